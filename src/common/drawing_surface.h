@@ -1,0 +1,35 @@
+#pragma once
+// The one interface calculation sheets draw on: preview page, printer, or a
+// recording for tests. Positions are twips from the top-left of the page.
+#include <QString>
+#include <variant>
+#include <vector>
+
+// One item of a Print statement: a ready text, or a raw number that gets the
+// Print number form (space or minus before, space after).
+using PrintItem = std::variant<QString, double>;
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+    virtual void Print(const std::vector<PrintItem>& items = {}) = 0;
+    virtual void SetCurrentX(double twips) = 0;
+    virtual void SetCurrentY(double twips) = 0;
+    virtual void Line(double x1, double y1, double x2, double y2) = 0;
+    virtual void SetDrawWidth(int pixels) = 0;
+    virtual void SetFontSize(double points) = 0;
+    virtual void SetForeColor(int paletteIndex) = 0;
+    // Printer only; no-ops elsewhere.
+    virtual void SetFontName(const QString&) {}
+    virtual void NewPage() {}
+    virtual void EndDoc() {}
+    // A printer reports failures here; Abort ends a job without output.
+    virtual bool ok() const { return true; }
+    virtual void Abort() {}
+
+    // Convenience for the common one-text statement.
+    void PrintText(const QString& s) { Print({PrintItem{s}}); }
+};
+
+// One text line advances by the font's em height: 20 twips per point.
+inline double lineAdvanceTwips(double points) { return points * 20.0; }

@@ -1,0 +1,56 @@
+#pragma once
+// The shared state of the run: the job, the current item, the section slots,
+// each item's case table and the output surface. Lives for the whole run.
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/design_item.h"
+#include "common/drawing_surface.h"
+#include "common/record.h"
+#include "common/section.h"
+
+struct CaseTable {
+    std::vector<CaseRecord> records;  // index 0 is slot 1; empty until first read or store
+    int caseNo = 0;                   // the item's current case (<Word>CaseNo)
+};
+
+struct AppState {
+    QString JobName;
+    QString JobFilePath;
+    std::optional<int> CurrentItemNo;
+    QString CurrentItemLetter;
+    SectionSlotArray SectionSlots{};
+    std::array<CaseTable, 9> CaseTables{};
+
+    // Absolute folders; the "current folder" is program state, not the process's.
+    QString ProgramFolder;
+    QString CurrentFolder;
+
+    // OutputSurface: a drawing target, or the form that calls the catalogue.
+    DrawingSurface* Surface = nullptr;
+    SectionListOwner* CatalogueForm = nullptr;
+};
+
+AppState& State();
+
+// Entry of SectionSlots that CurrentItemNo names (0 when unset).
+int CurrentSlotIndex();
+SectionProperties& CurrentSection();
+
+void SetOutputSurface(DrawingSurface* surface);
+void SetOutputSurface(SectionListOwner* form);
+// What sheets draw on: the surface, or a sink when OutputSurface holds a form.
+DrawingSurface& Out();
+
+QString DataFileFolder();          // <program folder>/DataFile
+QString ItemFilePath(ItemId id);   // DataFile/<JobName><suffix>
+QString JobFilePathFor(const QString& name);
+CaseTable& CaseTableOf(ItemId id);
+
+// Entering a job empties every item's case table and result arrays; items
+// register how to empty their own results.
+void RegisterJobReset(std::function<void()> reset);
+void ResetJobState();

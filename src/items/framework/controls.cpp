@@ -1,0 +1,169 @@
+#include "items/framework/controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "common/palette.h"
+
+void OptionBase::setValue(bool on) {
+    QAbstractButton* b = button();
+    if (!on) {
+        b->setChecked(false);
+        return;
+    }
+    if (b->isChecked()) return;
+    b->setChecked(true);
+    if (group_) group_->turnOthersOff(this);
+    if (onClick) onClick();
+}
+
+void OptionBase::userClicked(bool wasOn) {
+    if (wasOn) return;
+    if (group_) group_->turnOthersOff(this);
+    if (onClick) onClick();
+}
+
+void OptionGroup::turnOthersOff(OptionBase* on) {
+    for (auto* m : members_)
+        if (m != on) m->button()->setChecked(false);
+}
+
+void OptionGroup::clear() {
+    for (auto* m : members_) m->button()->setChecked(false);
+}
+
+OptionBase* OptionGroup::selected() const {
+    for (auto* m : members_)
+        if (m->value()) return m;
+    return nullptr;
+}
+
+TickBox::TickBox(QWidget* parent) : QCheckBox(parent) { setTristate(false); }
+
+int TickBox::value() const {
+    switch (checkState()) {
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
+        default: return 0;
+    }
+}
+
+void TickBox::setValue(int v) {
+    QSignalBlocker block(this);
+    if (v == 2) {
+        setTristate(true);
+        setCheckState(Qt::PartiallyChecked);
+    } else {
+        setTristate(false);
+        setCheckState(v == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void CaptionLabel::setCaption(const QString& s) {
+    if (s == text()) return;
+    setText(s);
+    if (onChange) onChange();
+}
+
+void CaptionLabel::setForeColor(int paletteIndex) {
+    color_ = paletteIndex;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, PaletteColor(paletteIndex));
+    setPalette(p);
+}
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, [this] {
+        if (onEdit) onEdit();
+    });
+}
+
+void TextBox::setBordered(bool on) { setFrame(on); }
+
+void TextBox::selectWhole() { setSelection(0, text().size()); }
+
+void TextBox::selectFromTen() {
+    int n = text().size();
+    int start = std::min(10, static_cast<int>(n));
+    setSelection(start, n - start);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // Qt places the caret after focus-in; select once the event is done.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && !pendingClick_) selectWhole();
+    });
+    selectWhole();
+    if (onGotFocus) onGotFocus();
+}
+
+void TextBox::mousePressEvent(QMouseEvent* e) {
+    pendingClick_ = true;
+    QLineEdit::mousePressEvent(e);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (!pendingClick_) return;
+    pendingClick_ = false;
+    selectWhole();
+    if (onClick) onClick();
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    pendingClick_ = false;
+    selectFromTen();
+    if (onDblClick) onDblClick();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter && onEnter()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+ListBox::ListBox(QWidget* parent, bool editable) : QComboBox(parent) {
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, QOverload<int>::of(&QComboBox::activated), [this](int) {
+        if (onUserChange) onUserChange();
+    });
+    if (lineEdit()) {
+        connect(lineEdit(), &QLineEdit::textEdited, [this] {
+            if (onUserChange) onUserChange();
+        });
+    }
+}
+
+int ListBox::ListIndex() const {
+    int i = currentIndex();
+    if (i < 0) return -1;
+    if (isEditable() && currentText() != itemText(i)) return -1;
+    return i;
+}
+
+void ListBox::setListIndex(int i) {
+    QSignalBlocker block(this);
+    if (i < -1 || i >= count()) i = -1;
+    setCurrentIndex(i);
+    if (i < 0 && lineEdit()) lineEdit()->clear();
+}
+
+void ListBox::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter && onEnter()) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}

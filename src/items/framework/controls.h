@@ -1,0 +1,143 @@
+#pragma once
+// The event rules the forms rely on, provided once: options whose Click runs
+// when they are turned on (by the user or by code, only on an off-to-on
+// change), labels whose Change runs only when the caption really changes,
+// tick boxes with a third state that code can set without side effects, text
+// boxes with the focus/click/double-click/Enter behaviour, and section lists
+// whose ListIndex is -1 after typing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <vector>
+
+#include "common/section.h"
+
+class OptionGroup;
+
+class OptionBase {
+public:
+    virtual ~OptionBase() = default;
+    std::function<void()> onClick;
+    bool value() const { return button()->isChecked(); }
+    // Turning an option on from code runs its Click like a user's click, but
+    // only when it was off; turning it off runs nothing.
+    void setValue(bool on);
+    void setGroup(OptionGroup* g) { group_ = g; }
+    virtual QAbstractButton* button() = 0;
+    const QAbstractButton* button() const { return const_cast<OptionBase*>(this)->button(); }
+
+protected:
+    void userClicked(bool wasOn);
+
+private:
+    OptionGroup* group_ = nullptr;
+};
+
+template <class Base>
+class OptionT : public Base, public OptionBase {
+public:
+    explicit OptionT(QWidget* parent) : Base(parent) {
+        Base::setCheckable(true);
+        Base::setAutoExclusive(false);
+        QObject::connect(this, &QAbstractButton::pressed, [this] { wasOn_ = Base::isChecked(); });
+        QObject::connect(this, &QAbstractButton::clicked, [this] { userClicked(wasOn_); });
+    }
+    QAbstractButton* button() override { return this; }
+
+protected:
+    // A click never turns an option off.
+    void nextCheckState() override {
+        if (!Base::isChecked()) Base::setChecked(true);
+    }
+
+private:
+    bool wasOn_ = false;
+};
+
+using PushOption = OptionT<QPushButton>;    // option in push-button style
+using RadioOption = OptionT<QRadioButton>;  // standard option
+
+// Options of one group: turning one on turns the others off. No option is on
+// until one is chosen.
+class OptionGroup {
+public:
+    void add(OptionBase* o) {
+        members_.push_back(o);
+        o->setGroup(this);
+    }
+    void turnOthersOff(OptionBase* on);
+    void clear();  // every option off
+    OptionBase* selected() const;
+    const std::vector<OptionBase*>& members() const { return members_; }
+
+private:
+    std::vector<OptionBase*> members_;
+};
+
+// Tick box holding 0, 1 or the greyed 2. Setting it from code runs nothing.
+class TickBox : public QCheckBox {
+public:
+    explicit TickBox(QWidget* parent);
+    int value() const;
+    void setValue(int v);
+};
+
+// Label whose Change runs only when the caption actually changes.
+class CaptionLabel : public QLabel {
+public:
+    explicit CaptionLabel(QWidget* parent) : QLabel(parent) {}
+    std::function<void()> onChange;
+    QString caption() const { return text(); }
+    void setCaption(const QString& s);
+    void setForeColor(int paletteIndex);
+    int foreColor() const { return color_; }
+
+private:
+    int color_ = 0;
+};
+
+// Text box with the program's editing behaviour.
+class TextBox : public QLineEdit {
+public:
+    explicit TextBox(QWidget* parent);
+    std::function<void()> onGotFocus;
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void()> onEdit;  // typed by the user
+    // Enter pressed: returns true when the key is swallowed.
+    std::function<bool()> onEnter;
+    void setBordered(bool on);
+    // The double-click selection: start 10 (or the end), length to the end.
+    void selectFromTen();
+    void selectWhole();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool pendingClick_ = false;
+};
+
+// Editable drop-down list; ListIndex is -1 when the text was typed.
+class ListBox : public QComboBox, public SectionList {
+public:
+    explicit ListBox(QWidget* parent, bool editable = true);
+    void AddItem(const QString& text) override { addItem(text); }
+    int ListIndex() const override;
+    void setListIndex(int i);
+    std::function<void()> onGotFocus;
+    std::function<bool()> onEnter;
+    std::function<void()> onUserChange;  // a row chosen or text typed by the user
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

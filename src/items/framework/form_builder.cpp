@@ -1,0 +1,74 @@
+#include "items/framework/form_builder.h"
+
+#include <QFrame>
+
+#include "common/fonts.h"
+#include "common/twips.h"
+#include "items/framework/controls.h"
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(Twips(left), Twips(top), std::max(1, Twips(width)), std::max(1, Twips(height)));
+}
+
+QWidget* ControlSet::build(const ControlSpec& s) {
+    QString caption = QString::fromUtf8(s.caption);
+    QWidget* w = nullptr;
+    switch (s.kind) {
+        case CtlKind::Label: {
+            auto* l = new QLabel(caption, parent_);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case CtlKind::Caption: {
+            auto* l = new CaptionLabel(parent_);
+            l->setText(caption);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case CtlKind::Text: {
+            auto* t = new TextBox(parent_);
+            t->setText(caption);
+            w = t;
+            break;
+        }
+        case CtlKind::Button: w = new QPushButton(caption, parent_); break;
+        case CtlKind::PushOpt: {
+            auto* o = new PushOption(parent_);
+            o->setText(caption);
+            w = o;
+            break;
+        }
+        case CtlKind::RadioOpt: {
+            auto* o = new RadioOption(parent_);
+            o->setText(caption);
+            w = o;
+            break;
+        }
+        case CtlKind::Tick: w = new TickBox(parent_); break;
+        case CtlKind::List: w = new ListBox(parent_, true); break;
+        case CtlKind::DropList: w = new ListBox(parent_, false); break;
+        case CtlKind::Box: {
+            auto* f = new QFrame(parent_);
+            f->setFrameShape(QFrame::Box);
+            f->setLineWidth(1);
+            f->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w = f;
+            break;
+        }
+        case CtlKind::HLine:
+        case CtlKind::VLine: {
+            auto* f = new QFrame(parent_);
+            f->setFrameShape(QFrame::Box);
+            f->setStyleSheet(QStringLiteral("background: black; border: none;"));
+            w = f;
+            break;
+        }
+    }
+    w->setObjectName(QString::fromUtf8(s.name));
+    if (s.font) w->setFont(NamedFont(QString::fromUtf8(s.font), s.points));
+    PlaceTwips(w, s.left, s.top, s.width, s.height);
+    widgets_.insert(w->objectName(), w);
+    return w;
+}

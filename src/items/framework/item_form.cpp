@@ -1,0 +1,472 @@
+#include "items/framework/item_form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/fonts.h"
+#include "common/numfmt.h"
+#include "common/textfile.h"
+#include "common/twips.h"
+#include "common/ui_seam.h"
+#include "items/framework/shell_services.h"
+
+namespace {
+ShellServices* g_shell = nullptr;
+
+class NoShell : public ShellServices {
+public:
+    int NavTick(ItemId) override { return 0; }
+    void SetNavTick(ItemId, int) override {}
+    bool FileSave() override { return true; }
+    DrawingSurface* ShowPreview(bool) override { return nullptr; }
+    void ReloadItem(ItemId) override {}
+};
+
+void message(const QString& text) { ShowError(text); }
+}  // namespace
+
+ShellServices* Shell() {
+    static NoShell none;
+    return g_shell ? g_shell : &none;
+}
+void SetShell(ShellServices* shell) { g_shell = shell; }
+
+ItemForm::ItemForm(ItemId id, QWidget* parent) : QWidget(parent), ctl_(this), item_(Item(id)) {
+    setObjectName(QString::fromUtf8(item_.form));
+    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFixedSize(Twips(9105), Twips(7350));
+    setAutoFillBackground(true);
+    lblK_ = static_cast<CaptionLabel*>(ctl_.build({"lbl_k", CtlKind::Caption, 3960, 120, 4995, 195}));
+    lblK_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+ItemForm::~ItemForm() {
+    if (State().CatalogueForm == this) State().CatalogueForm = nullptr;
+}
+
+void ItemForm::buildCaseControls(const SlotLayout& L) {
+    struct Btn {
+        const char* name;
+        const char* caption;
+        int left, top, width, height;
+        const char* color;
+    };
+    const int x = L.saveLeft;
+    const Btn buttons[] = {
+        {"cmd_H", "計算結果の保存", x, L.buttonsTop, L.saveWidth, L.buttonsHeight, "#c0ffc0"},
+        {"cmd_I", "表示", x + L.saveWidth - 15, L.buttonsTop, L.smallWidth, L.buttonsHeight, "#80ffff"},
+        {"cmd_C", "変更", x + L.saveWidth + L.smallWidth - 30, L.buttonsTop, L.smallWidth, L.buttonsHeight,
+         "#ffff80"},
+        {"cmd_E", "削除", x + L.saveWidth + 2 * L.smallWidth - 45, L.buttonsTop, L.smallWidth, L.buttonsHeight,
+         "#ffc0c0"},
+        {"cmd2", "全頁印刷", x, L.printTop, L.printAllWidth, L.printHeight, "#c0c0ff"},
+        {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight, "#c0c0ff"},
+    };
+    for (const Btn& b : buttons) {
+        auto* w = static_cast<QPushButton*>(ctl_.build({b.name, CtlKind::Button, b.left, b.top, b.width, b.height, b.caption}));
+        w->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; }"
+                                        "QPushButton:disabled { color: gray; }")
+                             .arg(QString::fromLatin1(b.color)));
+    }
+    int perColumn = (item_.caseSlots + L.columns - 1) / L.columns;
+    for (int n = 1; n <= item_.caseSlots; ++n) {
+        int col = (n - 1) / perColumn, row = (n - 1) % perColumn;
+        int left = L.slotLeft + col * L.columnPitch;
+        int top = L.slotTop + row * L.slotPitch;
+        auto* opt = static_cast<PushOption*>(ctl_.build(
+            {"", CtlKind::PushOpt, left, top, L.slotWidth, L.slotHeight}));
+        opt->setObjectName(QStringLiteral("opt_h%1").arg(n));
+        ctl_.add(opt->objectName(), opt);
+        auto* tick = static_cast<TickBox*>(ctl_.build({"", CtlKind::Tick, left - 240, top + 60, 195, 255}));
+        tick->setObjectName(QStringLiteral("chk_h%1").arg(n));
+        ctl_.add(tick->objectName(), tick);
+        slotGroup_.add(opt);
+        opt->onClick = [this, n] { OpenSlot(n); };
+        slotOpts_.push_back(opt);
+        slotTicks_.push_back(tick);
+    }
+    connect(cmd("cmd_H"), &QPushButton::clicked, this, [this] { SaveCase(); });
+    connect(cmd("cmd_I"), &QPushButton::clicked, this, [this] { ShowSheet(); });
+    connect(cmd("cmd_C"), &QPushButton::clicked, this, [this] { ChangeCase(); });
+    connect(cmd("cmd_E"), &QPushButton::clicked, this, [this] { DeleteCase(); });
+    connect(cmd("cmd2"), &QPushButton::clicked, this, [this] { PrintSheets(true); });
+    connect(cmd("cmd3"), &QPushButton::clicked, this, [this] { PrintSheets(false); });
+    if (auto* calc = cmd("cmd1")) connect(calc, &QPushButton::clicked, this, [this] { Calculate(); });
+    if (CaptionLabel* r = resultLabel()) {
+        r->onChange = [this, r] {
+            if (r->caption().isEmpty()) Hyouji_1();
+        };
+    }
+}
+
+int ItemForm::selectedSlot() const {
+    for (size_t i = 0; i < slotOpts_.size(); ++i)
+        if (slotOpts_[i]->value()) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+CaptionLabel* ItemForm::resultLabel() const {
+    return ctl_.get<CaptionLabel>(QString::fromUtf8(item_.resultLabel));
+}
+
+QPushButton* ItemForm::cmd(const char* name) const { return ctl_.get<QPushButton>(QString::fromUtf8(name)); }
+
+SectionList* ItemForm::sectionList() { return ctl_.get<ListBox>(QStringLiteral("cbo1")); }
+SectionList* ItemForm::boltList() { return ctl_.get<ListBox>(QStringLiteral("cbo2")); }
+
+QString ItemForm::FileName() const { return State().JobName + QString::fromUtf8(item_.fileSuffix); }
+
+std::vector<FieldKind> ItemForm::FieldKinds() const {
+    return std::vector<FieldKind>(static_cast<size_t>(item_.recordFields), FieldKind::Any);
+}
+
+CaseRecord ItemForm::BuildRecord() { return CaseRecord(static_cast<size_t>(item_.recordFields)); }
+
+QString ItemForm::CaseCaption() const {
+    if (auto* n = ctl_.get<TextBox>(QStringLiteral("txt_N"))) return n->text();
+    return {};
+}
+
+bool ItemForm::IsStoredCase(int n) const {
+    const auto& recs = table().records;
+    if (n < 1 || n > static_cast<int>(recs.size())) return false;
+    const CaseRecord& r = recs[n - 1];
+    return !r.empty() && !FieldText(r[0]).isEmpty();
+}
+
+QString ItemForm::CaseSectionNo(int n) const {
+    const auto& recs = table().records;
+    if (n < 1 || n > static_cast<int>(recs.size()) || recs[n - 1].empty()) return {};
+    return FieldText(recs[n - 1][0]);
+}
+
+bool ItemForm::anyStoredCase() const {
+    for (int n = 1; n <= item_.caseSlots; ++n)
+        if (IsStoredCase(n)) return true;
+    return false;
+}
+
+bool ItemForm::anySlotWithCaption() const {
+    for (auto* o : slotOpts_)
+        if (!o->text().isEmpty()) return true;
+    return false;
+}
+
+void ItemForm::SetCaseButtons(bool enabled) {
+    for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
+        if (auto* b = cmd(n)) b->setEnabled(enabled);
+}
+
+// --- Job-file block -------------------------------------------------------
+
+void ItemForm::Opn(const QStringList& lines, int* pos) {
+    const int n = item_.caseSlots;
+    for (int i = 0; i < n; ++i) slotOpts_[i]->setText(lines.value((*pos)++));
+    for (int i = 0; i < n; ++i)
+        slotTicks_[i]->setValue(static_cast<int>(LeadingNumber(lines.value((*pos)++))));
+}
+
+void ItemForm::Sav(QStringList* out) const {
+    for (auto* o : slotOpts_) out->append(o->text());
+    for (auto* t : slotTicks_) out->append(QStringLiteral(" %1 ").arg(t->value()));
+}
+
+// --- Item file ------------------------------------------------------------
+
+bool ItemForm::Yomitori() {
+    const QString path = QDir(DataFileFolder()).filePath(FileName());
+    TextReadResult r = ReadTextFile(path);
+    const int n = item_.caseSlots;
+    QString why = r.error;
+    std::vector<CaseRecord> records;
+    if (r.ok) {
+        QStringList lines = r.lines;
+        while (lines.size() > n && lines.back().isEmpty()) lines.pop_back();
+        if (lines.size() != n) {
+            why = QStringLiteral("行数が %1 行ではありません。").arg(n);
+        } else {
+            const auto kinds = FieldKinds();
+            for (int i = 0; i < n && why.isEmpty(); ++i) {
+                RecordDecodeResult d = DecodeRecord(lines[i], kinds);
+                if (!d.ok) {
+                    why = QStringLiteral("%1行目: %2").arg(i + 1).arg(d.error);
+                    break;
+                }
+                QString bad = ValidateRecord(d.fields);
+                if (!bad.isEmpty()) why = QStringLiteral("%1行目: %2").arg(i + 1).arg(bad);
+                records.push_back(std::move(d.fields));
+            }
+        }
+    }
+    if (!why.isEmpty() || !r.ok) {
+        message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), why));
+        return false;
+    }
+    table().records = std::move(records);
+    table().caseNo = n + 1;
+    return true;
+}
+
+bool ItemForm::Kakunou() {
+    CaseTable& t = table();
+    const int n = item_.caseSlots;
+    if (t.caseNo < 1 || t.caseNo > n) return true;
+    t.records.resize(static_cast<size_t>(n));
+    const int no = t.caseNo;
+    CaseRecord old = t.records[no - 1];
+    t.records[no - 1] = BuildRecord();
+    QStringList lines;
+    for (CaseRecord rec : t.records) {
+        rec.resize(static_cast<size_t>(item_.recordFields));
+        lines << EncodeRecord(rec);
+    }
+    QDir().mkpath(DataFileFolder());
+    QString err = WriteTextFile(QDir(DataFileFolder()).filePath(FileName()), lines);
+    t.caseNo = n + 1;
+    if (!err.isEmpty()) {
+        t.records[no - 1] = old;
+        writeFailed(err);
+        return false;
+    }
+    return true;
+}
+
+void ItemForm::writeFailed(const QString& why) {
+    message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
+}
+
+void ItemForm::Hyouji_1() {
+    // The item file goes only when no slot holds a stored case any more; a
+    // case under change keeps its caption and so keeps the file.
+    if (anySlotWithCaption()) return;
+    Shell()->SetNavTick(item_.id, 0);
+    QFile::remove(QDir(DataFileFolder()).filePath(FileName()));
+}
+
+void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
+
+void ItemForm::Hyouji_3() {
+    ClearResults();
+    SetCaseButtons(false);
+    int sel = selectedSlot();
+    if (sel && !slotOpts_[sel - 1]->text().isEmpty()) slotTicks_[sel - 1]->setValue(0);
+}
+
+// --- Case commands ----------------------------------------------------------
+
+void ItemForm::OpenSlot(int n) {
+    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) return;
+    if (!Yomitori()) return;
+    table().caseNo = n;
+    CaseRecord rec = n <= static_cast<int>(table().records.size()) ? table().records[n - 1] : CaseRecord{};
+    rec.resize(static_cast<size_t>(item_.recordFields));
+    Hiraku(rec);
+    if (slotTicks_[n - 1]->value() == 1) {
+        Hensuu();
+        Keisan_H1();
+        GamenHyouji();
+    }
+    Hyouji_2();
+    if (!slotOpts_[n - 1]->text().isEmpty()) {
+        slotTicks_[n - 1]->setValue(1);
+        if (auto* b = cmd("cmd_I")) b->setEnabled(true);
+    }
+    AfterOpenSlot(n);
+}
+
+void ItemForm::SaveCase() {
+    if (!hasResult()) {
+        message(QStringLiteral("「計算」をクリックしてください。"));
+        if (auto* c = cmd("cmd1")) c->setFocus();
+        return;
+    }
+    RefreshSection();
+    int target = 0;
+    bool reopen = false;
+    int sel = selectedSlot();
+    if (sel && slotTicks_[sel - 1]->value() != 1) {
+        target = sel;
+    } else {
+        // A free slot first, so that a case under change is not replaced
+        // while a free slot is left.
+        for (int n = 1; n <= item_.caseSlots && !target; ++n)
+            if (slotTicks_[n - 1]->value() != 1 && slotOpts_[n - 1]->text().isEmpty()) target = n;
+        for (int n = 1; n <= item_.caseSlots && !target; ++n)
+            if (slotTicks_[n - 1]->value() != 1) target = n;
+        reopen = true;
+    }
+    if (!target) return;
+    PushOption* opt = slotOpts_[target - 1];
+    TickBox* tick = slotTicks_[target - 1];
+    const QString oldCaption = opt->text();
+    const int oldTick = tick->value();
+    tick->setValue(1);
+    opt->setText(CaseCaption());
+    table().caseNo = target;
+    if (!Kakunou()) {
+        opt->setText(oldCaption);
+        tick->setValue(oldTick);
+        return;
+    }
+    if (reopen) opt->setValue(true);
+    Shell()->FileSave();
+    for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
+}
+
+void ItemForm::ChangeCase() {
+    if (int sel = selectedSlot()) slotTicks_[sel - 1]->setValue(0);
+    cmd("cmd_I")->setEnabled(false);
+}
+
+void ItemForm::DeleteCase() {
+    int sel = selectedSlot();
+    if (sel) {
+        const QString oldCaption = slotOpts_[sel - 1]->text();
+        const int oldTick = slotTicks_[sel - 1]->value();
+        slotTicks_[sel - 1]->setValue(0);
+        slotOpts_[sel - 1]->setText(QString());
+        Syoukyo();
+        Hensuu();
+        table().caseNo = sel;
+        if (!Kakunou()) {
+            slotOpts_[sel - 1]->setText(oldCaption);
+            slotTicks_[sel - 1]->setValue(oldTick);
+            return;
+        }
+    }
+    Hyouji_1();
+    Shell()->FileSave();
+}
+
+void ItemForm::Calculate() {
+    Hensuu();
+    if (!CheckInputs()) return;
+    Keisan_H1();
+    GamenHyouji();
+    if (auto* h = cmd("cmd_H")) {
+        h->setEnabled(true);
+        h->setFocus();
+    }
+    Shell()->SetNavTick(item_.id, 1);
+}
+
+void ItemForm::Reload() {
+    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) return;
+    if (!Yomitori()) return;
+    Hyouji_2();
+    if (!hasResult()) return;
+    Hensuu();
+    Keisan_H1();
+    GamenHyouji();
+}
+
+// --- Sheets -----------------------------------------------------------------
+
+void DrawStandardHeading(const QString& sectionNo, const QString& title) {
+    DrawingSurface& s = Out();
+    for (int i = 0; i < 5; ++i) s.Print();
+    s.PrintText(QStringLiteral("            §") + sectionNo + title);
+    s.Print();
+}
+
+void ItemForm::DrawHeading(const QString& sectionNo) {
+    DrawStandardHeading(sectionNo, QString::fromUtf8(item_.chapterTitle));
+}
+
+void ItemForm::DrawAllCases() {
+    bool first = true;
+    for (int n = 1; n <= item_.caseSlots; ++n) {
+        if (!IsStoredCase(n)) continue;
+        table().caseNo = n;
+        if (first) {
+            DrawHeading(CaseSectionNo(n));
+        } else {
+            Out().NewPage();
+        }
+        first = false;
+        DrawCaseBlock(n);
+    }
+}
+
+void ItemForm::ShowSheet() {
+    int sel = selectedSlot();
+    if (!hasResult() || !sel || !IsStoredCase(sel)) {
+        message(QStringLiteral("計算データがありません。"));
+        return;
+    }
+    Keisan_P1();
+    table().caseNo = sel;
+    if (!Shell()->ShowPreview(ShowKeepsNextPage())) return;
+    DrawHeading(CaseSectionNo(sel));
+    DrawCaseBlock(sel);
+}
+
+void ItemForm::PrintSheets(bool all) {
+    int sel = selectedSlot();
+    bool have = all ? anyStoredCase() : (sel && IsStoredCase(sel));
+    if (!have) {
+        message(QStringLiteral("計算データがありません。"));
+        return;
+    }
+    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter();
+    if (!printer) return;  // cancelled
+    if (item_.itemNo) State().CurrentItemNo = *item_.itemNo;
+    Shell()->ReloadItem(item_.id);
+    Keisan_P1();
+    printer->SetFontSize(11);
+    printer->SetFontName(QString::fromUtf8(kMincho));
+    SetOutputSurface(printer.get());
+    if (all) {
+        DrawAllCases();
+    } else if (IsStoredCase(sel)) {
+        table().caseNo = sel;
+        DrawCaseForPrint(sel);
+    }
+    if (printer->ok()) printer->EndDoc();
+    bool ok = printer->ok();
+    if (!ok) printer->Abort();
+    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    if (!ok) message(QStringLiteral("印刷できませんでした。"));
+}
+
+// --- Editing helpers --------------------------------------------------------
+
+void ItemForm::focusBox(QWidget* w) {
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* t = qobject_cast<QLineEdit*>(w)) t->setCursorPosition(0);
+}
+
+bool ItemForm::refuse(const QString& text, QWidget* focus) {
+    message(text);
+    focusBox(focus);
+    return false;
+}
+
+void ItemForm::beepNg() const { Ui().beep(); }
+
+void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
+    if (clears & ClearOnFocus) box->onGotFocus = [this] { Hyouji_3(); };
+    if (clears & ClearOnClick) box->onClick = [this] { Hyouji_3(); };
+    if (clears & ClearOnEdit) box->onEdit = [this] { Hyouji_3(); };
+    if (clears & ClearOnDblClick) box->onDblClick = [this] { Hyouji_3(); };
+    if (next) {
+        box->onEnter = [this, next, clears] {
+            next->setFocus(Qt::TabFocusReason);
+            if (auto* t = dynamic_cast<TextBox*>(next)) t->selectWhole();
+            if (clears & ClearOnEdit) Hyouji_3();
+            return true;
+        };
+    }
+}
+
+void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus) {
+    if (clearOnFocus) list->onGotFocus = [this] { Hyouji_3(); };
+    if (next) {
+        list->onEnter = [next] {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        };
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// What all nine item forms share: the borderless child window, the job-name
+// label, the case slots with their ticks, the six case buttons, the item file
+// and the job-file block, the store/change/delete/open sequences, and the
+// show and print commands. Each item supplies its fields, checks, formulas
+// and sheet through the virtual hooks.
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "common/design_item.h"
+#include "common/record.h"
+#include "common/section.h"
+#include "common/state.h"
+#include "items/framework/controls.h"
+#include "items/framework/form_builder.h"
+
+// Where an item places its case controls (twips).
+struct SlotLayout {
+    int saveLeft, buttonsTop;           // cmd_H, then cmd_I, cmd_C, cmd_E to its right
+    int saveWidth = 1095, smallWidth = 315, buttonsHeight = 495;
+    int slotLeft, slotTop, slotPitch = 300, slotWidth = 1695, slotHeight = 315;
+    int columns = 1, columnPitch = 0;   // slots spread over columns (thirty slots)
+    int printTop, printAllWidth = 915, printOneWidth = 1095, printHeight = 375;
+};
+
+class ItemForm : public QWidget, public SectionListOwner {
+public:
+    explicit ItemForm(ItemId id, QWidget* parent = nullptr);
+    ~ItemForm() override;
+
+    const DesignItem& item() const { return item_; }
+    ItemId id() const { return item_.id; }
+    CaseTable& table() const { return CaseTableOf(item_.id); }
+    ControlSet& ctl() { return ctl_; }
+
+    PushOption* slotOption(int n) const { return slotOpts_.at(n - 1); }
+    TickBox* slotTick(int n) const { return slotTicks_.at(n - 1); }
+    int slotCount() const { return item_.caseSlots; }
+    int selectedSlot() const;  // 0 when none
+    CaptionLabel* lbl_k() const { return lblK_; }
+    CaptionLabel* resultLabel() const;
+    bool hasResult() const { return resultLabel() && !resultLabel()->caption().isEmpty(); }
+    QPushButton* cmd(const char* name) const;
+
+    // SectionListOwner
+    SectionList* sectionList() override;
+    SectionList* boltList() override;
+
+    // --- Operations under their given names -------------------------------
+    QString FileName() const;  // <JobName><suffix>, relative to DataFile
+    void Opn(const QStringList& lines, int* pos);  // Opn_<ItemWord>
+    void Sav(QStringList* out) const;              // Sav_<ItemWord>
+    bool Yomitori();                               // false: file unreadable (message shown)
+    bool Kakunou();                                // false: not written (message shown)
+    void Hyouji_1();
+    void Hyouji_2();
+    void Hyouji_3();
+    void OpenSlot(int n);     // Click of opt_h<n>
+    void SaveCase();          // cmd_H
+    void ChangeCase();        // cmd_C
+    void DeleteCase();        // cmd_E
+    void ShowSheet();         // cmd_I
+    void PrintSheets(bool all);  // cmd2 / cmd3
+    void Calculate();         // cmd1
+    void Reload();            // Form2.<ItemWord>
+    void SetCaseButtons(bool enabled);  // the six, in their order
+
+    // Hooks an item overrides -------------------------------------------
+    virtual void Hensuu() {}
+    virtual bool CheckInputs() { return true; }  // shows the first failure
+    virtual void Keisan_H1() {}
+    virtual void GamenHyouji() {}
+    virtual void ClearResults() {}   // empties the shown results (Hyouji_3 step 1-2)
+    virtual void Syoukyo() {}
+    virtual std::vector<FieldKind> FieldKinds() const;
+    virtual QString ValidateRecord(const CaseRecord&) const { return {}; }
+    virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
+    virtual void Hiraku(const CaseRecord&) {}
+    virtual QString CaseCaption() const;  // caption for a stored slot
+    virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
+    virtual void Keisan_P1() {}           // recompute every saved case
+    virtual void DrawHeading(const QString& sectionNo);
+    virtual void DrawCaseBlock(int /*caseNo*/) {}            // Keisan_P2a
+    virtual void DrawCaseForPrint(int caseNo) { DrawCaseBlock(caseNo); }
+    virtual void DrawAllCases();                             // Keisan_P2
+    virtual bool ShowKeepsNextPage() const { return false; }
+    virtual void AfterOpenSlot(int /*n*/) {}
+
+    bool IsStoredCase(int n) const;  // record n has a § number
+    QString CaseSectionNo(int n) const;
+
+protected:
+    void buildCaseControls(const SlotLayout& layout);
+    // Wires a text box to the usual editing behaviour: select on focus and
+    // click, Enter to the next control, and the clearing events given.
+    enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
+    void wireText(TextBox* box, QWidget* next, int clears);
+    void wireList(ListBox* list, QWidget* next, bool clearOnFocus);
+    void focusBox(QWidget* w);  // focus with the caret at the start
+    bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
+    void beepNg() const;
+
+    ControlSet ctl_;
+
+private:
+    bool anyStoredCase() const;
+    bool anySlotWithCaption() const;
+    void writeFailed(const QString& why);
+
+    const DesignItem& item_;
+    std::vector<PushOption*> slotOpts_;
+    std::vector<TickBox*> slotTicks_;
+    OptionGroup slotGroup_;
+    CaptionLabel* lblK_ = nullptr;
+};
+
+// Sheet heading shared by every item.
+void DrawStandardHeading(const QString& sectionNo, const QString& title);

@@ -1,0 +1,23 @@
+#pragma once
+// What the item forms need of the shell, without including it: the
+// navigator's tick boxes, the job-file write, the preview and the reload.
+#include "common/design_item.h"
+
+class DrawingSurface;
+
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+    virtual int NavTick(ItemId id) = 0;
+    virtual void SetNavTick(ItemId id, int value) = 0;
+    // Rewrites the job file; false (after a message) when it could not.
+    virtual bool FileSave() = 0;
+    // Shows Form24 with a cleared page as the output surface. keepNext leaves
+    // its next-page menu as it is; otherwise the menu is disabled.
+    virtual DrawingSurface* ShowPreview(bool keepNext) = 0;
+    // Form2.<ItemWord>
+    virtual void ReloadItem(ItemId id) = 0;
+};
+
+ShellServices* Shell();
+void SetShell(ShellServices* shell);

@@ -1,0 +1,229 @@
+#include "items/girt/girt_calc.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+constexpr double kLambdaLimit = 120.0;
+
+// Deflection denominators c = (k × 2.05) × 10^7, formed in this order so that
+// stored cases reproduce the screen to the last digit.
+double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
+
+bool Positive(double v) { return v > 0; }  // false for NaN too
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+GirtResults Refuse(const GirtInputs& in, GirtFault fault) {
+    GirtResults r;
+    r.valid = false;
+    r.fault = fault;
+    r.type = in.type;
+    r.SectionShearAreaX = in.SectionShearAreaX;
+    r.SectionShearAreaY = in.SectionShearAreaY;
+    return r;
+}
+
+void ShearAreas(const GirtInputs& in, double& awx, double& awy) {
+    const double H = in.SectionDepth, Bs = in.SectionWidth, C = in.SectionLip;
+    const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
+    switch (in.family) {
+    case GirtFamily::LippedChannel:
+        awx = ((H - t2 * 2) + ((C + C) - t2 * 2)) * t1 * 0.75;
+        awy = (Bs - t1 * 2) * t2 * 2;
+        break;
+    case GirtFamily::Channel:
+        awx = (H - t2 * 2) * t1 * 0.75;
+        awy = (Bs - t1) * t2 * 2;
+        break;
+    case GirtFamily::SquareTube:
+    case GirtFamily::RectangularTube:
+        awx = (H - t2 * 2) * t1 * 2 * 0.75;
+        awy = (Bs - t1 * 2) * t2 * 2;
+        break;
+    case GirtFamily::EqualAngle:
+    case GirtFamily::UnequalAngle:
+        awx = (H - t2) * t1 * 0.75;
+        awy = (Bs - t1) * t2;
+        break;
+    case GirtFamily::None:
+        awx = in.SectionShearAreaX;
+        awy = in.SectionShearAreaY;
+        break;
+    }
+}
+
+GirtResults Horizontal(const GirtInputs& in) {
+    if (in.support == GirtSupport::None) return Refuse(in, GirtFault::NoSupport);
+    if (!Positive(in.SectionZx)) return Refuse(in, GirtFault::Zx);
+    if (!Positive(in.SectionZy)) return Refuse(in, GirtFault::Zy);
+
+    double awx = 0, awy = 0;
+    ShearAreas(in, awx, awy);
+    if (!Positive(awx)) return Refuse(in, GirtFault::ShearAreaX);
+    if (!Positive(awy)) return Refuse(in, GirtFault::ShearAreaY);
+    if (!Positive(in.SectionIx)) return Refuse(in, GirtFault::Ix);
+    if (!Positive(in.SectionIy)) return Refuse(in, GirtFault::Iy);
+
+    const double L = in.GirtSpan;
+    GirtResults r;
+    r.type = GirtType::Horizontal;
+    r.SectionShearAreaX = awx;
+    r.SectionShearAreaY = awy;
+
+    const double wx = in.GirtWindPressure * in.GirtPitch;
+    const double wy = in.GirtDeadLoad * in.GirtPitch;
+    r.GirtLoadX = wx;
+    r.GirtLoadY = wy;
+
+    double c = 0;
+    bool simple = false;  // only the simple span carries the 5 of 5/384
+    switch (in.support) {
+    case GirtSupport::Simple:
+        r.GirtMomentX = (wx * std::pow(L, 2)) / 8;
+        r.GirtMomentY = (wy * std::pow(L, 2)) / 8;
+        r.GirtShearX = (wx * L) / 2;
+        r.GirtShearY = (wy * L) / 2;
+        c = DeflectionConstant(384);
+        simple = true;
+        break;
+    case GirtSupport::TwoSpans:
+        r.GirtMomentX = (wx * std::pow(L, 2)) / 8;
+        r.GirtMomentY = (wy * std::pow(L, 2)) / 8;
+        r.GirtShearX = ((5 * wx) * L) / 8;
+        r.GirtShearY = ((5 * wy) * L) / 8;
+        c = DeflectionConstant(185);
+        break;
+    case GirtSupport::ThreeSpans:
+        r.GirtMomentX = (wx * std::pow(L, 2)) / 10;
+        r.GirtMomentY = (wy * std::pow(L, 2)) / 10;
+        r.GirtShearX = ((3 * wx) * L) / 5;
+        r.GirtShearY = ((3 * wy) * L) / 5;
+        c = DeflectionConstant(145);
+        break;
+    case GirtSupport::None:
+        break;  // refused above
+    }
+
+    r.GirtBendingStressX = (r.GirtMomentX * 100) / in.SectionZx;
+    r.GirtBendingStressY = (r.GirtMomentY * 100) / in.SectionZy;
+    r.GirtShearStressX = r.GirtShearX / awx;
+    r.GirtShearStressY = r.GirtShearY / awy;
+    r.GirtBendingRatioX = r.GirtBendingStressX / GirtFb;
+    r.GirtBendingRatioY = r.GirtBendingStressY / GirtFb;
+    r.GirtShearRatioX = r.GirtShearStressX / GirtFs;
+    r.GirtShearRatioY = r.GirtShearStressY / GirtFs;
+
+    const double span4 = std::pow(L * 100, 4);
+    if (simple) {
+        r.GirtDeflectionX = 5 * (wx / 100) * span4 / (c * in.SectionIx);
+        r.GirtDeflectionY = 5 * (wy / 100) * span4 / (c * in.SectionIy);
+    } else {
+        r.GirtDeflectionX = (wx / 100) * span4 / (c * in.SectionIx);
+        r.GirtDeflectionY = (wy / 100) * span4 / (c * in.SectionIy);
+    }
+    r.GirtDeflection = std::sqrt(std::pow(r.GirtDeflectionX, 2) + std::pow(r.GirtDeflectionY, 2));
+    r.valid = true;
+    r.fault = GirtFault::None;
+    return r;
+}
+
+GirtResults Vertical(const GirtInputs& in) {
+    if (!Positive(in.SectionRadiusX)) return Refuse(in, GirtFault::RadiusX);
+    if (!Positive(in.SectionRadiusY)) return Refuse(in, GirtFault::RadiusY);
+    if (!Positive(in.SectionZx)) return Refuse(in, GirtFault::Zx);
+    if (!Positive(in.SectionArea)) return Refuse(in, GirtFault::Area);
+    if (!Positive(in.SectionIx)) return Refuse(in, GirtFault::Ix);
+
+    const double L = in.GirtSpan;
+    GirtResults r;
+    r.type = GirtType::Vertical;
+    // A vertical girt has no shear check; the slot keeps its shear areas.
+    r.SectionShearAreaX = in.SectionShearAreaX;
+    r.SectionShearAreaY = in.SectionShearAreaY;
+
+    // Always a simple span, whatever support the case carries.
+    r.GirtAxialForce = in.GirtDeadLoad * (L * in.GirtPitch);
+    const double w = in.GirtWindPressure * in.GirtPitch;
+    r.GirtLoadX = w;
+    r.GirtMomentX = (w * std::pow(L, 2)) / 8;
+    r.GirtShearX = (w * L) / 2;
+
+    r.GirtSlendernessX = (L * 100) / in.SectionRadiusX;
+    r.GirtSlendernessY = (L * 100) / in.SectionRadiusY;
+    r.GirtSlenderness = r.GirtSlendernessX >= r.GirtSlendernessY ? r.GirtSlendernessX : r.GirtSlendernessY;
+    r.GirtAllowableCompression = GirtAllowableCompressionFor(r.GirtSlenderness);
+    // fc is positive for any finite λ, but a huge λ can underflow it to 0.
+    if (!Positive(r.GirtAllowableCompression)) return Refuse(in, GirtFault::NotFinite);
+
+    r.GirtCombinedRatio = (r.GirtMomentX * 100) / (in.SectionZx * GirtFb)
+                          + r.GirtAxialForce / (in.SectionArea * r.GirtAllowableCompression);
+    r.GirtDeflection = 5 * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(384) * in.SectionIx);
+    r.valid = true;
+    r.fault = GirtFault::None;
+    return r;
+}
+
+bool ResultsFinite(const GirtResults& r) {
+    return AllFinite({r.GirtLoadX, r.GirtMomentX, r.GirtShearX, r.GirtDeflection, r.GirtLoadY,
+                      r.GirtMomentY, r.GirtShearY, r.GirtBendingStressX, r.GirtBendingStressY,
+                      r.GirtBendingRatioX, r.GirtBendingRatioY, r.GirtShearStressX, r.GirtShearStressY,
+                      r.GirtShearRatioX, r.GirtShearRatioY, r.GirtDeflectionX, r.GirtDeflectionY,
+                      r.GirtAxialForce, r.GirtSlendernessX, r.GirtSlendernessY, r.GirtSlenderness,
+                      r.GirtAllowableCompression, r.GirtCombinedRatio, r.SectionShearAreaX,
+                      r.SectionShearAreaY});
+}
+
+}  // namespace
+
+GirtType GirtTypeFromOptions(bool optDy, bool optDt) {
+    if (optDy) return GirtType::Horizontal;
+    if (optDt) return GirtType::Vertical;
+    return GirtType::None;
+}
+
+GirtSupport GirtSupportFromOptions(bool opt1, bool opt2, bool opt3) {
+    if (opt1) return GirtSupport::Simple;
+    if (opt2) return GirtSupport::TwoSpans;
+    if (opt3) return GirtSupport::ThreeSpans;
+    return GirtSupport::None;
+}
+
+GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
+    if (rm) return GirtFamily::LippedChannel;
+    if (m) return GirtFamily::Channel;
+    if (k1) return GirtFamily::SquareTube;
+    if (k2) return GirtFamily::RectangularTube;
+    if (y1) return GirtFamily::EqualAngle;
+    if (y2) return GirtFamily::UnequalAngle;
+    return GirtFamily::None;
+}
+
+double GirtAllowableCompressionFor(double lambda) {
+    const double ratio = lambda / kLambdaLimit;
+    if (lambda <= kLambdaLimit) {
+        const double nu = 3.0 / 2.0 + 2.0 / 3.0 * std::pow(ratio, 2);
+        return ((1 - 0.4 * std::pow(ratio, 2)) * GirtFb) / nu;
+    }
+    return (0.277 * GirtFb) / std::pow(ratio, 2);
+}
+
+GirtResults CalculateGirt(const GirtInputs& in) {
+    if (in.type == GirtType::None) return Refuse(in, GirtFault::NoGirtType);
+    if (!AllFinite({in.GirtSpan, in.GirtPitch, in.GirtDeadLoad, in.GirtWindPressure, in.SectionArea,
+                    in.SectionIx, in.SectionIy, in.SectionRadiusX, in.SectionRadiusY, in.SectionZx,
+                    in.SectionZy, in.SectionDepth, in.SectionWidth, in.SectionLip,
+                    in.SectionWebThickness, in.SectionFlangeThickness, in.SectionShearAreaX,
+                    in.SectionShearAreaY}))
+        return Refuse(in, GirtFault::NotFinite);
+    if (!Positive(in.GirtSpan)) return Refuse(in, GirtFault::Span);
+
+    GirtResults r = in.type == GirtType::Horizontal ? Horizontal(in) : Vertical(in);
+    if (r.valid && !ResultsFinite(r)) return Refuse(in, GirtFault::NotFinite);
+    return r;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The job file: eleven tick lines, then the block of every ticked item in the
+// block order (captions of its slots, then their ticks). Checked whole before
+// anything is changed.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+
+#include "common/design_item.h"
+
+struct JobBlock {
+    QStringList captions;
+    std::vector<int> ticks;
+};
+
+struct JobFileContent {
+    std::array<int, 11> ticks{};  // in tick-line order (see TickLine)
+    std::map<ItemId, JobBlock> blocks;
+};
+
+// Checks the lines against the layout: at least eleven tick lines of 0 or 1,
+// then exactly the blocks the ticks announce, every block tick 0 or 1.
+bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why);
+
+QString TickText(int value);  // " 0 " / " 1 "
+
+// A job name must be one file-name component that CP932 can hold.
+bool IsValidJobName(const QString& name);

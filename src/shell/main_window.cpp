@@ -1,0 +1,252 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "common/state.h"
+#include "common/twips.h"
+#include "common/ui_seam.h"
+#include "items/framework/item_form.h"
+#include "items/framework/item_registry.h"
+#include "shell/navigator.h"
+#include "shell/preview_host.h"
+#include "shell/start_screen.h"
+#include "shell/version_box.h"
+
+namespace {
+MDIForm1* g_main = nullptr;
+}
+
+MDIForm1* MDIForm1::instance() { return g_main; }
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+    g_main = this;
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QString::fromUtf8(kProgramName));
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    area_->setBackground(palette().button());
+    setCentralWidget(area_);
+    resize(Twips(10980), Twips(7710));
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = s->availableGeometry();
+        move(r.center() - rect().center());
+    }
+
+    QMenu* f = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    f->menuAction()->setObjectName(QStringLiteral("Men_F"));
+    QAction* aNew = f->addAction(QStringLiteral("新規作成(&N)"), this, [this] { FileNew(); });
+    aNew->setObjectName(QStringLiteral("Men_FNew"));
+    QAction* aCls = f->addAction(QStringLiteral("閉じる(&C)"), this, [this] { MenuClose(); });
+    aCls->setObjectName(QStringLiteral("Men_FCls"));
+    f->addSeparator()->setObjectName(QStringLiteral("Men_FL1"));
+    QAction* aEnd = f->addAction(QStringLiteral("終了(&X)"), this, [this] { MenuEnd(); });
+    aEnd->setObjectName(QStringLiteral("Men_FEnd"));
+    QMenu* h = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    h->menuAction()->setObjectName(QStringLiteral("Men_H"));
+    QAction* aVer = h->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, [this] { MenuVersion(); });
+    aVer->setObjectName(QStringLiteral("Men_FVer"));
+    mainMenus_ = {f->menuAction(), h->menuAction()};
+
+    endProgram = [] { QApplication::exit(0); };
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { activeChildChanged(); });
+    SetShell(this);
+}
+
+MDIForm1::~MDIForm1() {
+    area_->disconnect(this);
+    if (g_main == this) g_main = nullptr;
+    if (Shell() == this) SetShell(nullptr);
+    delete previews_;
+}
+
+void MDIForm1::Load() {
+    show();
+    Form19* s = form19();
+    showChild(s, 0, 0);
+    s->opt1()->setValue(true);
+}
+
+QAction* MDIForm1::menuAction(const QString& name) const { return findChild<QAction*>(name); }
+
+// --- Child windows ------------------------------------------------------------
+
+QMdiSubWindow* MDIForm1::subOf(QWidget* w) const {
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+QMdiSubWindow* MDIForm1::adopt(QWidget* w, bool showIt) {
+    QMdiSubWindow* sub = area_->addSubWindow(w, Qt::FramelessWindowHint | Qt::SubWindow);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(w->objectName() + QStringLiteral("_frame"));
+    sub->resize(w->size());
+    sub->move(0, 0);
+    if (showIt) sub->show();
+    else sub->hide();
+    return sub;
+}
+
+void MDIForm1::showChild(QWidget* w, int leftTwips, int topTwips) {
+    QMdiSubWindow* sub = subOf(w);
+    if (!sub) return;
+    sub->move(Twips(leftTwips), Twips(topTwips));
+    sub->resize(w->size());
+    w->show();
+    sub->show();
+    sub->raise();
+    area_->setActiveSubWindow(sub);
+}
+
+void MDIForm1::hideChild(QWidget* w) {
+    if (QMdiSubWindow* sub = subOf(w)) sub->hide();
+}
+
+bool MDIForm1::childVisible(QWidget* w) const {
+    QMdiSubWindow* sub = subOf(w);
+    return sub && sub->isVisible();
+}
+
+void MDIForm1::destroyChild(QWidget* w) {
+    if (!w) return;
+    if (QMdiSubWindow* sub = subOf(w)) {
+        area_->removeSubWindow(sub);
+        delete sub;
+    } else {
+        delete w;
+    }
+}
+
+Form19* MDIForm1::form19() {
+    if (!form19_) {
+        form19_ = new Form19(this);
+        adopt(form19_, true);
+        form19_->Load();
+    }
+    return form19_;
+}
+
+Form2* MDIForm1::form2() {
+    if (!form2_) {
+        form2_ = new Form2(this);
+        adopt(form2_, true);
+    }
+    return form2_;
+}
+
+ItemForm* MDIForm1::itemForm(ItemId id) {
+    auto& p = items_[static_cast<size_t>(id)];
+    if (!p) {
+        p = CreateItemForm(id, nullptr);
+        adopt(p, true);
+    }
+    return p;
+}
+
+void MDIForm1::closeNavigator() { destroyChild(form2_); }
+
+void MDIForm1::closeItemForms() {
+    // In the order Form3 .. Form11.
+    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
+                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
+        destroyChild(items_[static_cast<size_t>(id)]);
+}
+
+void MDIForm1::closeStartScreen() { destroyChild(form19_); }
+
+void MDIForm1::closePreviews() { previews().CloseBoth(); }
+
+void MDIForm1::closeWorkWindows() {
+    closeNavigator();
+    closeItemForms();
+    closePreviews();
+}
+
+PreviewHost& MDIForm1::previews() {
+    if (!previews_) previews_ = new PreviewHost(area_);
+    return *previews_;
+}
+
+// --- Menus ------------------------------------------------------------------------
+
+void MDIForm1::FileNew() {
+    closeNavigator();
+    closeItemForms();
+    closeStartScreen();
+    closePreviews();
+    Form19* s = form19();
+    showChild(s, 0, 0);
+}
+
+void MDIForm1::MenuClose() {
+    MessageRequest r{QStringLiteral("閉じてもよろしいですか？"), QStringLiteral("確認"), MsgButtons::OkCancel,
+                     MsgAnswer::Cancel, MsgIcon::Question};
+    if (Ui().message(r) != MsgAnswer::Ok) return;
+    closeNavigator();
+    closeItemForms();
+    closeStartScreen();
+    closePreviews();
+}
+
+void MDIForm1::MenuEnd() {
+    MessageRequest r{QStringLiteral("終了してもよろしいですか？"), QStringLiteral("確認"), MsgButtons::YesNo,
+                     MsgAnswer::No, MsgIcon::None};
+    if (Ui().message(r) != MsgAnswer::No) requestEnd();
+}
+
+void MDIForm1::MenuVersion() {
+    Form22 box(this);
+    box.exec();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    MessageRequest r{QStringLiteral("終了してもよろしいですか?"), QString::fromUtf8(kProgramName),
+                     MsgButtons::YesNo, MsgAnswer::Yes, MsgIcon::None};
+    if (Ui().message(r) == MsgAnswer::No) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    requestEnd();
+}
+
+void MDIForm1::activeChildChanged() {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (w && w == form19_) form19_->Activate();
+    // While a preview is the active child its own menus stand in the bar.
+    QList<QAction*> want = mainMenus_;
+    if (previews_) {
+        QList<QAction*> pm = previews_->menuActionsFor(w);
+        if (!pm.isEmpty()) want = pm;
+    }
+    if (want == menuBar()->actions()) return;
+    for (QAction* a : menuBar()->actions()) menuBar()->removeAction(a);
+    menuBar()->addActions(want);
+}
+
+// --- Services to the item forms ---------------------------------------------
+
+int MDIForm1::NavTick(ItemId id) { return form2()->tick(id)->value(); }
+
+void MDIForm1::SetNavTick(ItemId id, int value) {
+    bool created = !form2_;
+    Form2* n = form2();
+    if (created) hideChild(n);
+    n->tick(id)->setValue(value);
+}
+
+bool MDIForm1::FileSave() { return form19_ ? form19_->FileSave() : false; }
+
+DrawingSurface* MDIForm1::ShowPreview(bool keepNext) {
+    DrawingSurface* page = previews().ShowForm24();
+    if (!keepNext) previews().DisableNext();
+    activeChildChanged();
+    return page;
+}
+
+void MDIForm1::ReloadItem(ItemId id) { itemForm(id)->Reload(); }

@@ -1,0 +1,86 @@
+#pragma once
+// MDIForm1: the program's frame. Holds every other screen as a borderless
+// child window placed by code, carries the menus, ends the program, and
+// serves the item forms (navigator ticks, job file, preview, reload,
+// catalogue).
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+#include "common/design_item.h"
+#include "items/framework/shell_services.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QAction;
+class Form19;
+class Form2;
+class ItemForm;
+class PreviewHost;
+
+class MDIForm1 : public QMainWindow, public ShellServices {
+    Q_OBJECT
+public:
+    explicit MDIForm1(QWidget* parent = nullptr);
+    ~MDIForm1() override;
+    static MDIForm1* instance();
+
+    void Load();  // start-up: show, start screen, new-building mode
+
+    // Child windows, created on first use.
+    Form19* form19();
+    Form2* form2();
+    ItemForm* itemForm(ItemId id);
+    bool hasForm19() const { return !form19_.isNull(); }
+    bool hasForm2() const { return !form2_.isNull(); }
+    bool hasItemForm(ItemId id) const { return !items_[static_cast<size_t>(id)].isNull(); }
+    PreviewHost& previews();
+
+    // Placement in twips within the client area.
+    void showChild(QWidget* w, int leftTwips, int topTwips);
+    void hideChild(QWidget* w);
+    bool childVisible(QWidget* w) const;
+
+    void closeNavigator();
+    void closeItemForms();
+    void closeStartScreen();
+    void closePreviews();
+    // Navigator, item forms, version box and previews.
+    void closeWorkWindows();
+
+    // Menus.
+    void FileNew();
+    void MenuClose();
+    void MenuEnd();
+    void MenuVersion();
+    QAction* menuAction(const QString& name) const;
+
+    // Ends the program at once; tests replace it.
+    std::function<void()> endProgram;
+    void requestEnd() { if (endProgram) endProgram(); }
+
+    // ShellServices
+    int NavTick(ItemId id) override;
+    void SetNavTick(ItemId id, int value) override;
+    bool FileSave() override;
+    DrawingSurface* ShowPreview(bool keepNext) override;
+    void ReloadItem(ItemId id) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QMdiSubWindow* subOf(QWidget* w) const;
+    QMdiSubWindow* adopt(QWidget* w, bool show);
+    void destroyChild(QWidget* w);
+    void activeChildChanged();
+
+    QMdiArea* area_;
+    QPointer<Form19> form19_;
+    QPointer<Form2> form2_;
+    std::array<QPointer<ItemForm>, 9> items_;
+    PreviewHost* previews_ = nullptr;
+    QList<QAction*> mainMenus_;
+    QList<QAction*> previewMenus_;
+};

@@ -1,0 +1,118 @@
+#include "shell/navigator.h"
+
+#include "common/fonts.h"
+#include "common/state.h"
+#include "common/twips.h"
+#include "items/framework/item_form.h"
+#include "shell/main_window.h"
+#include "shell/start_screen.h"
+
+Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
+    setObjectName(QStringLiteral("Form2"));
+    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFixedSize(Twips(1845), Twips(7350));
+    setAutoFillBackground(true);
+    ctl_.build({
+        {"Shape1", CtlKind::Box, 180, 180, 1455, 375},
+        {"Label2", CtlKind::Label, 240, 240, 1335, 255, "項目の選択", kGothic, 11.25},
+    });
+    ctl_.get<QLabel>("Label2")->setAlignment(Qt::AlignCenter);
+    // The two hidden entries lie beyond the window's width and never show.
+    ctl_.build({
+        {"opt_sn", CtlKind::PushOpt, 2100, 1620, 1395, 375, "積雪荷重"},
+        {"opt_wi", CtlKind::PushOpt, 2100, 2100, 1395, 375, "風  圧  力"},
+        {"chk_sn", CtlKind::Tick, 1860, 1680, 195, 255},
+        {"chk_wi", CtlKind::Tick, 1860, 2160, 195, 255},
+    });
+    for (const char* n : {"opt_sn", "opt_wi", "chk_sn", "chk_wi"}) ctl_.widget(n)->hide();
+    options_.add(ctl_.get<PushOption>("opt_sn"));
+    options_.add(ctl_.get<PushOption>("opt_wi"));
+    for (const DesignItem& it : DesignItems()) {
+        const char* font = kGothic;
+        if (it.id == ItemId::Seppan || it.id == ItemId::Stairs) font = kPGothic;
+        if (it.id == ItemId::Dekki) font = nullptr;
+        auto* o = static_cast<PushOption*>(
+            ctl_.build({it.optionName, CtlKind::PushOpt, 300, it.navTop, 1395, 375, it.navCaption, font, 9.75}));
+        ctl_.build({it.tickName, CtlKind::Tick, 60, it.navTop + 60, 195, 255});
+        options_.add(o);
+        const ItemId id = it.id;
+        o->onClick = [this, id] { Choose(id); };
+    }
+    ctl_.build({
+        {"Label1", CtlKind::Label, 60, 6120, 1695, 615, "計算結果が保存された項目には、チェックが入ります。"},
+        {"cmd1", CtlKind::Button, 60, 6840, 1635, 375, "＜ 起動画面"},
+        {"Line1", CtlKind::VLine, 1785, 0, 30, 7320},
+    });
+    auto* note = ctl_.get<QLabel>("Label1");
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { BackToStart(); });
+
+    // Focus order: hidden entries, the items (secondary beams after stairs), ticks, the button.
+    QList<QWidget*> order;
+    for (const char* n : {"opt_sn", "opt_wi", "opt_y", "opt_m", "opt_d", "opt_h", "opt_t", "opt_p", "opt_b",
+                          "opt_s", "opt_k", "chk_sn", "chk_wi", "chk_y", "chk_m", "chk_d", "chk_h", "chk_t",
+                          "chk_p", "chk_b", "chk_s", "chk_k", "cmd1"})
+        order << ctl_.widget(n);
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+PushOption* Form2::option(ItemId id) const { return ctl_.get<PushOption>(Item(id).optionName); }
+TickBox* Form2::tick(ItemId id) const { return ctl_.get<TickBox>(Item(id).tickName); }
+
+int Form2::hiddenTick(int which) const {
+    return ctl_.get<TickBox>(which == 0 ? "chk_sn" : "chk_wi")->value();
+}
+
+void Form2::setHiddenTick(int which, int value) {
+    ctl_.get<TickBox>(which == 0 ? "chk_sn" : "chk_wi")->setValue(value);
+}
+
+void Form2::clearOptions() { options_.clear(); }
+
+void Form2::Choose(ItemId id) {
+    const DesignItem& it = Item(id);
+    // Hide every item form (creating the missing ones hidden), Form3 .. Form11.
+    for (ItemId f : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
+                     ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
+        main_->hideChild(main_->itemForm(f));
+    ItemForm* form = main_->itemForm(id);
+    main_->showChild(form, 1815, 0);
+
+    const bool wasCurrent = it.itemNo && State().CurrentItemNo == it.itemNo;
+    // The chosen item becomes current before its first case opens, so the
+    // case is calculated in its own section slot.
+    State().CurrentItemLetter = QString::fromUtf8(it.itemLetter);
+    if (it.itemNo) State().CurrentItemNo = *it.itemNo;
+
+    int first = 0;
+    bool anyGrey = false;
+    for (int n = 1; n <= form->slotCount(); ++n) {
+        int v = form->slotTick(n)->value();
+        if (v == 1) {
+            first = n;
+            break;
+        }
+        if (v == 2) anyGrey = true;
+    }
+    if (first) {
+        form->slotOption(first)->setValue(true);
+        form->slotOption(first)->setFocus();
+        form->SetCaseButtons(true);
+    } else if (!anyGrey) {
+        form->slotOption(1)->setValue(true);
+        form->SetCaseButtons(false);
+    }
+    if (wasCurrent || id == ItemId::Stairs) Reload(id);
+    form->lbl_k()->setCaption(State().JobName);
+}
+
+void Form2::BackToStart() {
+    main_->hideChild(this);
+    for (const DesignItem& it : DesignItems())
+        if (main_->hasItemForm(it.id)) main_->hideChild(main_->itemForm(it.id));
+    main_->showChild(main_->form19(), 0, 0);
+    State().CurrentFolder = State().ProgramFolder;
+}
+
+void Form2::Reload(ItemId id) { main_->itemForm(id)->Reload(); }

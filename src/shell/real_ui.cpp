@@ -1,0 +1,45 @@
+#include "shell/real_ui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "common/drawing_surface.h"
+#include "shell/main_window.h"
+
+MsgAnswer RealUi::message(const MessageRequest& r) {
+    QMessageBox box(MDIForm1::instance());
+    box.setWindowTitle(r.title);
+    box.setText(r.text);
+    box.setIcon(r.icon == MsgIcon::Question      ? QMessageBox::Question
+                : r.icon == MsgIcon::Exclamation ? QMessageBox::Warning
+                                                 : QMessageBox::NoIcon);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (r.buttons == MsgButtons::OkCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    if (r.buttons == MsgButtons::YesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+    box.setStandardButtons(buttons);
+    auto toStd = [](MsgAnswer a) {
+        switch (a) {
+            case MsgAnswer::Ok: return QMessageBox::Ok;
+            case MsgAnswer::Cancel: return QMessageBox::Cancel;
+            case MsgAnswer::Yes: return QMessageBox::Yes;
+            case MsgAnswer::No: return QMessageBox::No;
+        }
+        return QMessageBox::Ok;
+    };
+    box.setDefaultButton(toStd(r.defaultButton));
+    switch (box.exec()) {
+        case QMessageBox::Cancel: return MsgAnswer::Cancel;
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Ok: return MsgAnswer::Ok;
+        default: break;
+    }
+    // Closed without a button: the box's escape answer.
+    return r.buttons == MsgButtons::YesNo ? MsgAnswer::No
+           : r.buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
+                                               : MsgAnswer::Ok;
+}
+
+void RealUi::beep() { QApplication::beep(); }
+
+std::unique_ptr<DrawingSurface> RealUi::openPrinter() { return nullptr; }

@@ -1,0 +1,269 @@
+#include "shell/start_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "common/fonts.h"
+#include "common/state.h"
+#include "common/textfile.h"
+#include "common/twips.h"
+#include "common/ui_seam.h"
+#include "items/framework/item_form.h"
+#include "shell/job_file.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+
+Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
+    setObjectName(QStringLiteral("Form19"));
+    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFixedSize(Twips(10920), Twips(7350));
+    setAutoFillBackground(true);
+    ctl_.build({
+        {"Shape1", CtlKind::Box, 1560, 1200, 7815, 4575},
+        {"Line1", CtlKind::HLine, 1560, 2040, 7800, 30},
+        {"Label1", CtlKind::Label, 3060, 1380, 4815, 495, "Vardenel", kGothic, 24},
+        {"opt1", CtlKind::PushOpt, 2040, 2460, 3255, 435, "新規建物の計算"},
+        {"opt2", CtlKind::PushOpt, 5640, 2460, 3255, 435, "既計算建物の再計算"},
+        {"Label3", CtlKind::Label, 2040, 3000, 1155, 195, "件名(ﾌｧｲﾙ名)"},
+        {"lbl3", CtlKind::Label, 3180, 3000, 2175, 195, "件名を入力してください。"},
+        {"Label2", CtlKind::Label, 5700, 3000, 975, 195, "件名の選択"},
+        {"lbl2", CtlKind::Label, 6720, 3000, 2175, 195, "件名を選択してください。"},
+        {"txt_Kenmei", CtlKind::Text, 2040, 3240, 3255, 285, "", kGothic, 9.75},
+        {"cmd1", CtlKind::Button, 2040, 3720, 3255, 435, "計　算"},
+        {"opt3", CtlKind::PushOpt, 5640, 4860, 3255, 435, "件名（計算データ）の削除"},
+        {"cmd2", CtlKind::Button, 2040, 4860, 3255, 435, "終　了"},
+        {"lbl1", CtlKind::Label, 5880, 5340, 2895, 195, "削除する件名を選択してください。"},
+    });
+    auto* title = ctl_.get<QLabel>("Label1");
+    title->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    title->setAlignment(Qt::AlignCenter);
+    for (const char* hint : {"lbl1", "lbl2", "lbl3"}) {
+        auto* l = ctl_.get<QLabel>(hint);
+        l->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+        l->hide();
+    }
+    file1_ = new QListWidget(this);
+    file1_->setObjectName(QStringLiteral("File1"));
+    PlaceTwips(file1_, 5640, 3240, 3255, 1530);
+    file1_->setEnabled(false);
+    ctl_.add(QStringLiteral("File1"), file1_);
+
+    TextBox* name = txt_Kenmei();
+    name->setBordered(false);
+
+    for (const char* o : {"opt1", "opt2", "opt3"}) mode_.add(ctl_.get<PushOption>(o));
+    opt1()->onClick = [this] { modeNew(); };
+    opt2()->onClick = [this] { modeRecalc(); };
+    opt3()->onClick = [this] { modeDelete(); };
+    connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { Calculate(); });
+    connect(ctl_.get<QPushButton>("cmd2"), &QPushButton::clicked, this, [this] { End(); });
+    connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (refreshing_ || row < 0) return;
+        Pick(file1_->item(row)->text());
+    });
+}
+
+void Form19::Load() {
+    State().CurrentFolder = State().ProgramFolder;
+    RefreshList();
+}
+
+void Form19::Activate() { State().CurrentFolder = State().ProgramFolder; }
+
+void Form19::RefreshList() {
+    refreshing_ = true;
+    file1_->clear();
+    QDir dir(State().ProgramFolder);
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& fi : entries) {
+        if (fi.fileName().contains('.') || fi.isHidden()) continue;
+        file1_->addItem(fi.fileName());
+    }
+    file1_->setCurrentRow(-1);
+    refreshing_ = false;
+}
+
+void Form19::modeNew() {
+    main_->closeWorkWindows();
+    enteredJob_.clear();
+    TextBox* name = txt_Kenmei();
+    name->setBordered(true);
+    name->setEnabled(true);
+    name->setFocus();
+    file1_->setEnabled(false);
+    name->clear();
+    ctl_.widget("lbl1")->hide();
+    ctl_.widget("lbl2")->hide();
+    ctl_.widget("lbl3")->show();
+    ctl_.widget("cmd1")->setEnabled(true);
+}
+
+void Form19::modeRecalc() {
+    file1_->setEnabled(true);
+    TextBox* name = txt_Kenmei();
+    name->clear();
+    name->setBordered(false);
+    name->setEnabled(false);
+    ctl_.widget("lbl1")->hide();
+    ctl_.widget("lbl3")->hide();
+    ctl_.widget("lbl2")->show();
+    ctl_.widget("cmd1")->setEnabled(true);
+}
+
+void Form19::modeDelete() {
+    file1_->setEnabled(true);
+    TextBox* name = txt_Kenmei();
+    name->clear();
+    name->setBordered(false);
+    ctl_.widget("lbl1")->show();
+    ctl_.widget("lbl2")->hide();
+    ctl_.widget("lbl3")->hide();
+    ctl_.widget("cmd1")->setEnabled(false);
+}
+
+void Form19::Pick(const QString& picked) {
+    TextBox* name = txt_Kenmei();
+    name->setEnabled(true);
+    name->setText(picked);
+    State().JobFilePath = JobFilePathFor(picked);
+    if (opt2()->value()) {
+        readJobFile(picked);
+    } else if (opt3()->value()) {
+        Ui().beep();
+        MessageRequest r{QStringLiteral("削除しますか？"), QString::fromUtf8(kProgramName), MsgButtons::YesNo,
+                         MsgAnswer::Yes, MsgIcon::None};
+        if (Ui().message(r) != MsgAnswer::Yes) return;
+        deleteJob(picked);
+    }
+}
+
+void Form19::deleteJob(const QString& picked) {
+    // Exactly this job's files: its job file and its nine item files by name.
+    QFile::remove(JobFilePathFor(picked));
+    State().CurrentFolder = DataFileFolder();
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) QFile::remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
+    if (enteredJob_ == picked) enteredJob_.clear();
+    txt_Kenmei()->clear();
+    RefreshList();
+    State().CurrentFolder = State().ProgramFolder;
+}
+
+void Form19::readJobFile(const QString& picked) {
+    const QString path = JobFilePathFor(picked);
+    TextReadResult r = ReadTextFile(path);
+    JobFileContent content;
+    QString why = r.error;
+    if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
+    if (!r.ok) {
+        ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
+        return;
+    }
+    main_->closeWorkWindows();
+    ResetJobState();
+    Form2* nav = main_->form2();
+    main_->hideChild(nav);
+    nav->setHiddenTick(0, content.ticks[0]);
+    nav->setHiddenTick(1, content.ticks[1]);
+    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+    nav->clearOptions();
+    for (ItemId id : BlockOrder()) {
+        auto b = content.blocks.find(id);
+        if (b == content.blocks.end()) continue;
+        if (Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
+        ItemForm* f = main_->itemForm(id);
+        main_->hideChild(f);
+        QStringList lines = b->second.captions;
+        for (int t : b->second.ticks) lines << TickText(t);
+        int pos = 0;
+        f->Opn(lines, &pos);
+    }
+    main_->hideChild(nav);
+    for (const DesignItem& it : DesignItems()) main_->hideChild(main_->itemForm(it.id));
+    enteredJob_ = picked;
+}
+
+void Form19::Calculate() {
+    TextBox* name = txt_Kenmei();
+    const QString job = name->text();
+    if (job.isEmpty()) {
+        ShowError(QStringLiteral("件名を入力又は選択してください。"));
+        if (opt2()->value()) {
+            file1_->setFocus();
+        } else {
+            name->setFocus();
+            name->setCursorPosition(0);
+        }
+        return;
+    }
+    auto refuseName = [&](const QString& text) {
+        ShowError(text);
+        name->setEnabled(true);
+        name->setFocus();
+        name->setCursorPosition(0);
+    };
+    if (!IsValidJobName(job)) {
+        refuseName(QStringLiteral("件名に使用できない文字が含まれています。"));
+        return;
+    }
+    if (job != enteredJob_) {
+        // A job other than the one the item windows belong to: it must not
+        // take over another job's files, and no case of the earlier job may
+        // reach it.
+        if (QFileInfo::exists(JobFilePathFor(job))) {
+            refuseName(QStringLiteral("その件名は既に使われています。"));
+            return;
+        }
+        main_->closeWorkWindows();
+        ResetJobState();
+    }
+    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
+                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
+        main_->hideChild(main_->itemForm(id));
+    main_->hideChild(this);
+    Form2* nav = main_->form2();
+    main_->showChild(nav, 0, 0);
+    State().JobName = job;
+    enteredJob_ = job;
+    State().CurrentFolder = DataFileFolder();
+    for (const DesignItem& it : DesignItems()) {
+        if (nav->option(it.id)->value()) {
+            main_->showChild(main_->itemForm(it.id), 1815, 0);
+            break;
+        }
+    }
+}
+
+void Form19::End() {
+    MessageRequest r{QStringLiteral("終了してもよろしいですか？"), QStringLiteral("確認"), MsgButtons::YesNo,
+                     MsgAnswer::No, MsgIcon::None};
+    if (Ui().message(r) != MsgAnswer::No) main_->requestEnd();
+}
+
+bool Form19::FileSave() {
+    const QString job = txt_Kenmei()->text();
+    State().JobFilePath = JobFilePathFor(job);
+    Form2* nav = main_->form2();
+    QStringList lines;
+    lines << TickText(nav->hiddenTick(0)) << TickText(nav->hiddenTick(1));
+    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
+                      ItemId::Bresu, ItemId::Stairs, ItemId::Kobari, ItemId::Seppan})
+        lines << TickText(nav->tick(id)->value());
+    for (ItemId id : BlockOrder()) {
+        if (nav->tick(id)->value() != 1) continue;
+        bool existed = main_->hasItemForm(id);
+        ItemForm* f = main_->itemForm(id);
+        if (!existed) main_->hideChild(f);
+        f->Sav(&lines);
+    }
+    QString err = IsValidJobName(job) ? WriteTextFile(State().JobFilePath, lines)
+                                      : QStringLiteral("件名に使用できない文字が含まれています。");
+    if (!err.isEmpty()) {
+        ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(job, err));
+        return false;
+    }
+    RefreshList();
+    return true;
+}

@@ -1,0 +1,43 @@
+#include "shell/version_box.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/fonts.h"
+#include "common/twips.h"
+#include "items/framework/form_builder.h"
+
+Form22::Form22(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form22"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Twips(6255), Twips(1845));
+    setModal(true);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setText(QStringLiteral("<b>V</b>"));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("border: 2px solid rgb(0,128,0); color: rgb(0,128,0); font-size: 20px;"));
+    PlaceTwips(icon, 600, 120, 480, 480);
+    auto* l1 = new QLabel(QStringLiteral("Vardenel　Version 1.08"), this);
+    l1->setObjectName(QStringLiteral("Label1"));
+    l1->setFont(NamedFont(QString::fromUtf8(kGothic), 12));
+    PlaceTwips(l1, 1380, 240, 4095, 255);
+    auto* l2 = new QLabel(QStringLiteral("鉄骨造二次部材の断面算定と計算書の作成"), this);
+    l2->setObjectName(QStringLiteral("Label2"));
+    l2->setFont(NamedFont(QString::fromUtf8(kGothic), 9.75));
+    l2->setAlignment(Qt::AlignCenter);
+    PlaceTwips(l2, 120, 840, 6015, 255);
+    auto* ok = new QPushButton(QStringLiteral("ＯＫ"), this);
+    ok->setObjectName(QStringLiteral("cmd1"));
+    PlaceTwips(ok, 2400, 1320, 1455, 375);
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Form22::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+}

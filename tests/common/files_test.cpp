@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/cp932.h"
+#include "common/record.h"
+#include "common/textfile.h"
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST(Cp932, EncodesTheCharactersStrictShiftJisLacks) {
+    struct C {
+        const char* text;
+        QByteArray bytes;
+    } cases[] = {
+        {"－", QByteArray::fromHex("817c")},
+        {"～", QByteArray::fromHex("8160")},
+        {"①", QByteArray::fromHex("8740")},
+        {"髙", QByteArray::fromHex("fbfc")},
+        {"母屋", QByteArray::fromHex("95ea89ae")},
+    };
+    for (const auto& c : cases) {
+        auto enc = EncodeCp932(QString::fromUtf8(c.text));
+        ASSERT_TRUE(enc.has_value()) << c.text;
+        EXPECT_EQ(enc->toHex().toStdString(), c.bytes.toHex().toStdString()) << c.text;
+        EXPECT_EQ(DecodeCp932(c.bytes).value_or(QString()), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Cp932, RefusesWhatItCannotHold) {
+    EXPECT_FALSE(EncodeCp932(QString::fromUtf8("母屋😀")).has_value());
+    EXPECT_FALSE(DecodeCp932(QByteArray::fromHex("81")).has_value());  // truncated lead byte
+}
+
+TEST(Records, NeverUsedSlotIsFieldCountLessOneCommas) {
+    CaseRecord empty(47);
+    EXPECT_EQ(EncodeRecord(empty), QString(46, ','));
+}
+
+TEST(Records, EveryKindRoundTrips) {
+    CaseRecord r{QStringLiteral("1.1"), QStringLiteral("Y1 \"通り\", 端部"), 6.0, 0.35, true, false,
+                 std::monostate{}, QString(), -1.0};
+    QString line = EncodeRecord(r);
+    EXPECT_EQ(line.toStdString(),
+              QStringLiteral("\"1.1\",\"Y1 \"\"通り\"\", 端部\",6,0.35,#TRUE#,#FALSE#,,\"\",-1").toStdString());
+    std::vector<FieldKind> kinds{FieldKind::Text, FieldKind::Text, FieldKind::Number, FieldKind::Number,
+                                 FieldKind::Bool, FieldKind::Bool, FieldKind::Number, FieldKind::Text,
+                                 FieldKind::Index};
+    RecordDecodeResult d = DecodeRecord(line, kinds);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    EXPECT_EQ(d.fields, r);
+}
+
+TEST(Records, MalformedLinesAreRefused) {
+    std::vector<FieldKind> kinds{FieldKind::Text, FieldKind::Number, FieldKind::Bool};
+    const char* bad[] = {
+        "\"a\",1",              // too few fields
+        "\"a\",1,#TRUE#,4",     // too many
+        "\"a\",x,#TRUE#",       // text where a number belongs
+        "1,1,#TRUE#",           // number where a text belongs
+        "\"a,1,#TRUE#",         // unclosed quote
+        "\"a\",1,5",            // number where a Boolean belongs
+    };
+    for (const char* line : bad) EXPECT_FALSE(DecodeRecord(QString::fromUtf8(line), kinds).ok) << line;
+    EXPECT_FALSE(DecodeRecord("\"a\",1.5", {FieldKind::Text, FieldKind::Index}).ok);
+    EXPECT_TRUE(DecodeRecord(",,", kinds).ok);
+}
+
+TEST(TextFiles, WritesCp932WithCrLfAndReadsLfToo) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("job");
+    ASSERT_EQ(WriteTextFile(path, {QStringLiteral(" 1 "), QStringLiteral("Ｙ１－２"), QString()}), QString());
+    EXPECT_EQ(readAll(path), QByteArray(" 1 \r\n\x82\x78\x82\x50\x81\x7c\x82\x51\r\n\r\n"));
+    TextReadResult r = ReadTextFile(path);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lines, QStringList({" 1 ", "Ｙ１－２", ""}));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\nb\n");
+    f.close();
+    EXPECT_EQ(ReadTextFile(path).lines, QStringList({"a", "b"}));
+}
+
+TEST(TextFiles, FailedWriteLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("item.text");
+    ASSERT_EQ(WriteTextFile(path, {"old"}), QString());
+
+    // Text CP932 cannot hold: refused before anything is written.
+    EXPECT_NE(WriteTextFile(path, {"new", QString::fromUtf8("😀")}), QString());
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+
+    // A failure half-way through the write.
+    SetWriteFaultHook([](const QString&) { return false; });
+    EXPECT_NE(WriteTextFile(path, {"new line that is longer", "and more"}), QString());
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"item.text"}));
+}
+
+TEST(TextFiles, UndecodableFileIsReportedNotRead) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("junk");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("ff81ff00fe"));
+    f.close();
+    TextReadResult r = ReadTextFile(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(ReadTextFile(QDir(dir.path()).filePath("none")).missing);
+}

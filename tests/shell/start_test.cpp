@@ -1,0 +1,242 @@
+#include <QFile>
+
+#include "shell_fixture.h"
+#include "shell/version_box.h"
+
+TEST_F(ShellTest, StartsInTheNewBuildingMode) {
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Vardenel"));
+    Form19* s = start();
+    EXPECT_TRUE(visible(s));
+    EXPECT_EQ(posTwips(s), QPoint(0, 0));
+    EXPECT_TRUE(s->opt1()->value());
+    EXPECT_FALSE(s->opt2()->value());
+    EXPECT_TRUE(s->txt_Kenmei()->hasFrame());
+    EXPECT_TRUE(s->txt_Kenmei()->isEnabled());
+    EXPECT_FALSE(s->File1()->isEnabled());
+    EXPECT_FALSE(s->control("lbl3")->isHidden());
+    EXPECT_TRUE(s->control("lbl1")->isHidden());
+    EXPECT_TRUE(s->control("lbl2")->isHidden());
+}
+
+TEST_F(ShellTest, EnteringANewJobShowsOnlyTheNavigator) {
+    enterNewJob("A");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(visible(start()));
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(posTwips(main->form2()), QPoint(0, 0));
+    for (const DesignItem& it : DesignItems()) EXPECT_FALSE(visible(main->itemForm(it.id))) << it.form;
+    EXPECT_EQ(State().JobName, QStringLiteral("A"));
+}
+
+TEST_F(ShellTest, ChoosingPurlinsShowsItsFormWithSlotOneAndTheJobName) {
+    enterNewJob("A");
+    main->form2()->option(ItemId::Moya)->button()->click();
+    ItemForm* f = main->itemForm(ItemId::Moya);
+    EXPECT_TRUE(visible(f));
+    EXPECT_EQ(posTwips(f), QPoint(1815, 0));
+    EXPECT_EQ(f->selectedSlot(), 1);
+    for (const char* b : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) EXPECT_FALSE(f->cmd(b)->isEnabled()) << b;
+    EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("A"));
+    EXPECT_EQ(State().CurrentItemNo, 4);
+    EXPECT_EQ(State().CurrentItemLetter, QStringLiteral("m"));
+
+    // Stairs leave the item number as it was.
+    main->form2()->option(ItemId::Stairs)->button()->click();
+    EXPECT_EQ(State().CurrentItemNo, 4);
+    EXPECT_EQ(State().CurrentItemLetter, QStringLiteral("s"));
+    EXPECT_FALSE(visible(f));
+    EXPECT_TRUE(visible(main->itemForm(ItemId::Stairs)));
+}
+
+TEST_F(ShellTest, BackToStartKeepsModeAndNameAndReturnsToTheItem) {
+    enterNewJob("A");
+    main->form2()->option(ItemId::Doubuti)->button()->click();
+    main->form2()->BackToStart();
+    EXPECT_TRUE(visible(start()));
+    EXPECT_FALSE(visible(main->form2()));
+    EXPECT_FALSE(visible(main->itemForm(ItemId::Doubuti)));
+    EXPECT_TRUE(start()->opt1()->value());
+    EXPECT_EQ(start()->txt_Kenmei()->text(), QStringLiteral("A"));
+    EXPECT_EQ(State().CurrentFolder, root->path());
+
+    start()->Calculate();
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_TRUE(visible(main->itemForm(ItemId::Doubuti)));
+    EXPECT_EQ(posTwips(main->itemForm(ItemId::Doubuti)), QPoint(1815, 0));
+}
+
+TEST_F(ShellTest, EmptyNameIsRefusedInEveryMode) {
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名を入力又は選択してください。"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
+    EXPECT_TRUE(visible(start()));
+    EXPECT_FALSE(main->hasForm2());
+}
+
+TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
+    const char* bad[] = {"a/b", "..", "a*", ".", "a ", "x:y", "a.b", "<a>", "q?", "p|q", "tab\tname"};
+    for (const char* n : bad) {
+        ui.shown.clear();
+        enterNewJob(QString::fromUtf8(n));
+        ASSERT_EQ(ui.shown.size(), 1u) << n;
+        EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名に使用できない文字が含まれています。")) << n;
+        EXPECT_TRUE(visible(start())) << n;
+    }
+    ui.shown.clear();
+    enterNewJob(QString::fromUtf8("母屋😀"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名に使用できない文字が含まれています。"));
+    EXPECT_EQ(QDir(root->path()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(main->hasForm2());
+}
+
+TEST_F(ShellTest, ANewJobMayNotTakeAnExistingJobsName) {
+    writeJob("A", QByteArray(" 0 \r\n").repeated(11));
+    start()->RefreshList();
+    enterNewJob("A");
+    EXPECT_EQ(ui.lastText(), QStringLiteral("その件名は既に使われています。"));
+    EXPECT_TRUE(visible(start()));
+}
+
+TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {
+    const QByteArray job = QByteArray(" 0 \r\n").repeated(11);
+    writeJob("A", job);
+    writeJob("A_B", job);
+    for (const char* f : {"DataFile/A_Moya.text", "DataFile/A_Kobari.text", "DataFile/A_B_Moya.text",
+                          "DataFile/A_Other.text", "DataFile/A_B.text"})
+        root->write(f, "x");
+    start()->RefreshList();
+    start()->opt3()->setValue(true);
+    EXPECT_TRUE(start()->control("cmd1")->isEnabled() == false);
+    ui.answers = {MsgAnswer::Yes};
+    QListWidget* list = start()->File1();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(0);  // "A"
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("削除しますか？"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("Vardenel"));
+    EXPECT_EQ(ui.shown[0].defaultButton, MsgAnswer::Yes);
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_FALSE(root->exists("A"));
+    EXPECT_FALSE(root->exists("DataFile/A_Moya.text"));
+    EXPECT_FALSE(root->exists("DataFile/A_Kobari.text"));
+    for (const char* kept : {"A_B", "DataFile/A_B_Moya.text", "DataFile/A_Other.text", "DataFile/A_B.text"})
+        EXPECT_TRUE(root->exists(kept)) << kept;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("A_B"));
+    EXPECT_TRUE(start()->txt_Kenmei()->text().isEmpty());
+
+    // "No" keeps the job and the picked name.
+    ui.answers = {MsgAnswer::No};
+    list->setCurrentRow(0);
+    EXPECT_TRUE(root->exists("A_B"));
+    EXPECT_EQ(start()->txt_Kenmei()->text(), QStringLiteral("A_B"));
+}
+
+TEST_F(ShellTest, ModeSwitchesSetTheNameBoxAndHints) {
+    Form19* s = start();
+    s->opt3()->setValue(true);
+    EXPECT_TRUE(s->txt_Kenmei()->isEnabled());  // from the new-building mode: stays enabled
+    EXPECT_FALSE(s->txt_Kenmei()->hasFrame());
+    EXPECT_FALSE(s->control("cmd1")->isEnabled());
+    s->opt2()->setValue(true);
+    EXPECT_FALSE(s->txt_Kenmei()->isEnabled());
+    EXPECT_TRUE(s->File1()->isEnabled());
+    EXPECT_FALSE(s->control("lbl2")->isHidden());
+    s->opt3()->setValue(true);
+    EXPECT_FALSE(s->txt_Kenmei()->isEnabled());  // from re-calculation: stays disabled
+    s->opt2()->setValue(true);
+    s->Calculate();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名を入力又は選択してください。"));
+    EXPECT_TRUE(s->File1()->hasFocus() || QApplication::focusWidget() == nullptr);
+}
+
+TEST_F(ShellTest, MenuQuestionsHaveTheirTextsButtonsAndTitles) {
+    ui.answers = {MsgAnswer::Cancel};
+    main->MenuClose();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("閉じてもよろしいですか？"));
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(ui.shown[0].defaultButton, MsgAnswer::Cancel);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Question);
+    EXPECT_TRUE(main->hasForm19());
+
+    ui.answers = {MsgAnswer::No};
+    main->MenuEnd();
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("終了してもよろしいですか？"));
+    EXPECT_EQ(ui.shown[1].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.shown[1].defaultButton, MsgAnswer::No);
+    EXPECT_EQ(ended, 0);
+    ui.answers = {MsgAnswer::Yes};
+    main->MenuEnd();
+    EXPECT_EQ(ended, 1);
+
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(ui.lastText(), QStringLiteral("終了してもよろしいですか?"));
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("Vardenel"));
+    EXPECT_EQ(ui.shown.back().defaultButton, MsgAnswer::Yes);
+    EXPECT_EQ(ended, 1);
+
+    ui.answers = {MsgAnswer::No};
+    start()->End();
+    EXPECT_EQ(ended, 1);
+    start()->End();  // default answer is No
+    EXPECT_EQ(ended, 1);
+    ui.answers = {MsgAnswer::Yes};
+    start()->End();
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(ShellTest, CloseThenNewShowsAFreshStartScreenWithoutMode) {
+    enterNewJob("A");
+    main->form2()->option(ItemId::Moya)->button()->click();
+    ui.answers = {MsgAnswer::Ok};
+    main->MenuClose();
+    EXPECT_FALSE(main->hasForm19());
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_FALSE(main->hasItemForm(ItemId::Moya));
+    main->FileNew();
+    Form19* s = start();
+    EXPECT_TRUE(visible(s));
+    EXPECT_FALSE(s->opt1()->value() || s->opt2()->value() || s->opt3()->value());
+    EXPECT_FALSE(s->txt_Kenmei()->hasFrame());
+    EXPECT_TRUE(s->txt_Kenmei()->isEnabled());
+    EXPECT_TRUE(s->control("lbl3")->isHidden());
+    // A typed name enters the job as in the new-building mode.
+    s->txt_Kenmei()->setText("B");
+    s->Calculate();
+    EXPECT_TRUE(visible(main->form2()));
+}
+
+TEST_F(ShellTest, NavigatorCaptionsAndOrder) {
+    enterNewJob("A");
+    Form2* nav = main->form2();
+    const char* captions[] = {"折       板", "母    屋", "胴    縁", "間    柱", "耐 風 梁",
+                              "デッキプレート", "小    梁", "水平ブレース", "階      段"};
+    int prevTop = -1, i = 0;
+    for (const DesignItem& it : DesignItems()) {
+        QAbstractButton* b = nav->option(it.id)->button();
+        EXPECT_EQ(b->text(), QString::fromUtf8(captions[i++]));
+        EXPECT_GT(b->y(), prevTop);
+        prevTop = b->y();
+        EXPECT_EQ(nav->tick(it.id)->value(), 0);
+    }
+    EXPECT_EQ(static_cast<QPushButton*>(nav->control("cmd1"))->text(), QStringLiteral("＜ 起動画面"));
+    EXPECT_TRUE(nav->control("opt_sn")->isHidden());
+}
+
+TEST_F(ShellTest, VersionBoxShowsNameAndVersion) {
+    Form22 box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Vardenel　Version 1.08"));
+    auto* ok = box.findChild<QPushButton*>("cmd1");
+    EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+    ok->click();
+    EXPECT_FALSE(box.isVisible());
+}
