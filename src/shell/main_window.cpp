@@ -13,6 +13,7 @@
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "items/framework/item_registry.h"
+#include "items/item_forms.h"
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/start_screen.h"
@@ -26,6 +27,7 @@ MDIForm1* MDIForm1::instance() { return g_main; }
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     g_main = this;
+    RegisterAllItemForms();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QString::fromUtf8(kProgramName));
     area_ = new QMdiArea(this);

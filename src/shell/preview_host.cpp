@@ -1,8 +1,15 @@
 #include "shell/preview_host.h"
 
-PreviewHost::PreviewHost(QMdiArea* area) : area_(area) {}
-PreviewHost::~PreviewHost() = default;
-DrawingSurface* PreviewHost::ShowForm24() { return nullptr; }
-void PreviewHost::DisableNext() {}
-void PreviewHost::CloseBoth() {}
-QList<QAction*> PreviewHost::menuActionsFor(QWidget*) const { return {}; }
+#include "shell/page_surface.h"
+#include "shell/preview_window.h"
+
+PreviewHost::PreviewHost(QMdiArea* area) : previews_(new Previews(area)) {}
+PreviewHost::~PreviewHost() { delete previews_; }
+DrawingSurface* PreviewHost::ShowForm24() { return previews_->ShowForm24(); }
+void PreviewHost::DisableNext() { previews_->DisableNext(); }
+void PreviewHost::CloseBoth() { previews_->CloseBoth(); }
+
+QList<QAction*> PreviewHost::menuActionsFor(QWidget* w) const {
+    if (auto* p = qobject_cast<PreviewWindow*>(w)) return p->menuActions();
+    return {};
+}

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "common/drawing_surface.h"
 #include "shell/main_window.h"
+#include "shell/printer_surface.h"
 
 MsgAnswer RealUi::message(const MessageRequest& r) {
     QMessageBox box(MDIForm1::instance());
@@ -42,4 +45,13 @@ MsgAnswer RealUi::message(const MessageRequest& r) {
 
 void RealUi::beep() { QApplication::beep(); }
 
-std::unique_ptr<DrawingSurface> RealUi::openPrinter() { return nullptr; }
+std::unique_ptr<DrawingSurface> RealUi::openPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), MDIForm1::instance());
+    // No selection range; copies and collation go through the printer's own
+    // settings. Printing to a file stays offered: it is how a PDF is made.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<PrinterSurface>(std::move(printer));
+}

@@ -1,0 +1,3 @@
+#include "items/item_forms.h"
+
+void RegisterAllItemForms() {}

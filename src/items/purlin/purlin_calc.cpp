@@ -1,0 +1,317 @@
+#include "items/purlin/purlin_calc.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// Deflection denominators (k × 2.05) × 10^7, formed in this order so that
+// stored cases reproduce the screen to the last digit.
+double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
+
+bool Positive(double v) { return v > 0; }  // false for NaN too
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+PurlinResults Refuse(const PurlinInputs& in, PurlinFault fault) {
+    PurlinResults r;
+    r.valid = false;
+    r.fault = fault;
+    r.SectionShearAreaX = in.SectionShearAreaX;
+    r.SectionShearAreaY = in.SectionShearAreaY;
+    return r;
+}
+
+void ShearAreas(const PurlinInputs& in, double& awx, double& awy) {
+    const double H = in.SectionDepth, Bs = in.SectionWidth, C = in.SectionLip;
+    const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
+    switch (in.family) {
+    case PurlinFamily::LippedChannel:
+        awx = 0.75 * t1 * ((H - 2 * t2) + (2 * C - 2 * t2));
+        awy = 2 * t2 * (Bs - 2 * t1);
+        break;
+    case PurlinFamily::Channel:
+        awx = 0.75 * t1 * (H - 2 * t2);
+        awy = 2 * t2 * (Bs - t1);
+        break;
+    case PurlinFamily::SquareTube:
+    case PurlinFamily::RectangularTube:
+        awx = 0.75 * 2 * t1 * (H - 2 * t2);
+        awy = 2 * t2 * (Bs - 2 * t1);
+        break;
+    case PurlinFamily::EqualAngle:
+    case PurlinFamily::UnequalAngle:
+        awx = 0.75 * t1 * (H - t2);
+        awy = t2 * (Bs - t1);
+        break;
+    case PurlinFamily::None:
+        awx = in.SectionShearAreaX;
+        awy = in.SectionShearAreaY;
+        break;
+    }
+}
+
+struct Decision {
+    PurlinGoverning which = PurlinGoverning::None;
+    double wx = 0, wy = 0;
+};
+
+// First line that holds wins, so ties go to long term, then snow.
+Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, double windY) {
+    const double longTerm = 1.5 * l1x;
+    const double w = std::fabs(wind);
+    if (longTerm >= l2x && longTerm >= w) return {PurlinGoverning::LongTerm, l1x, l1y};
+    if (l2x >= w && l2x > longTerm) return {PurlinGoverning::Snow, l2x, l2y};
+    if (w > longTerm && w > l2x) return {PurlinGoverning::Wind, w, std::fabs(windY)};
+    return {};
+}
+
+bool ResultsFinite(const PurlinResults& r) {
+    return AllFinite({
+        r.PurlinSlopeRadians, r.PurlinSlopeAngle, r.PurlinSlopeCos, r.PurlinSlopeSin,
+        r.PurlinPitchHorizontal, r.PurlinLoad1, r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2,
+        r.PurlinLoad2X, r.PurlinLoad2Y, r.PurlinLoad3X, r.PurlinLoad4X, r.PurlinWindLoadY,
+        r.PurlinLoad5X, r.PurlinLoad5Y, r.PurlinWindPressureXNoSnow, r.PurlinWindSuctionXNoSnow,
+        r.PurlinWindYNoSnow, r.PurlinWindPressureXSnow, r.PurlinWindSuctionXSnow, r.PurlinWindYSnow,
+        r.PurlinEavesXNoSnow, r.PurlinEavesYNoSnow, r.PurlinEavesXSnow, r.PurlinEavesYSnow,
+        r.PurlinDesignLoadX, r.PurlinDesignLoadY, r.PurlinMomentX, r.PurlinMomentY, r.PurlinShearX,
+        r.PurlinShearY, r.PurlinBendingStressX, r.PurlinBendingStressY, r.PurlinBendingRatioX,
+        r.PurlinBendingRatioY, r.PurlinShearStressX, r.PurlinShearStressY, r.PurlinShearRatioX,
+        r.PurlinShearRatioY, r.PurlinDeflectionX, r.PurlinDeflectionY, r.PurlinDeflection,
+        r.PurlinEavesDesignLoadX, r.PurlinEavesDesignLoadY, r.PurlinEavesMomentX,
+        r.PurlinEavesMomentY, r.PurlinEavesShearX, r.PurlinEavesShearY,
+        r.PurlinEavesBendingStressX, r.PurlinEavesBendingStressY, r.PurlinEavesBendingRatioX,
+        r.PurlinEavesBendingRatioY, r.PurlinEavesShearStressX, r.PurlinEavesShearStressY,
+        r.PurlinEavesShearRatioX, r.PurlinEavesShearRatioY, r.PurlinEavesDeflectionX,
+        r.PurlinEavesDeflectionY, r.PurlinEavesDeflection, r.SectionShearAreaX,
+        r.SectionShearAreaY});
+}
+
+}  // namespace
+
+PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB) {
+    if (optA) return PurlinSlopeMode::Ratio;
+    if (optB) return PurlinSlopeMode::Degrees;
+    return PurlinSlopeMode::None;
+}
+
+PurlinSupport PurlinSupportFromOptions(bool opt1, bool opt2, bool opt3) {
+    if (opt1) return PurlinSupport::Simple;
+    if (opt2) return PurlinSupport::TwoSpans;
+    if (opt3) return PurlinSupport::ThreeSpans;
+    return PurlinSupport::None;
+}
+
+PurlinFamily PurlinFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
+    if (rm) return PurlinFamily::LippedChannel;
+    if (m) return PurlinFamily::Channel;
+    if (k1) return PurlinFamily::SquareTube;
+    if (k2) return PurlinFamily::RectangularTube;
+    if (y1) return PurlinFamily::EqualAngle;
+    if (y2) return PurlinFamily::UnequalAngle;
+    return PurlinFamily::None;
+}
+
+PurlinResults CalculatePurlin(const PurlinInputs& in) {
+    if (!AllFinite({in.PurlinSpan, in.PurlinEavesLength, in.PurlinPitch, in.PurlinSlopeValue,
+                    in.PurlinRoofLoad, in.PurlinSnowLoad, in.PurlinWindPressure,
+                    in.PurlinWindSuction, in.PurlinEavesWindSuction, in.SectionIx, in.SectionIy,
+                    in.SectionZx, in.SectionZy, in.SectionDepth, in.SectionWidth, in.SectionLip,
+                    in.SectionWebThickness, in.SectionFlangeThickness, in.SectionShearAreaX,
+                    in.SectionShearAreaY}))
+        return Refuse(in, PurlinFault::NotFinite);
+    // Without these the original kept an earlier case's angle or moments; refuse instead.
+    if (in.slopeMode == PurlinSlopeMode::None) return Refuse(in, PurlinFault::NoSlopeMode);
+    if (in.support == PurlinSupport::None) return Refuse(in, PurlinFault::NoSupport);
+    if (!Positive(in.SectionZx)) return Refuse(in, PurlinFault::Zx);
+    if (!Positive(in.SectionZy)) return Refuse(in, PurlinFault::Zy);
+    double awx = 0, awy = 0;
+    ShearAreas(in, awx, awy);
+    if (!Positive(awx)) return Refuse(in, PurlinFault::ShearAreaX);
+    if (!Positive(awy)) return Refuse(in, PurlinFault::ShearAreaY);
+    if (!Positive(in.SectionIx)) return Refuse(in, PurlinFault::Ix);
+    if (!Positive(in.SectionIy)) return Refuse(in, PurlinFault::Iy);
+
+    PurlinResults r;
+    r.SectionShearAreaX = awx;
+    r.SectionShearAreaY = awy;
+
+    const double B = in.PurlinPitch;
+    const double GP = in.PurlinRoofLoad;
+    const double S = in.PurlinSnowLoad;
+    const double W1 = in.PurlinWindPressure;
+    const double W2 = in.PurlinWindSuction;
+    const double W3 = in.PurlinEavesWindSuction;
+    const double L1 = in.PurlinSpan;
+    const double L2 = in.PurlinEavesLength;
+
+    // 1. Slope, with the program's own π so that the angle prints as before.
+    if (in.slopeMode == PurlinSlopeMode::Ratio) {
+        r.PurlinSlopeRadians = std::atan(in.PurlinSlopeValue / 10);
+        r.PurlinSlopeAngle = r.PurlinSlopeRadians / PurlinPi * 180;
+    } else {
+        r.PurlinSlopeAngle = in.PurlinSlopeValue;
+    }
+    const double c = std::cos(PurlinPi * r.PurlinSlopeAngle / 180);
+    const double s = std::sin(PurlinPi * r.PurlinSlopeAngle / 180);
+    const double Bh = B * c;
+    r.PurlinSlopeCos = c;
+    r.PurlinSlopeSin = s;
+    r.PurlinPitchHorizontal = Bh;
+
+    // 2. Long term (with 0.7 S in the heavy-snow region) and snow.
+    r.PurlinLoad1 = in.heavySnow ? Bh * (GP + 0.7 * S) : Bh * GP;
+    r.PurlinLoad1X = c * r.PurlinLoad1;
+    r.PurlinLoad1Y = s * r.PurlinLoad1;
+    r.PurlinLoad2 = Bh * (GP + S);
+    r.PurlinLoad2X = c * r.PurlinLoad2;
+    r.PurlinLoad2Y = s * r.PurlinLoad2;
+
+    // 3. Wind cases ③ and ④. In the heavy-snow region they start from G+P and
+    // G+P + 0.35 S, not from ①.
+    const double g0 = Bh * GP;
+    const double g35 = Bh * (GP + 0.35 * S);
+    if (in.heavySnow) {
+        r.PurlinWindPressureXNoSnow = c * g0 + B * W1;
+        r.PurlinWindSuctionXNoSnow = c * g0 - B * W2;
+        r.PurlinWindYNoSnow = s * g0;
+        r.PurlinWindPressureXSnow = c * g35 + B * W1;
+        r.PurlinWindSuctionXSnow = c * g35 - B * W2;
+        r.PurlinWindYSnow = s * g35;
+        r.PurlinLoad3X = std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindSuctionXNoSnow)
+                             ? r.PurlinWindPressureXNoSnow
+                             : r.PurlinWindSuctionXNoSnow;
+        r.PurlinLoad4X = std::fabs(r.PurlinWindPressureXSnow) >= std::fabs(r.PurlinWindSuctionXSnow)
+                             ? r.PurlinWindPressureXSnow
+                             : r.PurlinWindSuctionXSnow;
+        r.PurlinWindLoadY = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X) ? r.PurlinWindYNoSnow
+                                                                                 : r.PurlinWindYSnow;
+    } else {
+        r.PurlinLoad3X = r.PurlinLoad1X + B * W1;
+        r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
+        r.PurlinWindLoadY = r.PurlinLoad1Y;
+    }
+
+    // 4. Governing combination of the span.
+    r.PurlinSpanWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X);
+    const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
+    const Decision span = Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, wd,
+                                 r.PurlinWindLoadY);
+    r.PurlinSpanGoverning = span.which;
+    const double wx = span.wx, wy = span.wy;
+    r.PurlinDesignLoadX = wx;
+    r.PurlinDesignLoadY = wy;
+
+    // 5. Moments and shears of the span; 11. deflection constant.
+    double k = 0;
+    double factor = 1;  // only the simple span carries the 5 of 5/384
+    switch (in.support) {
+    case PurlinSupport::Simple:
+        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
+        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
+        r.PurlinShearX = wx * L1 / 2;
+        r.PurlinShearY = wy * L1 / 2;
+        k = DeflectionConstant(384);
+        factor = 5;
+        break;
+    case PurlinSupport::TwoSpans:
+        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
+        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
+        r.PurlinShearX = 5 * wx * L1 / 8;
+        r.PurlinShearY = 5 * wy * L1 / 8;
+        k = DeflectionConstant(185);
+        break;
+    case PurlinSupport::ThreeSpans:
+        r.PurlinMomentX = wx * std::pow(L1, 2) / 10;
+        r.PurlinMomentY = wy * std::pow(L1, 2) / 10;
+        r.PurlinShearX = 3 * wx * L1 / 5;
+        r.PurlinShearY = 3 * wy * L1 / 5;
+        k = DeflectionConstant(145);
+        break;
+    case PurlinSupport::None:
+        break;  // refused above
+    }
+
+    // 10. Stresses and ratios of the span.
+    const bool spanLongTerm = r.PurlinDesignLoadX == r.PurlinLoad1X;
+    r.PurlinAllowableBending = spanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.PurlinAllowableShear = spanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.PurlinBendingStressX = 100 * r.PurlinMomentX / in.SectionZx;
+    r.PurlinBendingStressY = 100 * r.PurlinMomentY / in.SectionZy;
+    r.PurlinShearStressX = r.PurlinShearX / awx;
+    r.PurlinShearStressY = r.PurlinShearY / awy;
+    r.PurlinBendingRatioX = r.PurlinBendingStressX / r.PurlinAllowableBending;
+    r.PurlinBendingRatioY = r.PurlinBendingStressY / r.PurlinAllowableBending;
+    r.PurlinShearRatioX = r.PurlinShearStressX / r.PurlinAllowableShear;
+    r.PurlinShearRatioY = r.PurlinShearStressY / r.PurlinAllowableShear;
+
+    // 11. Deflections of the span (w in N/cm, L in cm).
+    const double span4 = std::pow(100 * L1, 4);
+    r.PurlinDeflectionX = factor * (wx * 1e-2) * span4 / (k * in.SectionIx);
+    r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
+    r.PurlinDeflection =
+        std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
+
+    if (in.eaves) {
+        // 6. Eaves load ⑤.
+        if (in.heavySnow) {
+            r.PurlinEavesXNoSnow = c * g0 - B * W3;
+            r.PurlinEavesYNoSnow = s * g0;
+            r.PurlinEavesXSnow = c * g35 - B * W3;
+            r.PurlinEavesYSnow = s * g35;
+            if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
+                r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
+                r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
+            } else {
+                r.PurlinLoad5X = std::fabs(r.PurlinEavesXSnow);
+                r.PurlinLoad5Y = r.PurlinEavesYSnow;
+            }
+        } else {
+            r.PurlinLoad5X = r.PurlinLoad1X - B * W3;
+            r.PurlinLoad5Y = r.PurlinLoad1Y;
+        }
+
+        // 7. Governing combination of the eaves: ③ against ⑤, never ④.
+        r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
+        const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
+        const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
+        const Decision eaves =
+            Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
+        r.PurlinEavesGoverning = eaves.which;
+        const double ex = eaves.wx, ey = eaves.wy;
+        r.PurlinEavesDesignLoadX = ex;
+        r.PurlinEavesDesignLoadY = ey;
+        r.PurlinEavesMomentX = ex * std::pow(L2, 2) / 2;
+        r.PurlinEavesMomentY = ey * std::pow(L2, 2) / 2;
+        r.PurlinEavesShearX = ex * L2;
+        r.PurlinEavesShearY = ey * L2;
+
+        // 12. Eaves stresses, ratios and cantilever deflections.
+        const bool eavesLongTerm = r.PurlinEavesDesignLoadX == r.PurlinLoad1X;
+        r.PurlinEavesAllowableBending = eavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+        r.PurlinEavesAllowableShear = eavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+        r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
+        r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
+        r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
+        r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
+        r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
+        r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
+        r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
+        r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
+        const double eaves4 = std::pow(100 * L2, 4);
+        const double ke = DeflectionConstant(8);
+        r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
+        r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
+        r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
+                                            r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
+    }
+
+    if (!ResultsFinite(r)) return Refuse(in, PurlinFault::NotFinite);
+    r.valid = true;
+    r.fault = PurlinFault::None;
+    return r;
+}

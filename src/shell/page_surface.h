@@ -1,0 +1,56 @@
+#pragma once
+// The preview page picture: a white, paper-sized image that the sheets draw
+// on in twips from the top-left of the printer's printable area, stretched
+// over the whole paper so that a position lands where it lands on paper.
+#include <QImage>
+#include <QWidget>
+
+#include "common/drawing_surface.h"
+
+// Paper and printable area, in twips (whole numbers).
+struct PageMetrics {
+    double paperWidth = 0;
+    double paperHeight = 0;
+    double printableWidth = 0;
+    double printableHeight = 0;
+};
+
+// A4 portrait with the printable area the whole sheet: the page without a printer.
+PageMetrics A4PageMetrics();
+// The default printer's paper and printable area; A4 when no printer is installed.
+PageMetrics DefaultPageMetrics();
+
+class PageSurface : public QWidget, public DrawingSurface {
+    Q_OBJECT
+public:
+    explicit PageSurface(const PageMetrics& metrics, QWidget* parent = nullptr);
+    ~PageSurface() override;
+
+    void Print(const std::vector<PrintItem>& items = {}) override;
+    void SetCurrentX(double twips) override { x_ = twips; }
+    void SetCurrentY(double twips) override { y_ = twips; }
+    void Line(double x1, double y1, double x2, double y2) override;
+    void SetDrawWidth(int pixels) override { width_ = pixels; }
+    void SetFontSize(double points) override { fontSize_ = points; }
+    void SetForeColor(int paletteIndex) override { color_ = paletteIndex; }
+
+    // Erases the page and returns to (0, 0); font size, pen width and colour stay.
+    void Clear();
+
+    const QImage& image() const { return image_; }
+    const PageMetrics& metrics() const { return metrics_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointF toPixels(double x, double y) const;
+
+    PageMetrics metrics_;
+    QImage image_;
+    double sx_ = 1.0 / 15.0, sy_ = 1.0 / 15.0;  // pixels per twip of the printable area
+    double x_ = 0, y_ = 0;
+    double fontSize_ = 11;
+    int color_ = 0;
+    int width_ = 1;
+};

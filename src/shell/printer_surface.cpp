@@ -1,0 +1,73 @@
+#include "shell/printer_surface.h"
+
+#include <QFontMetricsF>
+
+#include "common/fonts.h"
+#include "common/palette.h"
+#include "common/recording_surface.h"
+
+PrinterSurface::PrinterSurface(QPrinter* printer) : printer_(printer) { begin(); }
+
+PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer)
+    : owned_(std::move(printer)), printer_(owned_.get()) {
+    begin();
+}
+
+void PrinterSurface::begin() {
+    fontName_ = QString::fromUtf8(kMincho);
+    if (!printer_ || !painter_.begin(printer_)) {
+        ok_ = false;
+        return;
+    }
+    // The painter's origin is the top-left of the printable area.
+    dotsPerTwip_ = printer_->resolution() / 1440.0;
+}
+
+PrinterSurface::~PrinterSurface() {
+    // A started job is always ended or aborted.
+    if (painter_.isActive()) {
+        if (!ok_ && printer_) printer_->abort();
+        painter_.end();
+    }
+}
+
+void PrinterSurface::Print(const std::vector<PrintItem>& items) {
+    const QString text = PrintStatementText(items);
+    if (drawing() && !text.isEmpty()) {
+        QFont font = NamedFont(fontName_.isEmpty() ? QString::fromUtf8(kMincho) : fontName_,
+                               fontSize_ > 0 ? fontSize_ : 11);
+        painter_.setFont(font);
+        painter_.setPen(PaletteColor(color_));
+        const double ascent = QFontMetricsF(font, printer_).ascent();
+        painter_.drawText(QPointF(px(x_), px(y_) + ascent), text);
+    }
+    x_ = 0;
+    y_ += lineAdvanceTwips(fontSize_);
+}
+
+void PrinterSurface::Line(double x1, double y1, double x2, double y2) {
+    if (!drawing()) return;
+    // A sketch line keeps the weight it has on the preview: one screen pixel
+    // is 15 twips, whatever the printer's resolution.
+    QPen pen(Qt::black);
+    pen.setWidthF(px(15.0 * std::max(1, width_)));
+    painter_.setPen(pen);
+    painter_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+}
+
+void PrinterSurface::NewPage() {
+    if (!drawing()) return;
+    if (!printer_->newPage()) ok_ = false;
+    x_ = 0;
+    y_ = 0;
+}
+
+void PrinterSurface::EndDoc() {
+    if (painter_.isActive() && !painter_.end()) ok_ = false;
+}
+
+void PrinterSurface::Abort() {
+    if (printer_ && painter_.isActive()) printer_->abort();
+    if (painter_.isActive()) painter_.end();
+    ok_ = false;
+}

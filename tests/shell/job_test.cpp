@@ -1,0 +1,259 @@
+#include <QFile>
+#include <QMenuBar>
+
+#include "common/recording_surface.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell_fixture.h"
+#include "test_item_form.h"
+
+namespace {
+QByteArray crlf(std::initializer_list<const char*> lines) {
+    QByteArray b;
+    for (const char* l : lines) b += QByteArray(l) + "\r\n";
+    return b;
+}
+}  // namespace
+
+class JobTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+    }
+    TestItemForm* form(ItemId id) { return static_cast<TestItemForm*>(main->itemForm(id)); }
+    TestItemForm* choose(ItemId id) {
+        main->form2()->option(id)->button()->click();
+        return form(id);
+    }
+    // Types a case, calculates and stores it.
+    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        f->box("txt_o")->setText(QString::fromUtf8(no));
+        f->box("txt_N")->setText(QString::fromUtf8(place));
+        f->box("txt_v")->setText(QString::fromUtf8(value));
+        f->cmd("cmd1")->click();
+        f->cmd("cmd_H")->click();
+    }
+};
+
+TEST_F(JobTest, StoringACaseWritesTheItemFileAndTheJobFile) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1.1", "Y1通り", "0.5");
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("Y1通り"));
+    EXPECT_EQ(f->slotTick(1)->value(), 1);
+    EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 1);
+
+    QByteArray item = root->bytes("DataFile/A_Moya.text");
+    QList<QByteArray> lines = item.split('\n');
+    ASSERT_EQ(lines.size(), 9);  // 8 lines, each ending in CR LF
+    EXPECT_TRUE(lines[0].startsWith("\"1.1\",\"Y1\x92\xca\x82\xe8\",0.5,\"0.500\","));
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(lines[i], QByteArray(46, ',') + "\r");
+
+    storeCase(f, "1.2", "Y2", "2");  // slot 1 is ticked: the first free slot takes it
+    EXPECT_EQ(f->selectedSlot(), 2);
+    EXPECT_EQ(root->bytes("A"),
+              crlf({" 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "Y1\x92\xca\x82\xe8",
+                    "Y2", "", "", "", "", "", "", " 1 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+}
+
+TEST_F(JobTest, SavingPrefersAFreeSlotOverACaseUnderChange) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    storeCase(f, "2", "P2", "0.6");  // into slot 2, now selected
+    f->slotOption(1)->setValue(true);
+    f->cmd("cmd_C")->click();        // slot 1 under change
+    EXPECT_EQ(f->slotTick(1)->value(), 0);
+    f->slotOption(2)->setValue(true);
+    f->box("txt_o")->setText("3");
+    f->box("txt_N")->setText("P3");
+    f->box("txt_v")->setText("0.7");
+    f->cmd("cmd1")->click();
+    f->slotTick(2)->setValue(1);     // slot 2 selected and ticked
+    f->cmd("cmd_H")->click();
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("P3"));
+    EXPECT_TRUE(f->IsStoredCase(1));
+    EXPECT_EQ(FieldText(f->table().records[0][1]), QStringLiteral("P1"));
+}
+
+TEST_F(JobTest, EditingAStoredCaseKeepsTheItemFile) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    ASSERT_TRUE(root->exists("DataFile/A_Moya.text"));
+    f->Hyouji_3();  // an edit clears the results and puts the case under change
+    EXPECT_TRUE(f->label("lbl2")->caption().isEmpty());
+    EXPECT_EQ(f->slotTick(1)->value(), 0);
+    EXPECT_TRUE(root->exists("DataFile/A_Moya.text"));
+    EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 1);
+}
+
+TEST_F(JobTest, DeletingTheOnlyCaseDeletesTheItemFileAndTheBlock) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    f->cmd("cmd_E")->click();
+    EXPECT_FALSE(root->exists("DataFile/A_Moya.text"));
+    EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 0);
+    EXPECT_EQ(root->bytes("A"), QByteArray(" 0 \r\n").repeated(11));
+    EXPECT_TRUE(f->slotOption(1)->text().isEmpty());
+}
+
+TEST_F(JobTest, AJobFileRoundTripsByteForByte) {
+    enterNewJob("J");
+    storeCase(choose(ItemId::Seppan), "1", "折板A", "0.3");
+    TestItemForm* m = choose(ItemId::Moya);
+    storeCase(m, "2", " lead, \"quoted\" ", "0.4");
+    const QByteArray written = root->bytes("J");
+    QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 11 + 16 + 16 + 1);
+    EXPECT_EQ(lines[2], QByteArray(" 1 \r"));   // purlins
+    EXPECT_EQ(lines[10], QByteArray(" 1 \r"));  // folded plates
+    EXPECT_EQ(lines[11], QByteArray("\x90\xdc\x94\xc2" "A\r"));  // folded-plate block first
+    EXPECT_EQ(lines[27], QByteArray(" lead, \"quoted\" \r"));
+
+    // Pick it for re-calculation, then store again: identical bytes.
+    main->form2()->BackToStart();
+    start()->opt2()->setValue(true);
+    start()->File1()->setCurrentRow(0);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(State().CurrentItemNo, 4);  // the last block read that has a number
+    TestItemForm* again = form(ItemId::Moya);
+    EXPECT_EQ(again->slotOption(1)->text(), QStringLiteral(" lead, \"quoted\" "));
+    EXPECT_EQ(again->slotTick(1)->value(), 1);
+    EXPECT_TRUE(main->form2()->tick(ItemId::Seppan)->value() == 1);
+    start()->Calculate();
+    EXPECT_TRUE(visible(main->form2()));
+    ASSERT_TRUE(start()->FileSave());
+    EXPECT_EQ(root->bytes("J"), written);
+}
+
+TEST_F(JobTest, ReopeningAJobRestoresAndRecalculatesItsCase) {
+    enterNewJob("R");
+    storeCase(choose(ItemId::Moya), "1", "P1", "1.5");
+    main->FileNew();
+    start()->opt2()->setValue(true);
+    start()->File1()->setCurrentRow(0);
+    start()->Calculate();
+    TestItemForm* f = choose(ItemId::Moya);
+    EXPECT_EQ(f->selectedSlot(), 1);
+    EXPECT_EQ(f->label("lbl2")->caption(), QStringLiteral("1.500"));
+    EXPECT_EQ(f->label("lbl3")->caption(), QStringLiteral("> 1 ∴NG"));
+    // Opened and recalculated by the slot, then reloaded: reading the job
+    // left purlins as the current item.
+    EXPECT_EQ(f->calculations, 2);
+    for (const char* b : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) EXPECT_TRUE(f->cmd(b)->isEnabled()) << b;
+}
+
+TEST_F(JobTest, BadJobFilesGiveAMessageAndChangeNothing) {
+    const QByteArray zeros = QByteArray(" 0 \r\n").repeated(11);
+    writeJob("Trunc", QByteArray(" 0 \r\n").repeated(2) + " 1 \r\n" + QByteArray(" 0 \r\n").repeated(8) + "P1\r\n");
+    writeJob("Two", QByteArray(" 2 \r\n") + QByteArray(" 0 \r\n").repeated(10));
+    QByteArray junk;
+    for (int i = 0; i < 256; ++i) junk += char((i * 131 + 7) & 0xff);
+    writeJob("Junk", junk);
+    writeJob("Good", zeros);
+    enterNewJob("Cur");
+    choose(ItemId::Moya);
+    main->form2()->BackToStart();
+    start()->RefreshList();
+    start()->opt2()->setValue(true);
+    for (const char* name : {"Junk", "Trunc", "Two"}) {
+        ui.shown.clear();
+        QList<QListWidgetItem*> items = start()->File1()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        start()->File1()->setCurrentItem(items[0]);
+        ASSERT_EQ(ui.shown.size(), 1u) << name;
+        EXPECT_TRUE(ui.shown[0].text.contains(QString::fromUtf8(name))) << name;
+        // The job in work is untouched.
+        EXPECT_TRUE(main->hasItemForm(ItemId::Moya)) << name;
+        EXPECT_TRUE(main->hasForm2()) << name;
+    }
+}
+
+TEST_F(JobTest, AMalformedItemFileIsReportedAndTreatedAsAbsent) {
+    enterNewJob("M");
+    root->write("DataFile/M_Moya.text", "\"1\",\"P\",abc\r\n");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("M_Moya.text")));
+    EXPECT_EQ(f->selectedSlot(), 1);
+    EXPECT_TRUE(f->box("txt_N")->text().isEmpty());
+}
+
+TEST_F(JobTest, ShowAndPrintNeedAStoredCase) {
+    enterNewJob("S");
+    TestItemForm* f = choose(ItemId::Moya);
+    f->ShowSheet();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
+    EXPECT_EQ(ui.printerDialogs, 0);
+}
+
+TEST_F(JobTest, PrintingCancelledIsSilentAndFailureIsReported) {
+    enterNewJob("P");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "4.1", "P1", "0.5");
+    storeCase(f, "4.2", "P2", "0.6");
+    ui.shown.clear();
+
+    f->PrintSheets(true);  // cancelled
+    EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_TRUE(ui.shown.empty());
+
+    ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+    f->PrintSheets(true);
+    EXPECT_TRUE(ui.shown.empty());
+
+    ui.printer = [&] {
+        auto s = std::make_unique<RecordingSurface>();
+        s->failAt(2);
+        return s;
+    };
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("印刷できませんでした。"));
+    EXPECT_EQ(State().Surface, nullptr);
+}
+
+TEST_F(JobTest, PrintAllDrawsEveryStoredCaseWithHeadingAndPageBreaks) {
+    enterNewJob("P");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "4.1", "P1", "0.5");
+    storeCase(f, "4.2", "P2", "0.6");
+    QStringList lines;
+    ui.printer = [&] {
+        struct Keep : RecordingSurface {
+            QStringList* out;
+            explicit Keep(QStringList* o) : out(o) {}
+            ~Keep() override { *out = lines(); }
+        };
+        return std::make_unique<Keep>(&lines);
+    };
+    f->PrintSheets(true);
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[5], QStringLiteral("T 0 1100 11 0 |            §4.1.母屋の設計|"));
+    EXPECT_TRUE(lines[7].endsWith(QStringLiteral("|             ◇ P1|")));
+    EXPECT_EQ(lines[8], QStringLiteral("NEWPAGE"));
+    EXPECT_TRUE(lines[9].endsWith(QStringLiteral("|             ◇ P2|")));
+    EXPECT_EQ(lines.back(), QStringLiteral("ENDDOC"));
+    EXPECT_EQ(State().CurrentItemNo, 4);
+}
+
+TEST_F(JobTest, ShowDrawsTheSelectedCaseOnThePreview) {
+    enterNewJob("V");
+    TestItemForm* f = choose(ItemId::Doubuti);
+    storeCase(f, "5.1", "G1", "0.5");
+    f->ShowSheet();
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->nextAction()->isEnabled());
+    EXPECT_EQ(main->menuBar()->actions(), p->menuActions());
+    p->closeAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+}

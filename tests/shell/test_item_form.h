@@ -1,0 +1,86 @@
+#pragma once
+// A small item form for exercising the shared case machinery: a § number, a
+// place, one value whose ratio is shown in lbl2.
+#include "common/numfmt.h"
+#include "common/ui_seam.h"
+#include "items/framework/item_form.h"
+#include "items/framework/item_registry.h"
+
+class TestItemForm : public ItemForm {
+public:
+    explicit TestItemForm(ItemId id, QWidget* parent = nullptr) : ItemForm(id, parent) {
+        ctl_.build({
+            {"txt_o", CtlKind::Text, 240, 480, 1000, 285},
+            {"txt_N", CtlKind::Text, 240, 840, 1000, 285},
+            {"txt_v", CtlKind::Text, 240, 1200, 1000, 285},
+            {"cmd1", CtlKind::Button, 7020, 3240, 1995, 435, "計　算"},
+            {"lbl2", CtlKind::Caption, 240, 2000, 1000, 255},
+            {"lbl3", CtlKind::Caption, 1440, 2000, 1000, 255},
+        });
+        SlotLayout L{};
+        L.saveLeft = 7020;
+        L.buttonsTop = 3840;
+        L.printTop = 6900;
+        L.slotLeft = 7320;
+        L.slotTop = 4380;
+        L.slotPitch = item().caseSlots > 8 ? 240 : 300;
+        buildCaseControls(L);
+        wireText(box("txt_o"), box("txt_N"), 0);
+        wireText(box("txt_N"), box("txt_v"), 0);
+        wireText(box("txt_v"), nullptr, ClearOnEdit | ClearOnClick);
+    }
+    TextBox* box(const char* n) const { return ctl_.get<TextBox>(n); }
+    CaptionLabel* label(const char* n) const { return ctl_.get<CaptionLabel>(n); }
+
+    double value = 0;
+    int calculations = 0;
+    void Hensuu() override { value = LeadingNumber(box("txt_v")->text()); }
+    bool CheckInputs() override {
+        if (!IsCompleteNumber(box("txt_v")->text()) || value == 0)
+            return refuse(QStringLiteral("値を入力してください。"), box("txt_v"));
+        return true;
+    }
+    void Keisan_H1() override { ++calculations; }
+    void GamenHyouji() override {
+        label("lbl2")->setCaption(Format(value, "0.000"));
+        label("lbl3")->setCaption(value > 1 ? QStringLiteral("> 1 ∴NG") : QStringLiteral("< 1 ∴O.K"));
+    }
+    void ClearResults() override {
+        label("lbl2")->setCaption(QString());
+        label("lbl3")->setCaption(QString());
+    }
+    void Syoukyo() override {
+        for (const char* n : {"txt_o", "txt_N", "txt_v"}) box(n)->clear();
+        ClearResults();
+    }
+    std::vector<FieldKind> FieldKinds() const override {
+        std::vector<FieldKind> k(static_cast<size_t>(item().recordFields), FieldKind::Any);
+        k[0] = k[1] = FieldKind::Text;
+        k[2] = FieldKind::Number;
+        k[3] = FieldKind::Text;
+        return k;
+    }
+    CaseRecord BuildRecord() override {
+        CaseRecord r(static_cast<size_t>(item().recordFields));
+        r[0] = box("txt_o")->text();
+        r[1] = box("txt_N")->text();
+        r[2] = value;
+        r[3] = label("lbl2")->caption();
+        return r;
+    }
+    void Hiraku(const CaseRecord& r) override {
+        box("txt_o")->setText(FieldText(r[0]));
+        box("txt_N")->setText(FieldText(r[1]));
+        value = FieldNumber(r[2]);
+        box("txt_v")->setText(value == 0 ? QString() : FileNumberText(value));
+        label("lbl2")->setCaption(FieldText(r[3]));
+    }
+    void DrawCaseBlock(int n) override {
+        Out().PrintText(QStringLiteral("             ◇ ") + FieldText(table().records[n - 1][1]));
+    }
+};
+
+inline void RegisterTestForms() {
+    for (ItemId id : {ItemId::Moya, ItemId::Seppan, ItemId::Doubuti})
+        RegisterItemForm(id, [id](QWidget* p) { return new TestItemForm(id, p); });
+}

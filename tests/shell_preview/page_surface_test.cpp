@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "common/palette.h"
+#include "common/twips.h"
+#include "shell/page_surface.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Bounding box of the pixels that are not white, inside a band of rows.
+struct Ink {
+    int count = 0, left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    int magenta = 0;
+};
+
+Ink inkIn(const QImage& img, QRect area) {
+    Ink ink;
+    area = area.intersected(img.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb p = img.pixel(x, y);
+            if (p == qRgb(255, 255, 255)) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            if (qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 120) ++ink.magenta;
+        }
+    return ink;
+}
+
+void printHeading(DrawingSurface& s) {
+    for (int i = 0; i < 5; ++i) s.Print();
+    s.PrintText(u("            §1.母屋の設計"));
+    s.Print();
+}
+
+TEST(PageSurface, HeadingLandsOnItsLineAndNowhereElse) {
+    PageSurface page(A4PageMetrics());
+    ASSERT_EQ(page.image().size(), QSize(794, 1123));  // 11906 x 16838 twips
+    page.SetFontSize(11);
+    printHeading(page);
+
+    const QImage& img = page.image();
+    Ink all = inkIn(img, img.rect());
+    ASSERT_GT(all.count, 50);
+    // Five empty lines of 220 twips: the text top is at 1100 twips = 73 px,
+    // and it stays within its 220-twip line.
+    EXPECT_GE(all.top, 73);
+    EXPECT_LE(all.top, 73 + 4);
+    EXPECT_LE(all.bottom, Twips(1320));
+    // Twelve half-width spaces at 11 pt (about 88 px) come before the "§".
+    EXPECT_GE(all.left, 80);
+    EXPECT_LE(all.left, 100);
+    EXPECT_EQ(all.magenta, 0);
+}
+
+TEST(PageSurface, FailingLineIsMagentaAndLinesUseThePenWidth) {
+    PageSurface page(A4PageMetrics());
+    page.SetForeColor(13);
+    page.SetCurrentY(3000);
+    page.PrintText(u("σb/ｆb＝ 1.500   > 1 ∴NG"));
+    page.SetForeColor(0);
+    page.PrintText(u("τ/ｆs＝ 0.100   < 1 ∴O.K"));
+    page.SetDrawWidth(2);
+    page.Line(1500, 6000, 4500, 6000);
+    page.SetDrawWidth(1);
+    page.Line(1500, 7500, 1500, 9000);
+
+    const QImage& img = page.image();
+    Ink ng = inkIn(img, QRect(0, Twips(3000), img.width(), Twips(220)));
+    Ink ok = inkIn(img, QRect(0, Twips(3220), img.width(), Twips(220)));
+    EXPECT_GT(ng.magenta, 20);
+    EXPECT_GT(ok.count, 20);
+    EXPECT_EQ(ok.magenta, 0);
+
+    Ink thick = inkIn(img, QRect(Twips(2000), Twips(6000) - 5, 1, 10));
+    Ink thin = inkIn(img, QRect(Twips(1500) - 5, Twips(8000), 10, 1));
+    EXPECT_EQ(thick.count, 2);
+    EXPECT_EQ(thin.count, 1);
+    EXPECT_EQ(img.pixel(Twips(2000), Twips(6000)), qRgb(0, 0, 0));
+}
+
+TEST(PageSurface, ClearErasesAndStartsAtTopKeepingTheSettings) {
+    PageSurface page(A4PageMetrics());
+    page.SetFontSize(9);
+    page.SetForeColor(13);
+    page.SetCurrentY(9000);
+    page.PrintText(u("消える行"));
+    page.Clear();
+    EXPECT_EQ(inkIn(page.image(), page.image().rect()).count, 0);
+    page.PrintText(u("ＡＢＣ"));
+    page.PrintText(u("ＤＥＦ"));
+    Ink first = inkIn(page.image(), QRect(0, 0, 794, Twips(180)));
+    Ink second = inkIn(page.image(), QRect(0, Twips(180), 794, Twips(180)));
+    EXPECT_GT(first.magenta, 10);
+    EXPECT_GT(second.magenta, 10);
+    EXPECT_EQ(inkIn(page.image(), QRect(0, Twips(360), 794, 1123)).count, 0);
+}
+
+TEST(PageSurface, PrintableAreaIsStretchedOverThePaper) {
+    // Paper 12000 x 18000 twips, printable 10000 x 15000: every position is
+    // stretched by 1.2 in both directions.
+    PageSurface page(PageMetrics{12000, 18000, 10000, 15000});
+    ASSERT_EQ(page.image().size(), QSize(800, 1200));
+    page.Line(9000, 1000, 9000, 14000);
+    page.Line(1000, 14000, 9000, 14000);
+    const QImage& img = page.image();
+    EXPECT_EQ(img.pixel(720, 600), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(400, 1120), qRgb(0, 0, 0));
+    // Where the lines would be without the stretch.
+    EXPECT_EQ(img.pixel(600, 600), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(400, 933), qRgb(255, 255, 255));
+}
+
+}  // namespace

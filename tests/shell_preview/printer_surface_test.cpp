@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "common/fonts.h"
+#include "shell/printer_surface.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 15, 10, 15),
+                                       QPageLayout::Millimeter));
+    return printer;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(PrinterSurface, HeadingPrintsAtItsPlaceInThePdf) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    {
+        PrinterSurface s(pdfPrinter(path));
+        ASSERT_TRUE(s.ok());
+        s.SetFontSize(11);
+        s.SetFontName(u(kMincho));
+        for (int i = 0; i < 5; ++i) s.Print();
+        s.PrintText(u("            §1.母屋の設計"));
+        s.SetDrawWidth(2);
+        s.Line(0, 2000, 5000, 2000);
+        s.NewPage();
+        s.PrintText(u("◇ 次の頁"));
+        s.EndDoc();
+        EXPECT_TRUE(s.ok());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+
+    const QString text = run(pdftotext, {path, "-"});
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(u("§1.母屋の設計"))) << text.toStdString();
+    EXPECT_TRUE(pages[1].contains(u("次の頁"))) << text.toStdString();
+
+    // Position: the printable area starts 10 mm (28.35 pt) from the left and
+    // 15 mm (42.52 pt) from the top; the text top is 1100 twips (55 pt) down
+    // and twelve 5.5 pt spaces (66 pt) across.
+    const QString bbox = run(pdftotext, {"-bbox", "-f", "1", "-l", "1", path, "-"});
+    QRegularExpression word(u("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>§1.母屋の設計</word>"));
+    auto m = word.match(bbox);
+    ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), 28.35 + 66, 2.0);
+    EXPECT_NEAR(m.captured(2).toDouble(), 42.52 + 55, 3.0);
+}
+
+TEST(PrinterSurface, PrinterThatCannotStartReportsFailureAndDrawsNothing) {
+    QTemporaryDir dir;
+    PrinterSurface s(pdfPrinter(dir.filePath("no/such/folder/sheet.pdf")));
+    EXPECT_FALSE(s.ok());
+    s.PrintText(u("何も出ない"));
+    s.Line(0, 0, 100, 100);
+    s.NewPage();
+    s.Abort();
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/sheet.pdf")));
+}
+
+}  // namespace
