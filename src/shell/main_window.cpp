@@ -16,6 +16,7 @@
 #include "items/item_forms.h"
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
+#include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "shell/version_box.h"
 
@@ -169,7 +170,16 @@ void MDIForm1::closeWorkWindows() {
 }
 
 PreviewHost& MDIForm1::previews() {
-    if (!previews_) previews_ = new PreviewHost(area_);
+    if (!previews_) {
+        previews_ = new PreviewHost(area_);
+        Previews& p = previews_->previews();
+        // Only the purlin sheet has a second page.
+        p.drawNextPage = [this] {
+            if (State().CurrentItemLetter == QLatin1String("m") && hasItemForm(ItemId::Moya))
+                itemForm(ItemId::Moya)->PreviewNextPage();
+        };
+        p.drawFirstPage = [this] { itemForm(ItemId::Moya)->PreviewFirstPage(); };
+    }
     return *previews_;
 }
 

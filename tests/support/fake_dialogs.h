@@ -28,3 +28,7 @@ public:
 
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
 };
+
+#include <ostream>
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -10,7 +10,16 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(Twips(left), Twips(top), std::max(1, Twips(width)), std::max(1, Twips(height)));
 }
 
-QWidget* ControlSet::build(const ControlSpec& s) {
+QWidget* ControlSet::group(const char* name, int left, int top, int width, int height) {
+    auto* g = new QWidget(parent_);
+    g->setObjectName(QString::fromUtf8(name));
+    PlaceTwips(g, left, top, width, height);
+    widgets_.insert(g->objectName(), g);
+    return g;
+}
+
+QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
+    QWidget* parent_ = parentOverride ? parentOverride : this->parent_;
     QString caption = QString::fromUtf8(s.caption);
     QWidget* w = nullptr;
     switch (s.kind) {

@@ -22,10 +22,12 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 class ControlSet {
 public:
     explicit ControlSet(QWidget* parent) : parent_(parent) {}
-    QWidget* build(const ControlSpec& spec);
-    void build(std::initializer_list<ControlSpec> specs) {
-        for (const auto& s : specs) build(s);
+    QWidget* build(const ControlSpec& spec, QWidget* parent = nullptr);
+    void build(std::initializer_list<ControlSpec> specs, QWidget* parent = nullptr) {
+        for (const auto& s : specs) build(s, parent);
     }
+    // A borderless frame holding a group of controls placed relative to it.
+    QWidget* group(const char* name, int left, int top, int width, int height);
     template <class T>
     T* get(const QString& name) const {
         return dynamic_cast<T*>(widgets_.value(name));

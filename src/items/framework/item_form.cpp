@@ -1,8 +1,10 @@
 #include "items/framework/item_form.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
@@ -385,7 +387,7 @@ void ItemForm::DrawAllCases() {
             Out().NewPage();
         }
         first = false;
-        DrawCaseBlock(n);
+        DrawCasePages(n);
     }
 }
 
@@ -421,7 +423,7 @@ void ItemForm::PrintSheets(bool all) {
         DrawAllCases();
     } else if (IsStoredCase(sel)) {
         table().caseNo = sel;
-        DrawCaseForPrint(sel);
+        DrawCasePages(sel);
     }
     if (printer->ok()) printer->EndDoc();
     bool ok = printer->ok();
@@ -469,4 +471,16 @@ void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus) {
             return true;
         };
     }
+}
+
+void ItemForm::wireFocusClears(QWidget* w) {
+    focusClears_.push_back(w);
+    w->installEventFilter(this);
+}
+
+bool ItemForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn &&
+        std::find(focusClears_.begin(), focusClears_.end(), watched) != focusClears_.end())
+        Hyouji_3();
+    return QWidget::eventFilter(watched, event);
 }

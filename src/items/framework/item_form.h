@@ -82,9 +82,14 @@ public:
     virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
     virtual void Keisan_P1() {}           // recompute every saved case
     virtual void DrawHeading(const QString& sectionNo);
-    virtual void DrawCaseBlock(int /*caseNo*/) {}            // Keisan_P2a
-    virtual void DrawCaseForPrint(int caseNo) { DrawCaseBlock(caseNo); }
-    virtual void DrawAllCases();                             // Keisan_P2
+    virtual void DrawCaseBlock(int /*caseNo*/) {}  // Keisan_P2a
+    // Every page of one stored case on the printer (print-all and the print
+    // of the shown case); an item with a second page adds it here.
+    virtual void DrawCasePages(int caseNo) { DrawCaseBlock(caseNo); }
+    virtual void DrawAllCases();  // Keisan_P2
+    // The preview windows' page menus (only the purlin has a second page).
+    virtual void PreviewNextPage() {}
+    virtual void PreviewFirstPage() {}
     virtual bool ShowKeepsNextPage() const { return false; }
     virtual void AfterOpenSlot(int /*n*/) {}
 
@@ -98,6 +103,9 @@ protected:
     enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
     void wireText(TextBox* box, QWidget* next, int clears);
     void wireList(ListBox* list, QWidget* next, bool clearOnFocus);
+    // Getting the focus clears the shown results (options, tick boxes).
+    void wireFocusClears(QWidget* w);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusBox(QWidget* w);  // focus with the caret at the start
     bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
     void beepNg() const;
@@ -112,6 +120,7 @@ private:
     const DesignItem& item_;
     std::vector<PushOption*> slotOpts_;
     std::vector<TickBox*> slotTicks_;
+    std::vector<QWidget*> focusClears_;
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };

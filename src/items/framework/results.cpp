@@ -1,0 +1,24 @@
+#include "items/framework/results.h"
+
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "common/ui_seam.h"
+
+void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
+              const QString& okText, const QString& ngText) {
+    value->setCaption(valueText);
+    const int colour = ok ? kColorOk : kColorNg;
+    for (CaptionLabel* l : {name, value, verdict}) l->setForeColor(colour);
+    verdict->setCaption(ok ? okText : ngText);
+    if (!ok) Ui().beep();
+}
+
+void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio) {
+    ShowTrio(name, value, verdict, ratio <= 1.0, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"),
+             QStringLiteral("> 1 ∴NG"));
+}
+
+bool MissingOrZero(const TextBox* box) {
+    const QString t = box->text();
+    return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) == 0.0;
+}

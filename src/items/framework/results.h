@@ -1,0 +1,17 @@
+#pragma once
+// Showing a check as its three labels, and the input-box tests every form
+// shares.
+#include <QString>
+
+#include "items/framework/controls.h"
+
+// Name, value and verdict of one check. A ratio of 1 or less is O.K in
+// colour 0; above 1 is NG in colour 13 with a beep. The comparison uses the
+// unrounded ratio.
+void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio);
+void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
+              const QString& okText, const QString& ngText);
+
+// A box that must hold a number other than 0: missing when empty, when its
+// text is not a complete number, or when its value is 0.
+bool MissingOrZero(const TextBox* box);
