@@ -78,7 +78,8 @@ void Form19::RefreshList() {
     QDir dir(State().ProgramFolder);
     const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& fi : entries) {
-        if (fi.fileName().contains('.') || fi.isHidden()) continue;
+        // The program itself lies in this folder too and has no extension here.
+        if (fi.fileName().contains('.') || fi.isHidden() || fi.isExecutable()) continue;
         file1_->addItem(fi.fileName());
     }
     file1_->setCurrentRow(-1);
