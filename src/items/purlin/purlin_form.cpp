@@ -1,0 +1,519 @@
+#include "items/purlin/purlin_form.h"
+
+#include <QPainter>
+
+#include "common/fonts.h"
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "common/twips.h"
+#include "items/framework/results.h"
+#include "items/purlin/purlin_sheet.h"
+
+std::array<PurlinResults, 9>& PurlinResultArrays() {
+    static std::array<PurlinResults, 9> a{};
+    static const bool registered = [] {
+        RegisterJobReset([] { a = {}; });
+        return true;
+    }();
+    (void)registered;
+    return a;
+}
+
+namespace {
+
+// Record fields (1-based, as the item file numbers them).
+enum Field {
+    F_No = 1, F_Place, F_L1, F_B, F_G, F_S, F_W1, F_W2, F_L2, F_W3, F_A,
+    F_Ny, F_Nn, F_OptA, F_OptB, F_Opt1, F_Opt2, F_Opt3, F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2,
+    F_Cbo1, F_Cbo2, F_A1, F_A2, F_Yuki, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c,
+    F_Name, F_Ix, F_Iy, F_Zx, F_Zy, F_H, F_Bs, F_C, F_T1, F_T2, F_Awx, F_Awy, F_Count = F_Awy
+};
+
+const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt_A", "opt_B", "opt1", "opt2", "opt3",
+                                     "opt_rm", "opt_y1", "opt_y2", "opt_m", "opt_k1", "opt_k2"};
+
+struct Limit {
+    int n;
+    const char* ok;
+    const char* ng;
+};
+const Limit kLimits[] = {{300, "cm < L/300 ∴O.K", "cm > L/300 ∴NG"},
+                         {250, "cm < L/250 ∴O.K", "cm > L/250 ∴NG"},
+                         {200, "cm < L/200 ∴O.K", "cm > L/200 ∴NG"},
+                         {150, "cm < L/150 ∴O.K", "cm > L/150 ∴NG"}};
+
+// The fixed explanatory sketch at the left of the form: roof section with
+// the slope triangle, a purlin with its axes and load components, and the
+// plan with the spans.
+class PurlinSketch : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        auto t = [](int tw) { return tw / 15.0; };
+        // Roof section and slope triangle.
+        p.drawLine(QPointF(t(120), t(1500)), QPointF(t(1800), t(900)));
+        p.drawLine(QPointF(t(1200), t(1500)), QPointF(t(1800), t(1500)));
+        p.drawLine(QPointF(t(1800), t(1500)), QPointF(t(1800), t(1286)));
+        p.drawText(QPointF(t(1850), t(1440)), QStringLiteral("A"));
+        p.drawText(QPointF(t(1450), t(1680)), QStringLiteral("10"));
+        p.drawText(QPointF(t(420), t(1480)), QStringLiteral("θ"));
+        // A purlin with its axes and load components.
+        p.drawRect(QRectF(t(2300), t(1000), t(300), t(420)));
+        p.drawLine(QPointF(t(2050), t(1210)), QPointF(t(2850), t(1210)));
+        p.drawLine(QPointF(t(2450), t(800)), QPointF(t(2450), t(1620)));
+        p.drawText(QPointF(t(2880), t(1250)), QStringLiteral("Ｘ"));
+        p.drawText(QPointF(t(2400), t(780)), QStringLiteral("Ｙ"));
+        p.drawText(QPointF(t(2880), t(1000)), QStringLiteral("Wx"));
+        p.drawText(QPointF(t(2100), t(1700)), QStringLiteral("Wy"));
+        // Plan: beams and the spans.
+        for (int x : {300, 1700, 3100}) p.drawLine(QPointF(t(x), t(2400)), QPointF(t(x), t(4300)));
+        for (int y : {2700, 3300, 3900}) p.drawLine(QPointF(t(120), t(y)), QPointF(t(3500), t(y)));
+        p.drawText(QPointF(t(900), t(4500)), QStringLiteral("Ｌ1"));
+        p.drawText(QPointF(t(3200), t(4500)), QStringLiteral("Ｌ2"));
+    }
+};
+
+QString boxText(double v) { return v == 0.0 ? QString() : FileNumberText(v); }
+
+}  // namespace
+
+Form3::Form3(QWidget* parent) : ItemForm(ItemId::Moya, parent) { build(); }
+
+OptionBase* Form3::opt(const char* name) const {
+    QWidget* w = ctl_.widget(QString::fromUtf8(name));
+    return dynamic_cast<OptionBase*>(w);
+}
+
+void Form3::build() {
+    auto* sketch = new PurlinSketch(this);
+    sketch->setObjectName(QStringLiteral("Picture1"));
+    PlaceTwips(sketch, 60, 1020, 3780, 4800);
+
+    ctl_.build({
+        {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+        {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "母屋の設計", kGothic, 14.25},
+        {"lbl_N", CtlKind::Label, 240, 600, 780, 195, "使用箇所：　"},
+        {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
+        {"chk_yuki", CtlKind::Tick, 2700, 600, 1155, 255},
+        {"lbl_L1", CtlKind::Label, 3960, 540, 2300, 195, "母屋スパン：Ｌ1＝"},
+        {"txt_L1", CtlKind::Text, 6300, 480, 675, 270},
+        {"lbl_L1u", CtlKind::Label, 7020, 540, 300, 195, "m"},
+        {"lbl_Bp", CtlKind::Label, 3960, 900, 2300, 195, "母屋ピッチ：Ｂ＝"},
+        {"txt_B", CtlKind::Text, 6300, 840, 675, 270},
+        {"lbl_Bu", CtlKind::Label, 7020, 900, 300, 195, "m"},
+        {"lbl_G1", CtlKind::Label, 3960, 1140, 2300, 195, "水平面屋根荷重    固定(含自重)＋積載 "},
+        {"lbl_G2", CtlKind::Label, 3960, 1320, 2300, 195, ":G＋P＝"},
+        {"txt_G", CtlKind::Text, 6300, 1200, 675, 270},
+        {"lbl_Gu", CtlKind::Label, 7020, 1260, 450, 195, "N/m2"},
+        {"lbl_S", CtlKind::Label, 3960, 1620, 2300, 195, "積雪荷重：Ｓ＝"},
+        {"txt_S", CtlKind::Text, 6300, 1560, 675, 270},
+        {"lbl_Su", CtlKind::Label, 7020, 1620, 450, 195, "N/m2"},
+        {"lbl_W1", CtlKind::Label, 3960, 1980, 2300, 195, "屋根風圧力 正：W1＝＋"},
+        {"txt_W1", CtlKind::Text, 6300, 1920, 675, 270},
+        {"lbl_W1u", CtlKind::Label, 7020, 1980, 450, 195, "N/m2"},
+        {"lbl_W2", CtlKind::Label, 3960, 2340, 2300, 195, "負：W2＝－"},
+        {"txt_W2", CtlKind::Text, 6300, 2280, 675, 270},
+        {"lbl_W2u", CtlKind::Label, 7020, 2340, 450, 195, "N/m2"},
+        {"Label_cbo2", CtlKind::Label, 7740, 3180, 1200, 195, "たわみの限度"},
+        {"cbo2", CtlKind::List, 7800, 3420, 975, 300},
+        {"cmd1", CtlKind::Button, 3960, 5640, 2955, 375, "計　算"},
+        {"lbl1", CtlKind::Caption, 3960, 6060, 900, 195, "σb/ｆb＝"},
+        {"lbl2", CtlKind::Caption, 4860, 6060, 540, 195},
+        {"lbl3", CtlKind::Caption, 5400, 6060, 1515, 195},
+        {"lbl4", CtlKind::Caption, 4080, 6300, 780, 195, "τ/ｆs＝"},
+        {"lbl5", CtlKind::Caption, 4860, 6300, 540, 195},
+        {"lbl6", CtlKind::Caption, 5400, 6300, 1515, 195},
+        {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
+        {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
+        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+        {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
+         "計算→結果の保存→表示又は印刷　保存された母屋には、チェックが入ります。"},
+        {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
+         "変更する母屋の選択→変更→計算→結果の保存　　削除する母屋の選択→削除"},
+    });
+    chk_yuki()->setText(QStringLiteral("多雪区域"));
+    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    auto* calc = ctl_.get<QPushButton>("cmd1");
+    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+
+    QWidget* gSlope = ctl_.group("fra_A", 7500, 480, 1575, 1275);
+    ctl_.build({
+        {"lbl_gA", CtlKind::Label, 60, 60, 1400, 195, "屋根勾配 ："},
+        {"lbl_m1", CtlKind::Label, 120, 380, 540, 195, "( 1 )"},
+        {"opt_A", CtlKind::RadioOpt, 660, 360, 855, 255, "A/10"},
+        {"lbl_m2", CtlKind::Label, 120, 680, 540, 195, "( 2 )"},
+        {"opt_B", CtlKind::RadioOpt, 660, 660, 855, 255, "角度"},
+        {"lbl_A1", CtlKind::Caption, 240, 1020, 300, 255, "", kGothic, 15.75},
+        {"txt_A", CtlKind::Text, 540, 960, 675, 270},
+        {"lbl_A2", CtlKind::Caption, 1260, 1020, 300, 255, "", kGothic, 15.75},
+    }, gSlope);
+    QWidget* gEaves = ctl_.group("fra_n", 3960, 2700, 3435, 1035);
+    ctl_.build({
+        {"lbl_gn", CtlKind::Label, 60, 90, 1300, 195, "軒先部の検討"},
+        {"opt_ny", CtlKind::RadioOpt, 1440, 60, 855, 255, "する"},
+        {"opt_nn", CtlKind::RadioOpt, 2340, 60, 855, 255, "しない"},
+        {"lbl_n1", CtlKind::Label, 60, 420, 2080, 195, "母屋軒先長さ： Ｌ2＝"},
+        {"txt_L2", CtlKind::Text, 2160, 360, 675, 270},
+        {"lbl_n2", CtlKind::Label, 2880, 420, 300, 195, "m"},
+        {"lbl_n3", CtlKind::Label, 60, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
+        {"txt_Wh", CtlKind::Text, 2160, 720, 675, 270},
+        {"lbl_n4", CtlKind::Label, 2880, 780, 500, 195, "N/m2"},
+    }, gEaves);
+    QWidget* gSupport = ctl_.group("frm1", 7500, 1860, 1575, 1215);
+    ctl_.build({
+        {"lbl_g1", CtlKind::Label, 60, 60, 1400, 195, "支持状態"},
+        {"opt1", CtlKind::RadioOpt, 180, 360, 1335, 255, "単純支持"},
+        {"opt2", CtlKind::RadioOpt, 180, 660, 1335, 255, "２連続支持"},
+        {"opt3", CtlKind::RadioOpt, 180, 960, 1335, 255, "３連続支持"},
+    }, gSupport);
+    QWidget* gSection = ctl_.group("fra_s", 3960, 3840, 2955, 1695);
+    ctl_.build({
+        {"lbl_gs", CtlKind::Label, 60, 90, 1400, 195, "使用材料"},
+        {"opt_rm", CtlKind::RadioOpt, 60, 420, 1440, 255, "ﾘｯﾌﾟみぞ形鋼"},
+        {"opt_m", CtlKind::RadioOpt, 1500, 420, 1440, 255, "みぞ形鋼"},
+        {"opt_k1", CtlKind::RadioOpt, 60, 720, 1440, 255, "角型鋼管１"},
+        {"opt_k2", CtlKind::RadioOpt, 1500, 720, 1440, 255, "角型鋼管２"},
+        {"opt_y1", CtlKind::RadioOpt, 60, 1020, 1440, 255, "等辺山形鋼"},
+        {"opt_y2", CtlKind::RadioOpt, 1500, 1020, 1440, 255, "不等辺山形鋼"},
+        {"cbo1", CtlKind::List, 120, 1320, 2715, 300, "", kGothic, 9.75},
+    }, gSection);
+
+    for (const char* o : {"opt_A", "opt_B"}) slope_.add(opt(o));
+    for (const char* o : {"opt_ny", "opt_nn"}) eaves_.add(opt(o));
+    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
+    for (const char* o : {"opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1", "opt_y2"}) family_.add(opt(o));
+
+    SlotLayout L{};
+    L.saveLeft = 7020;
+    L.buttonsTop = 3840;
+    L.slotLeft = 7320;
+    L.slotTop = 4380;
+    L.printTop = 6900;
+    buildCaseControls(L);
+
+    sections_.init(this, list("cbo1"),
+                   {{opt("opt_rm"), SectionFamily::rm, 13},
+                    {opt("opt_m"), SectionFamily::m, 1},
+                    {opt("opt_k1"), SectionFamily::k1, 17},
+                    {opt("opt_k2"), SectionFamily::k2, 23},
+                    {opt("opt_y1"), SectionFamily::y1, 23},
+                    {opt("opt_y2"), SectionFamily::y2, 1}},
+                   {SectionFamily::rm, SectionFamily::m, SectionFamily::k1, SectionFamily::k2, SectionFamily::y1,
+                    SectionFamily::y2});
+    opt("opt_A")->onClick = [this] { slopeMode(true); };
+    opt("opt_B")->onClick = [this] { slopeMode(false); };
+    opt("opt_ny")->onClick = [this] { eavesOn(true); };
+    opt("opt_nn")->onClick = [this] { eavesOn(false); };
+
+    // Editing: which events clear the shown results, and the Enter chain.
+    const int typing = ClearOnClick | ClearOnEdit;
+    wireText(box("txt_o"), box("txt_N"), typing);
+    wireText(box("txt_N"), box("txt_L1"), typing);
+    wireText(box("txt_L1"), box("txt_B"), typing);
+    wireText(box("txt_B"), box("txt_G"), typing);
+    wireText(box("txt_G"), box("txt_S"), typing);
+    wireText(box("txt_S"), box("txt_W1"), ClearOnClick | ClearOnFocus);
+    wireText(box("txt_W1"), box("txt_W2"), ClearOnClick | ClearOnFocus);
+    wireText(box("txt_W2"), nullptr, typing);
+    wireText(box("txt_A"), nullptr, typing);
+    wireText(box("txt_L2"), box("txt_Wh"), typing);
+    wireText(box("txt_Wh"), nullptr, typing);
+    for (const char* o : {"opt_A", "opt_B", "opt_ny", "opt_nn", "opt1", "opt2", "opt3", "opt_rm", "opt_m", "opt_k1",
+                          "opt_k2", "opt_y1", "opt_y2"})
+        wireFocusClears(opt(o)->button());
+    wireFocusClears(chk_yuki());
+    wireList(list("cbo1"), calc, true);
+    wireList(list("cbo2"), nullptr, true);
+
+    // Load.
+    opt("opt1")->button()->setChecked(true);
+    opt("opt_rm")->button()->setChecked(true);
+    sections_.fill(SectionFamily::rm, 13);
+    for (const char* r : {"1/300", "1/250", "1/200", "1/150"}) list("cbo2")->AddItem(QString::fromUtf8(r));
+    list("cbo2")->setListIndex(2);
+}
+
+void Form3::slopeMode(bool ratio) {
+    label("lbl_A1")->setCaption(ratio ? QStringLiteral("A=") : QStringLiteral("θ="));
+    label("lbl_A2")->setCaption(ratio ? QString() : QStringLiteral("°"));
+    box("txt_A")->clear();
+    box("txt_A")->setFocus();
+    box("txt_A")->selectWhole();
+}
+
+void Form3::eavesOn(bool on) {
+    if (!on) {
+        box("txt_L2")->clear();
+        box("txt_Wh")->clear();
+    }
+    for (const char* n : {"txt_L2", "txt_Wh", "lbl_n1", "lbl_n2", "lbl_n3", "lbl_n4"}) ctl_.widget(n)->setEnabled(on);
+    if (on) {
+        box("txt_L2")->setFocus();
+        box("txt_L2")->selectWhole();
+    }
+}
+
+void Form3::Hensuu() {
+    PurlinSpan = LeadingNumber(box("txt_L1")->text());
+    PurlinEavesLength = LeadingNumber(box("txt_L2")->text());
+    PurlinPitch = LeadingNumber(box("txt_B")->text());
+    PurlinSlopeValue = LeadingNumber(box("txt_A")->text());
+    PurlinRoofLoad = LeadingNumber(box("txt_G")->text());
+    PurlinSnowLoad = LeadingNumber(box("txt_S")->text());
+    PurlinWindPressure = LeadingNumber(box("txt_W1")->text());
+    PurlinWindSuction = LeadingNumber(box("txt_W2")->text());
+    PurlinEavesWindSuction = LeadingNumber(box("txt_Wh")->text());
+}
+
+bool Form3::CheckInputs() {
+    struct Check {
+        const char* box;
+        const char* message;
+    };
+    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
+    if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
+    const Check numbers[] = {{"txt_L1", "母屋スパンを入力してください。"},
+                             {"txt_B", "母屋ピッチを入力してください。"},
+                             {"txt_G", "屋根荷重(固定＋積載)を入力してください。"},
+                             {"txt_S", "積雪荷重を入力してください。"},
+                             {"txt_W1", "風圧力を入力してください。"},
+                             {"txt_W2", "風圧力を入力してください。"}};
+    for (const Check& c : numbers)
+        if (MissingOrZero(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (!slope_.selected())
+        return refuse(QStringLiteral("屋根勾配の入力方法をチェックしてください。"), opt("opt_A")->button());
+    if (MissingOrZero(box("txt_A"))) return refuse(QStringLiteral("屋根勾配を入力してください。"), box("txt_A"));
+    if (opt("opt_ny")->value()) {
+        if (MissingOrZero(box("txt_L2")))
+            return refuse(QStringLiteral("母屋軒先長さを入力してください。"), box("txt_L2"));
+        if (MissingOrZero(box("txt_Wh")))
+            return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));
+    }
+    if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
+    if (!family_.selected()) return refuse(QStringLiteral("使用材料を選択してください。"), opt("opt_rm")->button());
+    // A section must be chosen from the list, and its values must allow the
+    // calculation (no zero divisor).
+    const QString noSection = QStringLiteral("使用材料を選択してください。");
+    if (list("cbo1")->ListIndex() < 0) return refuse(noSection, list("cbo1"));
+    SectionProperties saved = CurrentSection();
+    RefreshSection();
+    PurlinResults trial = CalculatePurlin(inputsFromForm());
+    CurrentSection() = saved;
+    if (!trial.valid) return refuse(noSection, list("cbo1"));
+    return true;
+}
+
+PurlinInputs Form3::inputsFromForm() const {
+    PurlinInputs in;
+    in.slopeMode = PurlinSlopeModeFromOptions(opt("opt_A")->value(), opt("opt_B")->value());
+    in.support = PurlinSupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
+    in.family = PurlinFamilyFromOptions(opt("opt_rm")->value(), opt("opt_y1")->value(), opt("opt_y2")->value(),
+                                        opt("opt_m")->value(), opt("opt_k1")->value(), opt("opt_k2")->value());
+    in.eaves = opt("opt_ny")->value();
+    in.heavySnow = chk_yuki()->value() == 1;
+    in.PurlinSpan = PurlinSpan;
+    in.PurlinEavesLength = PurlinEavesLength;
+    in.PurlinPitch = PurlinPitch;
+    in.PurlinSlopeValue = PurlinSlopeValue;
+    in.PurlinRoofLoad = PurlinRoofLoad;
+    in.PurlinSnowLoad = PurlinSnowLoad;
+    in.PurlinWindPressure = PurlinWindPressure;
+    in.PurlinWindSuction = PurlinWindSuction;
+    in.PurlinEavesWindSuction = PurlinEavesWindSuction;
+    const SectionProperties& s = CurrentSection();
+    in.SectionIx = val(s.SectionIx);
+    in.SectionIy = val(s.SectionIy);
+    in.SectionZx = val(s.SectionZx);
+    in.SectionZy = val(s.SectionZy);
+    in.SectionDepth = val(s.SectionDepth);
+    in.SectionWidth = val(s.SectionWidth);
+    in.SectionLip = val(s.SectionLip);
+    in.SectionWebThickness = val(s.SectionWebThickness);
+    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
+    in.SectionShearAreaX = val(s.SectionShearAreaX);
+    in.SectionShearAreaY = val(s.SectionShearAreaY);
+    return in;
+}
+
+void Form3::Keisan_H1() {
+    RefreshSection();
+    PurlinResults r = CalculatePurlin(inputsFromForm());
+    CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
+    CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
+    PurlinResultArrays()[1] = r;
+}
+
+void Form3::GamenHyouji() {
+    const PurlinResults& r = PurlinResultArrays()[1];
+    if (!r.valid) {
+        // A stored case whose section no longer allows the calculation: no
+        // verdict rather than a false O.K.
+        ClearResults();
+        return;
+    }
+    const double rb = r.PurlinBendingRatioX + r.PurlinBendingRatioY;
+    const double rs = r.PurlinShearRatioX + r.PurlinShearRatioY;
+    label("lbl2")->setCaption(Format(rb, "0.000"));
+    label("lbl5")->setCaption(Format(rs, "0.000"));
+    label("lbl8")->setCaption(Format(r.PurlinDeflection, "0.000"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
+    ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
+    const int idx = list("cbo2")->ListIndex();
+    if (idx < 0 || idx > 3) return;
+    const Limit& lim = kLimits[idx];
+    const bool ok = r.PurlinDeflection <= 100.0 * PurlinSpan / lim.n;
+    ShowTrio(label("lbl7"), label("lbl8"), label("lbl9"), ok, label("lbl8")->caption(), QString::fromUtf8(lim.ok),
+             QString::fromUtf8(lim.ng));
+}
+
+void Form3::ClearResults() {
+    for (const char* n : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) label(n)->setCaption(QString());
+    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setForeColor(kColorOk);
+}
+
+void Form3::Syoukyo() {
+    for (const char* n : {"txt_o", "txt_N"}) box(n)->clear();
+    chk_yuki()->setValue(0);
+    for (const char* n : {"txt_L1", "txt_B", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh", "txt_A"})
+        box(n)->clear();
+    opt("opt_ny")->setValue(true);
+    slope_.clear();
+    opt("opt1")->setValue(true);
+    opt("opt_rm")->setValue(true);
+    list("cbo1")->setListIndex(3);
+    list("cbo2")->setListIndex(2);
+    label("lbl_A1")->setCaption(QString());
+    label("lbl_A2")->setCaption(QString());
+    for (const char* n : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) label(n)->setCaption(QString());
+}
+
+std::vector<FieldKind> Form3::FieldKinds() const {
+    std::vector<FieldKind> k(F_Count, FieldKind::Number);
+    for (int f : {F_No, F_Place, F_A1, F_A2, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c, F_Name}) k[f - 1] = FieldKind::Text;
+    for (int f = F_Ny; f <= F_K2; ++f) k[f - 1] = FieldKind::Bool;
+    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
+    return k;
+}
+
+QString Form3::ValidateRecord(const CaseRecord& r) const {
+    const double c1 = FieldNumber(r[F_Cbo1 - 1]), c2 = FieldNumber(r[F_Cbo2 - 1]);
+    // The stored row must be a row of the family the record has on (the
+    // form fills the list with that family before choosing the row).
+    const SectionFamily families[] = {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2,
+                                      SectionFamily::m, SectionFamily::k1, SectionFamily::k2};
+    int rows = static_cast<int>(FamilyRows(SectionFamily::rm).size());
+    for (int i = 0; i < 6; ++i)
+        if (FieldBool(r[F_Rm - 1 + i])) {
+            rows = static_cast<int>(FamilyRows(families[i]).size());
+            break;
+        }
+    if (c1 < -1 || c1 >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
+    if (c2 < -1 || c2 > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
+    const double yuki = FieldNumber(r[F_Yuki - 1]);
+    if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
+    return {};
+}
+
+CaseRecord Form3::BuildRecord() {
+    CaseRecord r(F_Count);
+    r[F_No - 1] = box("txt_o")->text();
+    r[F_Place - 1] = box("txt_N")->text();
+    const double vars[] = {PurlinSpan, PurlinPitch, PurlinRoofLoad, PurlinSnowLoad, PurlinWindPressure,
+                           PurlinWindSuction, PurlinEavesLength, PurlinEavesWindSuction, PurlinSlopeValue};
+    for (int i = 0; i < 9; ++i) r[F_L1 - 1 + i] = vars[i];
+    for (int i = 0; i < 13; ++i) r[F_Ny - 1 + i] = opt(kOptionFields[i])->value();
+    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
+    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
+    r[F_A1 - 1] = label("lbl_A1")->caption();
+    r[F_A2 - 1] = label("lbl_A2")->caption();
+    r[F_Yuki - 1] = static_cast<double>(chk_yuki()->value());
+    const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
+    for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(results[i])->caption();
+    const SectionProperties& s = CurrentSection();
+    r[F_Name - 1] = s.SectionName;
+    const std::optional<double> values[] = {s.SectionIx, s.SectionIy, s.SectionZx, s.SectionZy,
+                                            s.SectionDepth, s.SectionWidth, s.SectionLip, s.SectionWebThickness,
+                                            s.SectionFlangeThickness, s.SectionShearAreaX, s.SectionShearAreaY};
+    for (int i = 0; i < 11; ++i)
+        r[F_Ix - 1 + i] = values[i] ? FieldValue(*values[i]) : FieldValue(std::monostate{});
+    return r;
+}
+
+void Form3::Hiraku(const CaseRecord& r) {
+    box("txt_o")->setText(FieldText(r[F_No - 1]));
+    box("txt_N")->setText(FieldText(r[F_Place - 1]));
+    double* vars[] = {&PurlinSpan, &PurlinPitch, &PurlinRoofLoad, &PurlinSnowLoad, &PurlinWindPressure,
+                      &PurlinWindSuction, &PurlinEavesLength, &PurlinEavesWindSuction, &PurlinSlopeValue};
+    for (int i = 0; i < 9; ++i) *vars[i] = FieldNumber(r[F_L1 - 1 + i]);
+    for (int i = 0; i < 13; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Ny - 1 + i]));
+    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
+    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
+    label("lbl_A1")->setCaption(FieldText(r[F_A1 - 1]));
+    label("lbl_A2")->setCaption(FieldText(r[F_A2 - 1]));
+    chk_yuki()->setValue(static_cast<int>(FieldNumber(r[F_Yuki - 1])));
+    const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
+    for (int i = 0; i < 6; ++i) label(results[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
+    SectionProperties& s = CurrentSection();
+    s.SectionName = FieldText(r[F_Name - 1]);
+    std::optional<double>* values[] = {&s.SectionIx, &s.SectionIy, &s.SectionZx, &s.SectionZy,
+                                       &s.SectionDepth, &s.SectionWidth, &s.SectionLip, &s.SectionWebThickness,
+                                       &s.SectionFlangeThickness, &s.SectionShearAreaX, &s.SectionShearAreaY};
+    for (int i = 0; i < 11; ++i) {
+        const FieldValue& v = r[F_Ix - 1 + i];
+        *values[i] = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
+    }
+    const char* boxes[] = {"txt_L1", "txt_L2", "txt_B", "txt_A", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh"};
+    const double shown[] = {PurlinSpan, PurlinEavesLength, PurlinPitch, PurlinSlopeValue, PurlinRoofLoad,
+                            PurlinSnowLoad, PurlinWindPressure, PurlinWindSuction, PurlinEavesWindSuction};
+    for (int i = 0; i < 9; ++i) box(boxes[i])->setText(boxText(shown[i]));
+}
+
+void Form3::Keisan_P1() {
+    // Each stored case from its own record and section; the section slots
+    // are not touched.
+    auto& results = PurlinResultArrays();
+    auto& recs = table().records;
+    for (int n = 1; n <= slotCount() && n <= static_cast<int>(recs.size()); ++n) {
+        if (!IsStoredCase(n)) continue;
+        CaseRecord& rec = recs[n - 1];
+        PurlinResults r = CalculatePurlin(PurlinInputsFromRecord(rec));
+        rec[F_Awx - 1] = r.SectionShearAreaX;
+        rec[F_Awy - 1] = r.SectionShearAreaY;
+        results[n] = r;
+    }
+    table().caseNo = slotCount() + 1;
+}
+
+void Form3::DrawCaseBlock(int n) {
+    DrawPurlinMainPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+}
+
+void Form3::DrawCasePages(int n) {
+    Out().SetCurrentX(0);
+    Out().SetCurrentY(1450);
+    DrawCaseBlock(n);
+    if (FieldBool(table().records[n - 1][F_Ny - 1])) {
+        Out().NewPage();
+        DrawPurlinEavesPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+    }
+}
+
+void Form3::PreviewNextPage() {
+    const int n = table().caseNo;
+    if (!opt("opt_ny")->value() || !IsStoredCase(n)) return;
+    DrawPurlinEavesPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+}
+
+void Form3::PreviewFirstPage() {
+    const int n = table().caseNo;
+    if (!IsStoredCase(n)) return;
+    DrawHeading(CaseSectionNo(n));
+    DrawCaseBlock(n);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Form3: the purlin item form.
+#include <array>
+
+#include "items/framework/item_form.h"
+#include "items/framework/sections.h"
+#include "items/purlin/purlin_calc.h"
+
+// Element n holds case n (element 1 also the case on the form); element 0 is
+// not used. Lives for the whole run, emptied when a job is entered.
+std::array<PurlinResults, 9>& PurlinResultArrays();
+
+class Form3 : public ItemForm {
+public:
+    explicit Form3(QWidget* parent = nullptr);
+
+    TextBox* box(const char* name) const { return ctl_.get<TextBox>(QString::fromUtf8(name)); }
+    CaptionLabel* label(const char* name) const { return ctl_.get<CaptionLabel>(QString::fromUtf8(name)); }
+    OptionBase* opt(const char* name) const;
+    ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
+    TickBox* chk_yuki() const { return ctl_.get<TickBox>(QStringLiteral("chk_yuki")); }
+
+    // Input variables (Hensuu / Hiraku).
+    double PurlinSpan = 0, PurlinEavesLength = 0, PurlinPitch = 0, PurlinSlopeValue = 0, PurlinRoofLoad = 0,
+           PurlinSnowLoad = 0, PurlinWindPressure = 0, PurlinWindSuction = 0, PurlinEavesWindSuction = 0;
+
+    void Hensuu() override;
+    bool CheckInputs() override;
+    void Keisan_H1() override;
+    void GamenHyouji() override;
+    void ClearResults() override;
+    void Syoukyo() override;
+    std::vector<FieldKind> FieldKinds() const override;
+    QString ValidateRecord(const CaseRecord& r) const override;
+    CaseRecord BuildRecord() override;
+    void Hiraku(const CaseRecord& r) override;
+    void RefreshSection() override { sections_.refresh(); }
+    void Keisan_P1() override;
+    void DrawCaseBlock(int caseNo) override;
+    void DrawCasePages(int caseNo) override;
+    bool ShowKeepsNextPage() const override { return opt("opt_ny")->value(); }
+    void PreviewNextPage() override;
+    void PreviewFirstPage() override;
+
+private:
+    void build();
+    PurlinInputs inputsFromForm() const;
+    void slopeMode(bool ratio);
+    void eavesOn(bool on);
+
+    SectionChooser sections_;
+    OptionGroup slope_, eaves_, support_, family_;
+};

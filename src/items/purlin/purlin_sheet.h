@@ -1,0 +1,22 @@
+#pragma once
+// Purlin calculation sheet: the main page and the eaves page of one stored
+// purlin case. Both pages draw the stored record and the results recomputed
+// from it, never the form's inputs, and neither draws the sheet heading nor
+// starts a page: the caller places the main page (print: CurrentX 0,
+// CurrentY 1450; preview: right below the heading) and starts the eaves page
+// on a fresh page.
+#include "common/drawing_surface.h"
+#include "common/record.h"
+#include "items/purlin/purlin_calc.h"
+
+// The calculation inputs of a stored purlin case (47-field record). Missing or
+// empty fields count as 0 / off, so any record gives inputs.
+PurlinInputs PurlinInputsFromRecord(const CaseRecord& rec);
+
+// Main page (Keisan_P2a): title line, sketch, derivation with the bending,
+// shear and deflection checks. r must be CalculatePurlin of rec.
+void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r);
+
+// Eaves page (Keisan_P2b): title at the top of the page, cantilever sketch,
+// derivation with the eaves checks. r must be CalculatePurlin of rec.
+void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r);

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/recording_surface.h"
+#include "common/state.h"
+#include "items/purlin/purlin_form.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+#include "shell/page_surface.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell/printer_surface.h"
+#include "shell/start_screen.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_root.h"
+
+// The engineer's whole road through the real windows: new job, purlins, a
+// case, calculate, store, show, print.
+class PurlinRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        State() = AppState{};
+        root = std::make_unique<TempRoot>();
+        main = std::make_unique<MDIForm1>();
+        main->endProgram = [] {};
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+        main->Load();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        Form19* s = main->form19();
+        QTest::keyClicks(s->txt_Kenmei(), "K1");
+        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
+        QTest::mouseClick(main->form2()->option(ItemId::Moya)->button(), Qt::LeftButton);
+        f = static_cast<Form3*>(main->itemForm(ItemId::Moya));
+    }
+    void TearDown() override {
+        main.reset();
+        State() = AppState{};
+    }
+    void typeInto(const char* box, const char* text) {
+        TextBox* b = f->box(box);
+        b->setFocus();
+        b->selectWhole();
+        const QString t = QString::fromUtf8(text);
+        bool ascii = true;
+        for (QChar c : t) ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(b, t);
+        } else {
+            // Japanese text arrives from the input method as a commit.
+            QInputMethodEvent commit;
+            commit.setCommitString(t);
+            QApplication::sendEvent(b, &commit);
+        }
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A 3/10 roof over a simple span; the eaves check as asked.
+    void typeCase(const char* no, const char* place, bool eaves) {
+        typeInto("txt_o", no);
+        typeInto("txt_N", place);
+        typeInto("txt_L1", "5");
+        typeInto("txt_B", "1");
+        typeInto("txt_G", "600");
+        typeInto("txt_S", "300");
+        typeInto("txt_W1", "500");
+        typeInto("txt_W2", "1000");
+        click(f->opt("opt_A")->button());
+        typeInto("txt_A", "3");
+        click(f->opt("opt1")->button());
+        click(f->opt("opt_rm")->button());
+        click(f->opt(eaves ? "opt_ny" : "opt_nn")->button());
+        if (eaves) {
+            typeInto("txt_L2", "1");
+            typeInto("txt_Wh", "1500");
+        }
+        f->list("cbo1")->setCurrentIndex(13);  // Ｃ－100×50×20×2.3
+        f->list("cbo2")->setCurrentIndex(2);
+        click(f->cmd("cmd1"));
+        ASSERT_FALSE(f->label("lbl2")->caption().isEmpty()) << ui.lastText().toStdString();
+        click(f->cmd("cmd_H"));
+    }
+
+    FakeUi ui;
+    std::unique_ptr<TempRoot> root;
+    std::unique_ptr<MDIForm1> main;
+    Form3* f = nullptr;
+};
+
+TEST_F(PurlinRoadTest, NewJobToPrintedSheet) {
+    typeCase("4.1", "Y1通り", false);
+    EXPECT_TRUE(root->exists("DataFile/K1_Moya.text"));
+    EXPECT_TRUE(root->exists("K1"));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("Y1通り"));
+
+    click(f->cmd("cmd_I"));
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->nextAction()->isEnabled());
+    const QImage page = p->page()->image();
+    int ink = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 500);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
+        main->grab().save(QString::fromLocal8Bit(dir) + "/preview.png");
+        page.save(QString::fromLocal8Bit(dir) + "/page.png");
+    }
+    p->closeAction()->trigger();
+
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
+    ui.printer = [&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return std::make_unique<PrinterSurface>(std::move(printer));
+    };
+    click(f->cmd("cmd2"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(State().CurrentItemNo, 4);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QProcess proc;
+    proc.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(proc.waitForFinished(20000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("§4.1.母屋の設計"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Y1通り")));
+}
+
+TEST_F(PurlinRoadTest, PrintAllPutsEavesPagesAfterTheirMainPages) {
+    click(f->slotOption(2));
+    typeCase("4.2", "P2", true);
+    click(f->slotOption(5));
+    typeCase("4.5", "P5", false);
+    ASSERT_EQ(f->slotOption(2)->text(), QStringLiteral("P2"));
+    ASSERT_EQ(f->slotOption(5)->text(), QStringLiteral("P5"));
+
+    QStringList lines;
+    ui.printer = [&] {
+        struct Keep : RecordingSurface {
+            QStringList* out;
+            explicit Keep(QStringList* o) : out(o) {}
+            ~Keep() override { *out = lines(); }
+        };
+        return std::make_unique<Keep>(&lines);
+    };
+    click(f->cmd("cmd2"));
+    ASSERT_FALSE(lines.isEmpty());
+    auto find = [&](const QString& needle, int from = 0) {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(needle)) return i;
+        return -1;
+    };
+    const int heading = find(QStringLiteral("§4.2.母屋の設計"));
+    const int main2 = find(QStringLiteral("◇ P2"));
+    const int break1 = find(QStringLiteral("NEWPAGE"));
+    const int eaves2 = find(QStringLiteral("・軒先部"));
+    const int break2 = find(QStringLiteral("NEWPAGE"), break1 + 1);
+    const int main5 = find(QStringLiteral("◇ P5"));
+    EXPECT_EQ(heading, 5);
+    EXPECT_TRUE(lines[main2].contains(QStringLiteral("T 0 1450 ")));
+    EXPECT_LT(heading, main2);
+    EXPECT_LT(main2, break1);
+    EXPECT_LT(break1, eaves2);
+    EXPECT_LT(eaves2, break2);
+    EXPECT_LT(break2, main5);
+    EXPECT_EQ(find(QStringLiteral("NEWPAGE"), break2 + 1), -1);
+    EXPECT_EQ(lines.back(), QStringLiteral("ENDDOC"));
+}
