@@ -90,11 +90,22 @@ void TextBox::selectFromTen() {
     setSelection(start, n - start);
 }
 
+void TextBox::focusCaretAtStart() {
+    caretAtStart_ = !hasFocus();
+    setFocus(Qt::OtherFocusReason);
+    setCursorPosition(0);
+}
+
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     // Qt places the caret after focus-in; select once the event is done.
     QTimer::singleShot(0, this, [this] {
-        if (hasFocus() && !pendingClick_) selectWhole();
+        if (caretAtStart_) {
+            caretAtStart_ = false;
+            setCursorPosition(0);
+        } else if (hasFocus() && !pendingClick_) {
+            selectWhole();
+        }
     });
     selectWhole();
     if (onGotFocus) onGotFocus();

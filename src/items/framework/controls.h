@@ -114,6 +114,9 @@ public:
     // The double-click selection: start 10 (or the end), length to the end.
     void selectFromTen();
     void selectWhole();
+    // Focus with the caret at the start and nothing selected (after an
+    // input message), also once the deferred focus selection has run.
+    void focusCaretAtStart();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -124,6 +127,7 @@ protected:
 
 private:
     bool pendingClick_ = false;
+    bool caretAtStart_ = false;
 };
 
 // Editable drop-down list; ListIndex is -1 when the text was typed.

@@ -143,6 +143,24 @@ QString ItemForm::CaseSectionNo(int n) const {
     return FieldText(recs[n - 1][0]);
 }
 
+SectionProperties ItemForm::ChosenSection() {
+    const SectionProperties saved = CurrentSection();
+    RefreshSection();
+    SectionProperties chosen = CurrentSection();
+    CurrentSection() = saved;
+    return chosen;
+}
+
+void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc) {
+    auto& recs = table().records;
+    for (int n = 1; n <= item_.caseSlots && n <= static_cast<int>(recs.size()); ++n) {
+        if (!IsStoredCase(n)) continue;
+        recs[n - 1].resize(static_cast<size_t>(item_.recordFields));
+        calc(n, recs[n - 1]);
+    }
+    table().caseNo = item_.caseSlots + 1;
+}
+
 bool ItemForm::anyStoredCase() const {
     for (int n = 1; n <= item_.caseSlots; ++n)
         if (IsStoredCase(n)) return true;
@@ -436,6 +454,10 @@ void ItemForm::PrintSheets(bool all) {
 
 void ItemForm::focusBox(QWidget* w) {
     if (!w) return;
+    if (auto* t = dynamic_cast<TextBox*>(w)) {
+        t->focusCaretAtStart();
+        return;
+    }
     w->setFocus(Qt::OtherFocusReason);
     if (auto* t = qobject_cast<QLineEdit*>(w)) t->setCursorPosition(0);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "common/design_item.h"
@@ -95,6 +96,12 @@ public:
 
     bool IsStoredCase(int n) const;  // record n has a § number
     QString CaseSectionNo(int n) const;
+    // The section the list's chosen row gives (RefreshSection), without
+    // changing the section slot: for trying a case before it is calculated.
+    SectionProperties ChosenSection();
+    // Runs calc on every stored case with its record (sized to the item's
+    // fields), in slot order; the case number is left past the last slot.
+    void ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc);
 
 protected:
     void buildCaseControls(const SlotLayout& layout);

@@ -22,3 +22,21 @@ bool MissingOrZero(const TextBox* box) {
     const QString t = box->text();
     return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) == 0.0;
 }
+
+namespace {
+constexpr int kLimitDivisors[] = {300, 250, 200, 150};
+}
+
+void AddDeflectionLimitRows(ListBox* list) {
+    for (int n : kLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
+}
+
+void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
+                        double spanMetres, int limitRow) {
+    if (limitRow < 0 || limitRow > 3) return;
+    const int n = kLimitDivisors[limitRow];
+    ShowTrio(name, value, verdict, delta <= 100.0 * spanMetres / n, value->caption(),
+             QStringLiteral("cm < L/%1 ∴O.K").arg(n), QStringLiteral("cm > L/%1 ∴NG").arg(n));
+}
+
+QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }

@@ -15,3 +15,14 @@ void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bo
 // A box that must hold a number other than 0: missing when empty, when its
 // text is not a complete number, or when its value is 0.
 bool MissingOrZero(const TextBox* box);
+
+// The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
+void AddDeflectionLimitRows(ListBox* list);
+// δ (cm) against L/n for the row chosen in that list, L in m: O.K in colour 0
+// when δ ≤ 100·L/n, else NG in colour 13 with a beep. The value label already
+// shows δ; without a valid row nothing more is shown.
+void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
+                        double spanMetres, int limitRow);
+
+// A stored number as its input box shows it: "" for 0.
+QString BoxNumberText(double value);

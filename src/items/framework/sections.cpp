@@ -53,3 +53,36 @@ void SectionChooser::refresh() {
     SetOutputSurface(static_cast<SectionListOwner*>(form_));
     if (auto f = selected()) CallBuzai(*f);
 }
+
+void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
+                     std::initializer_list<SectionValue> members) {
+    int f = firstField - 1;
+    for (SectionValue m : members) {
+        const std::optional<double>& v = s.*m;
+        r[f++] = v ? FieldValue(*v) : FieldValue(std::monostate{});
+    }
+}
+
+void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
+                       std::initializer_list<SectionValue> members) {
+    int f = firstField - 1;
+    for (SectionValue m : members) {
+        const FieldValue& v = r[f++];
+        s.*m = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
+    }
+}
+
+QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                            int sectionRowField, int limitRowField) {
+    int rows = families.empty() ? 0 : static_cast<int>(FamilyRows(families.front()).size());
+    for (size_t i = 0; i < families.size(); ++i)
+        if (FieldBool(r[familyField - 1 + i])) {
+            rows = static_cast<int>(FamilyRows(families[i]).size());
+            break;
+        }
+    const double section = FieldNumber(r[sectionRowField - 1]);
+    const double limit = FieldNumber(r[limitRowField - 1]);
+    if (section < -1 || section >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
+    if (limit < -1 || limit > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
+    return {};
+}

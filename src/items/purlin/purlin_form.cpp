@@ -32,15 +32,13 @@ enum Field {
 const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt_A", "opt_B", "opt1", "opt2", "opt3",
                                      "opt_rm", "opt_y1", "opt_y2", "opt_m", "opt_k1", "opt_k2"};
 
-struct Limit {
-    int n;
-    const char* ok;
-    const char* ng;
-};
-const Limit kLimits[] = {{300, "cm < L/300 ∴O.K", "cm > L/300 ∴NG"},
-                         {250, "cm < L/250 ∴O.K", "cm > L/250 ∴NG"},
-                         {200, "cm < L/200 ∴O.K", "cm > L/200 ∴NG"},
-                         {150, "cm < L/150 ∴O.K", "cm > L/150 ∴NG"}};
+// The section values of the record, fields 37 to 47.
+const std::initializer_list<SectionValue> kSectionFields = {
+    &SectionProperties::SectionIx,    &SectionProperties::SectionIy,       &SectionProperties::SectionZx,
+    &SectionProperties::SectionZy,    &SectionProperties::SectionDepth,    &SectionProperties::SectionWidth,
+    &SectionProperties::SectionLip,   &SectionProperties::SectionWebThickness,
+    &SectionProperties::SectionFlangeThickness, &SectionProperties::SectionShearAreaX,
+    &SectionProperties::SectionShearAreaY};
 
 // The fixed explanatory sketch at the left of the form: roof section with
 // the slope triangle, a purlin with its axes and load components, and the
@@ -77,8 +75,6 @@ protected:
         p.drawText(QPointF(t(3200), t(4500)), QStringLiteral("Ｌ2"));
     }
 };
-
-QString boxText(double v) { return v == 0.0 ? QString() : FileNumberText(v); }
 
 }  // namespace
 
@@ -236,7 +232,7 @@ void Form3::build() {
     opt("opt1")->button()->setChecked(true);
     opt("opt_rm")->button()->setChecked(true);
     sections_.fill(SectionFamily::rm, 13);
-    for (const char* r : {"1/300", "1/250", "1/200", "1/150"}) list("cbo2")->AddItem(QString::fromUtf8(r));
+    AddDeflectionLimitRows(list("cbo2"));
     list("cbo2")->setListIndex(2);
 }
 
@@ -302,15 +298,11 @@ bool Form3::CheckInputs() {
     // calculation (no zero divisor).
     const QString noSection = QStringLiteral("使用材料を選択してください。");
     if (list("cbo1")->ListIndex() < 0) return refuse(noSection, list("cbo1"));
-    SectionProperties saved = CurrentSection();
-    RefreshSection();
-    PurlinResults trial = CalculatePurlin(inputsFromForm());
-    CurrentSection() = saved;
-    if (!trial.valid) return refuse(noSection, list("cbo1"));
+    if (!CalculatePurlin(inputsFromForm(ChosenSection())).valid) return refuse(noSection, list("cbo1"));
     return true;
 }
 
-PurlinInputs Form3::inputsFromForm() const {
+PurlinInputs Form3::inputsFromForm(const SectionProperties& s) const {
     PurlinInputs in;
     in.slopeMode = PurlinSlopeModeFromOptions(opt("opt_A")->value(), opt("opt_B")->value());
     in.support = PurlinSupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
@@ -327,7 +319,6 @@ PurlinInputs Form3::inputsFromForm() const {
     in.PurlinWindPressure = PurlinWindPressure;
     in.PurlinWindSuction = PurlinWindSuction;
     in.PurlinEavesWindSuction = PurlinEavesWindSuction;
-    const SectionProperties& s = CurrentSection();
     in.SectionIx = val(s.SectionIx);
     in.SectionIy = val(s.SectionIy);
     in.SectionZx = val(s.SectionZx);
@@ -344,7 +335,7 @@ PurlinInputs Form3::inputsFromForm() const {
 
 void Form3::Keisan_H1() {
     RefreshSection();
-    PurlinResults r = CalculatePurlin(inputsFromForm());
+    PurlinResults r = CalculatePurlin(inputsFromForm(CurrentSection()));
     CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
     CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
     PurlinResultArrays()[1] = r;
@@ -365,12 +356,8 @@ void Form3::GamenHyouji() {
     label("lbl8")->setCaption(Format(r.PurlinDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
     ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
-    const int idx = list("cbo2")->ListIndex();
-    if (idx < 0 || idx > 3) return;
-    const Limit& lim = kLimits[idx];
-    const bool ok = r.PurlinDeflection <= 100.0 * PurlinSpan / lim.n;
-    ShowTrio(label("lbl7"), label("lbl8"), label("lbl9"), ok, label("lbl8")->caption(), QString::fromUtf8(lim.ok),
-             QString::fromUtf8(lim.ng));
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.PurlinDeflection, PurlinSpan,
+                       list("cbo2")->ListIndex());
 }
 
 void Form3::ClearResults() {
@@ -403,19 +390,11 @@ std::vector<FieldKind> Form3::FieldKinds() const {
 }
 
 QString Form3::ValidateRecord(const CaseRecord& r) const {
-    const double c1 = FieldNumber(r[F_Cbo1 - 1]), c2 = FieldNumber(r[F_Cbo2 - 1]);
-    // The stored row must be a row of the family the record has on (the
-    // form fills the list with that family before choosing the row).
-    const SectionFamily families[] = {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2,
-                                      SectionFamily::m, SectionFamily::k1, SectionFamily::k2};
-    int rows = static_cast<int>(FamilyRows(SectionFamily::rm).size());
-    for (int i = 0; i < 6; ++i)
-        if (FieldBool(r[F_Rm - 1 + i])) {
-            rows = static_cast<int>(FamilyRows(families[i]).size());
-            break;
-        }
-    if (c1 < -1 || c1 >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
-    if (c2 < -1 || c2 > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
+    QString bad = CheckStoredListRows(r, F_Rm,
+                                      {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
+                                       SectionFamily::k1, SectionFamily::k2},
+                                      F_Cbo1, F_Cbo2);
+    if (!bad.isEmpty()) return bad;
     const double yuki = FieldNumber(r[F_Yuki - 1]);
     if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
     return {};
@@ -436,13 +415,8 @@ CaseRecord Form3::BuildRecord() {
     r[F_Yuki - 1] = static_cast<double>(chk_yuki()->value());
     const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
     for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(results[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[F_Name - 1] = s.SectionName;
-    const std::optional<double> values[] = {s.SectionIx, s.SectionIy, s.SectionZx, s.SectionZy,
-                                            s.SectionDepth, s.SectionWidth, s.SectionLip, s.SectionWebThickness,
-                                            s.SectionFlangeThickness, s.SectionShearAreaX, s.SectionShearAreaY};
-    for (int i = 0; i < 11; ++i)
-        r[F_Ix - 1 + i] = values[i] ? FieldValue(*values[i]) : FieldValue(std::monostate{});
+    r[F_Name - 1] = CurrentSection().SectionName;
+    SectionToRecord(CurrentSection(), r, F_Ix, kSectionFields);
     return r;
 }
 
@@ -460,35 +434,23 @@ void Form3::Hiraku(const CaseRecord& r) {
     chk_yuki()->setValue(static_cast<int>(FieldNumber(r[F_Yuki - 1])));
     const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
     for (int i = 0; i < 6; ++i) label(results[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_Name - 1]);
-    std::optional<double>* values[] = {&s.SectionIx, &s.SectionIy, &s.SectionZx, &s.SectionZy,
-                                       &s.SectionDepth, &s.SectionWidth, &s.SectionLip, &s.SectionWebThickness,
-                                       &s.SectionFlangeThickness, &s.SectionShearAreaX, &s.SectionShearAreaY};
-    for (int i = 0; i < 11; ++i) {
-        const FieldValue& v = r[F_Ix - 1 + i];
-        *values[i] = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
-    }
+    CurrentSection().SectionName = FieldText(r[F_Name - 1]);
+    SectionFromRecord(r, F_Ix, CurrentSection(), kSectionFields);
     const char* boxes[] = {"txt_L1", "txt_L2", "txt_B", "txt_A", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh"};
     const double shown[] = {PurlinSpan, PurlinEavesLength, PurlinPitch, PurlinSlopeValue, PurlinRoofLoad,
                             PurlinSnowLoad, PurlinWindPressure, PurlinWindSuction, PurlinEavesWindSuction};
-    for (int i = 0; i < 9; ++i) box(boxes[i])->setText(boxText(shown[i]));
+    for (int i = 0; i < 9; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
 }
 
 void Form3::Keisan_P1() {
     // Each stored case from its own record and section; the section slots
     // are not touched.
-    auto& results = PurlinResultArrays();
-    auto& recs = table().records;
-    for (int n = 1; n <= slotCount() && n <= static_cast<int>(recs.size()); ++n) {
-        if (!IsStoredCase(n)) continue;
-        CaseRecord& rec = recs[n - 1];
+    ForEachStoredCase([](int n, CaseRecord& rec) {
         PurlinResults r = CalculatePurlin(PurlinInputsFromRecord(rec));
         rec[F_Awx - 1] = r.SectionShearAreaX;
         rec[F_Awy - 1] = r.SectionShearAreaY;
-        results[n] = r;
-    }
-    table().caseNo = slotCount() + 1;
+        PurlinResultArrays()[n] = r;
+    });
 }
 
 void Form3::DrawCaseBlock(int n) {

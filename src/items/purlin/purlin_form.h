@@ -44,7 +44,7 @@ public:
 
 private:
     void build();
-    PurlinInputs inputsFromForm() const;
+    PurlinInputs inputsFromForm(const SectionProperties& section) const;
     void slopeMode(bool ratio);
     void eavesOn(bool on);
 

@@ -1,0 +1,443 @@
+#include "items/girt/girt_form.h"
+
+#include <QPainter>
+
+#include "common/fonts.h"
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "items/framework/results.h"
+#include "items/girt/girt_sheet.h"
+
+std::array<GirtResults, 11>& GirtResultArrays() {
+    static std::array<GirtResults, 11> a{};
+    static const bool registered = [] {
+        RegisterJobReset([] { a = {}; });
+        return true;
+    }();
+    (void)registered;
+    return a;
+}
+
+namespace {
+
+// Record fields (1-based, as the item file numbers them).
+enum Field {
+    F_No = 1, F_Place, F_L, F_B, F_G, F_W, F_Dy, F_Dt, F_Opt1, F_Opt2, F_Opt3,
+    F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2, F_Cbo1, F_Cbo2, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c,
+    F_Name, F_A, F_Ix, F_Iy, F_ix, F_iy, F_Zx, F_Zy, F_H, F_Bs, F_C, F_T1, F_T2, F_Awx, F_Awy,
+    F_Count = F_Awy
+};
+
+// Options in record order (fields 7 to 17); Hiraku sets them in this order.
+const char* const kOptionFields[] = {"opt_dy", "opt_dt", "opt1", "opt2", "opt3", "opt_rm",
+                                     "opt_y1", "opt_y2", "opt_m", "opt_k1", "opt_k2"};
+const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
+
+// Fields 27 to 40.
+const std::initializer_list<SectionValue> kSectionFields = {
+    &SectionProperties::SectionArea,        &SectionProperties::SectionIx,
+    &SectionProperties::SectionIy,          &SectionProperties::SectionRadiusX,
+    &SectionProperties::SectionRadiusY,     &SectionProperties::SectionZx,
+    &SectionProperties::SectionZy,          &SectionProperties::SectionDepth,
+    &SectionProperties::SectionWidth,       &SectionProperties::SectionLip,
+    &SectionProperties::SectionWebThickness, &SectionProperties::SectionFlangeThickness,
+    &SectionProperties::SectionShearAreaX,  &SectionProperties::SectionShearAreaY};
+
+const QString kNoSection = QStringLiteral("使用材料を選択してください。");
+
+// The fixed explanatory sketch at the left of the form: the section of a
+// horizontal girt with its axes, horizontal girts between columns, and
+// vertical girts between beams in plan and elevation.
+class GirtSketch : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        auto t = [](double tw) { return tw / 15.0; };
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));
+        };
+        auto text = [&](double x, double y, const char* s) { p.drawText(QPointF(t(x), t(y)), QString::fromUtf8(s)); };
+
+        // Sections: a lipped channel and an angle, with the axes.
+        line(600, 300, 1000, 300);
+        line(600, 300, 600, 1000);
+        line(600, 1000, 1000, 1000);
+        line(1000, 300, 1000, 420);
+        line(1000, 1000, 1000, 880);
+        line(400, 650, 1250, 650);
+        line(800, 150, 800, 1150);
+        text(1300, 700, "Ｘ");
+        text(740, 120, "Ｙ");
+        text(300, 1400, "リップみぞ形鋼");
+        line(2400, 300, 2400, 1000);
+        line(2400, 1000, 2900, 1000);
+        text(2300, 1400, "山形鋼");
+
+        // Horizontal girts between columns.
+        for (double x : {300.0, 3300.0}) line(x, 1800, x, 3500);
+        for (double y : {2100.0, 2700.0, 3300.0}) line(300, y, 3300, y);
+        line(300, 3750, 3300, 3750);
+        text(1700, 3700, "Ｌ");
+        line(3500, 2100, 3500, 2700);
+        text(3560, 2460, "Ｂ");
+        text(1200, 4050, "横　胴　縁");
+
+        // Vertical girts between beams: plan, then elevation.
+        line(300, 4300, 3300, 4300);
+        for (double x : {700.0, 1500.0, 2300.0}) p.drawRect(QRectF(t(x), t(4350), t(120), t(120)));
+        line(700, 4650, 1500, 4650);
+        text(1050, 4620, "Ｂ");
+        for (double y : {4900.0, 5900.0}) line(300, y, 3300, y);
+        for (double x : {700.0, 1500.0, 2300.0}) line(x, 4900, x, 5900);
+        line(3500, 4900, 3500, 5900);
+        text(3560, 5450, "Ｈ");
+        text(1200, 6250, "縦　胴　縁");
+    }
+};
+
+}  // namespace
+
+Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, parent) { build(); }
+
+OptionBase* Form4::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
+
+void Form4::build() {
+    auto* sketch = new GirtSketch(this);
+    sketch->setObjectName(QStringLiteral("Picture1"));
+    PlaceTwips(sketch, 60, 480, 3840, 6360);
+
+    ctl_.build({
+        {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+        {"txt_S", CtlKind::Text, 420, 60, 495, 270},
+        {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "胴縁の設計", kGothic, 14.25},
+        {"lbl_M", CtlKind::Label, 3960, 660, 1080, 195, "使用箇所：　"},
+        {"txt_M", CtlKind::Text, 5040, 600, 1395, 270},
+        {"Label4", CtlKind::Caption, 3960, 1680, 2160, 195, "胴縁スパン：L＝"},
+        {"txt_L", CtlKind::Text, 6120, 1620, 675, 270},
+        {"lbl_Lu", CtlKind::Label, 6840, 1680, 500, 195, "m"},
+        {"lbl_B", CtlKind::Label, 3960, 2040, 2160, 195, "胴縁ピッチ：B＝"},
+        {"txt_B", CtlKind::Text, 6120, 1980, 675, 270},
+        {"lbl_Bu", CtlKind::Label, 6840, 2040, 500, 195, "m"},
+        {"lbl_G", CtlKind::Label, 3960, 2400, 2160, 195, "固定荷重 (含自重)：G＝"},
+        {"txt_G", CtlKind::Text, 6120, 2340, 675, 270},
+        {"lbl_Gu", CtlKind::Label, 6840, 2400, 500, 195, "N/m2"},
+        {"lbl_W", CtlKind::Label, 3960, 2760, 2160, 195, "風圧力：W＝"},
+        {"txt_W", CtlKind::Text, 6120, 2700, 675, 270},
+        {"lbl_Wu", CtlKind::Label, 6840, 2760, 500, 195, "N/m2"},
+        {"Label_cbo2", CtlKind::Label, 7680, 2400, 1300, 195, "たわみの限度"},
+        {"cbo2", CtlKind::List, 7680, 2640, 975, 300},
+        {"cmd1", CtlKind::Button, 3960, 5160, 2955, 375, "計　算"},
+        {"lbl10", CtlKind::Caption, 3960, 5640, 1635, 195, "σb/ｆb＋σc/ｆc＝"},
+        {"lbl1", CtlKind::Caption, 3960, 5940, 900, 195, "σb/ｆb＝"},
+        {"lbl2", CtlKind::Caption, 4860, 5940, 540, 195},
+        {"lbl3", CtlKind::Caption, 5400, 5940, 1515, 195},
+        {"lbl4", CtlKind::Caption, 4080, 6240, 780, 195, "τ/ｆs＝"},
+        {"lbl5", CtlKind::Caption, 4860, 6240, 540, 195},
+        {"lbl6", CtlKind::Caption, 5400, 6240, 1515, 195},
+        {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
+        {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
+        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+        {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
+         "計算→結果の保存→表示又は印刷　保存された胴縁には、チェックが入ります。"},
+        {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
+         "変更する胴縁の選択→変更→計算→結果の保存　　削除する胴縁の選択→削除"},
+    });
+    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    auto* calc = ctl_.get<QPushButton>("cmd1");
+    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+
+    QWidget* gType = ctl_.group("fra_d", 4020, 960, 3195, 495);
+    ctl_.build({
+        {"shp_d", CtlKind::Box, 60, 60, 3120, 420},
+        {"lbl_gd", CtlKind::Label, 180, 180, 480, 195, "種類"},
+        {"opt_dy", CtlKind::RadioOpt, 720, 180, 1095, 255, "横 胴 縁"},
+        {"opt_dt", CtlKind::RadioOpt, 1980, 180, 1095, 255, "縦 胴 縁"},
+    }, gType);
+    QWidget* gSupport = ctl_.group("frm1", 7380, 480, 1695, 1695);
+    ctl_.build({
+        {"lbl_g1", CtlKind::Label, 120, 300, 1400, 195, "支持状態"},
+        {"opt1", CtlKind::RadioOpt, 240, 660, 1335, 255, "単純支持"},
+        {"opt2", CtlKind::RadioOpt, 240, 1020, 1335, 255, "２連続支持"},
+        {"opt3", CtlKind::RadioOpt, 240, 1380, 1335, 255, "３連続支持"},
+    }, gSupport);
+    QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1815);
+    ctl_.build({
+        {"lbl_gs", CtlKind::Label, 60, 120, 1400, 195, "使用材料"},
+        {"opt_rm", CtlKind::RadioOpt, 60, 480, 1440, 255, "ﾘｯﾌﾟみぞ形鋼"},
+        {"opt_m", CtlKind::RadioOpt, 1500, 480, 1440, 255, "みぞ形鋼"},
+        {"opt_k1", CtlKind::RadioOpt, 60, 780, 1440, 255, "角型鋼管１"},
+        {"opt_k2", CtlKind::RadioOpt, 1500, 780, 1440, 255, "角型鋼管２"},
+        {"opt_y1", CtlKind::RadioOpt, 60, 1080, 1440, 255, "等辺山形鋼"},
+        {"opt_y2", CtlKind::RadioOpt, 1500, 1080, 1440, 255, "不等辺山形鋼"},
+        {"cbo1", CtlKind::List, 120, 1440, 2715, 300, "", kGothic, 9.75},
+    }, gSection);
+
+    for (const char* o : {"opt_dy", "opt_dt"}) type_.add(opt(o));
+    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
+    for (const char* o : {"opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1", "opt_y2"}) family_.add(opt(o));
+
+    SlotLayout L{};
+    L.saveLeft = 7020;
+    L.buttonsTop = 3240;
+    L.slotLeft = 7320;
+    L.slotTop = 3780;
+    L.printTop = 6900;
+    buildCaseControls(L);
+
+    sections_.init(this, list("cbo1"),
+                   {{opt("opt_rm"), SectionFamily::rm, 13},
+                    {opt("opt_m"), SectionFamily::m, 1},
+                    {opt("opt_k1"), SectionFamily::k1, 17},
+                    {opt("opt_k2"), SectionFamily::k2, 23},
+                    {opt("opt_y1"), SectionFamily::y1, 8},
+                    {opt("opt_y2"), SectionFamily::y2, 0}},
+                   {SectionFamily::rm, SectionFamily::m, SectionFamily::k1, SectionFamily::k2, SectionFamily::y1,
+                    SectionFamily::y2});
+    opt("opt_dy")->onClick = [this] { typeChosen(false); };
+    opt("opt_dt")->onClick = [this] { typeChosen(true); };
+
+    // Editing: which events clear the shown results, and the Enter chain.
+    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+    wireText(box("txt_S"), box("txt_M"), ClearOnClick);
+    wireText(box("txt_M"), nullptr, ClearOnClick);
+    wireText(box("txt_L"), box("txt_B"), numbers);
+    wireText(box("txt_B"), box("txt_G"), numbers);
+    wireText(box("txt_G"), box("txt_W"), numbers);
+    wireText(box("txt_W"), nullptr, numbers);
+    // Every key clears in the wind box, Enter too, which then goes on.
+    box("txt_W")->onEnter = [this] {
+        Hyouji_3();
+        return false;
+    };
+    for (const char* o : {"opt_dy", "opt_dt", "opt1", "opt2", "opt3", "opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1",
+                          "opt_y2"})
+        wireFocusClears(opt(o)->button());
+    wireList(list("cbo1"), calc, true);
+    wireList(list("cbo2"), nullptr, true);
+
+    // Load.
+    opt("opt1")->button()->setChecked(true);
+    opt("opt_rm")->button()->setChecked(true);
+    sections_.fill(SectionFamily::rm, 13);
+    AddDeflectionLimitRows(list("cbo2"));
+    list("cbo2")->setListIndex(2);
+}
+
+// The type options relabel the span box, show the check names of the type
+// and, for a vertical girt, lock the supports to the simple span.
+void Form4::typeChosen(bool vertical) {
+    label("Label4")->setCaption(vertical ? QStringLiteral("胴縁スパン：H＝") : QStringLiteral("胴縁スパン：L＝"));
+    Hyouji_3();
+    label("lbl1")->setVisible(!vertical);
+    label("lbl4")->setVisible(!vertical);
+    label("lbl10")->setVisible(vertical);
+    if (vertical) {
+        opt("opt1")->setValue(true);
+        opt("opt2")->setValue(false);
+        opt("opt3")->setValue(false);
+    }
+    opt("opt2")->button()->setEnabled(!vertical);
+    opt("opt3")->button()->setEnabled(!vertical);
+}
+
+void Form4::Hensuu() {
+    GirtSpan = LeadingNumber(box("txt_L")->text());
+    GirtPitch = LeadingNumber(box("txt_B")->text());
+    GirtDeadLoad = LeadingNumber(box("txt_G")->text());
+    GirtWindPressure = LeadingNumber(box("txt_W")->text());
+}
+
+bool Form4::CheckInputs() {
+    struct Check {
+        const char* box;
+        const char* message;
+    };
+    if (box("txt_S")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_S"));
+    if (box("txt_M")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_M"));
+    if (!type_.selected()) return refuse(QStringLiteral("胴縁の種類を選択してください。"), opt("opt_dy")->button());
+    const Check numbers[] = {{"txt_L", "胴縁スパンを入力してください。"},
+                             {"txt_B", "胴縁ピッチを入力してください。"},
+                             {"txt_G", "固定荷重を入力してください。"},
+                             {"txt_W", "風圧力を入力してください。"}};
+    for (const Check& c : numbers)
+        if (MissingOrZero(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
+    if (!family_.selected()) return refuse(kNoSection, opt("opt_rm")->button());
+    // The section must come from the list and allow the calculation.
+    if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    const GirtResults trial = CalculateGirt(inputsFromForm(ChosenSection()));
+    if (trial.fault == GirtFault::Span) return refuse(QStringLiteral("胴縁スパンを入力してください。"), box("txt_L"));
+    if (!trial.valid) return refuse(kNoSection, list("cbo1"));
+    return true;
+}
+
+GirtInputs Form4::inputsFromForm(const SectionProperties& s) const {
+    GirtInputs in;
+    in.type = GirtTypeFromOptions(opt("opt_dy")->value(), opt("opt_dt")->value());
+    in.support = GirtSupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
+    in.family = GirtFamilyFromOptions(opt("opt_rm")->value(), opt("opt_y1")->value(), opt("opt_y2")->value(),
+                                      opt("opt_m")->value(), opt("opt_k1")->value(), opt("opt_k2")->value());
+    in.GirtSpan = GirtSpan;
+    in.GirtPitch = GirtPitch;
+    in.GirtDeadLoad = GirtDeadLoad;
+    in.GirtWindPressure = GirtWindPressure;
+    in.SectionArea = val(s.SectionArea);
+    in.SectionIx = val(s.SectionIx);
+    in.SectionIy = val(s.SectionIy);
+    in.SectionRadiusX = val(s.SectionRadiusX);
+    in.SectionRadiusY = val(s.SectionRadiusY);
+    in.SectionZx = val(s.SectionZx);
+    in.SectionZy = val(s.SectionZy);
+    in.SectionDepth = val(s.SectionDepth);
+    in.SectionWidth = val(s.SectionWidth);
+    in.SectionLip = val(s.SectionLip);
+    in.SectionWebThickness = val(s.SectionWebThickness);
+    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
+    in.SectionShearAreaX = val(s.SectionShearAreaX);
+    in.SectionShearAreaY = val(s.SectionShearAreaY);
+    return in;
+}
+
+void Form4::Keisan_H1() {
+    RefreshSection();
+    const GirtResults r = CalculateGirt(inputsFromForm(CurrentSection()));
+    // Only a horizontal girt computes shear areas; a vertical one leaves the
+    // slot's as they are.
+    if (r.valid && r.type == GirtType::Horizontal) {
+        CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
+        CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
+    }
+    GirtResultArrays()[1] = r;
+}
+
+void Form4::GamenHyouji() {
+    const GirtResults& r = GirtResultArrays()[1];
+    if (!r.valid) {
+        // A stored case whose section does not allow the calculation: no
+        // verdict rather than a false one.
+        ClearResults();
+        return;
+    }
+    if (opt("opt_dy")->value()) {
+        const double rb = r.GirtBendingRatioX + r.GirtBendingRatioY;
+        const double rs = r.GirtShearRatioX + r.GirtShearRatioY;
+        label("lbl2")->setCaption(Format(rb, "0.000"));
+        label("lbl5")->setCaption(Format(rs, "0.000"));
+        label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
+        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
+        ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
+    } else if (opt("opt_dt")->value()) {
+        // lbl1 is hidden now; the visible lbl10 keeps its colour.
+        label("lbl2")->setCaption(Format(r.GirtCombinedRatio, "0.000"));
+        label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
+        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio);
+    }
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflection, GirtSpan,
+                       list("cbo2")->ListIndex());
+}
+
+void Form4::ClearResults() {
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setForeColor(kColorOk);
+}
+
+void Form4::Syoukyo() {
+    for (const char* n : {"txt_S", "txt_M", "txt_L", "txt_B", "txt_G", "txt_W"}) box(n)->clear();
+    opt("opt1")->setValue(true);
+    opt("opt_rm")->setValue(true);
+    list("cbo1")->setListIndex(13);
+    list("cbo2")->setListIndex(2);
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+}
+
+std::vector<FieldKind> Form4::FieldKinds() const {
+    std::vector<FieldKind> k(F_Count, FieldKind::Number);
+    for (int f : {F_No, F_Place, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c, F_Name}) k[f - 1] = FieldKind::Text;
+    for (int f = F_Dy; f <= F_K2; ++f) k[f - 1] = FieldKind::Bool;
+    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
+    return k;
+}
+
+QString Form4::ValidateRecord(const CaseRecord& r) const {
+    return CheckStoredListRows(r, F_Rm,
+                               {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
+                                SectionFamily::k1, SectionFamily::k2},
+                               F_Cbo1, F_Cbo2);
+}
+
+CaseRecord Form4::BuildRecord() {
+    CaseRecord r(F_Count);
+    r[F_No - 1] = box("txt_S")->text();
+    r[F_Place - 1] = box("txt_M")->text();
+    r[F_L - 1] = GirtSpan;
+    r[F_B - 1] = GirtPitch;
+    r[F_G - 1] = GirtDeadLoad;
+    r[F_W - 1] = GirtWindPressure;
+    for (int i = 0; i < 11; ++i) r[F_Dy - 1 + i] = opt(kOptionFields[i])->value();
+    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
+    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
+    for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(kResultLabels[i])->caption();
+    const SectionProperties& s = CurrentSection();
+    r[F_Name - 1] = s.SectionName;
+    SectionToRecord(s, r, F_A, kSectionFields);
+    return r;
+}
+
+void Form4::Hiraku(const CaseRecord& r) {
+    box("txt_S")->setText(FieldText(r[F_No - 1]));
+    box("txt_M")->setText(FieldText(r[F_Place - 1]));
+    GirtSpan = FieldNumber(r[F_L - 1]);
+    GirtPitch = FieldNumber(r[F_B - 1]);
+    GirtDeadLoad = FieldNumber(r[F_G - 1]);
+    GirtWindPressure = FieldNumber(r[F_W - 1]);
+    // A type or family option turned on runs its Click (relabelling, the
+    // support lock, refilling the section list); the stored rows follow.
+    for (int i = 0; i < 11; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Dy - 1 + i]));
+    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
+    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
+    for (int i = 0; i < 6; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
+    SectionProperties& s = CurrentSection();
+    s.SectionName = FieldText(r[F_Name - 1]);
+    SectionFromRecord(r, F_A, s, kSectionFields);
+    box("txt_L")->setText(BoxNumberText(GirtSpan));
+    box("txt_B")->setText(BoxNumberText(GirtPitch));
+    box("txt_G")->setText(BoxNumberText(GirtDeadLoad));
+    box("txt_W")->setText(BoxNumberText(GirtWindPressure));
+}
+
+QString Form4::CaseCaption() const { return box("txt_M")->text(); }
+
+void Form4::Keisan_P1() {
+    // Each stored case from its own record and section; the section slots
+    // are not touched.
+    auto& results = GirtResultArrays();
+    ForEachStoredCase([&results](int n, CaseRecord& rec) {
+        const GirtResults r = CalculateGirt(GirtInputsFromRecord(rec));
+        if (r.valid && r.type == GirtType::Horizontal) {
+            rec[F_Awx - 1] = r.SectionShearAreaX;
+            rec[F_Awy - 1] = r.SectionShearAreaY;
+        }
+        results[n] = r;
+    });
+}
+
+void Form4::DrawCaseBlock(int n) {
+    const CaseRecord& rec = table().records[n - 1];
+    const GirtResults& r = GirtResultArrays()[n];
+    if (rec.size() < F_Dt) return;
+    if (FieldBool(rec[F_Dy - 1]))
+        DrawGirtHorizontalPage(Out(), rec, r);
+    else if (FieldBool(rec[F_Dt - 1]))
+        DrawGirtVerticalPage(Out(), rec, r);
+}
+
+void Form4::DrawCasePages(int n) {
+    Out().SetCurrentX(0);
+    Out().SetCurrentY(1450);
+    DrawCaseBlock(n);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Form4: the girt item form, horizontal and vertical girts.
+#include <array>
+
+#include "items/framework/item_form.h"
+#include "items/framework/sections.h"
+#include "items/girt/girt_calc.h"
+
+// Element n holds case n (element 1 also the case on the form); element 0 is
+// not used. Lives for the whole run, emptied when a job is entered.
+std::array<GirtResults, 11>& GirtResultArrays();
+
+class Form4 : public ItemForm {
+public:
+    explicit Form4(QWidget* parent = nullptr);
+
+    TextBox* box(const char* name) const { return ctl_.get<TextBox>(QString::fromUtf8(name)); }
+    CaptionLabel* label(const char* name) const { return ctl_.get<CaptionLabel>(QString::fromUtf8(name)); }
+    OptionBase* opt(const char* name) const;
+    ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
+
+    // Input variables (Hensuu / Hiraku).
+    double GirtSpan = 0, GirtPitch = 0, GirtDeadLoad = 0, GirtWindPressure = 0;
+
+    void Hensuu() override;
+    bool CheckInputs() override;
+    void Keisan_H1() override;
+    void GamenHyouji() override;
+    void ClearResults() override;
+    void Syoukyo() override;
+    std::vector<FieldKind> FieldKinds() const override;
+    QString ValidateRecord(const CaseRecord& r) const override;
+    CaseRecord BuildRecord() override;
+    void Hiraku(const CaseRecord& r) override;
+    QString CaseCaption() const override;
+    void RefreshSection() override { sections_.refresh(); }
+    void Keisan_P1() override;
+    void DrawCaseBlock(int caseNo) override;   // Keisan_P2a or Keisan_P2b by the stored type
+    void DrawCasePages(int caseNo) override;
+
+private:
+    void build();
+    GirtInputs inputsFromForm(const SectionProperties& section) const;
+    void typeChosen(bool vertical);
+
+    SectionChooser sections_;
+    OptionGroup type_, support_, family_;
+};
