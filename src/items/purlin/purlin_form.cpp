@@ -103,8 +103,8 @@ void Form3::build() {
         {"lbl_Bp", CtlKind::Label, 3960, 900, 2300, 195, "母屋ピッチ：Ｂ＝"},
         {"txt_B", CtlKind::Text, 6300, 840, 675, 270},
         {"lbl_Bu", CtlKind::Label, 7020, 900, 300, 195, "m"},
-        {"lbl_G1", CtlKind::Label, 3960, 1140, 2300, 195, "水平面屋根荷重    固定(含自重)＋積載 "},
-        {"lbl_G2", CtlKind::Label, 3960, 1320, 2300, 195, ":G＋P＝"},
+        {"lbl_G1", CtlKind::Label, 3960, 1110, 1680, 390, "水平面屋根荷重    固定(含自重)＋積載 "},
+        {"lbl_G2", CtlKind::Label, 5640, 1260, 640, 195, ":G＋P＝"},
         {"txt_G", CtlKind::Text, 6300, 1200, 675, 270},
         {"lbl_Gu", CtlKind::Label, 7020, 1260, 450, 195, "N/m2"},
         {"lbl_S", CtlKind::Label, 3960, 1620, 2300, 195, "積雪荷重：Ｓ＝"},
@@ -134,6 +134,7 @@ void Form3::build() {
          "変更する母屋の選択→変更→計算→結果の保存　　削除する母屋の選択→削除"},
     });
     chk_yuki()->setText(QStringLiteral("多雪区域"));
+    ctl_.get<QLabel>("lbl_G1")->setWordWrap(true);
     for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
     for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
     auto* calc = ctl_.get<QPushButton>("cmd1");
