@@ -1,11 +1,9 @@
 // Girt calculation sheet pages against reviewed transcripts and the page rules.
 //
 // VARDENEL_UPDATE_TRANSCRIPTS=1 rewrites the expected transcripts under
-// tests/data/girt instead of comparing; review the diff before keeping it.
+// tests/data/girt before comparing; review the diff before keeping it.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -17,30 +15,22 @@
 #include "items/girt/girt_calc.h"
 #include "items/girt/girt_sheet.h"
 #include "support/fake_dialogs.h"
+#include "support/transcript.h"
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// A stored girt record: 40 fields, empty unless given (field number, value).
-CaseRecord Record(std::initializer_list<std::pair<int, FieldValue>> fields) {
-    CaseRecord rec(40);
-    for (const auto& [n, v] : fields) rec[n - 1] = v;
-    return rec;
-}
-
-void Set(CaseRecord& rec, int field, FieldValue v) { rec[field - 1] = std::move(v); }
-
 // The options as Kakunou stores them: type, support (9-11), family (12-17).
 void Options(CaseRecord& rec, bool horizontal, int supportField, int familyField) {
-    Set(rec, 7, horizontal);
-    Set(rec, 8, !horizontal);
-    for (int f = 9; f <= 17; ++f) Set(rec, f, f == supportField || f == familyField);
+    SetField(rec, 7, horizontal);
+    SetField(rec, 8, !horizontal);
+    for (int f = 9; f <= 17; ++f) SetField(rec, f, f == supportField || f == familyField);
 }
 
 // C-100×50×20×2.3 wall girt of the worked example, simple span, L/300.
 CaseRecord WorkedHorizontal() {
-    CaseRecord rec = Record({
+    CaseRecord rec = FixtureRecord(40, {
         {1, u("4.2")}, {2, u("外壁 Y1通り")}, {3, 5.0}, {4, 1.0}, {5, 200.0}, {6, 1000.0},
         {18, 13.0}, {19, 0.0},
         {20, u("1.265")}, {21, u("> 1 ∴NG")}, {22, u("0.100")}, {23, u("< 1 ∴O.K")},
@@ -57,21 +47,21 @@ CaseRecord WorkedHorizontal() {
 CaseRecord WorkedVertical() {
     CaseRecord rec = WorkedHorizontal();
     Options(rec, false, 9, 12);
-    Set(rec, 2, u("妻面 縦胴縁"));
-    Set(rec, 3, 3.0);
-    Set(rec, 5, 500.0);
-    Set(rec, 20, u("0.373"));
-    Set(rec, 21, u("< 1 ∴O.K"));
-    Set(rec, 22, u(""));
-    Set(rec, 23, u(""));
-    Set(rec, 24, u("0.638"));
-    Set(rec, 25, u("cm < L/300 ∴O.K"));
+    SetField(rec, 2, u("妻面 縦胴縁"));
+    SetField(rec, 3, 3.0);
+    SetField(rec, 5, 500.0);
+    SetField(rec, 20, u("0.373"));
+    SetField(rec, 21, u("< 1 ∴O.K"));
+    SetField(rec, 22, u(""));
+    SetField(rec, 23, u(""));
+    SetField(rec, 24, u("0.638"));
+    SetField(rec, 25, u("cm < L/300 ∴O.K"));
     return rec;
 }
 
 // □-100×100×3.2 over three spans of 4 m, light wall, L/250: every check O.K.
 CaseRecord TubeThreeSpans() {
-    CaseRecord rec = Record({
+    CaseRecord rec = FixtureRecord(40, {
         {1, u("4.3")}, {2, u("外壁 X2通り")}, {3, 4.0}, {4, 1.2}, {5, 150.0}, {6, 800.0},
         {18, 5.0}, {19, 1.0},
         {20, u("0.207")}, {21, u("< 1 ∴O.K")}, {22, u("0.043")}, {23, u("< 1 ∴O.K")},
@@ -102,28 +92,6 @@ RecordingSurface DrawWith(const PageFn& page, const CaseRecord& rec, const GirtR
     return s;
 }
 
-// The text of a transcript "T" line, or "" for other lines.
-QString TextOf(const QString& line) {
-    int a = line.indexOf('|');
-    return line.startsWith("T ") && a >= 0 ? line.mid(a + 1, line.size() - a - 2) : QString();
-}
-// Colour field of a "T" line.
-int ColourOf(const QString& line) { return line.split(' ').value(4).toInt(); }
-
-QStringList Texts(const RecordingSurface& s) {
-    QStringList out;
-    for (const auto& l : s.lines())
-        if (l.startsWith("T ")) out << TextOf(l);
-    return out;
-}
-
-// First transcript line whose text contains `part`; "" when none.
-QString FindLine(const RecordingSurface& s, const QString& part) {
-    for (const auto& l : s.lines())
-        if (TextOf(l).contains(part)) return l;
-    return {};
-}
-
 // ---------------------------------------------------------------------------
 // Whole pages against reviewed transcripts.
 
@@ -144,21 +112,7 @@ TEST_P(GirtPageTranscript, MatchesReviewedFile) {
     FakeUi ui;
     PageFn page = c.horizontal ? PageFn(DrawGirtHorizontalPage) : PageFn(DrawGirtVerticalPage);
     RecordingSurface s = DrawAtBlock(page, c.record());
-    const QString actual = s.transcript();
-
-    const QString path = QStringLiteral(VARDENEL_TEST_DATA "/girt/") + c.file;
-    if (qEnvironmentVariable("VARDENEL_UPDATE_TRANSCRIPTS") == "1") {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(actual.toUtf8());
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing " << path.toStdString();
-    const QStringList expected = QString::fromUtf8(in.readAll()).split('\n');
-    const QStringList got = actual.split('\n');
-    for (int i = 0; i < std::max(expected.size(), got.size()); ++i)
-        ASSERT_EQ(got.value(i).toStdString(), expected.value(i).toStdString()) << "transcript line " << i + 1;
+    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("girt/") + c.file));
 
     EXPECT_EQ(ui.beeps, c.beeps);
     // What the next page of a print-all inherits.
@@ -217,8 +171,8 @@ TEST(GirtInputsFromRecord, WorkedVerticalGirtReadsAreaAndRadii) {
 TEST(GirtInputsFromRecord, FieldsByTheirNumbers) {
     // Every numeric field holds its own number, so a shifted field shows.
     CaseRecord rec(40);
-    for (int f = 3; f <= 6; ++f) Set(rec, f, double(f));
-    for (int f = 27; f <= 40; ++f) Set(rec, f, double(f));
+    for (int f = 3; f <= 6; ++f) SetField(rec, f, double(f));
+    for (int f = 27; f <= 40; ++f) SetField(rec, f, double(f));
     Options(rec, false, 10, 17);
     const GirtInputs in = GirtInputsFromRecord(rec);
     EXPECT_EQ(in.type, GirtType::Vertical);
@@ -275,7 +229,7 @@ TEST_P(HorizontalSketch, SupportsLoadLabelsAndFormulas) {
     FakeUi ui;
     CaseRecord rec = WorkedHorizontal();
     Options(rec, true, c.supportField, 12);
-    Set(rec, 3, 6.0);
+    SetField(rec, 3, 6.0);
     RecordingSurface s = DrawAtBlock(DrawGirtHorizontalPage, rec);
     const QStringList lines = s.lines();
     const double right = c.supports.back();
@@ -364,8 +318,8 @@ TEST_P(HorizontalShearAreas, LinesOfTheFamily) {
     CaseRecord rec = WorkedHorizontal();
     Options(rec, true, 9, c.familyField);
     // Stale shear areas in the record: the page shows those the calculation used.
-    Set(rec, 39, 2.5);
-    Set(rec, 40, 2.0);
+    SetField(rec, 39, 2.5);
+    SetField(rec, 40, 2.0);
     RecordingSurface s = DrawAtBlock(DrawGirtHorizontalPage, rec);
     const QStringList t = Texts(s);
     const int tau = t.indexOf(u(c.tauX));
@@ -446,7 +400,7 @@ TEST_P(HorizontalVerdict, ComparesUnroundedValue) {
     const VerdictCase& c = GetParam();
     FakeUi ui;
     CaseRecord rec = WorkedHorizontal();
-    Set(rec, 3, 3.0);  // L/300 = 1.000 cm
+    SetField(rec, 3, 3.0);  // L/300 = 1.000 cm
     RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, c.r);
     const QString line = FindLine(s, u(c.find));
     ASSERT_FALSE(line.isEmpty()) << c.find;
@@ -487,13 +441,13 @@ TEST(HorizontalVerdict, DeflectionLimitByListRow) {
         {3, "                   < L/150=500.0/150=3.333cm ∴O.K"}};
     for (const auto& [row, text] : rows) {
         CaseRecord rec = WorkedHorizontal();
-        Set(rec, 19, row);
+        SetField(rec, 19, row);
         RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 1.5));
         EXPECT_EQ(TextOf(s.lines().back()).toStdString(), text);
     }
     // No row chosen: the page ends with the δ line.
     CaseRecord rec = WorkedHorizontal();
-    Set(rec, 19, -1.0);
+    SetField(rec, 19, -1.0);
     RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 9));
     EXPECT_TRUE(TextOf(s.lines().back()).startsWith(u("                 δ=SQR(")));
     EXPECT_EQ(ui.beeps, 0);
@@ -561,7 +515,7 @@ TEST(VerticalPage, CombinedAndDeflectionVerdicts) {
 TEST(VerticalPage, NoLimitRowEndsAfterTheDeflectionLine) {
     FakeUi ui;
     CaseRecord rec = WorkedVertical();
-    Set(rec, 19, -1.0);
+    SetField(rec, 19, -1.0);
     RecordingSurface s = DrawWith(DrawGirtVerticalPage, rec, VerticalResults(100, 0.5, 5));
     EXPECT_TRUE(TextOf(s.lines().back()).startsWith(u("                   =(5×"))) << s.lines().back().toStdString();
     EXPECT_EQ(ui.beeps, 0);
@@ -570,7 +524,7 @@ TEST(VerticalPage, NoLimitRowEndsAfterTheDeflectionLine) {
 TEST(VerticalPage, BucklingLengthMasksDiffer) {
     FakeUi ui;
     CaseRecord rec = WorkedVertical();
-    Set(rec, 3, 2.3456);
+    SetField(rec, 3, 2.3456);
     RecordingSurface s = DrawAtBlock(DrawGirtVerticalPage, rec);
     EXPECT_TRUE(TextOf(FindLine(s, u("Lk="))).endsWith(u("Lk=234.56cm")));
     EXPECT_TRUE(TextOf(FindLine(s, u("λx=Lk/ix="))).startsWith(u("                λx=Lk/ix=234.6/3.95=")));
@@ -583,11 +537,11 @@ TEST(VerticalPage, BucklingLengthMasksDiffer) {
 
 TEST(GirtSheetUncalculated, PageStopsAfterTheInputs) {
     CaseRecord noZx = WorkedHorizontal();
-    Set(noZx, 32, FieldValue{});
+    SetField(noZx, 32, FieldValue{});
     CaseRecord noSupport = WorkedHorizontal();
     Options(noSupport, true, 0, 12);
     CaseRecord noArea = WorkedVertical();
-    Set(noArea, 27, 0.0);
+    SetField(noArea, 27, 0.0);
     const QString lastInput = u("                風  圧  力 ･･･ W=1000N/m2");
 
     struct Row {

@@ -1,14 +1,10 @@
 // Purlin calculation sheet pages against reviewed transcripts and the page rules.
 //
 // VARDENEL_UPDATE_TRANSCRIPTS=1 rewrites the expected transcripts under
-// tests/data/purlin instead of comparing; review the diff before keeping it.
+// tests/data/purlin before comparing; review the diff before keeping it.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -20,34 +16,26 @@
 #include "items/purlin/purlin_calc.h"
 #include "items/purlin/purlin_sheet.h"
 #include "support/fake_dialogs.h"
+#include "support/transcript.h"
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// A stored purlin record: 47 fields, empty unless given (field number, value).
-CaseRecord Record(std::initializer_list<std::pair<int, FieldValue>> fields) {
-    CaseRecord rec(47);
-    for (const auto& [n, v] : fields) rec[n - 1] = v;
-    return rec;
-}
-
-void Set(CaseRecord& rec, int field, FieldValue v) { rec[field - 1] = std::move(v); }
-
 // The thirteen options as Kakunou stores them: eaves (12, 13), slope mode
 // (14, 15), support (16-18), family (19-24).
 void Options(CaseRecord& rec, bool eaves, bool ratioSlope, int supportField, int familyField) {
-    Set(rec, 12, eaves);
-    Set(rec, 13, !eaves);
-    Set(rec, 14, ratioSlope);
-    Set(rec, 15, !ratioSlope);
-    for (int f = 16; f <= 24; ++f) Set(rec, f, f == supportField || f == familyField);
+    SetField(rec, 12, eaves);
+    SetField(rec, 13, !eaves);
+    SetField(rec, 14, ratioSlope);
+    SetField(rec, 15, !ratioSlope);
+    for (int f = 16; f <= 24; ++f) SetField(rec, f, f == supportField || f == familyField);
 }
 
 // C-125×50×20×2.3 over a simple span of 3.6 m on a 1/10 roof, no eaves
 // check, ordinary region, L/300: wind pressure ③ governs, every check O.K.
 CaseRecord SimpleSpanRoof() {
-    CaseRecord rec = Record({
+    CaseRecord rec = FixtureRecord(47, {
         {1, u("3.1")}, {2, u("Ｒ階 母屋")}, {3, 3.6}, {4, 1.2}, {5, 600.0}, {6, 250.0}, {7, 500.0},
         {8, 1000.0}, {9, 0.0}, {10, 0.0}, {11, 1.0},
         {25, 3.0}, {26, 0.0}, {27, u("A=")}, {28, u("")}, {29, 0.0},
@@ -64,7 +52,7 @@ CaseRecord SimpleSpanRoof() {
 // with a 0.6 m eaves under strong suction, L/200. Long term governs the span;
 // the eaves suction ⑤ governs the eaves.
 CaseRecord HeavySnowEavesRoof() {
-    CaseRecord rec = Record({
+    CaseRecord rec = FixtureRecord(47, {
         {1, u("3.2")}, {2, u("下屋 母屋（軒先）")}, {3, 6.0}, {4, 1.0}, {5, 500.0}, {6, 1500.0}, {7, 600.0},
         {8, 1200.0}, {9, 0.6}, {10, 3500.0}, {11, 10.0},
         {25, 5.0}, {26, 2.0}, {27, u("θ=")}, {28, u("°")}, {29, 1.0},
@@ -78,7 +66,7 @@ CaseRecord HeavySnowEavesRoof() {
 // L-75×75×6 over three spans of 4 m on a 3/10 roof with a 1.5 m eaves:
 // bending and deflection fail on both pages, shear passes.
 CaseRecord OverstressedAngleRoof() {
-    CaseRecord rec = Record({
+    CaseRecord rec = FixtureRecord(47, {
         {1, u("3.3")}, {2, u("庇 母屋")}, {3, 4.0}, {4, 1.5}, {5, 800.0}, {6, 600.0}, {7, 800.0},
         {8, 2000.0}, {9, 1.5}, {10, 3000.0}, {11, 3.0},
         {25, 7.0}, {26, 3.0}, {27, u("A=")}, {28, u("")}, {29, 0.0},
@@ -110,28 +98,6 @@ RecordingSurface DrawEaves(const CaseRecord& rec, const PurlinResults& r) {
 }
 RecordingSurface DrawEaves(const CaseRecord& rec) { return DrawEaves(rec, Results(rec)); }
 
-// The text of a transcript "T" line, or "" for other lines.
-QString TextOf(const QString& line) {
-    int a = line.indexOf('|');
-    return line.startsWith("T ") && a >= 0 ? line.mid(a + 1, line.size() - a - 2) : QString();
-}
-// Colour field of a "T" line.
-int ColourOf(const QString& line) { return line.split(' ').value(4).toInt(); }
-
-QStringList Texts(const RecordingSurface& s) {
-    QStringList out;
-    for (const auto& l : s.lines())
-        if (l.startsWith("T ")) out << TextOf(l);
-    return out;
-}
-
-// First transcript line whose text contains `part`; "" when none.
-QString FindLine(const RecordingSurface& s, const QString& part) {
-    for (const auto& l : s.lines())
-        if (TextOf(l).contains(part)) return l;
-    return {};
-}
-
 // First transcript line whose text starts with `head`; "" when none.
 QString FindLineStarting(const RecordingSurface& s, const QString& head) {
     for (const auto& l : s.lines())
@@ -161,21 +127,7 @@ TEST_P(PurlinPageTranscript, MatchesReviewedFile) {
     const PurlinResults r = Results(rec);
     ASSERT_TRUE(r.valid);
     RecordingSurface s = c.eavesPage ? DrawEaves(rec, r) : DrawMain(rec, r);
-    const QString actual = s.transcript();
-
-    const QString path = QStringLiteral(VARDENEL_TEST_DATA "/purlin/") + c.file;
-    if (qEnvironmentVariable("VARDENEL_UPDATE_TRANSCRIPTS") == "1") {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(actual.toUtf8());
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing " << path.toStdString();
-    const QStringList expected = QString::fromUtf8(in.readAll()).split('\n');
-    const QStringList got = actual.split('\n');
-    for (int i = 0; i < std::max(expected.size(), got.size()); ++i)
-        ASSERT_EQ(got.value(i).toStdString(), expected.value(i).toStdString()) << "transcript line " << i + 1;
+    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("purlin/") + c.file));
 
     EXPECT_EQ(ui.beeps, c.beeps);
     // What the next page of a print-all inherits.
@@ -204,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PurlinInputsFromRecord, FieldsByTheirNumbers) {
     // Every numeric field holds its own number, so a shifted field shows.
     CaseRecord rec(47);
-    for (int f = 3; f <= 11; ++f) Set(rec, f, double(f));
-    for (int f = 37; f <= 47; ++f) Set(rec, f, double(f));
-    Set(rec, 29, 1.0);
+    for (int f = 3; f <= 11; ++f) SetField(rec, f, double(f));
+    for (int f = 37; f <= 47; ++f) SetField(rec, f, double(f));
+    SetField(rec, 29, 1.0);
     Options(rec, true, false, 17, 24);
     const PurlinInputs in = PurlinInputsFromRecord(rec);
     EXPECT_EQ(in.slopeMode, PurlinSlopeMode::Degrees);
@@ -240,7 +192,7 @@ TEST(PurlinInputsFromRecord, HeavySnowOnlyWhenFieldIsOne) {
         {FieldValue{1.0}, true}, {FieldValue{0.0}, false}, {FieldValue{2.0}, false}, {FieldValue{}, false}};
     for (const auto& [value, heavy] : rows) {
         CaseRecord rec = SimpleSpanRoof();
-        Set(rec, 29, value);
+        SetField(rec, 29, value);
         EXPECT_EQ(PurlinInputsFromRecord(rec).heavySnow, heavy) << FieldText(value).toStdString();
     }
 }
@@ -289,7 +241,7 @@ TEST(PurlinEavesSketch, LengthLabelInMillimetres) {
         {0.95, "T 2800 2400 9 0 |950|"}};
     for (const auto& [l2, label] : rows) {
         CaseRecord rec = HeavySnowEavesRoof();
-        Set(rec, 9, l2);
+        SetField(rec, 9, l2);
         RecordingSurface s = DrawEaves(rec);
         EXPECT_TRUE(s.lines().contains(u(label))) << l2;
     }
@@ -438,9 +390,9 @@ TEST_P(PurlinVerdict, ComparesUnroundedValue) {
     FakeUi ui;
     CaseRecord rec = SimpleSpanRoof();
     Options(rec, true, true, 16, 19);
-    Set(rec, 3, 3.0);   // span L/300 = 1.000 cm
-    Set(rec, 9, 2.5);   // eaves L/250 = 1.000 cm
-    Set(rec, 10, 900.0);
+    SetField(rec, 3, 3.0);   // span L/300 = 1.000 cm
+    SetField(rec, 9, 2.5);   // eaves L/250 = 1.000 cm
+    SetField(rec, 10, 900.0);
     PurlinResults r = Results(rec);
     ASSERT_TRUE(r.valid);
     if (c.eavesPage) {
@@ -514,8 +466,8 @@ TEST(PurlinVerdict, DeflectionLimitByListRow) {
     for (const Row& row : rows) {
         CaseRecord rec = SimpleSpanRoof();
         Options(rec, true, true, 16, 19);
-        Set(rec, 9, 0.6);
-        Set(rec, 26, row.row);
+        SetField(rec, 9, 0.6);
+        SetField(rec, 26, row.row);
         const PurlinResults r = Results(rec);
         const QString mainLast = TextOf(DrawMain(rec, r).lines().back());
         const QString eavesLast = TextOf(DrawEaves(rec, r).lines().back());
@@ -578,7 +530,7 @@ TEST(PurlinHeavySnowLoads, OtherRegionValueDrawsNoLoadLines) {
     FakeUi ui;
     CaseRecord rec = SimpleSpanRoof();
     const PurlinResults r = Results(rec);
-    Set(rec, 29, 2.0);
+    SetField(rec, 29, 2.0);
     const QStringList t = Texts(DrawMain(rec, r));
     const int lastInput = t.indexOf(u("                           (負圧)･･･････････ W2=－1000N/m2"));
     ASSERT_GE(lastInput, 0);
@@ -610,8 +562,8 @@ TEST(PurlinShearAreas, TubesAndNoFamily) {
     for (const Row& row : rows) {
         CaseRecord rec = SimpleSpanRoof();
         Options(rec, false, true, 16, row.familyField);
-        Set(rec, 46, 2.5);  // stale areas in the record
-        Set(rec, 47, 2.0);
+        SetField(rec, 46, 2.5);  // stale areas in the record
+        SetField(rec, 47, 2.0);
         const QStringList t = Texts(DrawMain(rec));
         int tau = -1;
         for (int i = 0; i < t.size(); ++i)
@@ -632,11 +584,11 @@ TEST(PurlinShearAreas, TubesAndNoFamily) {
 
 TEST(PurlinSheetUncalculated, MainPageStopsAfterTheRecordInputs) {
     CaseRecord noZx = SimpleSpanRoof();
-    Set(noZx, 39, FieldValue{});
+    SetField(noZx, 39, FieldValue{});
     CaseRecord noSupport = SimpleSpanRoof();
     Options(noSupport, false, true, 0, 19);
     CaseRecord noSlope = SimpleSpanRoof();
-    Set(noSlope, 14, false);
+    SetField(noSlope, 14, false);
 
     for (const CaseRecord& rec : {noZx, noSupport, noSlope}) {
         FakeUi ui;
@@ -661,10 +613,10 @@ TEST(PurlinSheetUncalculated, MainPageStopsAfterTheRecordInputs) {
 
 TEST(PurlinSheetUncalculated, EavesPageWithoutEavesResultsKeepsTitleAndSketch) {
     CaseRecord noIx = HeavySnowEavesRoof();
-    Set(noIx, 37, 0.0);
+    SetField(noIx, 37, 0.0);
     CaseRecord eavesOff = HeavySnowEavesRoof();
-    Set(eavesOff, 12, false);
-    Set(eavesOff, 13, true);
+    SetField(eavesOff, 12, false);
+    SetField(eavesOff, 13, true);
     for (const CaseRecord& rec : {noIx, eavesOff}) {
         FakeUi ui;
         RecordingSurface s = DrawEaves(rec);

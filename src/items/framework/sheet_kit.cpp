@@ -1,0 +1,230 @@
+#include "items/framework/sheet_kit.h"
+
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "common/ui_seam.h"
+
+namespace sheet {
+
+const FieldValue& At(const CaseRecord& rec, int field) {
+    static const FieldValue empty;
+    return field >= 1 && static_cast<size_t>(field) <= rec.size() ? rec[field - 1] : empty;
+}
+double Num(const CaseRecord& rec, int field) { return FieldNumber(At(rec, field)); }
+bool On(const CaseRecord& rec, int field) { return FieldBool(At(rec, field)); }
+QString Text(const CaseRecord& rec, int field) { return FieldText(At(rec, field)); }
+
+QString F(double v, const char* mask) { return Format(v, QString::fromLatin1(mask)); }
+
+void PrintLine(DrawingSurface& s, const QString& text) { s.PrintText(text); }
+void Empty(DrawingSurface& s) { s.Print(); }
+
+void Failing(DrawingSurface& s, const std::vector<QString>& lines) {
+    s.SetForeColor(kColorNg);
+    for (const auto& l : lines) PrintLine(s, l);
+    Ui().beep();
+    s.SetForeColor(kColorOk);
+}
+
+void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, double ratio) {
+    std::vector<QString> lines;
+    if (!head.isEmpty()) lines.push_back(head);
+    if (ratio <= 1) {
+        lines.push_back(value + " < 1 ∴O.K");
+        for (const auto& l : lines) PrintLine(s, l);
+    } else if (ratio > 1) {
+        lines.push_back(value + " > 1 ∴NG");
+        Failing(s, lines);
+    }
+    Empty(s);
+}
+
+void BendingCheck(DrawingSurface& s, double mx, double my, double zx, double zy, double sigmaX, double sigmaY,
+                  double fb, double ratio) {
+    const QString Zx = F(zx, "0.0#"), Zy = F(zy, "0.0#");
+    const QString sbx = F(sigmaX, "0"), sby = F(sigmaY, "0"), fbText = F(fb, "0");
+    PrintLine(s, Indent(16) + "σbx=Mx/Zx=" + F(100 * mx, "0") + "/" + Zx + "=" + sbx + "N/cm2");
+    PrintLine(s, Indent(16) + "σby=My/Zy=" + F(100 * my, "0") + "/" + Zy + "=" + sby + "N/cm2");
+    RatioCheck(s, Indent(16) + "σb/fb=σbx/fb＋σby/fb",
+               Indent(22) + "=" + sbx + "/" + fbText + "＋" + sby + "/" + fbText + "=" + F(ratio, "0.000"), ratio);
+}
+
+void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy, double tauX, double tauY,
+                double fs, double ratio) {
+    const QString tx = F(tauX, "0"), ty = F(tauY, "0"), fsText = F(fs, "0");
+    PrintLine(s, Indent(16) + "τx=Qx/Awx=" + F(qx, "0.00") + "/" + F(awx, "0.000") + "=" + tx + "N");
+    PrintLine(s, Indent(16) + "τy=Qy/Awy=" + F(qy, "0.00") + "/" + F(awy, "0.000") + "=" + ty + "N");
+    RatioCheck(s, Indent(16) + "τ/fs=τx/fs＋τy/fs",
+               Indent(21) + "=" + tx + "/" + fsText + "＋" + ty + "/" + fsText + "=" + F(ratio, "0.000"), ratio);
+}
+
+int LimitDivisor(double row) {
+    if (row == 0) return 300;
+    if (row == 1) return 250;
+    if (row == 2) return 200;
+    if (row == 3) return 150;
+    return 0;
+}
+
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta) {
+    if (n == 0) return;
+    const double limit = lengthCm / n;
+    const QString tail = F(lengthCm, "0.0#") + QStringLiteral("/%1=").arg(n) + F(limit, "0.000");
+    if (delta <= limit)
+        PrintLine(s, Indent(19) + QStringLiteral("< L/%1=").arg(n) + tail + "cm ∴O.K");
+    else if (delta > limit)
+        Failing(s, {Indent(19) + QStringLiteral("> L/%1=").arg(n) + tail + "cm ∴NG"});
+}
+
+void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,
+                    double momentX, double momentY, double shearX, double shearY) {
+    const QString in16 = Indent(16);
+    const QString wx = F(loadX, "0.00"), wy = F(loadY, "0.00"), span = F(length, "0.000");
+    const QString Mx = F(momentX, "0.00"), My = F(momentY, "0.00");
+    const QString Qx = F(shearX, "0.00"), Qy = F(shearY, "0.00");
+    switch (spans) {
+    case 1:
+        PrintLine(s, in16 + "単純梁として");
+        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/8=" + wx + "×" + span + "^2/8=" + Mx + "Nm");
+        PrintLine(s, in16 + "My=wy･" + symbol + "^2/8=" + wy + "×" + span + "^2/8=" + My + "Nm");
+        PrintLine(s, in16 + "Qx=wx･" + symbol + "/2=" + wx + "×" + span + "/2=" + Qx + "N");
+        PrintLine(s, in16 + "Qy=wy･" + symbol + "/2=" + wy + "×" + span + "/2=" + Qy + "N");
+        break;
+    case 2:
+        PrintLine(s, in16 + "２連続梁として");
+        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/8=" + wx + "×" + span + "^2/8=" + Mx + "Nm");
+        PrintLine(s, in16 + "My=wy･" + symbol + "^2/8=" + wy + "×" + span + "^2/8=" + My + "Nm");
+        PrintLine(s, in16 + "Qx=5wx･" + symbol + "/8=5×" + wx + "×" + span + "/8=" + Qx + "N");
+        PrintLine(s, in16 + "Qy=5wy･" + symbol + "/8=5×" + wy + "×" + span + "/8=" + Qy + "N");
+        break;
+    case 3:
+        PrintLine(s, in16 + "３連続梁として");
+        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/10=" + wx + "×" + span + "^2/10=" + Mx + "Nm");
+        PrintLine(s, in16 + "My=wy･" + symbol + "^2/10=" + wy + "×" + span + "^2/10=" + My + "Nm");
+        PrintLine(s, in16 + "Qx=3wx･" + symbol + "/5=3×" + wx + "×" + span + "/5=" + Qx + "N");
+        PrintLine(s, in16 + "Qy=3wy･" + symbol + "/5=3×" + wy + "×" + span + "/5=" + Qy + "N");
+        break;
+    }
+}
+
+void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
+                         double dx, double dy) {
+    const QString in16 = Indent(16), in19 = Indent(19);
+    const QString wxc = F(wx, "0.0000"), wyc = F(wy, "0.0000"), L = F(lengthCm, "0.0#");
+    const QString Ix = F(ix, "0.0"), Iy = F(iy, "0.0");
+    const QString dxc = F(dx, "0.000"), dyc = F(dy, "0.000");
+    switch (spans) {
+    case 1:
+        PrintLine(s, in16 + "δx=5Wx･L^4/384E･Ix");
+        PrintLine(s, in19 + "=(5×" + wxc + "×" + L + "^4)/(384×2.05×10^7×" + Ix + ")=" + dxc + "cm");
+        PrintLine(s, in16 + "δy=5Wy･L^4/384E･Iy");
+        PrintLine(s, in19 + "=(5×" + wyc + "×" + L + "^4)/(384×2.05×10^7×" + Iy + ")=" + dyc + "cm");
+        break;
+    case 2:
+        PrintLine(s, in16 + "δx=Wx･L^4/185E･Ix");
+        PrintLine(s, in19 + "=(" + wxc + "×" + L + "^4)/(185×2.05×10^7×" + Ix + ")=" + dxc + "cm");
+        PrintLine(s, in16 + "δy=Wy･L^4/185E･Iy");
+        PrintLine(s, in19 + "=(" + wyc + "×" + L + "^4)/(185×2.05×10^7×" + Iy + ")=" + dyc + "cm");
+        break;
+    case 3:
+        PrintLine(s, in16 + "δx=Wx･L^4/145E･Ix");
+        PrintLine(s, in19 + "=(" + wxc + "×" + L + "^4)/(145×2.05×10^7×" + Ix + ")=" + dxc + "cm");
+        PrintLine(s, in16 + "δy=Wy･L^4/145E･Iy");
+        PrintLine(s, in19 + "=(" + wyc + "×" + L + "^4)/(145×2.05×10^7×" + Iy + ")=" + dyc + "cm");
+        break;
+    }
+}
+
+void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d) {
+    PrintLine(s, Indent(17) + "δ=SQR(δx^2＋δy^2)=SQR(" + F(dx, "0.000") + "^2＋" + F(dy, "0.000") + "^2)="
+                + F(d, "0.000") + "cm");
+}
+
+namespace {
+
+// Support layout of the beam sketch by the number of spans.
+struct BeamLayout {
+    double right;
+    std::vector<double> supports;
+    int lastHatch;
+    double loadLabelX;
+    std::vector<double> spanLabelX;
+};
+
+const BeamLayout* LayoutFor(int spans) {
+    static const BeamLayout simple{4000, {2000, 4000}, 40, 2900, {2800}};
+    // The second label of two spans stands at 3950, 300 left of its middle.
+    static const BeamLayout two{5000, {2000, 3500, 5000}, 60, 3400, {2550, 3950}};
+    static const BeamLayout three{5750, {2000, 3250, 4500, 5750}, 75, 3775, {2425, 3675, 4925}};
+    switch (spans) {
+    case 1: return &simple;
+    case 2: return &two;
+    case 3: return &three;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BeamSketch(DrawingSurface& s, double top, int spans, double length) {
+    const BeamLayout* k = LayoutFor(spans);
+    const double beam = top + 200;
+    if (k) {
+        s.SetDrawWidth(2);
+        s.Line(2000, beam, k->right, beam);
+        s.SetDrawWidth(1);
+        for (double x : k->supports) {
+            s.Line(x, beam, x - 75, beam + 150);
+            s.Line(x - 75, beam + 150, x + 75, beam + 150);
+            s.Line(x + 75, beam + 150, x, beam);
+        }
+        s.Line(2000, top, k->right, top);
+        for (int i = 0; i <= k->lastHatch; ++i) s.Line(2000 + 50 * i, top, 2000 + 50 * i, beam);
+        s.Line(2000, top + 800, k->right, top + 800);
+        for (double x : k->supports) s.Line(x, top + 500, x, top + 800);
+        s.SetCurrentX(k->loadLabelX);
+        s.SetCurrentY(top - 250);
+    }
+    // The load label keeps the text size the page started with.
+    PrintLine(s, QStringLiteral("ｗ"));
+    s.SetFontSize(9);
+    if (k) {
+        const QString span = F(1000 * length, "0,000");
+        for (double x : k->spanLabelX) {
+            s.SetCurrentX(x);
+            s.SetCurrentY(top + 600);
+            PrintLine(s, span);
+        }
+    }
+    s.SetFontSize(11);
+}
+
+void ShearAreaLines(DrawingSurface& s, const QString& indent, ShearShape shape, double depth, double width,
+                    double lip, double web, double flange, double awx, double awy) {
+    const QString H = F(depth, "0.0#"), B = F(width, "0.0#"), C = F(lip, "0.0");
+    const QString t1 = F(web, "0.0#"), t2 = F(flange, "0.0#");
+    const QString Awx = F(awx, "0.000"), Awy = F(awy, "0.000");
+    switch (shape) {
+    case ShearShape::LippedChannel:
+        PrintLine(s, indent + "Awx=[{(" + H + "－" + t2 + "×2)＋(" + C + "＋" + C + "－" + t2 + "×2)}×" + t1
+                    + "]×0.75=" + Awx + "cm2 (欠損率 25％)");
+        PrintLine(s, indent + "Awy={(" + B + "－" + t1 + "×2)" + "×" + t2 + "}×2=" + Awy + "cm2");
+        break;
+    case ShearShape::Channel:
+        PrintLine(s, indent + "Awx=(" + H + "－" + t2 + "×2)×" + t1 + "×0.75=" + Awx + "cm2 (仕口ウェブの欠損率 25％)");
+        PrintLine(s, indent + "Awy=(" + B + "－" + t1 + ")×" + t2 + "×2=" + Awy + "cm2");
+        break;
+    case ShearShape::Tube:
+        PrintLine(s, indent + "Awx={(" + H + "－" + t2 + "×2}×" + t1 + "×2×0.75=" + Awx + "cm2 (仕口ウェブの欠損率 25％)");
+        PrintLine(s, indent + "Awy={(" + B + "－" + t1 + "×2}×" + t2 + "×2=" + Awy + "cm2");
+        break;
+    case ShearShape::Angle:
+        PrintLine(s, indent + "Awx={(" + H + "－" + t2 + ")×" + t1 + "}×0.75=" + Awx + "cm2 (仕口ウェブの欠損率 25％)");
+        PrintLine(s, indent + "Awy=(" + B + "－" + t1 + ")×" + t2 + "=" + Awy + "cm2");
+        break;
+    case ShearShape::None:
+        break;
+    }
+}
+
+}  // namespace sheet

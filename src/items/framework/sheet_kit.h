@@ -1,0 +1,107 @@
+#pragma once
+// What the item calculation sheets draw alike, so that a formula or a verdict
+// reads the same on every sheet: tolerant reads of the stored record, text
+// lines, the ratio and deflection checks with failing lines in colour and a
+// beep, the beam lines and sketch by number of spans, and the shear-area
+// lines by section shape. Each sheet keeps its own texts, positions and field
+// numbers.
+#include <QString>
+#include <vector>
+
+#include "common/drawing_surface.h"
+#include "common/record.h"
+
+namespace sheet {
+
+// Field n of the record (1-based, as in the item file). A short or malformed
+// record reads as empty fields, so any stored case draws.
+const FieldValue& At(const CaseRecord& rec, int field);
+double Num(const CaseRecord& rec, int field);
+bool On(const CaseRecord& rec, int field);
+QString Text(const CaseRecord& rec, int field);
+
+QString F(double v, const char* mask);
+inline QString Indent(int spaces) { return QString(spaces, u' '); }
+
+void PrintLine(DrawingSurface& s, const QString& text);
+void Empty(DrawingSurface& s);
+
+// A failing check: its lines in the failure colour, one beep, black again.
+void Failing(DrawingSurface& s, const std::vector<QString>& lines);
+
+// A ratio check, closed by an empty line: O.K up to 1, NG above. The
+// unrounded ratio decides, so one just above 1 shows "1.000 > 1 ∴NG"; a
+// ratio that compares neither way prints no verdict. An empty head prints
+// no heading line.
+void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, double ratio);
+
+// σbx and σby from the moments (Nm) and section moduli (cm3), and their
+// check against fb (N/cm2).
+void BendingCheck(DrawingSurface& s, double mx, double my, double zx, double zy, double sigmaX, double sigmaY,
+                  double fb, double ratio);
+
+// τx and τy from the shear forces (N) and shear areas (cm2), and their check
+// against fs (N/cm2). The τ lines' unit literal is "N".
+void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy, double tauX, double tauY,
+                double fs, double ratio);
+
+// 1, 2 or 3 for a simple, two-span or three-span support; 0 for none.
+template <class Support>
+int SpanCount(Support support) {
+    switch (support) {
+    case Support::Simple: return 1;
+    case Support::TwoSpans: return 2;
+    case Support::ThreeSpans: return 3;
+    default: return 0;
+    }
+}
+
+// Moments and shear forces of a beam over 1, 2 or 3 equal spans under w
+// (N/m), with the span's own symbol ("L", "L1") and its length (m); nothing
+// for other counts.
+void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,
+                    double momentX, double momentY, double shearX, double shearY);
+
+// δx and δy of a beam over 1, 2 or 3 equal spans (w in N/cm, L in cm, I in
+// cm4, δ in cm); nothing for other counts.
+void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
+                         double dx, double dy);
+
+// δ from its two components, in cm.
+void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d);
+
+// Deflection limit L/n by the row of the limit list (1/300 .. 1/150); 0 when
+// no row applies.
+int LimitDivisor(double row);
+
+// δ against L/n, L in cm; n 0 draws no verdict.
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta);
+
+// Beam on its supports under a uniform load, span dimensions (length in m)
+// below; top is the load line's Y. Ends in 11 points and leaves placing the
+// text after it to the caller. Without spans only the load label is drawn,
+// where the text stands.
+void BeamSketch(DrawingSurface& s, double top, int spans, double length);
+
+// Section shapes whose shear areas are derived alike.
+enum class ShearShape { None, LippedChannel, Channel, Tube, Angle };
+
+template <class Family>
+ShearShape ShearShapeOf(Family family) {
+    switch (family) {
+    case Family::LippedChannel: return ShearShape::LippedChannel;
+    case Family::Channel: return ShearShape::Channel;
+    case Family::SquareTube:
+    case Family::RectangularTube: return ShearShape::Tube;
+    case Family::EqualAngle:
+    case Family::UnequalAngle: return ShearShape::Angle;
+    default: return ShearShape::None;
+    }
+}
+
+// The Awx and Awy derivation from the section's H, B, C, t1 and t2 (cm);
+// nothing without a shape.
+void ShearAreaLines(DrawingSurface& s, const QString& indent, ShearShape shape, double depth, double width,
+                    double lip, double web, double flange, double awx, double awy);
+
+}  // namespace sheet
