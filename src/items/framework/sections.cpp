@@ -1,6 +1,8 @@
 #include "items/framework/sections.h"
 
 #include "common/state.h"
+#include "common/fonts.h"
+#include "items/framework/form_builder.h"
 #include "items/framework/item_form.h"
 
 void CallZairyou(SectionFamily family) {
@@ -85,4 +87,30 @@ QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vec
     if (section < -1 || section >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
     if (limit < -1 || limit > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
     return {};
+}
+
+void BuildSixFamilyGroup(ItemForm* form, ControlSet& ctl, QWidget* group, const SixFamilyLayout& L,
+                         SectionChooser& chooser, OptionGroup& options) {
+    const int t = L.firstOptionTop;
+    ctl.build({
+        {"lbl_gs", CtlKind::Label, 60, L.headingTop, 1400, 195, "使用材料"},
+        {"opt_rm", CtlKind::RadioOpt, 60, t, 1440, 255, "ﾘｯﾌﾟみぞ形鋼"},
+        {"opt_m", CtlKind::RadioOpt, 1500, t, 1440, 255, "みぞ形鋼"},
+        {"opt_k1", CtlKind::RadioOpt, 60, t + 300, 1440, 255, "角型鋼管１"},
+        {"opt_k2", CtlKind::RadioOpt, 1500, t + 300, 1440, 255, "角型鋼管２"},
+        {"opt_y1", CtlKind::RadioOpt, 60, t + 600, 1440, 255, "等辺山形鋼"},
+        {"opt_y2", CtlKind::RadioOpt, 1500, t + 600, 1440, 255, "不等辺山形鋼"},
+        {"cbo1", CtlKind::List, 120, L.listTop, 2715, 300, "", kGothic, 9.75},
+    }, group);
+    auto opt = [&](const char* name) { return dynamic_cast<OptionBase*>(ctl.widget(QString::fromLatin1(name))); };
+    for (const char* o : {"opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1", "opt_y2"}) options.add(opt(o));
+    chooser.init(form, ctl.get<ListBox>(QStringLiteral("cbo1")),
+                 {{opt("opt_rm"), SectionFamily::rm, 13},
+                  {opt("opt_m"), SectionFamily::m, 1},
+                  {opt("opt_k1"), SectionFamily::k1, 17},
+                  {opt("opt_k2"), SectionFamily::k2, 23},
+                  {opt("opt_y1"), SectionFamily::y1, L.equalAngleRow},
+                  {opt("opt_y2"), SectionFamily::y2, L.unequalAngleRow}},
+                 {SectionFamily::rm, SectionFamily::m, SectionFamily::k1, SectionFamily::k2, SectionFamily::y1,
+                  SectionFamily::y2});
 }

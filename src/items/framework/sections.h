@@ -43,6 +43,20 @@ private:
     std::vector<SectionFamily> order_;
 };
 
+// The section group of the roof and wall members (purlins, girts): heading
+// "使用材料", the six family options in two columns and the list below them.
+// Options are tested for the look-up in the order rm, m, k1, k2, y1, y2.
+struct SixFamilyLayout {
+    int headingTop;
+    int firstOptionTop;  // rows 300 twips apart
+    int listTop;
+    int equalAngleRow;    // the row chosen when 等辺山形鋼 is clicked
+    int unequalAngleRow;  // ... and 不等辺山形鋼
+};
+class ControlSet;
+void BuildSixFamilyGroup(ItemForm* form, ControlSet& ctl, QWidget* group, const SixFamilyLayout& layout,
+                         SectionChooser& chooser, OptionGroup& options);
+
 // Section values as record fields and back: the members in the order given,
 // the first at field firstField (1-based); an unset value is an empty field.
 using SectionValue = std::optional<double> SectionProperties::*;

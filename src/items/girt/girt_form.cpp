@@ -166,20 +166,10 @@ void Form4::build() {
         {"opt3", CtlKind::RadioOpt, 240, 1380, 1335, 255, "３連続支持"},
     }, gSupport);
     QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1815);
-    ctl_.build({
-        {"lbl_gs", CtlKind::Label, 60, 120, 1400, 195, "使用材料"},
-        {"opt_rm", CtlKind::RadioOpt, 60, 480, 1440, 255, "ﾘｯﾌﾟみぞ形鋼"},
-        {"opt_m", CtlKind::RadioOpt, 1500, 480, 1440, 255, "みぞ形鋼"},
-        {"opt_k1", CtlKind::RadioOpt, 60, 780, 1440, 255, "角型鋼管１"},
-        {"opt_k2", CtlKind::RadioOpt, 1500, 780, 1440, 255, "角型鋼管２"},
-        {"opt_y1", CtlKind::RadioOpt, 60, 1080, 1440, 255, "等辺山形鋼"},
-        {"opt_y2", CtlKind::RadioOpt, 1500, 1080, 1440, 255, "不等辺山形鋼"},
-        {"cbo1", CtlKind::List, 120, 1440, 2715, 300, "", kGothic, 9.75},
-    }, gSection);
+    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{120, 480, 1440, 8, 0}, sections_, family_);
 
     for (const char* o : {"opt_dy", "opt_dt"}) type_.add(opt(o));
     for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-    for (const char* o : {"opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1", "opt_y2"}) family_.add(opt(o));
 
     SlotLayout L{};
     L.saveLeft = 7020;
@@ -189,15 +179,6 @@ void Form4::build() {
     L.printTop = 6900;
     buildCaseControls(L);
 
-    sections_.init(this, list("cbo1"),
-                   {{opt("opt_rm"), SectionFamily::rm, 13},
-                    {opt("opt_m"), SectionFamily::m, 1},
-                    {opt("opt_k1"), SectionFamily::k1, 17},
-                    {opt("opt_k2"), SectionFamily::k2, 23},
-                    {opt("opt_y1"), SectionFamily::y1, 8},
-                    {opt("opt_y2"), SectionFamily::y2, 0}},
-                   {SectionFamily::rm, SectionFamily::m, SectionFamily::k1, SectionFamily::k2, SectionFamily::y1,
-                    SectionFamily::y2});
     opt("opt_dy")->onClick = [this] { typeChosen(false); };
     opt("opt_dt")->onClick = [this] { typeChosen(true); };
 

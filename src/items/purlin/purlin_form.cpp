@@ -171,21 +171,11 @@ void Form3::build() {
         {"opt3", CtlKind::RadioOpt, 180, 960, 1335, 255, "３連続支持"},
     }, gSupport);
     QWidget* gSection = ctl_.group("fra_s", 3960, 3840, 2955, 1695);
-    ctl_.build({
-        {"lbl_gs", CtlKind::Label, 60, 90, 1400, 195, "使用材料"},
-        {"opt_rm", CtlKind::RadioOpt, 60, 420, 1440, 255, "ﾘｯﾌﾟみぞ形鋼"},
-        {"opt_m", CtlKind::RadioOpt, 1500, 420, 1440, 255, "みぞ形鋼"},
-        {"opt_k1", CtlKind::RadioOpt, 60, 720, 1440, 255, "角型鋼管１"},
-        {"opt_k2", CtlKind::RadioOpt, 1500, 720, 1440, 255, "角型鋼管２"},
-        {"opt_y1", CtlKind::RadioOpt, 60, 1020, 1440, 255, "等辺山形鋼"},
-        {"opt_y2", CtlKind::RadioOpt, 1500, 1020, 1440, 255, "不等辺山形鋼"},
-        {"cbo1", CtlKind::List, 120, 1320, 2715, 300, "", kGothic, 9.75},
-    }, gSection);
+    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{90, 420, 1320, 23, 1}, sections_, family_);
 
     for (const char* o : {"opt_A", "opt_B"}) slope_.add(opt(o));
     for (const char* o : {"opt_ny", "opt_nn"}) eaves_.add(opt(o));
     for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-    for (const char* o : {"opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1", "opt_y2"}) family_.add(opt(o));
 
     SlotLayout L{};
     L.saveLeft = 7020;
@@ -195,15 +185,6 @@ void Form3::build() {
     L.printTop = 6900;
     buildCaseControls(L);
 
-    sections_.init(this, list("cbo1"),
-                   {{opt("opt_rm"), SectionFamily::rm, 13},
-                    {opt("opt_m"), SectionFamily::m, 1},
-                    {opt("opt_k1"), SectionFamily::k1, 17},
-                    {opt("opt_k2"), SectionFamily::k2, 23},
-                    {opt("opt_y1"), SectionFamily::y1, 23},
-                    {opt("opt_y2"), SectionFamily::y2, 1}},
-                   {SectionFamily::rm, SectionFamily::m, SectionFamily::k1, SectionFamily::k2, SectionFamily::y1,
-                    SectionFamily::y2});
     opt("opt_A")->onClick = [this] { slopeMode(true); };
     opt("opt_B")->onClick = [this] { slopeMode(false); };
     opt("opt_ny")->onClick = [this] { eavesOn(true); };
