@@ -178,7 +178,10 @@ PreviewHost& MDIForm1::previews() {
             if (State().CurrentItemLetter == QLatin1String("m") && hasItemForm(ItemId::Moya))
                 itemForm(ItemId::Moya)->PreviewNextPage();
         };
-        p.drawFirstPage = [this] { itemForm(ItemId::Moya)->PreviewFirstPage(); };
+        p.drawFirstPage = [this] {
+            if (hasItemForm(ItemId::Moya)) itemForm(ItemId::Moya)->PreviewFirstPage();
+        };
+        p.closed = [this] { activeChildChanged(); };
     }
     return *previews_;
 }
@@ -232,7 +235,7 @@ void MDIForm1::activeChildChanged() {
     if (w && w == form19_) form19_->Activate();
     // While a preview is the active child its own menus stand in the bar.
     QList<QAction*> want = mainMenus_;
-    if (previews_) {
+    if (previews_ && w && w->isVisible()) {
         QList<QAction*> pm = previews_->menuActionsFor(w);
         if (!pm.isEmpty()) want = pm;
     }

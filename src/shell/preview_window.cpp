@@ -156,6 +156,7 @@ void Previews::CloseBoth() {
     else if (w24) w24->deleteLater();
     if (second) second->close();
     else if (w25) w25->deleteLater();
+    if (closed) closed();
 }
 
 void Previews::NextPage() {

@@ -91,6 +91,8 @@ public:
     // page menu). OutputSurface is set before each runs.
     std::function<void()> drawNextPage;
     std::function<void()> drawFirstPage;
+    // Run after both windows were closed (the main window restores its menus).
+    std::function<void()> closed;
 
     // Where a newly created window takes its paper size from.
     void setPageMetricsSource(std::function<PageMetrics()> source) { metrics_ = std::move(source); }

@@ -20,13 +20,9 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         RegisterTestForms();
-        main->previews().previews().setPageMetricsSource(A4PageMetrics);
     }
     TestItemForm* form(ItemId id) { return static_cast<TestItemForm*>(main->itemForm(id)); }
-    TestItemForm* choose(ItemId id) {
-        main->form2()->option(id)->button()->click();
-        return form(id);
-    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
     // Types a case, calculates and stores it.
     void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
         f->box("txt_o")->setText(QString::fromUtf8(no));

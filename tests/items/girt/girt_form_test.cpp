@@ -17,8 +17,7 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/fake_dialogs.h"
-#include "support/temp_root.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -31,34 +30,17 @@ QString focusName() { return QApplication::focusWidget() ? QApplication::focusWi
 
 }  // namespace
 
-class GirtFormTest : public ::testing::Test {
+class GirtFormTest : public AppFixture {
 protected:
     void SetUp() override {
-        State() = AppState{};
-        root = std::make_unique<TempRoot>();
-        main = std::make_unique<MDIForm1>();
-        main->endProgram = [] {};
-        main->Load();
-        main->previews().previews().setPageMetricsSource(A4PageMetrics);
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        AppFixture::SetUp();
         enterJob("J");
     }
-    void TearDown() override {
-        main.reset();
-        State() = AppState{};
-    }
     void enterJob(const QString& name) {
-        Form19* s = main->form19();
-        s->opt1()->setValue(true);
-        s->txt_Kenmei()->setText(name);
-        s->Calculate();
+        enterNewJob(name);
         chooseGirts();
     }
-    void chooseGirts() {
-        main->form2()->option(ItemId::Doubuti)->button()->click();
-        f = static_cast<Form4*>(main->itemForm(ItemId::Doubuti));
-    }
+    void chooseGirts() { f = choose<Form4>(ItemId::Doubuti); }
     void type(std::initializer_list<Typed> boxes) {
         for (const Typed& t : boxes) f->box(t.box)->setText(QString::fromUtf8(t.text));
     }
@@ -79,9 +61,6 @@ protected:
         for (const char* l : labels) EXPECT_EQ(f->label(l)->foreColor(), colour) << l;
     }
 
-    FakeUi ui;
-    std::unique_ptr<TempRoot> root;
-    std::unique_ptr<MDIForm1> main;
     Form4* f = nullptr;
 };
 

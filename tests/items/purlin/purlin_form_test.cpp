@@ -11,8 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/navigator.h"
 #include "shell/start_screen.h"
-#include "support/fake_dialogs.h"
-#include "support/temp_root.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -23,29 +22,12 @@ struct Typed {
 
 }  // namespace
 
-class PurlinFormTest : public ::testing::Test {
+class PurlinFormTest : public AppFixture {
 protected:
     void SetUp() override {
-        State() = AppState{};
-        root = std::make_unique<TempRoot>();
-        main = std::make_unique<MDIForm1>();
-        main->endProgram = [] {};
-        main->Load();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        enterJob("J");
-    }
-    void TearDown() override {
-        main.reset();
-        State() = AppState{};
-    }
-    void enterJob(const QString& name) {
-        Form19* s = main->form19();
-        s->opt1()->setValue(true);
-        s->txt_Kenmei()->setText(name);
-        s->Calculate();
-        main->form2()->option(ItemId::Moya)->button()->click();
-        f = static_cast<Form3*>(main->itemForm(ItemId::Moya));
+        AppFixture::SetUp();
+        enterNewJob("J");
+        f = choose<Form3>(ItemId::Moya);
     }
     void type(std::initializer_list<Typed> boxes) {
         for (const Typed& t : boxes) f->box(t.box)->setText(QString::fromUtf8(t.text));
@@ -62,9 +44,6 @@ protected:
     void calculate() { f->cmd("cmd1")->click(); }
     QString shown(const char* l) { return f->label(l)->caption(); }
 
-    FakeUi ui;
-    std::unique_ptr<TempRoot> root;
-    std::unique_ptr<MDIForm1> main;
     Form3* f = nullptr;
 };
 

@@ -21,31 +21,19 @@
 #include "shell/preview_window.h"
 #include "shell/printer_surface.h"
 #include "shell/start_screen.h"
-#include "support/fake_dialogs.h"
-#include "support/temp_root.h"
+#include "support/app_fixture.h"
 
 // The engineer's whole road through the real windows: new job, purlins, a
 // case, calculate, store, show, print.
-class PurlinRoadTest : public ::testing::Test {
+class PurlinRoadTest : public AppFixture {
 protected:
     void SetUp() override {
-        State() = AppState{};
-        root = std::make_unique<TempRoot>();
-        main = std::make_unique<MDIForm1>();
-        main->endProgram = [] {};
-        main->previews().previews().setPageMetricsSource(A4PageMetrics);
-        main->Load();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        AppFixture::SetUp();
         Form19* s = main->form19();
         QTest::keyClicks(s->txt_Kenmei(), "K1");
         QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
         QTest::mouseClick(main->form2()->option(ItemId::Moya)->button(), Qt::LeftButton);
         f = static_cast<Form3*>(main->itemForm(ItemId::Moya));
-    }
-    void TearDown() override {
-        main.reset();
-        State() = AppState{};
     }
     void typeInto(const char* box, const char* text) {
         TextBox* b = f->box(box);
@@ -90,9 +78,6 @@ protected:
         click(f->cmd("cmd_H"));
     }
 
-    FakeUi ui;
-    std::unique_ptr<TempRoot> root;
-    std::unique_ptr<MDIForm1> main;
     Form3* f = nullptr;
 };
 

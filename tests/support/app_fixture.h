@@ -1,0 +1,54 @@
+#pragma once
+// The running program over a fresh program folder, its window active, the
+// dialogs scripted and the preview page A4.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "common/state.h"
+#include "items/framework/item_form.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+#include "shell/page_surface.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell/start_screen.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_root.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        State() = AppState{};
+        root = std::make_unique<TempRoot>();
+        main = std::make_unique<MDIForm1>();
+        main->endProgram = [this] { ++ended; };
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+        main->Load();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    void TearDown() override {
+        main.reset();
+        State() = AppState{};
+    }
+    Form19* start() { return main->form19(); }
+    // A new job entered from the start screen.
+    void enterNewJob(const QString& name) {
+        start()->opt1()->setValue(true);
+        start()->txt_Kenmei()->setText(name);
+        start()->Calculate();
+    }
+    // The item chosen on the navigator, as its form class.
+    template <class Form = ItemForm>
+    Form* choose(ItemId id) {
+        main->form2()->option(id)->button()->click();
+        return static_cast<Form*>(main->itemForm(id));
+    }
+
+    FakeUi ui;
+    std::unique_ptr<TempRoot> root;
+    std::unique_ptr<MDIForm1> main;
+    int ended = 0;
+};
