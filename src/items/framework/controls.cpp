@@ -3,7 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QInputMethodEvent>
 #include <QTimer>
+#include <QValidator>
+#include <algorithm>
 
 #include "common/palette.h"
 
@@ -74,10 +77,30 @@ void CaptionLabel::setForeColor(int paletteIndex) {
     setPalette(p);
 }
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, [this] {
-        if (onEdit) onEdit();
-    });
+namespace {
+
+// The boxes are single-line: a pasted line break would split a case record
+// or a job-file caption over two lines, so it never enters the text.
+class SingleLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        const int before = input.size();
+        input.remove('\r');
+        input.remove('\n');
+        pos = std::max(0, pos - (before - static_cast<int>(input.size())));
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new SingleLine(this)); }
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    // Text committed by the input method counts as typed keys.
+    if (!e->commitString().isEmpty() && onEdit) onEdit();
+    QLineEdit::inputMethodEvent(e);
 }
 
 void TextBox::setBordered(bool on) { setFrame(on); }
@@ -136,6 +159,10 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // Every key that carries a character counts (Enter, Backspace and Esc
+    // included), whether or not it changes the text; Delete and the arrows
+    // carry none.
+    if (!e->text().isEmpty() && e->key() != Qt::Key_Delete && onEdit) onEdit();
     QLineEdit::keyPressEvent(e);
 }
 
@@ -149,6 +176,7 @@ ListBox::ListBox(QWidget* parent, bool editable) : QComboBox(parent) {
         connect(lineEdit(), &QLineEdit::textEdited, [this] {
             if (onUserChange) onUserChange();
         });
+        lineEdit()->installEventFilter(this);
     }
 }
 
@@ -171,10 +199,23 @@ void ListBox::focusInEvent(QFocusEvent* e) {
     if (onGotFocus) onGotFocus();
 }
 
+bool ListBox::key(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter && onEnter()) return true;
+    if (!e->text().isEmpty() && e->key() != Qt::Key_Delete && onKey) onKey();
+    return false;
+}
+
 void ListBox::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter && onEnter()) {
+    if (key(e)) {
         e->accept();
         return;
     }
     QComboBox::keyPressEvent(e);
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* event) {
+    // Keys typed into the list's text part reach its line edit first.
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && key(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QComboBox::eventFilter(watched, event);
 }

@@ -107,7 +107,7 @@ public:
     std::function<void()> onGotFocus;
     std::function<void()> onClick;
     std::function<void()> onDblClick;
-    std::function<void()> onEdit;  // typed by the user
+    std::function<void()> onEdit;  // a key typed into the box (its KeyPress)
     // Enter pressed: returns true when the key is swallowed.
     std::function<bool()> onEnter;
     void setBordered(bool on);
@@ -124,6 +124,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     bool pendingClick_ = false;
@@ -140,8 +141,13 @@ public:
     std::function<void()> onGotFocus;
     std::function<bool()> onEnter;
     std::function<void()> onUserChange;  // a row chosen or text typed by the user
+    std::function<void()> onKey;         // a key typed into the list (its KeyPress)
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool key(QKeyEvent* e);  // true when the key is swallowed
 };

@@ -42,7 +42,13 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
             w = t;
             break;
         }
-        case CtlKind::Button: w = new QPushButton(caption, parent_); break;
+        case CtlKind::Button: {
+            // Enter on a focused button presses it, as at the end of a form's Enter chain.
+            auto* b = new QPushButton(caption, parent_);
+            b->setAutoDefault(true);
+            w = b;
+            break;
+        }
         case CtlKind::PushOpt: {
             auto* o = new PushOption(parent_);
             o->setText(caption);

@@ -428,6 +428,7 @@ void ItemForm::DrawAllCases() {
         first = false;
         DrawCasePages(n);
     }
+    table().caseNo = item_.caseSlots + 1;
 }
 
 void ItemForm::ShowSheet() {
@@ -506,11 +507,13 @@ void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
     }
 }
 
-void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus) {
+void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus, bool clearOnKeys) {
     if (clearOnFocus) list->onGotFocus = [this] { Hyouji_3(); };
+    if (clearOnKeys) list->onKey = [this] { Hyouji_3(); };
     if (next) {
-        list->onEnter = [next] {
+        list->onEnter = [this, next, clearOnKeys] {
             next->setFocus(Qt::TabFocusReason);
+            if (clearOnKeys) Hyouji_3();
             return true;
         };
     }

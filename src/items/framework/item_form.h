@@ -109,7 +109,9 @@ protected:
     // click, Enter to the next control, and the clearing events given.
     enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
     void wireText(TextBox* box, QWidget* next, int clears);
-    void wireList(ListBox* list, QWidget* next, bool clearOnFocus);
+    // clearOnKeys: every key typed into the list clears too (after Enter has
+    // moved on).
+    void wireList(ListBox* list, QWidget* next, bool clearOnFocus, bool clearOnKeys = false);
     // Getting the focus clears the shown results (options, tick boxes).
     void wireFocusClears(QWidget* w);
     bool eventFilter(QObject* watched, QEvent* event) override;

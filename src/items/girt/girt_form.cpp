@@ -198,7 +198,7 @@ void Form4::build() {
     for (const char* o : {"opt_dy", "opt_dt", "opt1", "opt2", "opt3", "opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1",
                           "opt_y2"})
         wireFocusClears(opt(o)->button());
-    wireList(list("cbo1"), calc, true);
+    wireList(list("cbo1"), calc, true, true);  // every key clears, Enter included
     wireList(list("cbo2"), nullptr, true);
 
     // Load.

@@ -284,6 +284,22 @@ TEST_F(GirtFormTest, EditsClearTheResultsAsEachBoxSays) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(focusName(), QString::fromUtf8(next));
     }
+
+    // In the section list every key clears, Enter included, which moves on
+    // to "計　算".
+    f->box("txt_G")->setText("200");
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Return}) {
+        // Results that appear while the list has the focus, as after a reload.
+        f->list("cbo1")->setFocus();
+        f->list("cbo1")->setListIndex(13);
+        f->Hensuu();
+        f->Keisan_H1();
+        f->GamenHyouji();
+        ASSERT_FALSE(shown("lbl2").isEmpty());
+        QTest::keyClick(f->list("cbo1")->lineEdit(), key);
+        EXPECT_TRUE(shown("lbl2").isEmpty()) << key;
+    }
+    EXPECT_EQ(focusName(), QStringLiteral("cmd1"));
 }
 
 TEST_F(GirtFormTest, StoringWritesTheItemFileAndReopeningTheJobRecalculates) {

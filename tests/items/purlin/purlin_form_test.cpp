@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
@@ -209,4 +210,36 @@ TEST_F(PurlinFormTest, StoringWritesTheItemFileAndReopeningRecalculates) {
     EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 0);
     EXPECT_TRUE(f->slotOption(1)->text().isEmpty());
     EXPECT_EQ(f->list("cbo1")->ListIndex(), 3);
+}
+
+TEST_F(PurlinFormTest, EveryKeyInAClearingBoxClearsAndSomeBoxesOnlyOnFocus) {
+    struct Key {
+        const char* box;
+        Qt::Key key;
+        bool clears;
+    };
+    const Key keys[] = {
+        {"txt_W2", Qt::Key_Return, true},     // no successor: Enter is passed on, still a key
+        {"txt_A", Qt::Key_Return, true},
+        {"txt_G", Qt::Key_Backspace, true},   // a key that changes nothing at the start
+        {"txt_L1", Qt::Key_Escape, true},
+        {"txt_o", Qt::Key_Left, false},       // arrows carry no character
+    };
+    typeCase("4.1", "Y1", "3", "300", "200", "100", "100");
+    for (const Key& k : keys) {
+        calculate();
+        ASSERT_FALSE(shown("lbl2").isEmpty());
+        f->box(k.box)->setFocus();
+        f->box(k.box)->setCursorPosition(0);
+        QTest::keyClick(f->box(k.box), k.key);
+        EXPECT_EQ(shown("lbl2").isEmpty(), k.clears) << k.box << " " << k.key;
+    }
+}
+
+TEST_F(PurlinFormTest, APastedLineBreakNeverReachesTheFiles) {
+    TextBox* place = f->box("txt_N");
+    place->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("Y1\r\n通り"));
+    QTest::keyClick(place, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(place->text(), QStringLiteral("Y1通り"));
 }

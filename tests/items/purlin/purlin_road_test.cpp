@@ -163,4 +163,7 @@ TEST_F(PurlinRoadTest, PrintAllPutsEavesPagesAfterTheirMainPages) {
     EXPECT_LT(break2, main5);
     EXPECT_EQ(find(QStringLiteral("NEWPAGE"), break2 + 1), -1);
     EXPECT_EQ(lines.back(), QStringLiteral("ENDDOC"));
+    // No case stays current after printing all, so an open preview's page
+    // menus cannot draw another case.
+    EXPECT_EQ(f->table().caseNo, 9);
 }
