@@ -107,8 +107,6 @@ QChar asciiForm(QChar c) {
     if (u == 0xFF0B) return QChar('+');
     if (u == 0xFF0D) return QChar('-');
     if (u == 0xFF0E) return QChar('.');
-    if (u == 0xFF45) return QChar('e');
-    if (u == 0xFF25) return QChar('E');
     return c;
 }
 
@@ -147,7 +145,7 @@ QString toAscii(const QString& text) {
     return s;
 }
 
-bool isBlank(QChar c) { return c == ' ' || c == '\t' || c.unicode() == 0x3000; }
+bool isBlank(QChar c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -207,9 +205,9 @@ double LeadingNumber(const QString& text) {
 }
 
 bool IsCompleteNumber(const QString& text) {
-    QString s = toAscii(text).trimmed();
-    while (!s.isEmpty() && s.front().unicode() == 0x3000) s.remove(0, 1);
-    while (!s.isEmpty() && s.back().unicode() == 0x3000) s.chop(1);
+    QString s = toAscii(text);
+    while (!s.isEmpty() && isBlank(s.front())) s.remove(0, 1);
+    while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
     if (s.isEmpty()) return false;
     bool any = false;
     int end = scanNumber(s, 0, &any);

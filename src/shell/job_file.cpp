@@ -72,5 +72,7 @@ bool IsValidJobName(const QString& name) {
     }
     // Job files have no extension: a point would make the name one.
     if (name.contains('.')) return false;
+    // The item files' folder lies beside the job files.
+    if (name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0) return false;
     return CanEncodeCp932(name);
 }

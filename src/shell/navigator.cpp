@@ -85,6 +85,7 @@ void Form2::Choose(ItemId id) {
     State().CurrentItemLetter = QString::fromUtf8(it.itemLetter);
     if (it.itemNo) State().CurrentItemNo = *it.itemNo;
 
+    form->forgetReadFailure();
     int first = 0;
     bool anyGrey = false;
     for (int n = 1; n <= form->slotCount(); ++n) {
@@ -103,7 +104,7 @@ void Form2::Choose(ItemId id) {
         form->slotOption(1)->setValue(true);
         form->SetCaseButtons(false);
     }
-    if (wasCurrent || id == ItemId::Stairs) Reload(id);
+    if ((wasCurrent || id == ItemId::Stairs) && !form->readFailed()) Reload(id);
     form->lbl_k()->setCaption(State().JobName);
 }
 

@@ -194,16 +194,14 @@ void Form19::Calculate() {
         if (opt2()->value()) {
             file1_->setFocus();
         } else {
-            name->setFocus();
-            name->setCursorPosition(0);
+            name->focusCaretAtStart();
         }
         return;
     }
     auto refuseName = [&](const QString& text) {
         ShowError(text);
         name->setEnabled(true);
-        name->setFocus();
-        name->setCursorPosition(0);
+        name->focusCaretAtStart();
     };
     if (!IsValidJobName(job)) {
         refuseName(QStringLiteral("件名に使用できない文字が含まれています。"));

@@ -64,6 +64,7 @@ TEST(LeadingNumber, TakesTheLeadingNumericPart) {
         {"1,800", 1},   {"１２", 12},   {"", 0},        {"-.5", -0.5}, {"3m", 3},
         {"  2.5", 2.5}, {"abc", 0},     {"1e3", 1000},  {"1e", 1},     {"－１．５", -1.5},
         {"0.0", 0},     {"+4", 4},      {"1.2.3", 1.2}, {".", 0},      {"5.", 5},
+        {"１ｅ３", 1},  {"　1", 0},     {"\t2", 2},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;

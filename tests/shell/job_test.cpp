@@ -2,6 +2,7 @@
 #include <QMenuBar>
 
 #include "common/recording_surface.h"
+#include "common/textfile.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell_fixture.h"
@@ -98,6 +99,21 @@ TEST_F(JobTest, DeletingTheOnlyCaseDeletesTheItemFileAndTheBlock) {
     EXPECT_TRUE(f->slotOption(1)->text().isEmpty());
 }
 
+TEST_F(JobTest, AFailedWriteWhileDeletingKeepsTheCaseAndItsFile) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    const QByteArray before = root->bytes("DataFile/A_Moya.text");
+    SetWriteFaultHook([](const QString&) { return false; });
+    f->cmd("cmd_E")->click();
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("保存できませんでした")));
+    EXPECT_EQ(root->bytes("DataFile/A_Moya.text"), before);
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(f->slotTick(1)->value(), 1);
+    EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 1);
+}
+
 TEST_F(JobTest, AJobFileRoundTripsByteForByte) {
     enterNewJob("J");
     storeCase(choose(ItemId::Seppan), "1", "折板A", "0.3");
@@ -178,6 +194,12 @@ TEST_F(JobTest, AMalformedItemFileIsReportedAndTreatedAsAbsent) {
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("M_Moya.text")));
     EXPECT_EQ(f->selectedSlot(), 1);
     EXPECT_TRUE(f->box("txt_N")->text().isEmpty());
+    // Chosen again while current: the slot and the reload both read the
+    // file, and the engineer is told once.
+    f->slotOption(1)->button()->setChecked(false);
+    choose(ItemId::Stairs);  // purlins stay the current item
+    choose(ItemId::Moya);
+    EXPECT_EQ(ui.shown.size(), 2u);
 }
 
 TEST_F(JobTest, ShowAndPrintNeedAStoredCase) {

@@ -75,13 +75,17 @@ TEST_F(ShellTest, EmptyNameIsRefusedInEveryMode) {
 }
 
 TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
-    const char* bad[] = {"a/b", "..", "a*", ".", "a ", "x:y", "a.b", "<a>", "q?", "p|q", "tab\tname"};
+    const char* bad[] = {"a/b", "..", "a*", ".", "a ", "x:y", "a.b", "<a>", "q?", "p|q", "tab\tname", "DataFile",
+                         "datafile"};
     for (const char* n : bad) {
         ui.shown.clear();
         enterNewJob(QString::fromUtf8(n));
         ASSERT_EQ(ui.shown.size(), 1u) << n;
         EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名に使用できない文字が含まれています。")) << n;
         EXPECT_TRUE(visible(start())) << n;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(start()->txt_Kenmei()->selectedText().isEmpty()) << n;  // caret at the start
+        EXPECT_EQ(start()->txt_Kenmei()->cursorPosition(), 0) << n;
     }
     ui.shown.clear();
     enterNewJob(QString::fromUtf8("母屋😀"));

@@ -114,8 +114,17 @@ void TextBox::selectFromTen() {
 }
 
 void TextBox::focusCaretAtStart() {
-    caretAtStart_ = !hasFocus();
-    setFocus(Qt::OtherFocusReason);
+    // Wins over a select-all still pending from an earlier focus-in.
+    caretAtStart_ = true;
+    if (hasFocus()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!caretAtStart_) return;
+            caretAtStart_ = false;
+            setCursorPosition(0);
+        });
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
     setCursorPosition(0);
 }
 

@@ -240,7 +240,8 @@ bool ItemForm::Yomitori() {
             }
         }
     }
-    if (!why.isEmpty() || !r.ok) {
+    readFailed_ = !why.isEmpty() || !r.ok;
+    if (readFailed_) {
         message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), why));
         return false;
     }
@@ -363,18 +364,18 @@ void ItemForm::ChangeCase() {
 void ItemForm::DeleteCase() {
     int sel = selectedSlot();
     if (sel) {
-        const QString oldCaption = slotOpts_[sel - 1]->text();
         const int oldTick = slotTicks_[sel - 1]->value();
         slotTicks_[sel - 1]->setValue(0);
-        slotOpts_[sel - 1]->setText(QString());
         Syoukyo();
         Hensuu();
         table().caseNo = sel;
+        // The caption goes only once the cleared record is written, so a
+        // failed write cannot take the item file with it.
         if (!Kakunou()) {
-            slotOpts_[sel - 1]->setText(oldCaption);
             slotTicks_[sel - 1]->setValue(oldTick);
             return;
         }
+        slotOpts_[sel - 1]->setText(QString());
     }
     Hyouji_1();
     Shell()->FileSave();

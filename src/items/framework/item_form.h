@@ -54,6 +54,10 @@ public:
     void Opn(const QStringList& lines, int* pos);  // Opn_<ItemWord>
     void Sav(QStringList* out) const;              // Sav_<ItemWord>
     bool Yomitori();                               // false: file unreadable (message shown)
+    // Whether the last Yomitori found the item file unreadable; the
+    // navigator then spares the engineer the same message from the reload.
+    bool readFailed() const { return readFailed_; }
+    void forgetReadFailure() { readFailed_ = false; }
     bool Kakunou();                                // false: not written (message shown)
     void Hyouji_1();
     void Hyouji_2();
@@ -130,6 +134,7 @@ private:
     std::vector<PushOption*> slotOpts_;
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;
+    bool readFailed_ = false;
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };
