@@ -124,7 +124,7 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
                     in.SectionWebThickness, in.SectionFlangeThickness, in.SectionShearAreaX,
                     in.SectionShearAreaY}))
         return Refuse(in, PurlinFault::NotFinite);
-    // Without these the original kept an earlier case's angle or moments; refuse instead.
+    // A missing slope mode or support leaves nothing to calculate; refuse.
     if (in.slopeMode == PurlinSlopeMode::None) return Refuse(in, PurlinFault::NoSlopeMode);
     if (in.support == PurlinSupport::None) return Refuse(in, PurlinFault::NoSupport);
     if (!Positive(in.SectionZx)) return Refuse(in, PurlinFault::Zx);
