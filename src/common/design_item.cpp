@@ -26,12 +26,6 @@ const std::array<DesignItem, 9>& DesignItems() {
 
 const DesignItem& Item(ItemId id) { return DesignItems()[static_cast<size_t>(id)]; }
 
-const DesignItem* ItemByWord(const QString& word) {
-    for (const auto& it : DesignItems())
-        if (word == QLatin1String(it.itemWord)) return &it;
-    return nullptr;
-}
-
 const std::array<ItemId, 9>& BlockOrder() {
     static const std::array<ItemId, 9> order = {ItemId::Seppan, ItemId::Moya,     ItemId::Doubuti,
                                                 ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,

@@ -26,7 +26,6 @@ struct DesignItem {
 // In the navigator's order, top to bottom.
 const std::array<DesignItem, 9>& DesignItems();
 const DesignItem& Item(ItemId id);
-const DesignItem* ItemByWord(const QString& word);
 
 // Job-file orders: the eleven tick lines (two hidden entries first), and the
 // order of the item blocks.

@@ -3,4 +3,3 @@
 
 // 15 twips per pixel at 96 dpi.
 inline int Twips(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
-inline double PixelsToTwips(int px) { return px * 15.0; }

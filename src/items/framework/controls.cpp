@@ -178,13 +178,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 ListBox::ListBox(QWidget* parent, bool editable) : QComboBox(parent) {
     setEditable(editable);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, QOverload<int>::of(&QComboBox::activated), [this](int) {
-        if (onUserChange) onUserChange();
-    });
     if (lineEdit()) {
-        connect(lineEdit(), &QLineEdit::textEdited, [this] {
-            if (onUserChange) onUserChange();
-        });
         lineEdit()->installEventFilter(this);
     }
 }

@@ -140,7 +140,6 @@ public:
     void setListIndex(int i);
     std::function<void()> onGotFocus;
     std::function<bool()> onEnter;
-    std::function<void()> onUserChange;  // a row chosen or text typed by the user
     std::function<void()> onKey;         // a key typed into the list (its KeyPress)
 
 protected:

@@ -19,53 +19,53 @@ QWidget* ControlSet::group(const char* name, int left, int top, int width, int h
 }
 
 QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
-    QWidget* parent_ = parentOverride ? parentOverride : this->parent_;
+    QWidget* parent = parentOverride ? parentOverride : parent_;
     QString caption = QString::fromUtf8(s.caption);
     QWidget* w = nullptr;
     switch (s.kind) {
         case CtlKind::Label: {
-            auto* l = new QLabel(caption, parent_);
+            auto* l = new QLabel(caption, parent);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = l;
             break;
         }
         case CtlKind::Caption: {
-            auto* l = new CaptionLabel(parent_);
+            auto* l = new CaptionLabel(parent);
             l->setText(caption);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = l;
             break;
         }
         case CtlKind::Text: {
-            auto* t = new TextBox(parent_);
+            auto* t = new TextBox(parent);
             t->setText(caption);
             w = t;
             break;
         }
         case CtlKind::Button: {
             // Enter on a focused button presses it, as at the end of a form's Enter chain.
-            auto* b = new QPushButton(caption, parent_);
+            auto* b = new QPushButton(caption, parent);
             b->setAutoDefault(true);
             w = b;
             break;
         }
         case CtlKind::PushOpt: {
-            auto* o = new PushOption(parent_);
+            auto* o = new PushOption(parent);
             o->setText(caption);
             w = o;
             break;
         }
         case CtlKind::RadioOpt: {
-            auto* o = new RadioOption(parent_);
+            auto* o = new RadioOption(parent);
             o->setText(caption);
             w = o;
             break;
         }
-        case CtlKind::Tick: w = new TickBox(parent_); break;
-        case CtlKind::List: w = new ListBox(parent_, true); break;
-        case CtlKind::DropList: w = new ListBox(parent_, false); break;
+        case CtlKind::Tick: w = new TickBox(parent); break;
+        case CtlKind::List: w = new ListBox(parent, true); break;
+        case CtlKind::DropList: w = new ListBox(parent, false); break;
         case CtlKind::Box: {
-            auto* f = new QFrame(parent_);
+            auto* f = new QFrame(parent);
             f->setFrameShape(QFrame::Box);
             f->setLineWidth(1);
             f->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -74,7 +74,7 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
         }
         case CtlKind::HLine:
         case CtlKind::VLine: {
-            auto* f = new QFrame(parent_);
+            auto* f = new QFrame(parent);
             f->setFrameShape(QFrame::Box);
             f->setStyleSheet(QStringLiteral("background: black; border: none;"));
             w = f;

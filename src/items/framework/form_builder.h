@@ -22,7 +22,7 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 class ControlSet {
 public:
     explicit ControlSet(QWidget* parent) : parent_(parent) {}
-    QWidget* build(const ControlSpec& spec, QWidget* parent = nullptr);
+    QWidget* build(const ControlSpec& control, QWidget* parent = nullptr);
     void build(std::initializer_list<ControlSpec> specs, QWidget* parent = nullptr) {
         for (const auto& s : specs) build(s, parent);
     }

@@ -491,8 +491,6 @@ bool ItemForm::refuse(const QString& text, QWidget* focus) {
     return false;
 }
 
-void ItemForm::beepNg() const { Ui().beep(); }
-
 void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
     if (clears & ClearOnFocus) box->onGotFocus = [this] { Hyouji_3(); };
     if (clears & ClearOnClick) box->onClick = [this] { Hyouji_3(); };

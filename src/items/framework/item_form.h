@@ -121,7 +121,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusBox(QWidget* w);  // focus with the caret at the start
     bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
-    void beepNg() const;
 
     ControlSet ctl_;
 
