@@ -228,3 +228,16 @@ void ShearAreaLines(DrawingSurface& s, const QString& indent, ShearShape shape, 
 }
 
 }  // namespace sheet
+
+sheet::ShearShape sheet::ShearShapeOf(MemberFamily family) {
+    switch (family) {
+    case MemberFamily::LippedChannel: return ShearShape::LippedChannel;
+    case MemberFamily::Channel: return ShearShape::Channel;
+    case MemberFamily::SquareTube:
+    case MemberFamily::RectangularTube: return ShearShape::Tube;
+    case MemberFamily::EqualAngle:
+    case MemberFamily::UnequalAngle: return ShearShape::Angle;
+    case MemberFamily::None: break;
+    }
+    return ShearShape::None;
+}

@@ -10,6 +10,7 @@
 
 #include "common/drawing_surface.h"
 #include "common/record.h"
+#include "items/framework/member_options.h"
 
 namespace sheet {
 
@@ -45,17 +46,6 @@ void BendingCheck(DrawingSurface& s, double mx, double my, double zx, double zy,
 void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy, double tauX, double tauY,
                 double fs, double ratio);
 
-// 1, 2 or 3 for a simple, two-span or three-span support; 0 for none.
-template <class Support>
-int SpanCount(Support support) {
-    switch (support) {
-    case Support::Simple: return 1;
-    case Support::TwoSpans: return 2;
-    case Support::ThreeSpans: return 3;
-    default: return 0;
-    }
-}
-
 // Moments and shear forces of a beam over 1, 2 or 3 equal spans under w
 // (N/m), with the span's own symbol ("L", "L1") and its length (m); nothing
 // for other counts.
@@ -86,18 +76,7 @@ void BeamSketch(DrawingSurface& s, double top, int spans, double length);
 // Section shapes whose shear areas are derived alike.
 enum class ShearShape { None, LippedChannel, Channel, Tube, Angle };
 
-template <class Family>
-ShearShape ShearShapeOf(Family family) {
-    switch (family) {
-    case Family::LippedChannel: return ShearShape::LippedChannel;
-    case Family::Channel: return ShearShape::Channel;
-    case Family::SquareTube:
-    case Family::RectangularTube: return ShearShape::Tube;
-    case Family::EqualAngle:
-    case Family::UnequalAngle: return ShearShape::Angle;
-    default: return ShearShape::None;
-    }
-}
+ShearShape ShearShapeOf(MemberFamily family);
 
 // The Awx and Awy derivation from the section's H, B, C, t1 and t2 (cm);
 // nothing without a shape.

@@ -187,23 +187,6 @@ GirtType GirtTypeFromOptions(bool optDy, bool optDt) {
     return GirtType::None;
 }
 
-GirtSupport GirtSupportFromOptions(bool opt1, bool opt2, bool opt3) {
-    if (opt1) return GirtSupport::Simple;
-    if (opt2) return GirtSupport::TwoSpans;
-    if (opt3) return GirtSupport::ThreeSpans;
-    return GirtSupport::None;
-}
-
-GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
-    if (rm) return GirtFamily::LippedChannel;
-    if (m) return GirtFamily::Channel;
-    if (k1) return GirtFamily::SquareTube;
-    if (k2) return GirtFamily::RectangularTube;
-    if (y1) return GirtFamily::EqualAngle;
-    if (y2) return GirtFamily::UnequalAngle;
-    return GirtFamily::None;
-}
-
 double GirtAllowableCompressionFor(double lambda) {
     const double ratio = lambda / kLambdaLimit;
     if (lambda <= kLambdaLimit) {

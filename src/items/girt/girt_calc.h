@@ -6,15 +6,21 @@
 // Units: L and B in m, G and W in N/m2, section values in cm, cm2, cm3, cm4;
 // line loads N/m, moments Nm, forces N, stresses N/cm2, deflections cm.
 
+#include "items/framework/member_options.h"
+
 enum class GirtType { None, Horizontal, Vertical };
-enum class GirtSupport { None, Simple, TwoSpans, ThreeSpans };
-enum class GirtFamily { None, LippedChannel, Channel, SquareTube, RectangularTube, EqualAngle, UnequalAngle };
+using GirtSupport = SpanSupport;
+using GirtFamily = MemberFamily;
 
 // The first option that is on wins, in the order the calculation tests them.
 GirtType GirtTypeFromOptions(bool optDy, bool optDt);
-GirtSupport GirtSupportFromOptions(bool opt1, bool opt2, bool opt3);
+inline GirtSupport GirtSupportFromOptions(bool opt1, bool opt2, bool opt3) {
+    return SupportFromOptions(opt1, opt2, opt3);
+}
 // Shear-area order: rm, m, k1, k2, y1, y2.
-GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2);
+inline GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
+    return FamilyFromOptions(rm, y1, y2, m, k1, k2);
+}
 
 // Girts are light secondary members: short-term allowables only.
 inline constexpr double GirtFb = 23500.0;  // bending, N/cm2

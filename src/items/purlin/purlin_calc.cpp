@@ -99,23 +99,6 @@ PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB) {
     return PurlinSlopeMode::None;
 }
 
-PurlinSupport PurlinSupportFromOptions(bool opt1, bool opt2, bool opt3) {
-    if (opt1) return PurlinSupport::Simple;
-    if (opt2) return PurlinSupport::TwoSpans;
-    if (opt3) return PurlinSupport::ThreeSpans;
-    return PurlinSupport::None;
-}
-
-PurlinFamily PurlinFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
-    if (rm) return PurlinFamily::LippedChannel;
-    if (m) return PurlinFamily::Channel;
-    if (k1) return PurlinFamily::SquareTube;
-    if (k2) return PurlinFamily::RectangularTube;
-    if (y1) return PurlinFamily::EqualAngle;
-    if (y2) return PurlinFamily::UnequalAngle;
-    return PurlinFamily::None;
-}
-
 PurlinResults CalculatePurlin(const PurlinInputs& in) {
     if (!AllFinite({in.PurlinSpan, in.PurlinEavesLength, in.PurlinPitch, in.PurlinSlopeValue,
                     in.PurlinRoofLoad, in.PurlinSnowLoad, in.PurlinWindPressure,

@@ -10,16 +10,22 @@
 // Load combinations as the sheet numbers them: ① long term, ② snow, ③ and ④
 // the two wind cases, ⑤ the eaves wind case.
 
+#include "items/framework/member_options.h"
+
 enum class PurlinSlopeMode { None, Ratio /* "A/10" */, Degrees /* "角度" */ };
-enum class PurlinSupport { None, Simple, TwoSpans, ThreeSpans };
-enum class PurlinFamily { None, LippedChannel, Channel, SquareTube, RectangularTube, EqualAngle, UnequalAngle };
+using PurlinSupport = SpanSupport;
+using PurlinFamily = MemberFamily;
 enum class PurlinGoverning { None, LongTerm, Snow, Wind };
 
 // The first option that is on wins, in the order the calculation tests them.
 PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB);
-PurlinSupport PurlinSupportFromOptions(bool opt1, bool opt2, bool opt3);
+inline PurlinSupport PurlinSupportFromOptions(bool opt1, bool opt2, bool opt3) {
+    return SupportFromOptions(opt1, opt2, opt3);
+}
 // Arguments in record order (fields 19..24); priority rm, m, k1, k2, y1, y2.
-PurlinFamily PurlinFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2);
+inline PurlinFamily PurlinFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
+    return FamilyFromOptions(rm, y1, y2, m, k1, k2);
+}
 
 // Light secondary members: long-term allowables when ① governs, else short-term.
 inline constexpr double PurlinFbLongTerm = 15600.0;   // N/cm2

@@ -1,0 +1,28 @@
+#include "items/framework/member_options.h"
+
+SpanSupport SupportFromOptions(bool opt1, bool opt2, bool opt3) {
+    if (opt1) return SpanSupport::Simple;
+    if (opt2) return SpanSupport::TwoSpans;
+    if (opt3) return SpanSupport::ThreeSpans;
+    return SpanSupport::None;
+}
+
+MemberFamily FamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2) {
+    if (rm) return MemberFamily::LippedChannel;
+    if (m) return MemberFamily::Channel;
+    if (k1) return MemberFamily::SquareTube;
+    if (k2) return MemberFamily::RectangularTube;
+    if (y1) return MemberFamily::EqualAngle;
+    if (y2) return MemberFamily::UnequalAngle;
+    return MemberFamily::None;
+}
+
+int SpanCount(SpanSupport support) {
+    switch (support) {
+    case SpanSupport::Simple: return 1;
+    case SpanSupport::TwoSpans: return 2;
+    case SpanSupport::ThreeSpans: return 3;
+    case SpanSupport::None: break;
+    }
+    return 0;
+}

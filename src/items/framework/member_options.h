@@ -1,0 +1,14 @@
+#pragma once
+// The support and section-family choices that several member items share,
+// and how the forms' options map onto them. Plain C++: the calculations use it.
+
+enum class SpanSupport { None, Simple, TwoSpans, ThreeSpans };
+enum class MemberFamily { None, LippedChannel, Channel, SquareTube, RectangularTube, EqualAngle, UnequalAngle };
+
+// The first option that is on wins.
+SpanSupport SupportFromOptions(bool opt1, bool opt2, bool opt3);
+// Arguments in record order (rm, y1, y2, m, k1, k2); priority rm, m, k1, k2, y1, y2.
+MemberFamily FamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool k2);
+
+// 1, 2 or 3 for a simple, two-span or three-span support; 0 for none.
+int SpanCount(SpanSupport support);
