@@ -23,6 +23,19 @@ bool MissingOrZero(const TextBox* box) {
     return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) == 0.0;
 }
 
+bool MissingNumber(const TextBox* box) {
+    const QString t = box->text();
+    return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
+}
+
+bool MissingOrNotPositive(const TextBox* box) {
+    return MissingNumber(box) || !(LeadingNumber(box->text()) > 0.0);
+}
+
+bool MissingOrNegative(const TextBox* box) {
+    return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
+}
+
 namespace {
 constexpr int kLimitDivisors[] = {300, 250, 200, 150};
 }

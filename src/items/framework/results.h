@@ -16,6 +16,19 @@ void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bo
 // text is not a complete number, or when its value is 0.
 bool MissingOrZero(const TextBox* box);
 
+// Input-box tests of "計　算" as the number rules give them. A text that is not
+// one complete number is always missing, since the leading-number rule would
+// silently read another value.
+// "Missing when empty or "0"": the text "0" itself is missing, another zero
+// such as "0.0" passes (a slope of 0 is a flat roof).
+bool MissingNumber(const TextBox* box);
+// A value the calculation divides by or needs above 0 (a buckling length, a
+// count, a typed section value, a plate size): 0 or less is missing.
+bool MissingOrNotPositive(const TextBox* box);
+// A length, span, width, pitch or count whose negative value would make its
+// ratios read O.K: negative is missing, and so is the text "0".
+bool MissingOrNegative(const TextBox* box);
+
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);
 // δ (cm) against L/n for the row chosen in that list, L in m: O.K in colour 0
