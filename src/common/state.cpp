@@ -1,6 +1,7 @@
 #include "common/state.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -47,6 +48,46 @@ void SetOutputSurface(SectionListOwner* form) {
 DrawingSurface& Out() {
     static NullSurface sink;
     return State().Surface ? *State().Surface : sink;
+}
+
+bool DataRootFromArguments(const QStringList& args, QString* root, QString* error) {
+    QString chosen;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QStringLiteral("--data")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                *error = QStringLiteral("--data にはフォルダを指定してください。");
+                return false;
+            }
+            chosen = args[++i];
+        } else if (a.startsWith(QStringLiteral("--data="))) {
+            chosen = a.mid(7);
+            if (chosen.isEmpty()) {
+                *error = QStringLiteral("--data にはフォルダを指定してください。");
+                return false;
+            }
+        } else {
+            *error = QStringLiteral("使えない引数です: %1\n使い方: vardenel [--data フォルダ]").arg(a);
+            return false;
+        }
+    }
+    if (chosen.isEmpty()) chosen = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (chosen.isEmpty()) {
+        *error = QStringLiteral("データフォルダが見つかりません。--data でフォルダを指定してください。");
+        return false;
+    }
+    *root = QDir(chosen).absolutePath();
+    return true;
+}
+
+bool UseDataRoot(const QString& root, QString* error) {
+    if (!QDir().mkpath(root)) {
+        *error = QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root);
+        return false;
+    }
+    State().ProgramFolder = QDir(root).absolutePath();
+    State().CurrentFolder = State().ProgramFolder;
+    return true;
 }
 
 QString DataFileFolder() { return QDir(State().ProgramFolder).filePath(QStringLiteral("DataFile")); }

@@ -2,6 +2,7 @@
 // The shared state of the run: the job, the current item, the section slots,
 // each item's case table and the output surface. Lives for the whole run.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -44,6 +45,13 @@ void SetOutputSurface(DrawingSurface* surface);
 void SetOutputSurface(SectionListOwner* form);
 // What sheets draw on: the surface, or a sink when OutputSurface holds a form.
 DrawingSurface& Out();
+
+// The data root (job files; item files in DataFile below it): "--data DIR" or
+// "--data=DIR" among the arguments, else the user's data folder. Returns false
+// with a message for arguments it does not understand.
+bool DataRootFromArguments(const QStringList& args, QString* root, QString* error);
+// Makes the folder if needed and makes it the program folder.
+bool UseDataRoot(const QString& root, QString* error);
 
 QString DataFileFolder();          // <program folder>/DataFile
 QString ItemFilePath(ItemId id);   // DataFile/<JobName><suffix>

@@ -17,6 +17,7 @@
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
+#include "shell/program_icon.h"
 #include "shell/start_screen.h"
 #include "shell/version_box.h"
 
@@ -31,6 +32,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     RegisterAllItemForms();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QString::fromUtf8(kProgramName));
+    setWindowIcon(ProgramIcon());
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(palette().button());

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <functional>
 
 #include "common/fonts.h"
 #include "common/state.h"
@@ -14,6 +17,42 @@
 #include "shell/job_file.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
+
+namespace {
+
+// The job list. A change of the highlighted job is a pick when the engineer
+// makes it (mouse, arrow keys); the view's own choice of a first row when it
+// gets the focus is not, or a refresh after a deletion followed by the focus
+// coming back would ask about a job nobody chose. A click on the job already
+// highlighted is a pick too.
+class JobList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void(int row)> onPick;
+    bool quiet = false;  // refreshes and focus changes
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QScopedValueRollback<bool> hush(quiet, true);
+        QListWidget::focusInEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        QListWidgetItem* it = itemAt(e->position().toPoint());
+        pressedOnCurrent_ = it && it == currentItem() && e->button() == Qt::LeftButton;
+        QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const bool again = pressedOnCurrent_ && itemAt(e->position().toPoint()) == currentItem();
+        pressedOnCurrent_ = false;
+        QListWidget::mouseReleaseEvent(e);
+        if (again && onPick && currentRow() >= 0) onPick(currentRow());
+    }
+
+private:
+    bool pressedOnCurrent_ = false;
+};
+
+}  // namespace
 
 Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     setObjectName(QStringLiteral("Form19"));
@@ -36,6 +75,7 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
         {"cmd2", CtlKind::Button, 2040, 4860, 3255, 435, "終　了"},
         {"lbl1", CtlKind::Label, 5880, 5340, 2895, 195, "削除する件名を選択してください。"},
     });
+    ctl_.get<QFrame>("Shape1")->setLineWidth(2);
     auto* title = ctl_.get<QLabel>("Label1");
     title->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
     title->setAlignment(Qt::AlignCenter);
@@ -44,7 +84,8 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
         l->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
         l->hide();
     }
-    file1_ = new QListWidget(this);
+    auto* jobs = new JobList(this);
+    file1_ = jobs;
     file1_->setObjectName(QStringLiteral("File1"));
     PlaceTwips(file1_, 5640, 3240, 3255, 1530);
     file1_->setEnabled(false);
@@ -59,8 +100,9 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     opt3()->onClick = [this] { modeDelete(); };
     connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ctl_.get<QPushButton>("cmd2"), &QPushButton::clicked, this, [this] { End(); });
-    connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (refreshing_ || row < 0) return;
+    jobs->onPick = [this](int row) { Pick(file1_->item(row)->text()); };
+    connect(file1_, &QListWidget::currentRowChanged, this, [this, jobs](int row) {
+        if (jobs->quiet || row < 0) return;
         Pick(file1_->item(row)->text());
     });
 }
@@ -73,17 +115,16 @@ void Form19::Load() {
 void Form19::Activate() { State().CurrentFolder = State().ProgramFolder; }
 
 void Form19::RefreshList() {
-    refreshing_ = true;
+    auto* jobs = static_cast<JobList*>(file1_);
+    QScopedValueRollback<bool> hush(jobs->quiet, true);
     file1_->clear();
     QDir dir(State().ProgramFolder);
     const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& fi : entries) {
-        // The program itself lies in this folder too and has no extension here.
-        if (fi.fileName().contains('.') || fi.isHidden() || fi.isExecutable()) continue;
+        if (fi.fileName().contains('.') || fi.isHidden()) continue;
         file1_->addItem(fi.fileName());
     }
     file1_->setCurrentRow(-1);
-    refreshing_ = false;
 }
 
 void Form19::modeNew() {
@@ -142,14 +183,21 @@ void Form19::Pick(const QString& picked) {
 
 void Form19::deleteJob(const QString& picked) {
     // Exactly this job's files: its job file and its nine item files by name.
-    QFile::remove(JobFilePathFor(picked));
+    QStringList kept;
+    auto remove = [&kept](const QString& path) {
+        if (QFileInfo::exists(path) && !QFile::remove(path)) kept << QFileInfo(path).fileName();
+    };
+    remove(JobFilePathFor(picked));
     State().CurrentFolder = DataFileFolder();
     QDir data(DataFileFolder());
-    for (const DesignItem& it : DesignItems()) QFile::remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
+    for (const DesignItem& it : DesignItems()) remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
     if (enteredJob_ == picked) enteredJob_.clear();
     txt_Kenmei()->clear();
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
+    // A deletion that silently left files behind would leave the job half there.
+    if (!kept.isEmpty())
+        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2").arg(picked, kept.join('\n')));
 }
 
 void Form19::readJobFile(const QString& picked) {

@@ -39,6 +39,5 @@ private:
     ControlSet ctl_;
     OptionGroup mode_;
     QListWidget* file1_ = nullptr;
-    bool refreshing_ = false;
     QString enteredJob_;  // the job the item windows belong to
 };

@@ -3,10 +3,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "common/fonts.h"
 #include "common/twips.h"
 #include "items/framework/form_builder.h"
+#include "shell/program_icon.h"
 
 Form22::Form22(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form22"));
@@ -17,10 +20,8 @@ Form22::Form22(QWidget* parent) : QDialog(parent) {
     setModal(true);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
-    icon->setText(QStringLiteral("<b>V</b>"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("border: 2px solid rgb(0,128,0); color: rgb(0,128,0); font-size: 20px;"));
     PlaceTwips(icon, 600, 120, 480, 480);
+    icon->setPixmap(ProgramIconPixmap(icon->width()));
     auto* l1 = new QLabel(QStringLiteral("Vardenel　Version 1.08"), this);
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setFont(NamedFont(QString::fromUtf8(kGothic), 12));
@@ -33,8 +34,16 @@ Form22::Form22(QWidget* parent) : QDialog(parent) {
     auto* ok = new QPushButton(QStringLiteral("ＯＫ"), this);
     ok->setObjectName(QStringLiteral("cmd1"));
     PlaceTwips(ok, 2400, 1320, 1455, 375);
-    ok->setAutoDefault(false);
+    // ＯＫ is the default button: Enter closes the box, Esc does not.
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Form22::showEvent(QShowEvent* e) {
+    // Centred on the screen, not on the main window.
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    QDialog::showEvent(e);
 }
 
 void Form22::keyPressEvent(QKeyEvent* e) {

@@ -8,4 +8,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;  // no cancel key
+    void showEvent(QShowEvent* e) override;
 };

@@ -1,0 +1,171 @@
+// What counts as a pick in the job list, and the shell's start-up details.
+#include <QDir>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QStandardPaths>
+
+#include "shell/program_icon.h"
+#include "shell/translations.h"
+#include "shell/version_box.h"
+#include "shell_fixture.h"
+
+namespace {
+
+const QByteArray kEmptyJob = QByteArray(" 0 \r\n").repeated(11);
+
+void clickRow(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The list getting the focus as it does after a message box or by Tab.
+void focusIn(QListWidget* list) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &e);
+}
+
+}  // namespace
+
+class PickTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* j : {"A", "B", "C"}) writeJob(j, kEmptyJob);
+        start()->RefreshList();
+    }
+    QListWidget* list() { return start()->File1(); }
+};
+
+TEST_F(PickTest, DeleteModeAsksOnlyAboutTheJobTheEngineerPicked) {
+    start()->opt3()->setValue(true);
+    ui.answers = {MsgAnswer::Yes};
+    clickRow(list(), 1);  // "B"
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_FALSE(root->exists("B"));
+
+    // The refresh and the focus coming back after the question pick nothing,
+    // so Enter pressed again and again cannot delete the other jobs.
+    focusIn(list());
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(root->exists("A"));
+    EXPECT_TRUE(root->exists("C"));
+
+    // The arrow keys are the engineer's own picks.
+    ui.answers = {MsgAnswer::No};
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("削除しますか？"));
+    EXPECT_TRUE(root->exists("A"));
+    EXPECT_TRUE(root->exists("C"));
+}
+
+TEST_F(PickTest, ClickOnTheHighlightedJobIsAPick) {
+    start()->opt3()->setValue(true);
+    focusIn(list());  // highlights the first job without asking
+    ASSERT_EQ(list()->currentRow(), 0);
+    EXPECT_TRUE(ui.shown.empty());
+    ui.answers = {MsgAnswer::No, MsgAnswer::No};
+    clickRow(list(), 0);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    clickRow(list(), 0);  // and again
+    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(start()->txt_Kenmei()->text(), QStringLiteral("A"));
+}
+
+TEST_F(PickTest, RecalculationWithNothingPickedReadsNoJob) {
+    start()->opt2()->setValue(true);
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名を入力又は選択してください。"));
+    focusIn(list());  // where the message sends the focus
+    EXPECT_TRUE(start()->txt_Kenmei()->text().isEmpty());
+    EXPECT_TRUE(State().JobFilePath.isEmpty());
+    EXPECT_TRUE(visible(start()));
+}
+
+TEST_F(PickTest, ADeletionThatLeavesFilesBehindSaysSo) {
+    // A folder under an item file's name cannot be removed as a file.
+    QDir(root->dataFile()).mkpath(QStringLiteral("B_Moya.text/x"));
+    root->write("DataFile/B_Doubuti.text", "x");
+    start()->opt3()->setValue(true);
+    ui.answers = {MsgAnswer::Yes};
+    clickRow(list(), 1);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Moya.text"));
+    EXPECT_EQ(ui.shown[1].title, QStringLiteral("エラーメッセージ"));
+    EXPECT_FALSE(root->exists("B"));
+    EXPECT_FALSE(root->exists("DataFile/B_Doubuti.text"));
+}
+
+TEST(DataRoot, ArgumentsNameTheFolder) {
+    struct Row {
+        QStringList args;
+        bool ok;
+        QString root;  // empty: the user's data folder
+    };
+    const QString abs = QDir(QStringLiteral("jobs")).absolutePath();
+    const Row rows[] = {
+        {{"vardenel"}, true, {}},
+        {{"vardenel", "--data", "/tmp/x"}, true, "/tmp/x"},
+        {{"vardenel", "--data=/tmp/y"}, true, "/tmp/y"},
+        {{"vardenel", "--data", "jobs"}, true, abs},
+        {{"vardenel", "--data"}, false, {}},
+        {{"vardenel", "--data="}, false, {}},
+        {{"vardenel", "--date", "/tmp/x"}, false, {}},
+    };
+    for (const Row& r : rows) {
+        QString root, error;
+        const bool ok = DataRootFromArguments(r.args, &root, &error);
+        EXPECT_EQ(ok, r.ok) << r.args.join(' ').toStdString();
+        if (!ok) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        const QString want = r.root.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 : r.root;
+        EXPECT_EQ(root, QDir(want).absolutePath()) << r.args.join(' ').toStdString();
+        EXPECT_NE(root, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    }
+}
+
+TEST(DataRoot, IsMadeOnFirstUseAndNeverTheExecutablesFolder) {
+    QTemporaryDir tmp;
+    const QString nested = QDir(tmp.path()).filePath(QStringLiteral("a/b"));
+    QString error;
+    ASSERT_TRUE(UseDataRoot(nested, &error)) << error.toStdString();
+    EXPECT_TRUE(QDir(nested).exists());
+    EXPECT_EQ(State().ProgramFolder, nested);
+    EXPECT_EQ(DataFileFolder(), QDir(nested).filePath(QStringLiteral("DataFile")));
+
+    // A file in the way of the folder is reported.
+    const QString blocked = QDir(tmp.path()).filePath(QStringLiteral("file"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(UseDataRoot(QDir(blocked).filePath(QStringLiteral("sub")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("作成できませんでした")));
+    State() = AppState{};
+}
+
+TEST_F(ShellTest, VersionBoxClosesOnEnterAndIsCentredOnTheScreen) {
+    Form22 box(main.get());
+    box.show();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE((box.geometry().center() - screen.center()).manhattanLength(), 4);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST_F(ShellTest, WindowsCarryTheProgramsIconAndTheStartFrameIsTwoWide) {
+    EXPECT_FALSE(main->windowIcon().isNull());
+    EXPECT_EQ(start()->findChild<QFrame*>("Shape1")->lineWidth(), 2);
+}
+
+TEST(Translations, QtsOwnButtonsSpeakJapanese) {
+    ASSERT_TRUE(InstallJapaneseTranslations(QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+}
