@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DVARDENEL_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
-exec ./build/vardenel
+exec ./build/vardenel "$@"

@@ -197,7 +197,7 @@ TEST_F(JobTest, AMalformedItemFileIsReportedAndTreatedAsAbsent) {
     // Chosen again while current: the slot and the reload both read the
     // file, and the engineer is told once.
     f->slotOption(1)->button()->setChecked(false);
-    choose(ItemId::Stairs);  // purlins stay the current item
+    AppFixture::choose(ItemId::Stairs);  // purlins stay the current item
     choose(ItemId::Moya);
     EXPECT_EQ(ui.shown.size(), 2u);
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/state.h"
 
@@ -11,7 +12,19 @@ TempRoot::TempRoot() {
     State().CurrentFolder = dir_.path();
 }
 
-TempRoot::~TempRoot() = default;
+// VARDENEL_KEEP_DATA=DIR keeps the files a test wrote (job files and item
+// files, prefixed with the folder's name), e.g. to seed the fuzz targets.
+TempRoot::~TempRoot() {
+    const QString keep = qEnvironmentVariable("VARDENEL_KEEP_DATA");
+    if (keep.isEmpty()) return;
+    QDir().mkpath(keep);
+    const QString tag = QFileInfo(dir_.path()).fileName();
+    for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")}) {
+        QDir d(QDir(dir_.path()).filePath(sub));
+        for (const QFileInfo& fi : d.entryInfoList(QDir::Files))
+            QFile::copy(fi.filePath(), QDir(keep).filePath(tag + QLatin1Char('-') + fi.fileName()));
+    }
+}
 
 QString TempRoot::dataFile() const { return QDir(dir_.path()).filePath(QStringLiteral("DataFile")); }
 

@@ -1,0 +1,66 @@
+#include "fuzz_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "common/fonts.h"
+#include "common/state.h"
+#include "common/ui_seam.h"
+#include "shell/main_window.h"
+#include "shell/start_screen.h"
+
+namespace {
+
+class SilentUi : public UiSeam {
+public:
+    MsgAnswer message(const MessageRequest& r) override { return r.defaultButton; }
+    void beep() override {}
+    std::unique_ptr<DrawingSurface> openPrinter() override { return nullptr; }
+};
+
+QTemporaryDir* g_root = nullptr;
+
+}  // namespace
+
+void FuzzInit(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    InstallFontSubstitutions();
+    static SilentUi ui;
+    SetUi(&ui);
+    g_root = new QTemporaryDir;
+    QString error;
+    if (!g_root->isValid() || !UseDataRoot(g_root->path(), &error)) FuzzFail("scratch data root", error);
+    QDir(g_root->path()).mkdir(QStringLiteral("DataFile"));
+}
+
+MDIForm1& FuzzMainWindow() {
+    static MDIForm1* main = [] {
+        auto* m = new MDIForm1;
+        m->endProgram = [] {};
+        m->Load();
+        m->form19()->opt1()->setValue(true);
+        m->form19()->txt_Kenmei()->setText(QStringLiteral("F"));
+        m->form19()->Calculate();
+        return m;
+    }();
+    return *main;
+}
+
+QString FuzzPath(const QString& rel) { return QDir(g_root->path()).filePath(rel); }
+
+void FuzzWrite(const QString& rel, const QByteArray& bytes) {
+    QFile f(FuzzPath(rel));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        FuzzFail("scratch write", rel);
+}
+
+void FuzzFail(const char* what, const QString& detail) {
+    std::fprintf(stderr, "property failed: %s\n%s\n", what, detail.toUtf8().constData());
+    std::abort();
+}

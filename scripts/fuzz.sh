@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and the sanitizers, then runs each for
+# the given number of seconds (default 60) over its seeds in fuzz/corpus.
+# New inputs go to a scratch folder; a crash leaves its input in build-asan/fuzz-crashes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build=build-asan
+if [ "${VARDENEL_SKIP_SETUP:-}" != 1 ]; then bash scripts/setup.sh; fi
+CC=clang CXX=clang++ cmake -S . -B "$build" -DVARDENEL_TESTS=ON -DVARDENEL_SANITIZE=ON -DVARDENEL_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$build/fuzz-crashes"
+status=0
+for target in "$build"/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  name=$(basename "$target")
+  seeds="fuzz/corpus/$name"
+  scratch=$(mktemp -d)
+  [ -d "$seeds" ] || { echo "no seeds for $name (fuzz/corpus/$name)"; status=1; continue; }
+  echo "== $name: ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
+       -artifact_prefix="$build/fuzz-crashes/$name-" "$scratch" "$seeds" >"$build/$name.log" 2>&1; then
+    tail -40 "$build/$name.log"
+    echo "$name FAILED (input in $build/fuzz-crashes)"
+    status=1
+  else
+    grep -E "^#[0-9]+.*(DONE|pulse)" "$build/$name.log" | tail -1 || true
+  fi
+  rm -rf "$scratch"
+done
+exit $status
