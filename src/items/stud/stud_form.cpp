@@ -69,7 +69,7 @@ protected:
         text(3500, 960, "Ｘ");
         line(plain, 60, 1260, 3660, 1260);
         line(plain, 60, 1320, 3660, 1320);
-        text(3060, 1520, "壁材");
+        text(3300, 1520, "壁材");
         // H section, web across the wall.
         line(member, 420, 780, 780, 780);
         line(member, 420, 1260, 780, 1260);

@@ -131,15 +131,7 @@ TEST_F(StudFormTest, InputChecksRunInTheirOrder) {
         s.fill(f);
         ui.shown.clear();
         calculate();
-        ASSERT_EQ(ui.shown.size(), 1u) << s.message;
-        EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(s.message));
-        EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
-        EXPECT_EQ(focusName(), QString::fromUtf8(s.focus)) << s.message;
-        if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            QCoreApplication::processEvents();
-            EXPECT_EQ(box->cursorPosition(), 0) << s.focus;
-            EXPECT_FALSE(box->hasSelectedText()) << s.focus;
-        }
+        expectOneInputMessage(s.message, s.focus);
         EXPECT_TRUE(shown("lbl2").isEmpty());
     }
     f->opt("opt_h")->setValue(true);
@@ -169,9 +161,8 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
         f->box(b.box)->setText(QString::fromUtf8(b.text));
         ui.shown.clear();
         calculate();
-        ASSERT_EQ(ui.shown.size(), 1u) << b.box << " " << b.text;
-        EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(b.message)) << b.box << " " << b.text;
-        EXPECT_EQ(focusName(), QString::fromUtf8(b.box)) << b.text;
+        SCOPED_TRACE(std::string(b.box) + " " + b.text);
+        expectOneInputMessage(b.message, b.box);
         EXPECT_TRUE(shown("lbl2").isEmpty());
         f->box(b.box)->setText(good);
     }
@@ -315,6 +306,7 @@ TEST_F(StudFormTest, StoringWritesTheItemAndJobFilesAndReopeningRecalculates) {
     }
 
     // Reopen the job from the start screen and choose studs again.
+    StudResultArrays()[1] = StudResults{};
     main->FileNew();
     Form19* s = main->form19();
     s->opt2()->setValue(true);
@@ -330,6 +322,10 @@ TEST_F(StudFormTest, StoringWritesTheItemAndJobFilesAndReopeningRecalculates) {
     EXPECT_EQ(f->list("cbo2")->ListIndex(), 2);
     EXPECT_EQ(shown("lbl2"), QStringLiteral("0.168"));
     EXPECT_EQ(shown("lbl6"), QStringLiteral("cm < L/200 ∴O.K"));
+    // Recalculated, not only the stored captions: entering the job emptied
+    // the result arrays.
+    EXPECT_TRUE(StudResultArrays()[1].valid);
+    EXPECT_NEAR(StudResultArrays()[1].StudCombinedRatio, 0.1678, 1e-4);
     EXPECT_TRUE(f->cmd("cmd_I")->isEnabled());
     EXPECT_EQ(main->form2()->tick(ItemId::Mabasira)->value(), 1);
 
