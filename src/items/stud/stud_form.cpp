@@ -5,21 +5,14 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/stud/stud_record.h"
 #include "items/stud/stud_sheet.h"
 
 using namespace stud;
 
-std::array<StudResults, 11>& StudResultArrays() {
-    static std::array<StudResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<StudResults, 11>& StudResultArrays() { return JobResultArrays<StudResults, 11>(); }
 
 namespace {
 
@@ -174,10 +167,8 @@ void Form5::build() {
         {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
     });
     ctl_.widget("lbl_LKnote")->setProperty("wordWrap", true);
-    for (const char* g : {"Label1", "Label2"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     QWidget* group = ctl_.group("Frame1", 3960, 3240, 2955, 2295);
     group->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
