@@ -342,6 +342,35 @@ TEST_F(StudFormTest, StoringWritesTheItemAndJobFilesAndReopeningRecalculates) {
     EXPECT_EQ(after[4], " 0 \r");
 }
 
+TEST_F(StudFormTest, RecordsHoldTheCalculatedValuesAndADeletedSlotTheResetForm) {
+    workedCase("6.1", "X1");
+    calculate();
+    // Typing in the width box after the calculation keeps the result, and
+    // the record keeps the width that was calculated.
+    f->box("txt_B")->setCursorPosition(1);
+    QTest::keyClick(f->box("txt_B"), Qt::Key_5);
+    ASSERT_EQ(f->box("txt_B")->text(), QStringLiteral("35"));
+    store();
+    workedCase("6.2", "X2");
+    calculate();
+    store();
+    ASSERT_EQ(f->slotOption(2)->text(), QStringLiteral("X2"));
+    EXPECT_TRUE(root->bytes("DataFile/J_Mabasira.text").startsWith("\"6.1\",\"X1\",4,3,500,300,1000,"));
+
+    // Deleting slot 1 stores the reset form with the section of the moment.
+    f->slotOption(1)->setValue(true);
+    f->cmd("cmd_E")->click();
+    const QList<QByteArray> lines = root->bytes("DataFile/J_Mabasira.text").split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], "\"\",\"\",0,0,0,0,0,#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,15,2,\"\",\"\",\"\",\"\",\""
+                        + Cp932("Ｈ－２５０×１２５×６×９") + "\",36.97,3960,294,317,47,10.4,2.82,25,12.5,,0.9,0.6,11.25,0\r");
+    EXPECT_TRUE(lines[1].startsWith("\"6.2\",\"X2\","));
+    EXPECT_EQ(f->slotTick(2)->value(), 1);
+    EXPECT_EQ(main->form2()->tick(ItemId::Mabasira)->value(), 1);
+    EXPECT_TRUE(f->opt("opt_h")->value());
+    EXPECT_TRUE(f->box("txt_o")->text().isEmpty());
+}
+
 TEST_F(StudFormTest, AStoredZeroBucklingLengthIsNotCalculated) {
     workedCase();
     calculate();
