@@ -87,3 +87,11 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
     widgets_.insert(w->objectName(), w);
     return w;
 }
+
+void StyleItemFormTexts(ControlSet& ctl, std::initializer_list<const char*> title,
+                        std::initializer_list<const char*> help, const char* calculate) {
+    for (const char* t : title) ctl.widget(QString::fromUtf8(t))->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : help) ctl.widget(QString::fromUtf8(h))->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    ctl.widget(QString::fromUtf8(calculate))
+        ->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+}

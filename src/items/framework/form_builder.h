@@ -39,3 +39,8 @@ private:
     QWidget* parent_;
     QHash<QString, QWidget*> widgets_;
 };
+
+// The designed colours of an item form's common texts: the title texts green,
+// the help lines dark blue, the calculate button light orange.
+void StyleItemFormTexts(ControlSet& ctl, std::initializer_list<const char*> title,
+                        std::initializer_list<const char*> help, const char* calculate);

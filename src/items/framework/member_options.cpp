@@ -1,5 +1,7 @@
 #include "items/framework/member_options.h"
 
+#include <cmath>
+
 SpanSupport SupportFromOptions(bool opt1, bool opt2, bool opt3) {
     if (opt1) return SpanSupport::Simple;
     if (opt2) return SpanSupport::TwoSpans;
@@ -25,4 +27,13 @@ int SpanCount(SpanSupport support) {
     case SpanSupport::None: break;
     }
     return 0;
+}
+
+double AllowableCompressiveStress(double lambda) {
+    const double ratio = lambda / kBucklingLambdaLimit;
+    if (lambda <= kBucklingLambdaLimit) {
+        const double nu = 3.0 / 2.0 + 2.0 / 3.0 * std::pow(ratio, 2);
+        return ((1 - 0.4 * std::pow(ratio, 2)) * kBucklingStrength) / nu;
+    }
+    return (0.277 * kBucklingStrength) / std::pow(ratio, 2);
 }

@@ -12,3 +12,9 @@ MemberFamily FamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool 
 
 // 1, 2 or 3 for a simple, two-span or three-span support; 0 for none.
 int SpanCount(SpanSupport support);
+
+// Allowable compressive stress (N/cm2) of a member of slenderness λ under
+// flexural buckling: Λ 120, F 23500 N/cm2; λ = 120 takes the first formula.
+inline constexpr double kBucklingLambdaLimit = 120.0;
+inline constexpr double kBucklingStrength = 23500.0;
+double AllowableCompressiveStress(double lambda);

@@ -67,13 +67,59 @@ int LimitDivisor(double row) {
 }
 
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta) {
+    DeflectionVerdict(s, lengthCm, n, delta, "0.0#");
+}
+
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta, const char* lengthMask) {
     if (n == 0) return;
     const double limit = lengthCm / n;
-    const QString tail = F(lengthCm, "0.0#") + QStringLiteral("/%1=").arg(n) + F(limit, "0.000");
+    const QString tail = F(lengthCm, lengthMask) + QStringLiteral("/%1=").arg(n) + F(limit, "0.000");
     if (delta <= limit)
         PrintLine(s, Indent(19) + QStringLiteral("< L/%1=").arg(n) + tail + "cm ∴O.K");
     else if (delta > limit)
         Failing(s, {Indent(19) + QStringLiteral("> L/%1=").arg(n) + tail + "cm ∴NG"});
+}
+
+void ColumnSketch(DrawingSurface& s, double dy) {
+    s.SetDrawWidth(2);
+    s.Line(9200, 1800 + dy, 9200, 3300 + dy);
+    s.SetDrawWidth(1);
+    for (double y : {1800.0 + dy, 3300.0 + dy}) {
+        s.Line(9200, y, 9350, y - 75);
+        s.Line(9350, y - 75, 9350, y + 75);
+        s.Line(9350, y + 75, 9200, y);
+    }
+    s.Line(9000, 1800 + dy, 9000, 3300 + dy);
+    for (int i = 0; i <= 30; ++i) s.Line(9000, 1800 + dy + 50 * i, 9200, 1800 + dy + 50 * i);
+    s.Line(9400, 2300 + dy, 9400, 2800 + dy);
+    s.Line(9400, 2800 + dy, 9325, 2650 + dy);
+    s.Line(9800, 1800 + dy, 9800, 3300 + dy);
+    s.Line(9500, 1800 + dy, 9800, 1800 + dy);
+    s.Line(9500, 3300 + dy, 9800, 3300 + dy);
+    const struct {
+        double x, y;
+        const char* text;
+    } labels[] = {{9900, 2450, "H"}, {8750, 2400, "ｗ"}, {9450, 2450, "N"}};
+    for (const auto& l : labels) {
+        s.SetCurrentX(l.x);
+        s.SetCurrentY(l.y + dy);
+        PrintLine(s, QString::fromUtf8(l.text));
+    }
+}
+
+void BucklingLines(DrawingSurface& s, double lkCm, double ix, double iy, double lambdaX, double lambdaY,
+                   double lambda, double fc) {
+    const QString in16 = Indent(16);
+    const QString lk = F(lkCm, "0.0"), lam = F(lambda, "0.00"), fcText = F(fc, "0");
+    PrintLine(s, in16 + "λx=Lk/ix" + "=" + lk + "/" + F(ix, "0.0#") + "=" + F(lambdaX, "0.00"));
+    PrintLine(s, in16 + "λy=Lk/iy" + "=" + lk + "/" + F(iy, "0.0#") + "=" + F(lambdaY, "0.00") + "    ∴λ=" + lam);
+    if (lambda <= 120) {
+        PrintLine(s, in16 + "fc=[{1-0.4(λ/Λ)^2}F]/ν");
+        PrintLine(s, Indent(18) + "=[{1-0.4×(" + lam + "/120)^2}×23500" + "]/{3/2＋(2/3×" + lam + "/120)^2}=" + fcText
+                    + "N/cm2");
+    } else {
+        PrintLine(s, in16 + "fc=0.277F/(λ/Λ)^2=0.277×23500/(" + lam + "/120)^2=" + fcText + "N/cm2");
+    }
 }
 
 void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,

@@ -66,6 +66,19 @@ int LimitDivisor(double row);
 
 // δ against L/n, L in cm; n 0 draws no verdict.
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta);
+// The same with L printed in the given mask.
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta, const char* lengthMask);
+
+// A column between two pinned supports, the wind load on its left, the axial
+// force arrow and the height dimension on its right, with the labels "H",
+// "ｗ" and "N" in the size in force; every Y lower by dy (the lower block of
+// a page).
+void ColumnSketch(DrawingSurface& s, double dy);
+
+// λx and λy from Lk (cm) and the radii (cm), and fc by the formula of λ:
+// up to 120 the first, above it the second.
+void BucklingLines(DrawingSurface& s, double lkCm, double ix, double iy, double lambdaX, double lambdaY,
+                   double lambda, double fc);
 
 // Beam on its supports under a uniform load, span dimensions (length in m)
 // below; top is the load line's Y. Ends in 11 points and leaves placing the

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double kLambdaLimit = 120.0;
-
 // Deflection denominators c = (k × 2.05) × 10^7, formed in this order so that
 // stored cases reproduce the screen to the last digit.
 double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
@@ -187,14 +185,7 @@ GirtType GirtTypeFromOptions(bool optDy, bool optDt) {
     return GirtType::None;
 }
 
-double GirtAllowableCompressionFor(double lambda) {
-    const double ratio = lambda / kLambdaLimit;
-    if (lambda <= kLambdaLimit) {
-        const double nu = 3.0 / 2.0 + 2.0 / 3.0 * std::pow(ratio, 2);
-        return ((1 - 0.4 * std::pow(ratio, 2)) * GirtFb) / nu;
-    }
-    return (0.277 * GirtFb) / std::pow(ratio, 2);
-}
+double GirtAllowableCompressionFor(double lambda) { return AllowableCompressiveStress(lambda); }
 
 GirtResults CalculateGirt(const GirtInputs& in) {
     if (in.type == GirtType::None) return Refuse(in, GirtFault::NoGirtType);

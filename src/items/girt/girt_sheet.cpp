@@ -137,33 +137,9 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
 
     PrintLine(s, "             ◇ " + Text(rec, kPlace));
 
-    // Sketch: the girt between two pin supports, wind load on its left, the
-    // axial force arrow and the height dimension on its right.
-    s.SetDrawWidth(2);
-    s.Line(9200, 1800, 9200, 3300);
-    s.SetDrawWidth(1);
-    for (double y : {1800.0, 3300.0}) {
-        s.Line(9200, y, 9350, y - 75);
-        s.Line(9350, y - 75, 9350, y + 75);
-        s.Line(9350, y + 75, 9200, y);
-    }
-    s.Line(9000, 1800, 9000, 3300);
-    for (int i = 0; i <= 30; ++i) s.Line(9000, 1800 + 50 * i, 9200, 1800 + 50 * i);
-    s.Line(9400, 2300, 9400, 2800);
-    s.Line(9400, 2800, 9325, 2650);
-    s.Line(9800, 1800, 9800, 3300);
-    s.Line(9500, 1800, 9800, 1800);
-    s.Line(9500, 3300, 9800, 3300);
-    // The labels come out in the size in force: this page sets none.
-    s.SetCurrentX(9900);
-    s.SetCurrentY(2450);
-    PrintLine(s, QStringLiteral("H"));
-    s.SetCurrentX(8750);
-    s.SetCurrentY(2400);
-    PrintLine(s, QStringLiteral("ｗ"));
-    s.SetCurrentX(9450);
-    s.SetCurrentY(2450);
-    PrintLine(s, QStringLiteral("N"));
+    // The girt between two pin supports; the labels come out in the size in
+    // force: this page sets none.
+    ColumnSketch(s, 0);
 
     s.SetCurrentX(0);
     s.SetCurrentY(1850);
@@ -195,18 +171,9 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
                 + F(in.SectionZx, "0.0#") + "cm3  Zy=" + F(in.SectionZy, "0.0#") + "cm3  ix=" + ix + "cm  iy="
                 + iy + "cm");
     Empty(s);
-    const QString lambda = F(r.GirtSlenderness, "0.00");
     const QString fc = F(r.GirtAllowableCompression, "0");
-    PrintLine(s, in16 + "λx=Lk/ix" + "=" + F(lk, "0.0") + "/" + ix + "=" + F(r.GirtSlendernessX, "0.00"));
-    PrintLine(s, in16 + "λy=Lk/iy" + "=" + F(lk, "0.0") + "/" + iy + "=" + F(r.GirtSlendernessY, "0.00")
-                + "    ∴λ=" + lambda);
-    if (r.GirtSlenderness <= 120) {
-        PrintLine(s, in16 + "fc=[{1-0.4(λ/Λ)^2}F]/ν");
-        PrintLine(s, QStringLiteral("                  =[{1-0.4×(") + lambda + "/120)^2}×23500" + "]/{3/2＋(2/3×" + lambda
-                    + "/120)^2}=" + fc + "N/cm2");
-    } else {
-        PrintLine(s, in16 + "fc=0.277F/(λ/Λ)^2=0.277×23500/(" + lambda + "/120)^2=" + fc + "N/cm2");
-    }
+    BucklingLines(s, lk, in.SectionRadiusX, in.SectionRadiusY, r.GirtSlendernessX, r.GirtSlendernessY,
+                  r.GirtSlenderness, r.GirtAllowableCompression);
     Empty(s);
 
     const QString fb = F(GirtFb, "0");

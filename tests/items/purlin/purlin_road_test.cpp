@@ -29,28 +29,9 @@ class PurlinRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K1");
-        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Moya)->button(), Qt::LeftButton);
-        f = static_cast<Form3*>(main->itemForm(ItemId::Moya));
+        f = enterJobByHand<Form3>("K1", ItemId::Moya);
     }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        b->setFocus();
-        b->selectWhole();
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            // Japanese text arrives from the input method as a commit.
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
-    }
+    void typeInto(const char* box, const char* text) { AppFixture::typeInto(f->box(box), text); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // A 3/10 roof over a simple span; the eaves check as asked.
     void typeCase(const char* no, const char* place, bool eaves) {

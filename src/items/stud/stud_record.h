@@ -1,0 +1,37 @@
+#pragma once
+// The stud case record: its 33 fields in file order (1-based, as the item
+// file numbers them), their kinds, and the calculation inputs it holds.
+#include <initializer_list>
+#include <vector>
+
+#include "common/record.h"
+#include "items/framework/sections.h"
+#include "items/stud/stud_calc.h"
+
+namespace stud {
+
+enum Field {
+    F_No = 1,   // § number; a case exists when it is not empty
+    F_Mark,     // stud mark, the case caption
+    F_H, F_B, F_G, F_HG, F_W,                 // inputs as Hensuu last read them
+    F_OptH, F_OptK1, F_OptRm, F_OptRm1, F_OptRm2,
+    F_Cbo1, F_Cbo2,                           // list rows, -1 when none
+    F_Lbl2, F_Lbl3, F_Lbl5, F_Lbl6,           // results as shown
+    F_Name, F_A, F_Ix, F_Iy, F_Zx, F_Zy, F_ix, F_iy, F_Hs, F_Bs, F_C, F_T2, F_T1, F_Af,
+    F_Lk,                                     // last, not next to H
+    F_Count = F_Lk
+};
+
+// Fields 20 to 32 of the section slot, in file order.
+extern const std::initializer_list<SectionValue> kSectionFields;
+
+// The families of fields 8 to 12, in that order.
+extern const std::vector<SectionFamily> kFamilies;
+
+std::vector<FieldKind> FieldKinds();
+
+}  // namespace stud
+
+// The calculation inputs of a stored stud case. Missing or empty fields count
+// as 0 / off, so any record gives inputs.
+StudInputs StudInputsFromRecord(const CaseRecord& rec);
