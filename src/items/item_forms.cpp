@@ -3,8 +3,10 @@
 #include "items/framework/item_registry.h"
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
+#include "items/windbeam/windbeam_form.h"
 
 void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Moya, [](QWidget* parent) { return new Form3(parent); });
     RegisterItemForm(ItemId::Doubuti, [](QWidget* parent) { return new Form4(parent); });
+    RegisterItemForm(ItemId::Taifubari, [](QWidget* parent) { return new Form6(parent); });
 }
