@@ -87,3 +87,12 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
     widgets_.insert(w->objectName(), w);
     return w;
 }
+
+void ColourItemFormCaptions(ControlSet& ctl) {
+    auto colour = [&ctl](const char* name, const QString& style) {
+        if (QWidget* w = ctl.widget(QString::fromLatin1(name))) w->setStyleSheet(style);
+    };
+    for (const char* g : {"lbl_sec", "lbl_title"}) colour(g, QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : {"lbl_help1", "lbl_help2"}) colour(h, QStringLiteral("color: rgb(0,0,128);"));
+    colour("cmd1", QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+}

@@ -39,3 +39,8 @@ private:
     QWidget* parent_;
     QHash<QString, QWidget*> widgets_;
 };
+
+// The colours the item forms share: the § mark and the title in green, the
+// two help lines in dark blue, "計　算" on light orange. Controls not built
+// are passed over.
+void ColourItemFormCaptions(ControlSet& ctl);

@@ -1,10 +1,9 @@
 #include "items/windbeam/windbeam_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 #include "items/windbeam/windbeam_record.h"
 #include "items/windbeam/windbeam_sheet.h"
@@ -44,81 +43,64 @@ const QString kNoUnbracedLength = QStringLiteral("支点間長さを入力して
 // The fixed drawing of the form: its dividing lines, the wind beam's section
 // against the wall boards with its axes, and the wall elevation with the
 // tributary strip of the beam.
-class WindBeamSketch : public QWidget {
-public:
-    using QWidget::QWidget;
+void DrawWindBeamSketch(SketchPainter& s) {
+    const QColor black = PaletteColor(kColorOk);
+    const QColor brown(192, 64, 0);
+    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](double tw) { return tw / 15.0; };
-        auto pen = [&p](const QColor& c, int width, Qt::PenStyle style = Qt::SolidLine) {
-            p.setPen(QPen(c, width, style));
-        };
-        auto line = [&](double x1, double y1, double x2, double y2) {
-            p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));
-        };
-        auto text = [&](double x, double y, const char* s) {
-            p.drawText(QRectF(t(x), t(y), t(1200), t(240)), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(s));
-        };
-        const QColor black = PaletteColor(kColorOk);
-        const QColor brown(192, 64, 0);
+    // Dividing lines.
+    s.pen(black, 2);
+    s.line(0, 420, 9105, 420);
+    s.pen(black);
+    s.line(3900, 420, 3900, 6840);
+    s.line(3900, 3180, 9120, 3180);
+    s.line(6960, 3180, 6960, 7320);
+    s.line(3900, 4860, 6960, 4860);
+    s.line(0, 6840, 9105, 6840);
 
-        // Dividing lines.
-        pen(black, 2);
-        line(0, 420, 9105, 420);
-        pen(black, 1);
-        line(3900, 420, 3900, 6840);
-        line(3900, 3180, 9120, 3180);
-        line(6960, 3180, 6960, 7320);
-        line(3900, 4860, 6960, 4860);
-        line(0, 6840, 9105, 6840);
+    // Section: wall boards, the H against them, the axes.
+    s.line(1380, 960, 1380, 2460);
+    s.line(1440, 960, 1440, 2460);
+    text(600, 2220, "壁材");
+    s.line(900, 2300, 1380, 2150);
+    text(2280, 1140, "耐風梁");
+    s.line(2280, 1300, 1990, 1560);
+    text(1500, 2580, "断　面");
+    s.pen(brown, 2);
+    s.line(1500, 1500, 1500, 1860);
+    s.line(1980, 1500, 1980, 1860);
+    s.line(1500, 1680, 1980, 1680);
+    s.pen(black, 1, Qt::DashDotLine);
+    s.line(900, 1680, 2340, 1680);
+    s.line(1740, 960, 1740, 2340);
+    text(2400, 1620, "Ｘ");
+    text(1680, 780, "Ｙ");
 
-        // Section: wall boards, the H against them, the axes.
-        line(1380, 960, 1380, 2460);
-        line(1440, 960, 1440, 2460);
-        text(600, 2220, "壁材");
-        line(900, 2300, 1380, 2150);
-        text(2280, 1140, "耐風梁");
-        line(2280, 1300, 1990, 1560);
-        text(1500, 2580, "断　面");
-        pen(brown, 2);
-        line(1500, 1500, 1500, 1860);
-        line(1980, 1500, 1980, 1860);
-        line(1500, 1680, 1980, 1680);
-        pen(black, 1, Qt::DashDotLine);
-        line(900, 1680, 2340, 1680);
-        line(1740, 960, 1740, 2340);
-        text(2400, 1620, "Ｘ");
-        text(1680, 780, "Ｙ");
-
-        // Elevation: beam, columns, the wind beam and its strip.
-        pen(black, 1);
-        line(480, 3240, 3000, 3240);
-        line(480, 3420, 3000, 3420);
-        text(870, 2880, "梁");
-        line(480, 5640, 3000, 5640);
-        for (double x : {630.0, 750.0, 2730.0, 2850.0}) line(x, 3420, x, 5640);
-        text(150, 5100, "柱");
-        text(1440, 4620, "耐風梁");
-        line(3600, 3900, 3600, 5040);
-        for (double y : {3900.0, 4380.0, 5040.0}) line(3540, y, 3660, y);
-        text(3420, 4080, "H1");
-        text(3420, 4620, "H2");
-        text(2160, 4020, "Ｇ1");
-        text(2160, 4680, "Ｇ2");
-        line(690, 6300, 2790, 6300);
-        text(1650, 6090, "Ｌ");
-        text(1470, 6540, "立　面");
-        pen(black, 1, Qt::DotLine);
-        line(750, 3900, 2730, 3900);
-        line(750, 5040, 2730, 5040);
-        pen(brown, 1);
-        line(750, 4320, 2730, 4320);
-        line(750, 4440, 2730, 4440);
-    }
-};
+    // Elevation: beam, columns, the wind beam and its strip.
+    s.pen(black);
+    s.line(480, 3240, 3000, 3240);
+    s.line(480, 3420, 3000, 3420);
+    text(870, 2880, "梁");
+    s.line(480, 5640, 3000, 5640);
+    for (double x : {630.0, 750.0, 2730.0, 2850.0}) s.line(x, 3420, x, 5640);
+    text(150, 5100, "柱");
+    text(1440, 4620, "耐風梁");
+    s.line(3600, 3900, 3600, 5040);
+    for (double y : {3900.0, 4380.0, 5040.0}) s.line(3540, y, 3660, y);
+    text(3420, 4080, "H1");
+    text(3420, 4620, "H2");
+    text(2160, 4020, "Ｇ1");
+    text(2160, 4680, "Ｇ2");
+    s.line(690, 6300, 2790, 6300);
+    text(1650, 6090, "Ｌ");
+    text(1470, 6540, "立　面");
+    s.pen(black, 1, Qt::DotLine);
+    s.line(750, 3900, 2730, 3900);
+    s.line(750, 5040, 2730, 5040);
+    s.pen(brown);
+    s.line(750, 4320, 2730, 4320);
+    s.line(750, 4440, 2730, 4440);
+}
 
 }  // namespace
 
@@ -127,9 +109,8 @@ Form6::Form6(QWidget* parent) : ItemForm(ItemId::Taifubari, parent) { build(); }
 OptionBase* Form6::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form6::build() {
-    auto* sketch = new WindBeamSketch(this);
+    auto* sketch = new FormSketch(this, DrawWindBeamSketch);
     sketch->setObjectName(QStringLiteral("Picture1"));
-    sketch->setAttribute(Qt::WA_TransparentForMouseEvents);
     PlaceTwips(sketch, 0, 0, 9105, 7350);
     sketch->lower();
 
@@ -183,11 +164,9 @@ void Form6::build() {
         {"lbl_help2", CtlKind::Label, 60, 7140, 6795, 195,
          "変更する耐風梁の選択→変更→計算→結果の保存　　削除する耐風梁の選択→削除"},
     });
-    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    ColourItemFormCaptions(ctl_);
     ctl_.get<QLabel>("lbl_LBnote")->setWordWrap(true);
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1575);
     gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
@@ -229,10 +208,14 @@ void Form6::build() {
     list("cbo2")->setListIndex(0);
 }
 
+std::array<double*, 8> Form6::inputVariables() {
+    return {&WindBeamLength,           &WindBeamUnbracedLength,    &WindBeamTributaryHeightUpper,
+            &WindBeamTributaryHeightLower, &WindBeamWallDeadLoadUpper, &WindBeamWallDeadLoadLower,
+            &WindBeamSelfWeight,       &WindBeamWindPressure};
+}
+
 void Form6::Hensuu() {
-    double* vars[] = {&WindBeamLength,            &WindBeamUnbracedLength,    &WindBeamTributaryHeightUpper,
-                      &WindBeamTributaryHeightLower, &WindBeamWallDeadLoadUpper, &WindBeamWallDeadLoadLower,
-                      &WindBeamSelfWeight,        &WindBeamWindPressure};
+    const auto vars = inputVariables();
     for (int i = 0; i < 8; ++i) *vars[i] = LeadingNumber(box(kNumberBoxes[i])->text());
 }
 
@@ -268,29 +251,10 @@ bool Form6::CheckInputs() {
     return true;
 }
 
-WindBeamInputs Form6::inputsFromForm(const SectionProperties& s) const {
-    WindBeamInputs in;
-    in.familyChosen = sections_.selected().has_value();
-    in.WindBeamLength = WindBeamLength;
-    in.WindBeamUnbracedLength = WindBeamUnbracedLength;
-    in.WindBeamTributaryHeightUpper = WindBeamTributaryHeightUpper;
-    in.WindBeamTributaryHeightLower = WindBeamTributaryHeightLower;
-    in.WindBeamWallDeadLoadUpper = WindBeamWallDeadLoadUpper;
-    in.WindBeamWallDeadLoadLower = WindBeamWallDeadLoadLower;
-    in.WindBeamSelfWeight = WindBeamSelfWeight;
-    in.WindBeamWindPressure = WindBeamWindPressure;
-    in.SectionIx = val(s.SectionIx);
-    in.SectionIy = val(s.SectionIy);
-    in.SectionZx = val(s.SectionZx);
-    in.SectionZy = val(s.SectionZy);
-    in.SectionDepth = val(s.SectionDepth);
-    in.SectionWidth = val(s.SectionWidth);
-    in.SectionWebThickness = val(s.SectionWebThickness);
-    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
-    in.SectionFlangeArea = val(s.SectionFlangeArea);
-    in.SectionShearAreaX = val(s.SectionShearAreaX);
-    in.SectionShearAreaY = val(s.SectionShearAreaY);
-    return in;
+// The form reads its inputs as a stored record would give them, so the case
+// on screen and its recomputation cannot differ.
+WindBeamInputs Form6::inputsFromForm(const SectionProperties& section) {
+    return WindBeamInputsFromRecord(recordOf(section));
 }
 
 void Form6::Keisan_H1() {
@@ -351,20 +315,19 @@ QString Form6::ValidateRecord(const CaseRecord& r) const {
     return CheckStoredListRows(r, F_OptH, {SectionFamily::h, SectionFamily::m}, F_Cbo1, F_Cbo2);
 }
 
-CaseRecord Form6::BuildRecord() {
+CaseRecord Form6::BuildRecord() { return recordOf(CurrentSection()); }
+
+CaseRecord Form6::recordOf(const SectionProperties& s) {
     CaseRecord r(F_Count);
     r[F_No - 1] = box("txt_S")->text();
     r[F_Mark - 1] = box("txt_B")->text();
-    const double vars[] = {WindBeamLength,            WindBeamUnbracedLength,    WindBeamTributaryHeightUpper,
-                           WindBeamTributaryHeightLower, WindBeamWallDeadLoadUpper, WindBeamWallDeadLoadLower,
-                           WindBeamSelfWeight,        WindBeamWindPressure};
-    for (int i = 0; i < 8; ++i) r[F_L - 1 + i] = vars[i];
+    const auto vars = inputVariables();
+    for (int i = 0; i < 8; ++i) r[F_L - 1 + i] = *vars[i];
     r[F_OptH - 1] = opt("opt_h")->value();
     r[F_OptM - 1] = opt("opt_m")->value();
     r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
     r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
     for (int i = 0; i < 7; ++i) r[F_Term - 1 + i] = label(kResultLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
     r[F_Name - 1] = s.SectionName;
     SectionToRecord(s, r, F_Ix, kSectionFields);
     return r;
@@ -373,9 +336,7 @@ CaseRecord Form6::BuildRecord() {
 void Form6::Hiraku(const CaseRecord& r) {
     box("txt_S")->setText(FieldText(r[F_No - 1]));
     box("txt_B")->setText(FieldText(r[F_Mark - 1]));
-    double* vars[] = {&WindBeamLength,            &WindBeamUnbracedLength,    &WindBeamTributaryHeightUpper,
-                      &WindBeamTributaryHeightLower, &WindBeamWallDeadLoadUpper, &WindBeamWallDeadLoadLower,
-                      &WindBeamSelfWeight,        &WindBeamWindPressure};
+    const auto vars = inputVariables();
     for (int i = 0; i < 8; ++i) *vars[i] = FieldNumber(r[F_L - 1 + i]);
     // A family turned on refills the list with its default row; with both
     // off the list keeps its rows.

@@ -44,7 +44,11 @@ public:
 
 private:
     void build();
-    WindBeamInputs inputsFromForm(const SectionProperties& section) const;
+    std::array<double*, 8> inputVariables();  // in record order (fields 3 to 10)
+    // The form as a record with the given section (Kakunou stores it with
+    // the slot's).
+    CaseRecord recordOf(const SectionProperties& section);
+    WindBeamInputs inputsFromForm(const SectionProperties& section);
 
     SectionChooser sections_;
     OptionGroup family_;

@@ -20,6 +20,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/form_checks.h"
 
 namespace {
 
@@ -175,21 +176,10 @@ TEST_F(WindBeamFormTest, InputChecksRunInTheirOrder) {
         {"txt_W", "1000", "風荷重を入力してください。"},
     };
     for (const Step& s : steps) {
-        ui.shown.clear();
-        calculate();
-        ASSERT_EQ(ui.shown.size(), 1u) << s.message;
-        EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(s.message));
-        EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
-        EXPECT_EQ(focusName(), QString::fromUtf8(s.box)) << s.message;
-        QCoreApplication::processEvents();
-        EXPECT_EQ(f->box(s.box)->cursorPosition(), 0) << s.box;
-        EXPECT_FALSE(f->box(s.box)->hasSelectedText()) << s.box;
+        EXPECT_TRUE(RefusedAt(f, ui, s.box, s.message)) << s.message;
         f->box(s.box)->setText(QString::fromUtf8(s.text));
     }
-    ui.shown.clear();
-    calculate();
-    EXPECT_EQ(ui.lastText(), QStringLiteral("使用材料を選択してください。"));
-    EXPECT_EQ(focusName(), QStringLiteral("opt_h"));
+    EXPECT_TRUE(RefusedAt(f, ui, "opt_h", "使用材料を選択してください。"));
     EXPECT_TRUE(shown("lbl3").isEmpty());
 
     f->opt("opt_h")->setValue(true);  // fills the H-sections, row 13
@@ -216,11 +206,7 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
         f->box(b.box)->setText(QString::fromUtf8(b.text));
-        ui.shown.clear();
-        calculate();
-        ASSERT_EQ(ui.shown.size(), 1u) << b.box << " " << b.text;
-        EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(b.message)) << b.text;
-        EXPECT_EQ(focusName(), QString::fromUtf8(b.box)) << b.text;
+        EXPECT_TRUE(RefusedAt(f, ui, b.box, b.message)) << b.box << " " << b.text;
         EXPECT_TRUE(shown("lbl3").isEmpty()) << b.text;
         f->box(b.box)->setText(good);
     }
@@ -241,10 +227,7 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
 
     // A text typed into the section list is no section.
     f->list("cbo1")->setEditText(QStringLiteral("H-200"));
-    ui.shown.clear();
-    calculate();
-    EXPECT_EQ(ui.lastText(), QStringLiteral("使用材料を選択してください。"));
-    EXPECT_EQ(QApplication::focusWidget(), f->list("cbo1"));
+    EXPECT_TRUE(RefusedAt(f, ui, "cbo1", "使用材料を選択してください。"));
     EXPECT_TRUE(shown("lbl3").isEmpty());
 }
 

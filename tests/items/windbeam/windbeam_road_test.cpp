@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QInputMethodEvent>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/state.h"
 #include "items/windbeam/windbeam_form.h"
-#include "shell/printer_surface.h"
 #include "support/app_fixture.h"
+#include "support/form_checks.h"
 
 // The engineer's road through the real windows: new job, wind beams, the
 // worked case typed and calculated, stored, shown and printed to PDF.
@@ -28,21 +22,7 @@ protected:
         f = static_cast<Form6*>(main->itemForm(ItemId::Taifubari));
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        click(b);
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            // Japanese text arrives from the input method as a commit.
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
-    }
+    void typeInto(const char* box, const char* text) { TypeInto(f->box(box), text); }
 
     Form6* f = nullptr;
 };
@@ -69,10 +49,7 @@ TEST_F(WindBeamRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(InkOf(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
         f->grab().save(QString::fromLocal8Bit(dir) + "/windbeam_form.png");
         page.save(QString::fromLocal8Bit(dir) + "/windbeam_page.png");
@@ -81,24 +58,15 @@ TEST_F(WindBeamRoadTest, NewJobToPrintedSheet) {
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(State().CurrentItemNo, 7);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/windbeam.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {"-layout", pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const QString text = PdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.耐風梁の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("妻面 WB1")));
     EXPECT_TRUE(text.contains(QStringLiteral("=0.885 < 1 ∴O.K"))) << text.toStdString();
