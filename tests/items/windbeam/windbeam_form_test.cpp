@@ -157,6 +157,10 @@ TEST_F(WindBeamFormTest, InputChecksRunInTheirOrder) {
     f->slotOption(2)->setValue(true);
     ASSERT_FALSE(f->opt("opt_h")->value() || f->opt("opt_m")->value());
     ASSERT_TRUE(f->box("txt_S")->text().isEmpty());
+    EXPECT_EQ(f->list("cbo1")->count(), 62);  // the list keeps its rows
+    EXPECT_EQ(f->list("cbo1")->ListIndex(), 0);
+    EXPECT_EQ(f->list("cbo2")->ListIndex(), 0);
+    EXPECT_EQ(main->form2()->tick(ItemId::Taifubari)->value(), 1);
 
     struct Step {
         const char* box;  // filled with text after its check failed
@@ -355,6 +359,41 @@ TEST_F(WindBeamFormTest, ADeletedSlotReopensWithItsHeightsAndLoadsAsZero) {
         EXPECT_TRUE(f->box(b)->text().isEmpty()) << b;
     for (const char* b : {"txt_H1", "txt_H2", "txt_G1", "txt_G2"}) EXPECT_EQ(f->box(b)->text(), QStringLiteral("0")) << b;
     EXPECT_TRUE(f->opt("opt_h")->value());
+}
+
+// Hand-edited item files: an unbraced length of 0 is calculated by nothing
+// and shows no verdict; a section row outside its list refuses the file.
+TEST_F(WindBeamFormTest, StoredRecordsThatCannotBeCalculatedOrReadAreHandled) {
+    workedCase();
+    calculate();
+    store();
+    QList<QByteArray> lines = root->bytes("DataFile/J_Taifubari.text").split('\n');
+    lines[1] = kWorkedLine;
+    lines[1].replace("\"6.1\",\"WB1\",5,5,", "\"6.2\",\"WB2\",5,0,");
+    root->write("DataFile/J_Taifubari.text", lines.join('\n'));
+    f->slotOption(2)->setText(QStringLiteral("WB2"));
+    f->slotTick(2)->setValue(1);
+    ui.beeps = 0;
+    f->slotOption(2)->setValue(true);  // opens and recalculates slot 2
+    EXPECT_EQ(f->box("txt_B")->text(), QStringLiteral("WB2"));
+    EXPECT_TRUE(f->box("txt_LB")->text().isEmpty());
+    for (const char* l : {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
+    EXPECT_EQ(ui.beeps, 0);
+    f->Keisan_P1();
+    EXPECT_TRUE(WindBeamResultArrays()[1].valid);
+    EXPECT_FALSE(WindBeamResultArrays()[2].valid);
+    EXPECT_EQ(WindBeamResultArrays()[2].fault, WindBeamFault::UnbracedLength);
+
+    // Section row 62 of the 62 H-sections: the file is refused with a
+    // message naming it, and the form keeps what it shows.
+    lines[1].replace(",#TRUE#,#FALSE#,10,0,", ",#TRUE#,#FALSE#,62,0,");
+    root->write("DataFile/J_Taifubari.text", lines.join('\n'));
+    ui.shown.clear();
+    f->slotOption(1)->setValue(true);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("J_Taifubari.text")));
+    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("使用材料の番号が正しくありません。")));
+    EXPECT_EQ(f->box("txt_B")->text(), QStringLiteral("WB2"));
 }
 
 TEST_F(WindBeamFormTest, APrintAllOfThreeCasesBreaksAfterEachButTheLast) {
