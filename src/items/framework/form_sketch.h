@@ -14,7 +14,6 @@ public:
     void line(double x1, double y1, double x2, double y2);
     // A caption whose top-left corner stands at (x, y), as a label would.
     void text(double x, double y, const QString& s);
-    QPainter& painter() { return p_; }
 
 private:
     QPainter& p_;
