@@ -4,9 +4,11 @@
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
 #include "items/stud/stud_form.h"
+#include "items/windbeam/windbeam_form.h"
 
 void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Moya, [](QWidget* parent) { return new Form3(parent); });
     RegisterItemForm(ItemId::Doubuti, [](QWidget* parent) { return new Form4(parent); });
     RegisterItemForm(ItemId::Mabasira, [](QWidget* parent) { return new Form5(parent); });
+    RegisterItemForm(ItemId::Taifubari, [](QWidget* parent) { return new Form6(parent); });
 }

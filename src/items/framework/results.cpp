@@ -36,6 +36,12 @@ bool MissingOrNegative(const TextBox* box) {
     return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
 }
 
+bool MissingOrNotNumber(const TextBox* box, bool negativeMissing) {
+    const QString t = box->text();
+    if (t.isEmpty() || !IsCompleteNumber(t)) return true;
+    return negativeMissing && LeadingNumber(t) < 0.0;
+}
+
 namespace {
 constexpr int kLimitDivisors[] = {300, 250, 200, 150};
 }

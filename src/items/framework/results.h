@@ -29,6 +29,10 @@ bool MissingOrNotPositive(const TextBox* box);
 // ratios read O.K: negative is missing, and so is the text "0".
 bool MissingOrNegative(const TextBox* box);
 
+// A value that may be 0 (missing only when empty): missing when empty or not
+// one complete number, and when negative if negativeMissing (a height).
+bool MissingOrNotNumber(const TextBox* box, bool negativeMissing = false);
+
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);
 // δ (cm) against L/n for the row chosen in that list, L in m: O.K in colour 0

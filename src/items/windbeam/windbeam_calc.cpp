@@ -1,0 +1,99 @@
+#include "items/windbeam/windbeam_calc.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+bool Positive(double v) { return v > 0; }  // false for NaN too
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// δ of a simple span under w (N/m) over L (m), in cm.
+double SimpleSpanDeflection(double w, double L, double I) {
+    return 5 * (w / 100) * std::pow(100 * L, 4) / (384 * WindBeamYoung * I);
+}
+
+}  // namespace
+
+WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
+    WindBeamResults r;
+    if (in.familyChosen) {
+        const double H = in.SectionDepth, B = in.SectionWidth;
+        const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
+        r.SectionFlangeArea = B * t2;
+        r.SectionShearAreaX = 0.75 * t1 * (H - 2 * t2);
+        r.SectionShearAreaY = 2 * B * t2;
+    } else {
+        r.SectionFlangeArea = in.SectionFlangeArea;
+        r.SectionShearAreaX = in.SectionShearAreaX;
+        r.SectionShearAreaY = in.SectionShearAreaY;
+    }
+
+    auto refuse = [&r](WindBeamFault fault) {
+        WindBeamResults out;
+        out.fault = fault;
+        out.SectionFlangeArea = r.SectionFlangeArea;
+        out.SectionShearAreaX = r.SectionShearAreaX;
+        out.SectionShearAreaY = r.SectionShearAreaY;
+        return out;
+    };
+    const double L = in.WindBeamLength, Lb = in.WindBeamUnbracedLength;
+    const double H1 = in.WindBeamTributaryHeightUpper, H2 = in.WindBeamTributaryHeightLower;
+    if (!AllFinite({L, Lb, H1, H2, in.WindBeamWallDeadLoadUpper, in.WindBeamWallDeadLoadLower,
+                    in.WindBeamSelfWeight, in.WindBeamWindPressure, in.SectionDepth, r.SectionFlangeArea,
+                    r.SectionShearAreaX, r.SectionShearAreaY, in.SectionZx, in.SectionZy, in.SectionIx,
+                    in.SectionIy}))
+        return refuse(WindBeamFault::NotFinite);
+    if (!Positive(Lb)) return refuse(WindBeamFault::UnbracedLength);
+    if (!Positive(in.SectionDepth)) return refuse(WindBeamFault::Depth);
+    if (!Positive(r.SectionFlangeArea)) return refuse(WindBeamFault::FlangeArea);
+    if (!Positive(in.SectionZx)) return refuse(WindBeamFault::Zx);
+    if (!Positive(in.SectionZy)) return refuse(WindBeamFault::Zy);
+    if (!Positive(r.SectionShearAreaX)) return refuse(WindBeamFault::ShearAreaX);
+    if (!Positive(r.SectionShearAreaY)) return refuse(WindBeamFault::ShearAreaY);
+    if (!Positive(in.SectionIx)) return refuse(WindBeamFault::Ix);
+    if (!Positive(in.SectionIy)) return refuse(WindBeamFault::Iy);
+
+    const double wx = (H1 + H2) * in.WindBeamWindPressure;
+    const double wy = H1 * in.WindBeamWallDeadLoadUpper + H2 * in.WindBeamWallDeadLoadLower + in.WindBeamSelfWeight;
+    r.WindBeamLoadX = wx;
+    r.WindBeamLoadY = wy;
+    r.WindBeamMomentX = L * L * wx / 8;
+    r.WindBeamMomentY = L * L * wy / 8;
+    r.WindBeamShearX = wx * L / 2;
+    r.WindBeamShearY = wy * L / 2;
+
+    // Lateral-torsional buckling of the strong axis, Lb in cm.
+    const double fb = 8900 * r.SectionFlangeArea / (Lb * 100 * in.SectionDepth);
+    r.WindBeamBucklingStress = fb;
+    r.WindBeamAllowableBendingStress = fb > WindBeamFbCap ? WindBeamFbCap : fb;
+
+    r.WindBeamBendingStressX = 100 * r.WindBeamMomentX / in.SectionZx;
+    r.WindBeamBendingStressY = 100 * r.WindBeamMomentY / in.SectionZy;
+    r.WindBeamShearStressX = r.WindBeamShearX / r.SectionShearAreaX;
+    r.WindBeamShearStressY = r.WindBeamShearY / r.SectionShearAreaY;
+
+    // Long term: the dead load alone, about Y.
+    r.WindBeamBendingRatioLong = r.WindBeamBendingStressY / WindBeamFbyLong;
+    r.WindBeamShearRatioLong = r.WindBeamShearStressY / WindBeamFsLong;
+    // Short term: wind and dead load together, fb turned into N/cm2.
+    r.WindBeamBendingRatioShort = r.WindBeamBendingStressX / (r.WindBeamAllowableBendingStress * 1000 * 1.5) +
+                                  r.WindBeamBendingStressY / WindBeamFbyShort;
+    r.WindBeamShearRatioShort = r.WindBeamShearStressX / WindBeamFsShort + r.WindBeamShearStressY / WindBeamFsShort;
+
+    r.WindBeamDeflectionX = SimpleSpanDeflection(wx, L, in.SectionIx);
+    r.WindBeamDeflectionY = SimpleSpanDeflection(wy, L, in.SectionIy);
+    r.WindBeamDeflection = std::sqrt(r.WindBeamDeflectionX * r.WindBeamDeflectionX +
+                                     r.WindBeamDeflectionY * r.WindBeamDeflectionY);
+
+    if (!AllFinite({r.WindBeamMomentX, r.WindBeamMomentY, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
+                    r.WindBeamDeflection}))
+        return refuse(WindBeamFault::NotFinite);
+    r.valid = true;
+    return r;
+}

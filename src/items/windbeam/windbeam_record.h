@@ -1,0 +1,28 @@
+#pragma once
+// The wind beam case record: its 34 fields in item-file order, their kinds,
+// and the calculation inputs a stored record gives. The form, the
+// recalculation of stored cases and the sheet all read records through here.
+#include <vector>
+
+#include "common/record.h"
+#include "items/windbeam/windbeam_calc.h"
+
+namespace windbeam {
+
+// Field numbers, 1-based as the item file counts them. The section values
+// keep their stored order: t2 before t1.
+enum Field {
+    F_No = 1, F_Mark, F_L, F_Lb, F_H1, F_H2, F_G1, F_G2, F_TG, F_W,
+    F_OptH, F_OptM, F_Cbo1, F_Cbo2,
+    F_Term, F_BendingRatio, F_BendingVerdict, F_ShearRatio, F_ShearVerdict, F_Deflection, F_DeflectionVerdict,
+    F_Name, F_Ix, F_Iy, F_Zx, F_Zy, F_H, F_B, F_C, F_T2, F_T1, F_Af, F_Awx, F_Awy,
+    F_Count = F_Awy
+};
+
+std::vector<FieldKind> FieldKinds();
+
+}  // namespace windbeam
+
+// The calculation inputs of a stored wind beam case. Missing or empty fields
+// count as 0 / off, so any record gives inputs.
+WindBeamInputs WindBeamInputsFromRecord(const CaseRecord& rec);

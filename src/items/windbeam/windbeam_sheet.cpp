@@ -1,0 +1,117 @@
+#include "items/windbeam/windbeam_sheet.h"
+
+#include <vector>
+
+#include "items/framework/sheet_kit.h"
+#include "items/windbeam/windbeam_record.h"
+
+using namespace sheet;
+using namespace windbeam;
+
+namespace {
+
+// A check whose last line carries the verdict: O.K up to 1, NG above (every
+// line of it in the failure colour), the unrounded ratio deciding.
+void Verdict(DrawingSurface& s, std::vector<QString> lines, double ratio) {
+    if (ratio <= 1) {
+        lines.back() += QStringLiteral(" < 1 ∴O.K");
+        for (const QString& l : lines) PrintLine(s, l);
+    } else {
+        lines.back() += QStringLiteral(" > 1 ∴NG");
+        Failing(s, lines);
+    }
+}
+
+}  // namespace
+
+void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamResults& r) {
+    const WindBeamInputs in = WindBeamInputsFromRecord(rec);
+    const QString in16 = Indent(16);
+
+    PrintLine(s, "             ◇ " + Text(rec, F_Mark));
+    BeamSketch(s, 2100, 1, in.WindBeamLength);
+
+    const QString L = F(in.WindBeamLength, "0.000");
+    const QString H1 = F(in.WindBeamTributaryHeightUpper, "0.000");
+    const QString H2 = F(in.WindBeamTributaryHeightLower, "0.000");
+    const QString G1 = F(in.WindBeamWallDeadLoadUpper, "0"), G2 = F(in.WindBeamWallDeadLoadLower, "0");
+    const QString tG = F(in.WindBeamSelfWeight, "0"), W = F(in.WindBeamWindPressure, "0");
+    s.SetCurrentX(0);
+    s.SetCurrentY(3200);
+    PrintLine(s, "            　　耐風梁スパン ･･･  L=" + L + "m");
+    PrintLine(s, "            　　負担壁高さ ･････ H1=" + H1 + "m");
+    PrintLine(s, "            　　　　　　　　　   H2=" + H2 + "m");
+    PrintLine(s, "                固定荷重 ･･･････ G1=" + G1 + "N/m2");
+    PrintLine(s, "                                 G2=" + G2 + "N/m2");
+    PrintLine(s, "                耐風梁自重 ･････  G=" + tG + "N/m");
+    PrintLine(s, "                風  圧  力 ･････  W=" + W + "N/m2");
+    Empty(s);
+
+    // Results that could not be calculated (a zero divisor in a hand-edited
+    // record) would print zeros with O.K verdicts: the block stops here.
+    if (!r.valid) return;
+
+    const QString wx = F(r.WindBeamLoadX, "0.00"), wy = F(r.WindBeamLoadY, "0.00");
+    PrintLine(s, "               (風荷重) wx=W･H=" + W + "×(" + H1 + "＋" + H2 + ")=" + wx + "N/m");
+    PrintLine(s, "             (固定荷重) wy=G･H=" + G1 + "×" + H1 + "＋" + G2 + "×" + H2 + "＋" + tG + "=" + wy
+                + "N/m");
+    Empty(s);
+    PrintLine(s, in16 + "Mx=wx･L^2/8=" + wx + "×" + L + "^2/8=" + F(r.WindBeamMomentX, "0.00") + "Nm");
+    PrintLine(s, in16 + "My=wy･L^2/8=" + wy + "×" + L + "^2/8=" + F(r.WindBeamMomentY, "0.00") + "Nm");
+    PrintLine(s, in16 + "Qx=wx･L/2=" + wx + "×" + L + "/2=" + F(r.WindBeamShearX, "0.00") + "N");
+    PrintLine(s, in16 + "Qy=wy･L/2=" + wy + "×" + L + "/2=" + F(r.WindBeamShearY, "0.00") + "N");
+    Empty(s);
+
+    const bool family = On(rec, F_OptH) || On(rec, F_OptM);
+    const QString H = F(in.SectionDepth, "0.0#"), B = F(in.SectionWidth, "0.0#");
+    const QString t1 = F(in.SectionWebThickness, "0.0#"), t2 = F(in.SectionFlangeThickness, "0.0#");
+    const QString Zx = F(in.SectionZx, "0.0#"), Zy = F(in.SectionZy, "0.0#");
+    const QString Lb = F(100 * in.WindBeamUnbracedLength, "0.0");
+    const QString Af = F(r.SectionFlangeArea, "0.0#");
+    PrintLine(s, in16 + "使用材料 " + Text(rec, F_Name));
+    PrintLine(s, in16 + "――――――――――――――――――――――――");
+    PrintLine(s, in16 + "Ix=" + F(in.SectionIx, "0.0") + "cm4  Iy=" + F(in.SectionIy, "0.0") + "cm4  Zx=" + Zx
+                + "cm3  Zy=" + Zy + "cm3  Lb=" + Lb + "cm");
+    if (family) PrintLine(s, in16 + "Af=" + B + "×" + t2 + "=" + Af + "cm2");
+    const double fb = r.WindBeamBucklingStress;
+    PrintLine(s, in16 + "fbx=(8900×" + Af + ")/(" + Lb + "×" + H + ")=" + F(fb, "0.000") + "kN/cm2=" +
+                F(1000 * fb, "0") + (fb > WindBeamFbCap ? "N/cm2 ---> 15600N/cm2" : "N/cm2"));
+    PrintLine(s, in16 + "fby=" + F(WindBeamFbyLong, "0") + "N/cm2");
+    Empty(s);
+
+    const QString sbx = F(r.WindBeamBendingStressX, "0"), sby = F(r.WindBeamBendingStressY, "0");
+    const QString fby = F(WindBeamFbyLong, "0");
+    PrintLine(s, in16 + "σbx=Mx/Zx=" + F(100 * r.WindBeamMomentX, "0") + "/" + Zx + "=" + sbx + "N/cm2");
+    PrintLine(s, in16 + "σby=My/Zy=" + F(100 * r.WindBeamMomentY, "0") + "/" + Zy + "=" + sby + "N/cm2");
+    Verdict(s, {in16 + "長期σb/fb=σby/fb=" + sby + "/" + fby + "=" + F(r.WindBeamBendingRatioLong, "0.000")},
+            r.WindBeamBendingRatioLong);
+    Verdict(s,
+            {in16 + "短期σb/fb=σbx/fb＋σby/fb",
+             "                      　　=" + sbx + "/(" + F(1000 * r.WindBeamAllowableBendingStress, "0") + "×1.5)＋" +
+                 sby + "/(" + fby + "×1.5)=" + F(r.WindBeamBendingRatioShort, "0.000")},
+            r.WindBeamBendingRatioShort);
+    Empty(s);
+
+    const QString awx = F(r.SectionShearAreaX, "0.000"), awy = F(r.SectionShearAreaY, "0.000");
+    if (family) {
+        PrintLine(s, in16 + "Awx={(" + H + "－2×" + t2 + ")×" + t1 + "}×0.75=" + awx + "cm2 (仕口ウェブの欠損率 25％)");
+        PrintLine(s, in16 + "Awy=" + B + "×" + t2 + "×2=" + awy + "cm2");
+    }
+    const QString tx = F(r.WindBeamShearStressX, "0"), ty = F(r.WindBeamShearStressY, "0");
+    const QString fsS = F(WindBeamFsShort, "0");
+    PrintLine(s, in16 + "τx=Qx/Awx=" + F(r.WindBeamShearX, "0.00") + "/" + awx + "=" + tx + "N");
+    PrintLine(s, in16 + "τy=Qy/Awy=" + F(r.WindBeamShearY, "0.00") + "/" + awy + "=" + ty + "N");
+    Verdict(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
+                F(r.WindBeamShearRatioLong, "0.000")},
+            r.WindBeamShearRatioLong);
+    Verdict(s,
+            {in16 + "短期τ/fs=τx/fs＋τy/fs", "                     　　=" + tx + "/" + fsS + "＋" + ty + "/" + fsS +
+                                                  "=" + F(r.WindBeamShearRatioShort, "0.000")},
+            r.WindBeamShearRatioShort);
+    Empty(s);
+
+    SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
+                        in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
+    DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
+    DeflectionVerdict(s, 100 * in.WindBeamLength, LimitDivisor(Num(rec, F_Cbo2)), r.WindBeamDeflection);
+}
