@@ -141,7 +141,9 @@ void Form7::build() {
     auto* calc = ctl_.get<QPushButton>("cmd1");
     calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
-    QWidget* gSnow = ctl_.group("fra_S", 3960, 1980, 3255, 1035);
+    // Frames are a little wider than designed so the unit labels at their right
+    // edge are not cut; the frames have no border.
+    QWidget* gSnow = ctl_.group("fra_S", 3960, 1980, 3300, 1035);
     gSnow->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
     ctl_.build({
         {"Label9", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
@@ -149,7 +151,7 @@ void Form7::build() {
         {"opt_S2", CtlKind::RadioOpt, 960, 420, 780, 255, "有り"},
         {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
         {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
-        {"lbl_S2", CtlKind::Label, 2820, 420, 420, 195, "N/m2"},
+        {"lbl_S2", CtlKind::Label, 2820, 420, 480, 195, "N/m2"},
         {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255},
     }, gSnow);
     tick("chk_yuki")->setText(QStringLiteral("多雪区域"));
@@ -162,7 +164,7 @@ void Form7::build() {
         {"opt3", CtlKind::RadioOpt, 240, 1080, 1335, 255, "３連続支持"},
     }, gSupport);
 
-    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 2955, 2355);
+    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 3000, 2355);
     gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
     ctl_.build({
         {"Label37", CtlKind::Label, 1200, 60, 900, 195, "使用材料"},
@@ -177,7 +179,7 @@ void Form7::build() {
         {"lbl12", CtlKind::Label, 1260, 2040, 400, 195, "cm4"},
         {"lbl13", CtlKind::Label, 1680, 2040, 300, 195, "Zx＝"},
         {"txt3", CtlKind::Text, 1980, 1980, 675, 270},
-        {"lbl14", CtlKind::Label, 2670, 2040, 280, 195, "cm3"},
+        {"lbl14", CtlKind::Label, 2670, 2040, 330, 195, "cm3"},
     }, gSection);
     // The dotted line between the list and the typed section.
     auto* dotted = new QFrame(gSection);
