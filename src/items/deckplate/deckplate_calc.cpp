@@ -1,7 +1,12 @@
 #include "items/deckplate/deckplate_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
+using calc::DeflectionConstant;
+using calc::Positive;
 
 namespace {
 
@@ -9,18 +14,6 @@ constexpr double kWidth = 1.0;  // B: the strip of 1 m the deck is checked on
 constexpr double kNtoKN = 1e-3;
 constexpr double kHeavySnowShare = 0.7;
 constexpr double kLongToShort = 1.5;
-
-// Deflection denominators (k × 2.05) × 10^7, formed in this order so that
-// stored cases reproduce the screen to the last digit.
-double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
-
-bool Positive(double v) { return v > 0; }  // false for NaN too
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 DeckPlateResults Refuse(DeckFault fault) {
     DeckPlateResults r;

@@ -1,27 +1,19 @@
 #include "items/deckplate/deckplate_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "items/deckplate/deckplate_record.h"
 #include "items/deckplate/deckplate_sheet.h"
 #include "items/framework/case_paging.h"
+#include "items/framework/form_sketch.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/framework/sections.h"
 
 using namespace deckplate;
 
-std::array<DeckPlateResults, 11>& DeckPlateResultArrays() {
-    static std::array<DeckPlateResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<DeckPlateResults, 11>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults>(); }
 
 namespace {
 
@@ -37,35 +29,24 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 
 // The fixed explanatory drawing at the left of the form: the deck's profile
 // on a beam, and a plan of the deck over beams with its spans.
-class DeckSketch : public QWidget {
+class DeckSketch : public FormSketch {
 public:
-    using QWidget::QWidget;
+    using FormSketch::FormSketch;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
-        // Positions are the form's twips; this widget starts at (0, 480).
-        auto t = [](double tw) { return tw / 15.0; };
-        auto line = [&](double x1, double y1, double x2, double y2) {
-            p.drawLine(QPointF(t(x1), t(y1 - 480)), QPointF(t(x2), t(y2 - 480)));
-        };
-        auto text = [&](double x, double y, const char* s) {
-            p.drawText(QPointF(t(x), t(y - 480)), QString::fromUtf8(s));
-        };
-        const QPen black(Qt::black, 1), orange(QColor(192, 64, 0), 2), orangeThin(QColor(192, 64, 0), 1);
-
+    void draw() override {
+        const QColor orange(192, 64, 0);
         // Section: trapezoidal ribs, top flats at 1500, bottom flats at 1680.
-        p.setPen(black);
+        pen(Qt::black);
         text(1500, 960, "断　面");
-        p.setPen(orange);
+        pen(orange, 2);
         for (double x = 540; x < 3180; x += 600) {
             line(x, 1680, x + 120, 1680);
             line(x + 120, 1680, x + 210, 1500);
             line(x + 210, 1500, x + 510, 1500);
             line(x + 510, 1500, x + 600, 1680);
         }
-        p.setPen(black);
+        pen(Qt::black);
         line(540, 1700, 3180, 1700);
         line(540, 1760, 3180, 1760);
         text(2400, 1300, "デッキプレート");
@@ -75,9 +56,9 @@ protected:
 
         // Plan: ribs across four beams, three spans L.
         text(1500, 3300, "平　面");
-        p.setPen(orangeThin);
+        pen(orange);
         for (int i = 0; i < 26; ++i) line(780 + 60 * i, 3540, 780 + 60 * i, 6060);
-        p.setPen(black);
+        pen(Qt::black);
         for (double y : {3780.0, 4440.0, 5100.0, 5760.0}) {
             line(540, y - 30, 2580, y - 30);
             line(540, y + 30, 2580, y + 30);
@@ -99,9 +80,11 @@ Form7::Form7(QWidget* parent) : ItemForm(ItemId::Dekki, parent) { build(); }
 OptionBase* Form7::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form7::build() {
+    // Drawn in the form's own twips; the controls above it take the clicks.
     auto* sketch = new DeckSketch(this);
     sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 0, 480, 3840, 6300);
+    sketch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PlaceTwips(sketch, 0, 0, 3885, 6825);
 
     ctl_.build({
         {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QInputMethodEvent>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,9 +12,9 @@
 #include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 // The engineer's road through the real windows: new job, deck plates, two
 // cases, calculate, store, show, print to a PDF.
@@ -39,21 +34,7 @@ protected:
         QWidget* b = f->opt(option)->button();
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        click(b);
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            // Japanese text arrives from the input method as a commit.
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
-    }
+    void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
 
     Form7* f = nullptr;
 };
@@ -100,32 +81,21 @@ TEST_F(DeckRoadTest, NewJobToPrintedSheet) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         page.save(QString::fromLocal8Bit(dir) + "/deck_page.png");
     p->closeAction()->trigger();
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("deck.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     ASSERT_TRUE(QFile::exists(pdf));
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/deck.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.デッキプレートの設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("巾１ｍ当たりにて計算する")));
     EXPECT_TRUE(text.contains(QStringLiteral("屋上 X1-X3")));
