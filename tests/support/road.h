@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/recording_surface.h"
 #include "items/framework/controls.h"
 #include "shell/printer_surface.h"
 
@@ -48,6 +49,19 @@ inline std::function<std::unique_ptr<DrawingSurface>()> PdfPrinter(const QString
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
         return std::make_unique<PrinterSurface>(std::move(printer));
+    };
+}
+
+// The printer dialog's answer: a recording print job whose transcript lines
+// land in *out when the job is released.
+inline std::function<std::unique_ptr<DrawingSurface>()> RecordingPrinter(QStringList* out) {
+    return [out]() -> std::unique_ptr<DrawingSurface> {
+        struct Keep : RecordingSurface {
+            QStringList* out;
+            explicit Keep(QStringList* o) : out(o) {}
+            ~Keep() override { *out = lines(); }
+        };
+        return std::make_unique<Keep>(out);
     };
 }
 

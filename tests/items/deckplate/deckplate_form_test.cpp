@@ -17,6 +17,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -424,14 +425,7 @@ TEST_F(DeckFormTest, ShowAndPrintDrawTwoCasesAPage) {
     }
 
     QStringList printed;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&printed);
-    };
+    ui.printer = road::RecordingPrinter(&printed);
     State().CurrentItemNo = 4;
     f->cmd("cmd2")->click();
     EXPECT_EQ(State().CurrentItemNo, 8);
@@ -468,4 +462,38 @@ TEST_F(DeckFormTest, ShowAndPrintDrawTwoCasesAPage) {
     PreviewWindow* p = main->previews().previews().ExistingForm24();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->nextAction()->isEnabled());
+}
+
+TEST_F(DeckFormTest, AMalformedItemFileIsRefusedWithItsName) {
+    typedSnowCase();
+    calculate();
+    store();
+    const QByteArray good = root->bytes("DataFile/J_Dekki.text");
+    QList<QByteArray> lines = good.split('\n');
+    struct Bad {
+        const char* situation;
+        QByteArray line0;  // replaces line 1; empty: drop the last line instead
+    };
+    const Bad bad[] = {
+        {"list row past the 19 designations", QByteArray(lines[0]).replace(",-1,", ",19,")},
+        {"heavy-snow value 2", QByteArray(lines[0]).replace(",,,0\r", ",,,2\r")},
+        {"text for the span", QByteArray(lines[0]).replace(",3,", ",\"3\",")},
+        {"field missing", QByteArray(lines[0]).replace(",,,0\r", ",,0\r")},
+        {"nine lines", QByteArray()},
+    };
+    for (const Bad& b : bad) {
+        QList<QByteArray> changed = lines;
+        if (b.line0.isEmpty())
+            changed.removeAt(9);
+        else
+            changed[0] = b.line0;
+        root->write("DataFile/J_Dekki.text", changed.join('\n'));
+        f->box("txt_o")->setText("kept");
+        ui.shown.clear();
+        f->slotOption(2)->setValue(true);
+        ASSERT_EQ(ui.shown.size(), 1u) << b.situation;
+        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("J_Dekki.text"))) << b.situation;
+        EXPECT_EQ(f->box("txt_o")->text(), QStringLiteral("kept")) << b.situation;  // nothing was put back
+        f->slotOption(2)->setValue(false);
+    }
 }
