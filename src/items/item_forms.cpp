@@ -1,5 +1,6 @@
 #include "items/item_forms.h"
 
+#include "items/deckplate/deckplate_form.h"
 #include "items/framework/item_registry.h"
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
@@ -11,4 +12,5 @@ void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Doubuti, [](QWidget* parent) { return new Form4(parent); });
     RegisterItemForm(ItemId::Mabasira, [](QWidget* parent) { return new Form5(parent); });
     RegisterItemForm(ItemId::Taifubari, [](QWidget* parent) { return new Form6(parent); });
+    RegisterItemForm(ItemId::Dekki, [](QWidget* parent) { return new Form7(parent); });
 }

@@ -16,6 +16,10 @@ void SketchPainter::text(double x, double y, const QString& s) {
     p_.drawText(room, Qt::AlignLeft | Qt::AlignTop, s);
 }
 
+void SketchPainter::baselineText(double x, double y, const QString& s) {
+    p_.drawText(QPointF(x / 15.0, y / 15.0), s);
+}
+
 FormSketch::FormSketch(QWidget* parent, std::function<void(SketchPainter&)> draw)
     : QWidget(parent), draw_(std::move(draw)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -14,6 +14,8 @@ public:
     void line(double x1, double y1, double x2, double y2);
     // A caption whose top-left corner stands at (x, y), as a label would.
     void text(double x, double y, const QString& s);
+    // A caption whose baseline starts at (x, y).
+    void baselineText(double x, double y, const QString& s);
 
 private:
     QPainter& p_;

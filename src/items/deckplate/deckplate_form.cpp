@@ -1,0 +1,439 @@
+#include "items/deckplate/deckplate_form.h"
+
+#include "common/fonts.h"
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "items/deckplate/deckplate_record.h"
+#include "items/deckplate/deckplate_sheet.h"
+#include "items/framework/case_paging.h"
+#include "items/framework/form_sketch.h"
+#include "items/framework/result_arrays.h"
+#include "items/framework/results.h"
+#include "items/framework/sections.h"
+
+using namespace deckplate;
+
+std::array<DeckPlateResults, 11>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults, 11>(); }
+
+namespace {
+
+constexpr int kDefaultRow = 9;  // " ＢＬＣ１２"
+
+// Options in record order (fields 6 to 12); Hiraku sets them in this order.
+const char* const kOptionFields[] = {"opt1", "opt2", "opt3", "opt_S1", "opt_S2", "opt_Z1", "opt_Z2"};
+const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
+const char* const kTypedLabels[] = {"lbl10", "lbl11", "lbl12", "lbl13", "lbl14"};
+const char* const kTypedBoxes[] = {"txt1", "txt2", "txt3"};
+
+const QString kNoSection = QStringLiteral("使用材料を選択してください。");
+
+// The fixed explanatory drawing at the left of the form: the deck's profile
+// on a beam, and a plan of the deck over beams with its spans.
+void DrawDeckSketch(SketchPainter& s) {
+    const QColor orange(192, 64, 0);
+    // Section: trapezoidal ribs, top flats at 1500, bottom flats at 1680.
+    s.pen(Qt::black);
+    s.baselineText(1500, 960, QStringLiteral("断　面"));
+    s.pen(orange, 2);
+    for (double x = 540; x < 3180; x += 600) {
+        s.line(x, 1680, x + 120, 1680);
+        s.line(x + 120, 1680, x + 210, 1500);
+        s.line(x + 210, 1500, x + 510, 1500);
+        s.line(x + 510, 1500, x + 600, 1680);
+    }
+    s.pen(Qt::black);
+    s.line(540, 1700, 3180, 1700);
+    s.line(540, 1760, 3180, 1760);
+    s.baselineText(2400, 1300, QStringLiteral("デッキプレート"));
+    s.line(2700, 1330, 2900, 1500);
+    s.baselineText(700, 2000, QStringLiteral("梁"));
+    s.line(800, 1940, 900, 1760);
+
+    // Plan: ribs across four beams, three spans L.
+    s.baselineText(1500, 3300, QStringLiteral("平　面"));
+    s.pen(orange);
+    for (int i = 0; i < 26; ++i) s.line(780 + 60 * i, 3540, 780 + 60 * i, 6060);
+    s.pen(Qt::black);
+    for (double y : {3780.0, 4440.0, 5100.0, 5760.0}) {
+        s.line(540, y - 30, 2580, y - 30);
+        s.line(540, y + 30, 2580, y + 30);
+        s.line(2580, y, 3180, y);
+    }
+    s.line(3120, 3780, 3120, 5760);
+    for (double y : {4110.0, 4770.0, 5430.0}) s.baselineText(3200, y + 60, QStringLiteral("Ｌ"));
+    s.baselineText(2500, 3480, QStringLiteral("デッキプレート"));
+    s.line(2600, 3500, 2200, 3700);
+    s.baselineText(2700, 6300, QStringLiteral("梁"));
+    s.line(2700, 6200, 2400, 5800);
+}
+
+}  // namespace
+
+Form7::Form7(QWidget* parent) : ItemForm(ItemId::Dekki, parent) { build(); }
+
+OptionBase* Form7::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
+
+void Form7::build() {
+    // Drawn in the form's own twips; the controls above it take the clicks.
+    auto* sketch = new FormSketch(this, DrawDeckSketch);
+    sketch->setObjectName(QStringLiteral("Picture1"));
+    sketch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PlaceTwips(sketch, 0, 0, 3885, 6825);
+
+    ctl_.build({
+        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+        {"Label2", CtlKind::Label, 960, 120, 2900, 315, "デッキプレートの設計", kGothic, 14.25},
+        {"Label13", CtlKind::Label, 4020, 780, 900, 195, "使用箇所：　"},
+        {"txt_N", CtlKind::Text, 4920, 720, 1395, 270},
+        {"Label4", CtlKind::Label, 6540, 780, 1620, 195, "デッキスパン：Ｌ＝"},
+        {"txt_L", CtlKind::Text, 8160, 720, 675, 270},
+        {"Label5", CtlKind::Label, 8880, 750, 200, 240, "m", kGothic, 11.25},
+        {"Label8", CtlKind::Label, 4020, 1260, 3780, 195, "床荷重（固定(自重を含む)＋積載）：Ｇ＋Ｐ＝"},
+        {"txt_G", CtlKind::Text, 7800, 1200, 675, 270},
+        {"Label30", CtlKind::Label, 8520, 1260, 500, 195, "N/m2"},
+        {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算"},
+        {"lbl1", CtlKind::Caption, 4020, 6240, 840, 195, "σb/ｆb＝"},
+        {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
+        {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
+        {"lbl4", CtlKind::Caption, 4440, 6540, 360, 195, "δ＝"},
+        {"lbl5", CtlKind::Caption, 4800, 6540, 495, 195},
+        {"lbl6", CtlKind::Caption, 5340, 6540, 1575, 195},
+        {"Label20", CtlKind::Label, 240, 6900, 6495, 195,
+         "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
+        {"Label11", CtlKind::Label, 240, 7140, 6495, 195,
+         "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
+        // Lines between the areas.
+        {"Line1", CtlKind::HLine, 0, 405, 9105, 30},
+        {"Line2", CtlKind::HLine, 0, 6840, 9105, 15},
+        {"Line3", CtlKind::VLine, 3900, 420, 15, 6420},
+        {"Line4", CtlKind::HLine, 3900, 1740, 5205, 15},
+        {"Line5", CtlKind::HLine, 3900, 3180, 5205, 15},
+        {"Line6", CtlKind::VLine, 7260, 1740, 15, 1440},
+        {"Line7", CtlKind::VLine, 6960, 3180, 15, 3660},
+        {"Line8", CtlKind::HLine, 3900, 5640, 3060, 15},
+    });
+    for (const char* g : {"Label1", "Label2"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : {"Label20", "Label11"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    auto* calc = ctl_.get<QPushButton>("cmd1");
+    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+
+    // Frames are a little wider than designed so the unit labels at their right
+    // edge are not cut; the frames have no border.
+    QWidget* gSnow = ctl_.group("fra_S", 3960, 1980, 3300, 1035);
+    gSnow->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+    ctl_.build({
+        {"Label9", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
+        {"opt_S1", CtlKind::RadioOpt, 120, 420, 780, 255, "無し"},
+        {"opt_S2", CtlKind::RadioOpt, 960, 420, 780, 255, "有り"},
+        {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
+        {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
+        {"lbl_S2", CtlKind::Label, 2820, 420, 480, 195, "N/m2"},
+        {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255},
+    }, gSnow);
+    tick("chk_yuki")->setText(QStringLiteral("多雪区域"));
+
+    QWidget* gSupport = ctl_.group("frm1", 7320, 1800, 1755, 1335);
+    ctl_.build({
+        {"Label7", CtlKind::Label, 480, 60, 1000, 195, "支持状態"},
+        {"opt1", CtlKind::RadioOpt, 240, 480, 1335, 255, "単純支持"},
+        {"opt2", CtlKind::RadioOpt, 240, 780, 1335, 255, "２連続支持"},
+        {"opt3", CtlKind::RadioOpt, 240, 1080, 1335, 255, "３連続支持"},
+    }, gSupport);
+
+    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 3000, 2355);
+    gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+    ctl_.build({
+        {"Label37", CtlKind::Label, 1200, 60, 900, 195, "使用材料"},
+        {"Line9", CtlKind::HLine, 0, 360, 2955, 15},
+        {"opt_Z1", CtlKind::RadioOpt, 60, 480, 1800, 255, "ＪＩＳ呼び名"},
+        {"cbo1", CtlKind::List, 360, 720, 2355, 300},
+        {"opt_Z2", CtlKind::RadioOpt, 60, 1260, 1800, 255, "その他"},
+        {"lbl10", CtlKind::Label, 60, 1620, 600, 195, "名 称："},
+        {"txt1", CtlKind::Text, 660, 1560, 2175, 285},
+        {"lbl11", CtlKind::Label, 240, 2040, 330, 195, "Ix＝"},
+        {"txt2", CtlKind::Text, 570, 1980, 675, 270},
+        {"lbl12", CtlKind::Label, 1260, 2040, 400, 195, "cm4"},
+        {"lbl13", CtlKind::Label, 1680, 2040, 300, 195, "Zx＝"},
+        {"txt3", CtlKind::Text, 1980, 1980, 675, 270},
+        {"lbl14", CtlKind::Label, 2670, 2040, 330, 195, "cm3"},
+    }, gSection);
+    // The dotted line between the list and the typed section.
+    auto* dotted = new QFrame(gSection);
+    dotted->setObjectName(QStringLiteral("Line10"));
+    dotted->setStyleSheet(QStringLiteral("border-top: 1px dotted black;"));
+    PlaceTwips(dotted, 0, 1140, 2955, 15);
+
+    for (const char* o : {"opt_S1", "opt_S2"}) snow_.add(opt(o));
+    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
+    for (const char* o : {"opt_Z1", "opt_Z2"}) section_.add(opt(o));
+
+    SlotLayout L{};
+    L.saveLeft = 7020;
+    L.buttonsTop = 3240;
+    L.slotLeft = 7320;
+    L.slotTop = 3780;
+    L.printTop = 6900;
+    buildCaseControls(L);
+
+    opt("opt_S1")->onClick = [this] { snowChosen(false); };
+    opt("opt_S2")->onClick = [this] { snowChosen(true); };
+    opt("opt_Z1")->onClick = [this] { sectionChosen(true); };
+    opt("opt_Z2")->onClick = [this] { sectionChosen(false); };
+
+    // Editing: which events clear the shown results, and the Enter chains.
+    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+    wireText(box("txt_o"), box("txt_N"), ClearOnClick);
+    wireText(box("txt_N"), box("txt_L"), ClearOnClick);
+    wireText(box("txt_L"), box("txt_G"), numbers);
+    wireText(box("txt1"), box("txt2"), numbers);
+    wireText(box("txt2"), box("txt3"), numbers);
+    wireText(box("txt3"), calc, numbers);
+    // Every key clears in the load boxes, Enter too, which then goes on.
+    for (const char* b : {"txt_G", "txt_S"}) {
+        wireText(box(b), nullptr, numbers);
+        box(b)->onEnter = [this] {
+            Hyouji_3();
+            return false;
+        };
+    }
+    wireList(list("cbo1"), calc, true);
+    for (const char* o : {"opt_S1", "opt_S2", "opt_Z1", "opt_Z2", "opt1", "opt2", "opt3"})
+        wireFocusClears(opt(o)->button());
+    wireFocusClears(tick("chk_yuki"));
+
+    box("txt_o")->setInputMethodHints(Qt::ImhPreferLatin);
+    for (const char* b : {"txt_L", "txt_G", "txt_S", "txt2", "txt3"})
+        box(b)->setInputMethodHints(Qt::ImhPreferNumbers);
+
+    // The section and heavy-snow controls come last, after the case controls.
+    QList<QWidget*> order;
+    for (const char* n : {"txt_o", "txt_N", "txt_L", "txt_G", "opt_S1", "opt_S2", "txt_S", "opt1", "opt2", "opt3",
+                          "cbo1", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E"})
+        order << ctl_.widget(QString::fromUtf8(n));
+    for (int n = 1; n <= slotCount(); ++n) order << slotOption(n);
+    for (int n = slotCount(); n >= 1; --n) order << slotTick(n);
+    for (const char* n : {"cmd2", "cmd3", "chk_yuki", "opt_Z1", "opt_Z2", "txt3", "txt2", "txt1"})
+        order << ctl_.widget(QString::fromUtf8(n));
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+
+    // Load: the deck plate list at its default row, the simple span, no snow
+    // and no section option chosen.
+    opt("opt1")->button()->setChecked(true);
+    list("cbo1")->clear();
+    SetOutputSurface(static_cast<SectionListOwner*>(this));
+    CallZairyou(SectionFamily::dp);
+    list("cbo1")->setListIndex(kDefaultRow);
+}
+
+void Form7::snowChosen(bool withSnow) {
+    if (!withSnow) {
+        box("txt_S")->clear();
+        tick("chk_yuki")->setValue(0);
+    }
+    for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(withSnow);
+}
+
+void Form7::enableTyped(bool on) {
+    for (const char* n : kTypedBoxes) box(n)->setEnabled(on);
+    for (const char* n : kTypedLabels) ctl_.widget(QString::fromUtf8(n))->setEnabled(on);
+}
+
+void Form7::sectionChosen(bool listed) {
+    if (listed) {
+        list("cbo1")->setEnabled(true);
+        for (const char* n : kTypedBoxes) box(n)->clear();
+    } else {
+        list("cbo1")->setListIndex(-1);
+        list("cbo1")->setEnabled(false);
+    }
+    enableTyped(!listed);
+}
+
+void Form7::Hensuu() {
+    DeckSpan = LeadingNumber(box("txt_L")->text());
+    DeckFloorAreaLoad = LeadingNumber(box("txt_G")->text());
+    DeckSnowAreaLoad = LeadingNumber(box("txt_S")->text());
+    DeckTypedSectionName = box("txt1")->text();
+    DeckTypedIx = LeadingNumber(box("txt2")->text());
+    DeckTypedZx = LeadingNumber(box("txt3")->text());
+}
+
+bool Form7::CheckInputs() {
+    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
+    if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
+    if (MissingOrNegative(box("txt_L"))) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
+    if (MissingNumber(box("txt_G")))
+        return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
+    if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
+    if (opt("opt_S2")->value() && MissingNumber(box("txt_S")))
+        return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
+    // Without a section option the calculation would have no section at all.
+    if (!section_.selected()) return refuse(kNoSection, opt("opt_Z1")->button());
+    if (opt("opt_Z1")->value()) {
+        if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    } else {
+        if (box("txt1")->text().isEmpty()) return refuse(QStringLiteral("使用材料を入力してください。"), box("txt1"));
+        if (MissingOrNotPositive(box("txt2"))) return refuse(QStringLiteral("Ｉxを入力してください。"), box("txt2"));
+        if (MissingOrNotPositive(box("txt3"))) return refuse(QStringLiteral("Ｚxを入力してください。"), box("txt3"));
+    }
+    const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
+    if (trial.fault == DeckFault::NoGoverningLoad)
+        return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
+    return true;
+}
+
+DeckPlateInputs Form7::inputsFromForm(const SectionProperties& listed) const {
+    DeckPlateInputs in;
+    in.snow = DeckSnowFromOptions(opt("opt_S1")->value(), opt("opt_S2")->value());
+    in.heavySnow = tick("chk_yuki")->value() == 1;
+    in.support = SupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
+    in.section = DeckSectionFromOptions(opt("opt_Z1")->value(), opt("opt_Z2")->value());
+    in.DeckSpan = DeckSpan;
+    in.DeckFloorAreaLoad = DeckFloorAreaLoad;
+    in.DeckSnowAreaLoad = DeckSnowAreaLoad;
+    const bool isListed = in.section == DeckSection::Listed;
+    in.SectionIx = isListed ? val(listed.SectionIx) : DeckTypedIx;
+    in.SectionZx = isListed ? val(listed.SectionZx) : DeckTypedZx;
+    return in;
+}
+
+void Form7::RefreshSection() {
+    SetOutputSurface(static_cast<SectionListOwner*>(this));
+    CallBuzai(SectionFamily::dp);
+}
+
+void Form7::Keisan_H1() {
+    if (opt("opt_Z1")->value()) RefreshSection();
+    DeckPlateResultArrays()[1] = CalculateDeckPlate(inputsFromForm(CurrentSection()));
+}
+
+void Form7::GamenHyouji() {
+    const DeckPlateResults& r = DeckPlateResultArrays()[1];
+    if (!r.valid) {
+        // A stored case that cannot be calculated: no verdict rather than a
+        // false one.
+        ClearResults();
+        return;
+    }
+    label("lbl2")->setCaption(Format(r.DeckBendingRatio, "0.000"));
+    label("lbl5")->setCaption(Format(r.DeckDeflection, "0.000"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.DeckBendingRatio);
+    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeckDeflection <= DeckDeflectionLimit(DeckSpan),
+             label("lbl5")->caption(), QStringLiteral("cm < L/360 ∴O.K"), QStringLiteral("cm > L/360 ∴NG"));
+}
+
+void Form7::ClearResults() {
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    for (const char* n : {"lbl1", "lbl4"}) label(n)->setForeColor(kColorOk);
+}
+
+void Form7::Syoukyo() {
+    for (const char* n : {"txt_o", "txt_N", "txt_L", "txt_G", "txt_S"}) box(n)->clear();
+    opt("opt1")->setValue(true);
+    opt("opt_S1")->setValue(true);
+    list("cbo1")->setListIndex(kDefaultRow);
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    tick("chk_yuki")->setValue(0);
+    for (const char* n : kTypedBoxes) box(n)->clear();
+}
+
+std::vector<FieldKind> Form7::FieldKinds() const {
+    std::vector<FieldKind> k(F_Count, FieldKind::Text);
+    for (int f : {F_Span, F_Floor, F_Snow, F_TypedIx, F_TypedZx, F_ListedIx, F_ListedZx}) k[f - 1] = FieldKind::Number;
+    for (int f = F_Simple; f <= F_Typed; ++f) k[f - 1] = FieldKind::Bool;
+    k[F_Row - 1] = k[F_HeavySnow - 1] = FieldKind::Index;
+    return k;
+}
+
+QString Form7::ValidateRecord(const CaseRecord& r) const {
+    const double row = FieldNumber(r[F_Row - 1]);
+    if (row < -1 || row >= static_cast<double>(FamilyRows(SectionFamily::dp).size()))
+        return QStringLiteral("使用材料の番号が正しくありません。");
+    const double heavy = FieldNumber(r[F_HeavySnow - 1]);
+    if (heavy != 0 && heavy != 1) return QStringLiteral("多雪区域の値が正しくありません。");
+    return {};
+}
+
+CaseRecord Form7::BuildRecord() {
+    CaseRecord r(F_Count);
+    r[F_No - 1] = box("txt_o")->text();
+    r[F_Place - 1] = box("txt_N")->text();
+    r[F_Span - 1] = DeckSpan;
+    r[F_Floor - 1] = DeckFloorAreaLoad;
+    r[F_Snow - 1] = DeckSnowAreaLoad;
+    for (int i = 0; i < 7; ++i) r[F_Simple - 1 + i] = opt(kOptionFields[i])->value();
+    r[F_Row - 1] = static_cast<double>(list("cbo1")->ListIndex());
+    r[F_TypedName - 1] = DeckTypedSectionName;
+    r[F_TypedIx - 1] = DeckTypedIx;
+    r[F_TypedZx - 1] = DeckTypedZx;
+    for (int i = 0; i < 4; ++i) r[F_Lbl2 - 1 + i] = label(kResultLabels[i])->caption();
+    const SectionProperties& s = CurrentSection();
+    r[F_ListedName - 1] = s.SectionName;
+    SectionToRecord(s, r, F_ListedIx, {&SectionProperties::SectionIx, &SectionProperties::SectionZx});
+    r[F_HeavySnow - 1] = static_cast<double>(tick("chk_yuki")->value());
+    return r;
+}
+
+void Form7::Hiraku(const CaseRecord& r) {
+    box("txt_o")->setText(FieldText(r[F_No - 1]));
+    box("txt_N")->setText(FieldText(r[F_Place - 1]));
+    DeckSpan = FieldNumber(r[F_Span - 1]);
+    DeckFloorAreaLoad = FieldNumber(r[F_Floor - 1]);
+    DeckSnowAreaLoad = FieldNumber(r[F_Snow - 1]);
+    // An option turned on runs its Click (enabling and emptying the boxes of
+    // its group); the stored boxes follow.
+    for (int i = 0; i < 7; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Simple - 1 + i]));
+    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Row - 1])));
+    DeckTypedSectionName = FieldText(r[F_TypedName - 1]);
+    DeckTypedIx = FieldNumber(r[F_TypedIx - 1]);
+    DeckTypedZx = FieldNumber(r[F_TypedZx - 1]);
+    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Lbl2 - 1 + i]));
+    SectionProperties& s = CurrentSection();
+    s.SectionName = FieldText(r[F_ListedName - 1]);
+    SectionFromRecord(r, F_ListedIx, s, {&SectionProperties::SectionIx, &SectionProperties::SectionZx});
+    tick("chk_yuki")->setValue(static_cast<int>(FieldNumber(r[F_HeavySnow - 1])));
+    box("txt_L")->setText(BoxNumberText(DeckSpan));
+    box("txt_G")->setText(BoxNumberText(DeckFloorAreaLoad));
+    box("txt_S")->setText(BoxNumberText(DeckSnowAreaLoad));
+    box("txt1")->setText(DeckTypedSectionName);
+    box("txt2")->setText(BoxNumberText(DeckTypedIx));
+    box("txt3")->setText(BoxNumberText(DeckTypedZx));
+    if (opt("opt_S1")->value())
+        for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
+    if (opt("opt_Z1")->value())
+        enableTyped(false);
+    else if (opt("opt_Z2")->value())
+        list("cbo1")->setEnabled(false);
+}
+
+void Form7::Keisan_P1() {
+    // Each stored case from its own record and stored section; the section
+    // slots are not touched.
+    auto& results = DeckPlateResultArrays();
+    ForEachStoredCase([&results](int n, CaseRecord& rec) {
+        results[n] = CalculateDeckPlate(DeckPlateInputsFromRecord(rec));
+    });
+}
+
+void Form7::DrawHeading(const QString& sectionNo) {
+    ItemForm::DrawHeading(sectionNo);
+    Out().PrintText(QString::fromUtf8(DeckPerMetreLine));
+    Out().Print();
+}
+
+void Form7::DrawCaseBlock(int n) {
+    const CaseRecord& rec = table().records[n - 1];
+    DrawDeckPlateBlock(Out(), rec, DeckPlateResultArrays()[n], Paging().PageOffsetY);
+}
+
+void Form7::DrawCasePages(int n) {
+    Out().SetCurrentX(0);
+    Out().SetCurrentY(DeckBlockTop);
+    Paging().PageOffsetY = 0;
+    DrawCaseBlock(n);
+}
+
+void Form7::DrawAllCases() { DrawTwoCasesAPage(*this, DeckBlockTop, DeckLowerBlockOffset); }

@@ -1,0 +1,34 @@
+#pragma once
+// Fields of a stored deck plate case (1-based, as the item file numbers
+// them). The form stores and reopens by them, the sheet reads them.
+namespace deckplate {
+
+enum Field {
+    F_No = 1,     // § number (text)
+    F_Place,      // place of use, the slot caption (text)
+    F_Span,       // L (m)
+    F_Floor,      // G+P (N/m2)
+    F_Snow,       // S (N/m2)
+    F_Simple,     // opt1 "単純支持"
+    F_TwoSpans,   // opt2 "２連続支持"
+    F_ThreeSpans, // opt3 "３連続支持"
+    F_NoSnow,     // opt_S1 "無し"
+    F_WithSnow,   // opt_S2 "有り"
+    F_Listed,     // opt_Z1 "ＪＩＳ呼び名"
+    F_Typed,      // opt_Z2 "その他"
+    F_Row,        // list row of cbo1, -1 for none
+    F_TypedName,  // typed section: name, Ix (cm4), Zx (cm3)
+    F_TypedIx,
+    F_TypedZx,
+    F_Lbl2,       // the results as shown: ratio, its verdict, δ, its verdict
+    F_Lbl3,
+    F_Lbl5,
+    F_Lbl6,
+    F_ListedName, // the listed section as the slot held it: name, Ix, Zx
+    F_ListedIx,
+    F_ListedZx,
+    F_HeavySnow,  // chk_yuki "多雪区域": 0 or 1
+    F_Count = F_HeavySnow
+};
+
+}  // namespace deckplate

@@ -1,0 +1,26 @@
+#pragma once
+// Deck plate calculation sheet, two cases a page. A block draws the stored
+// record and the results recomputed from it, never the form's inputs; its
+// title stands where the caller put the position, its sketch and body at
+// fixed places lowered by the page offset of the block.
+#include <QString>
+
+#include "common/drawing_surface.h"
+#include "common/record.h"
+#include "items/deckplate/deckplate_calc.h"
+
+// Where the blocks of a page stand: the upper title at 1900, the lower one
+// 6800 further down.
+inline constexpr double DeckBlockTop = 1900;
+inline constexpr double DeckLowerBlockOffset = 6800;
+
+// The calculation inputs of a stored case (24-field record), with the
+// section it stored: the listed Ix and Zx, or the typed ones. Missing or
+// empty fields count as 0 / off, so any record gives inputs.
+DeckPlateInputs DeckPlateInputsFromRecord(const CaseRecord& rec);
+
+// The line the heading adds below its title: the sheet works per metre width.
+inline const char* const DeckPerMetreLine = "            　　巾１ｍ当たりにて計算する";
+
+// One case block (Keisan_P2a). r must be CalculateDeckPlate of rec.
+void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r, double pageOffsetY);

@@ -1,0 +1,22 @@
+#pragma once
+// Small pieces the member calculations share. Plain C++, no Qt.
+#include <cmath>
+#include <initializer_list>
+
+namespace calc {
+
+// Deflection denominators (k × 2.05) × 10^7 for a uniform load (k 384, 185,
+// 145), formed in this order so that stored cases reproduce the screen to the
+// last digit.
+inline double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
+
+// Above 0; false for NaN too, so a value that is no number is refused.
+inline bool Positive(double v) { return v > 0; }
+
+inline bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace calc

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/state.h"
+#include "items/deckplate/deckplate_form.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+#include "shell/page_surface.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell/start_screen.h"
+#include "support/app_fixture.h"
+#include "support/road.h"
+
+// The engineer's road through the real windows: new job, deck plates, two
+// cases, calculate, store, show, print to a PDF.
+class DeckRoadTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Form19* s = main->form19();
+        QTest::keyClicks(s->txt_Kenmei(), "K7");
+        click(static_cast<QWidget*>(s->control("cmd1")));
+        click(main->form2()->option(ItemId::Dekki)->button());
+        f = static_cast<Form7*>(main->itemForm(ItemId::Dekki));
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // An option button takes clicks on its indicator and caption only.
+    void choose(const char* option) {
+        QWidget* b = f->opt(option)->button();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
+
+    Form7* f = nullptr;
+};
+
+TEST_F(DeckRoadTest, NewJobToPrintedSheet) {
+    // Slot 1: a listed deck over two spans with heavy snow.
+    typeInto("txt_o", "6.1");
+    typeInto("txt_N", "屋上 X1-X3");
+    typeInto("txt_L", "2.5");
+    typeInto("txt_G", "3000");
+    choose("opt_S2");
+    typeInto("txt_S", "600");
+    QTest::mouseClick(f->tick("chk_yuki"), Qt::LeftButton, {}, QPoint(6, 8));
+    choose("opt2");
+    choose("opt_Z1");
+    click(f->cmd("cmd1"));
+    ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.547")) << ui.lastText().toStdString();
+    EXPECT_EQ(f->label("lbl6")->caption(), QStringLiteral("cm < L/360 ∴O.K"));
+    click(f->cmd("cmd_H"));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("屋上 X1-X3"));
+
+    // Slot 2: a typed deck without snow that fails in bending.
+    click(f->slotOption(2));
+    typeInto("txt_o", "6.2");
+    typeInto("txt_N", "機械室床");
+    typeInto("txt_L", "2");
+    typeInto("txt_G", "4000");
+    choose("opt_S1");
+    choose("opt3");
+    choose("opt_Z2");
+    typeInto("txt1", "D-50");
+    typeInto("txt2", "40");
+    typeInto("txt3", "10");
+    click(f->cmd("cmd1"));
+    ASSERT_EQ(f->label("lbl3")->caption(), QStringLiteral("> 1 ∴NG")) << ui.lastText().toStdString();
+    click(f->cmd("cmd_H"));
+    EXPECT_TRUE(root->exists("DataFile/K7_Dekki.text"));
+    EXPECT_EQ(f->slotTick(2)->value(), 1);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
+        main->grab().save(QString::fromLocal8Bit(dir) + "/deck_form.png");
+
+    click(f->cmd("cmd_I"));
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    const QImage page = p->page()->image();
+    EXPECT_GT(road::Ink(page), 500);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
+        page.save(QString::fromLocal8Bit(dir) + "/deck_page.png");
+    p->closeAction()->trigger();
+
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("deck.pdf");
+    ui.printer = road::PdfPrinter(pdf);
+    click(f->cmd("cmd2"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/deck.pdf");
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
+    EXPECT_TRUE(text.contains(QStringLiteral("§6.1.デッキプレートの設計"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("巾１ｍ当たりにて計算する")));
+    EXPECT_TRUE(text.contains(QStringLiteral("屋上 X1-X3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("機械室床")));
+    EXPECT_EQ(text.count(QChar('\f')), 1);  // both cases on one page
+}
