@@ -1,5 +1,6 @@
 #include "items/item_forms.h"
 
+#include "items/brace/brace_form.h"
 #include "items/framework/item_registry.h"
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
@@ -7,4 +8,5 @@
 void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Moya, [](QWidget* parent) { return new Form3(parent); });
     RegisterItemForm(ItemId::Doubuti, [](QWidget* parent) { return new Form4(parent); });
+    RegisterItemForm(ItemId::Bresu, [](QWidget* parent) { return new Form8(parent); });
 }
