@@ -361,8 +361,15 @@ void Form8::RefreshSection() {
 }
 
 bool Form8::CanStore() {
-    // The case as the refreshed slot gives it; a bolt area of 0 or a bolt
-    // hole wider than the bar never reaches a stored case.
+    // The stored member and bolt must be those the shown results came from,
+    // and a bolt area of 0 or a hole wider than the bar never reaches a case.
+    const SectionProperties& now = CurrentSection();
+    if (now.SectionName != shown_.SectionName || now.SectionArea != shown_.SectionArea ||
+        now.BoltName != shown_.BoltName || now.BoltArea != shown_.BoltArea) {
+        ShowError(QStringLiteral("「計算」をクリックしてください。"));
+        if (auto* c = cmd("cmd1")) c->setFocus();
+        return false;
+    }
     const BraceResults r = CalculateBrace(inputsFromForm(CurrentSection()));
     if (r.valid) return true;
     if (r.fault == BraceFault::NetArea || r.fault == BraceFault::BoltArea) return refuseFault(r.fault);
@@ -373,7 +380,8 @@ bool Form8::CanStore() {
 
 void Form8::Keisan_H1() {
     RefreshSection();
-    BraceResultArrays()[1] = CalculateBrace(inputsFromForm(CurrentSection()));
+    shown_ = CurrentSection();
+    BraceResultArrays()[1] = CalculateBrace(inputsFromForm(shown_));
 }
 
 void Form8::GamenHyouji() {
@@ -496,6 +504,7 @@ void Form8::Hiraku(const CaseRecord& r) {
     };
     s.SectionArea = number(r[R::SectionArea - 1]);
     s.BoltArea = number(r[R::BoltArea - 1]);
+    shown_ = s;  // the stored result texts came from these
     opt("opt_b1")->setValue(FieldBool(r[R::HighStrength - 1]));
     opt("opt_b2")->setValue(FieldBool(r[R::Ordinary - 1]));
     box("txt_P")->setText(BoxNumberText(BraceHorizontalForce));

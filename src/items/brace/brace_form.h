@@ -54,4 +54,6 @@ private:
     SectionChooser sections_;
     OptionGroup material_, bolt_;
     CasePaging paging_;
+    // The member and bolt behind the results on screen.
+    SectionProperties shown_;
 };
