@@ -6,9 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,9 +15,9 @@
 #include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 class BraceRoadTest : public AppFixture {
 protected:
@@ -74,35 +71,23 @@ TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
     QTest::mouseClick(f->cmd("cmd_I"), Qt::LeftButton);
     PreviewWindow* p = main->previews().previews().ExistingForm24();
     ASSERT_NE(p, nullptr);
-    const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
-        f->grab().save(QString::fromLocal8Bit(dir) + "/brace_form.png");
-        page.save(QString::fromLocal8Bit(dir) + "/brace_page.png");
+    EXPECT_GT(DarkPixels(p->page()->image()), 500);
+    const QString shots = qEnvironmentVariable("VARDENEL_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        f->grab().save(shots + "/brace_form.png");
+        p->page()->image().save(shots + "/brace_page.png");
     }
     p->closeAction()->trigger();
 
     QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("brace.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    const QString pdf = QDir(shots.isEmpty() ? out.path() : shots).filePath("brace.pdf");
+    QFile::remove(pdf);
+    ui.printer = PdfPrinter(pdf);
     QTest::mouseClick(f->cmd("cmd2"), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(pdf));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/brace.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {"-layout", pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString& text = *read;
     EXPECT_EQ(text.count('\f'), 1) << "both cases on one page";
     EXPECT_TRUE(text.contains(QStringLiteral("§7.1.ブレースの設計")));
     EXPECT_TRUE(text.contains(QStringLiteral("屋根面ブレース")));
