@@ -225,6 +225,7 @@ void Form8::build() {
     opt("opt_b1")->button()->setChecked(true);
     sections_.fill(SectionFamily::s, 0);
     list("cbo2")->clear();
+    SetOutputSurface(static_cast<SectionListOwner*>(this));
     CallZairyou(SectionFamily::bo);
     list("cbo2")->setListIndex(0);
 }

@@ -318,6 +318,12 @@ TEST_F(BraceFormTest, EditingClearsAsEachControlSaysAndEnterFollowsTheChain) {
     f->list("cbo2")->setFocus();
     EXPECT_TRUE(shown("lbl2").isEmpty());
 
+    // A click into the place clears.
+    calculate();
+    ASSERT_FALSE(shown("lbl2").isEmpty());
+    QTest::mouseClick(f->box("txt_M"), Qt::LeftButton);
+    EXPECT_TRUE(shown("lbl2").isEmpty());
+
     // With a flat bar Enter in txt_L2 stays there, and clears.
     f->opt("opt_t")->setValue(true);
     f->list("cbo2")->setListIndex(1);
