@@ -407,6 +407,35 @@ TEST_F(BraceFormTest, StoringWritesTheFilesAndReopeningRecalculates) {
     EXPECT_EQ(root->bytes("J").split('\n').size(), 12);
 }
 
+TEST_F(BraceFormTest, AHandEditedFileWithARowOutsideItsListIsRefusedWhole) {
+    workedCase();
+    calculate();
+    store();
+    QList<QByteArray> lines = root->bytes("DataFile/J_Bresu.text").split('\n');
+    const QByteArray good = lines[0];
+    struct Bad {
+        const char* name;
+        QByteArray from, to;
+    };
+    const Bad bad[] = {
+        {"bolt row 5 of 5", ",2,1,\"0.276\"", ",2,5,\"0.276\""},
+        {"round bar row 7 of 7", ",2,1,\"0.276\"", ",7,1,\"0.276\""},
+        {"text for a number", "\"R1\",12,", "\"R1\",\"12\","},
+    };
+    for (const Bad& b : bad) {
+        lines[0] = QByteArray(good).replace(b.from, b.to);
+        ASSERT_NE(lines[0], good) << b.name;
+        root->write("DataFile/J_Bresu.text", lines.join('\n'));
+        ui.shown.clear();
+        f->slotOption(1)->setValue(false);
+        f->slotOption(1)->setValue(true);
+        ASSERT_EQ(ui.shown.size(), 1u) << b.name;
+        EXPECT_TRUE(ui.lastText().contains(u("J_Bresu.text"))) << b.name;
+        EXPECT_EQ(f->box("txt_P")->text(), u("12")) << b.name;  // the form keeps its case
+        EXPECT_EQ(root->bytes("DataFile/J_Bresu.text"), lines.join('\n')) << b.name;
+    }
+}
+
 TEST_F(BraceFormTest, StoresOnlyTheMemberAndBoltTheShownResultsCameFrom) {
     workedCase();
     calculate();

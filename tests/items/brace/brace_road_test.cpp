@@ -53,6 +53,8 @@ TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
     f->list("cbo2")->setCurrentIndex(1);  // M16
     QTest::mouseClick(f->cmd("cmd1"), Qt::LeftButton);
     ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.276")) << ui.lastText().toStdString();
+    if (const QString shots = qEnvironmentVariable("VARDENEL_SHOT_DIR"); !shots.isEmpty())
+        f->grab().save(shots + "/brace_round_bar.png");
     QTest::keyClick(f->cmd("cmd_H"), Qt::Key_Return);  // the focus is on the save button
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("屋根面"));
 
