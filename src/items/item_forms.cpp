@@ -1,6 +1,7 @@
 #include "items/item_forms.h"
 
 #include "items/deckplate/deckplate_form.h"
+#include "items/brace/brace_form.h"
 #include "items/framework/item_registry.h"
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
@@ -13,4 +14,5 @@ void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Mabasira, [](QWidget* parent) { return new Form5(parent); });
     RegisterItemForm(ItemId::Taifubari, [](QWidget* parent) { return new Form6(parent); });
     RegisterItemForm(ItemId::Dekki, [](QWidget* parent) { return new Form7(parent); });
+    RegisterItemForm(ItemId::Bresu, [](QWidget* parent) { return new Form8(parent); });
 }

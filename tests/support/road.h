@@ -65,12 +65,15 @@ inline std::function<std::unique_ptr<DrawingSurface>()> RecordingPrinter(QString
     };
 }
 
-// The text of a PDF (pages separated by form feeds); nothing without pdftotext.
-inline std::optional<QString> PdfText(const QString& pdf) {
+// The text of a PDF (pages separated by form feeds), in its page layout when
+// asked; nothing without pdftotext.
+inline std::optional<QString> PdfText(const QString& pdf, bool layout = false) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty()) return std::nullopt;
     QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
+    QStringList args{pdf, "-"};
+    if (layout) args.prepend("-layout");
+    proc.start(pdftotext, args);
     if (!proc.waitForFinished(20000)) return QString();
     return QString::fromUtf8(proc.readAllStandardOutput());
 }

@@ -5,7 +5,6 @@
 #include "common/palette.h"
 #include "items/deckplate/deckplate_record.h"
 #include "items/deckplate/deckplate_sheet.h"
-#include "items/framework/case_paging.h"
 #include "items/framework/form_sketch.h"
 #include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
@@ -426,14 +425,9 @@ void Form7::DrawHeading(const QString& sectionNo) {
 
 void Form7::DrawCaseBlock(int n) {
     const CaseRecord& rec = table().records[n - 1];
-    DrawDeckPlateBlock(Out(), rec, DeckPlateResultArrays()[n], Paging().PageOffsetY);
+    DrawDeckPlateBlock(Out(), rec, DeckPlateResultArrays()[n], paging_.PageOffsetY);
 }
 
-void Form7::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(DeckBlockTop);
-    Paging().PageOffsetY = 0;
-    DrawCaseBlock(n);
-}
+void Form7::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, DeckBlockTop); }
 
-void Form7::DrawAllCases() { DrawTwoCasesAPage(*this, DeckBlockTop, DeckLowerBlockOffset); }
+void Form7::DrawAllCases() { DrawAllCasesTwoAPage(*this, paging_, DeckBlockTop, DeckLowerBlockOffset); }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "items/deckplate/deckplate_calc.h"
+#include "items/framework/block_paging.h"
 #include "items/framework/item_form.h"
 
 // Element n holds case n (element 1 also the case on the form); element 0 is
@@ -41,6 +42,8 @@ public:
     void DrawCasePages(int caseNo) override;  // the shown case alone, as an upper block
     void DrawAllCases() override;             // Keisan_P2
 
+    const BlockPaging& paging() const { return paging_; }
+
 private:
     void build();
     void snowChosen(bool withSnow);
@@ -49,4 +52,5 @@ private:
     DeckPlateInputs inputsFromForm(const SectionProperties& listed) const;
 
     OptionGroup snow_, support_, section_;
+    BlockPaging paging_;
 };

@@ -11,8 +11,8 @@
 
 // Where the blocks of a page stand: the upper title at 1900, the lower one
 // 6800 further down.
-inline constexpr double DeckBlockTop = 1900;
-inline constexpr double DeckLowerBlockOffset = 6800;
+inline constexpr int DeckBlockTop = 1900;
+inline constexpr int DeckLowerBlockOffset = 6800;
 
 // The calculation inputs of a stored case (24-field record), with the
 // section it stored: the listed Ix and Zx, or the typed ones. Missing or

@@ -324,6 +324,7 @@ void ItemForm::SaveCase() {
         return;
     }
     RefreshSection();
+    if (!CanStore()) return;
     int target = 0;
     bool reopen = false;
     int sel = selectedSlot();

@@ -85,6 +85,9 @@ public:
     virtual void Hiraku(const CaseRecord&) {}
     virtual QString CaseCaption() const;  // caption for a stored slot
     virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
+    // Whether the case on the form may be stored, asked by "計算結果の保存"
+    // once the section slot is refreshed; a refusal shows its own message.
+    virtual bool CanStore() { return true; }
     virtual void Keisan_P1() {}           // recompute every saved case
     virtual void DrawHeading(const QString& sectionNo);
     virtual void DrawCaseBlock(int /*caseNo*/) {}  // Keisan_P2a

@@ -13,7 +13,6 @@
 #include "common/state.h"
 #include "items/deckplate/deckplate_form.h"
 #include "items/deckplate/deckplate_sheet.h"
-#include "items/framework/case_paging.h"
 #include "support/fake_dialogs.h"
 #include "support/transcript.h"
 
@@ -282,7 +281,7 @@ protected:
         f.Keisan_P1();
         f.DrawAllCases();
         EXPECT_EQ(f.table().caseNo, 11);
-        EXPECT_EQ(Paging().PageOffsetY, 0);
+        EXPECT_EQ(f.paging().PageOffsetY, 0);
         QStringList out;
         for (const QString& l : s.lines())
             if (l.contains(u("◇")) || l == "NEWPAGE" || l.contains(u("§")) || l.contains(u("巾１ｍ"))) out << l;

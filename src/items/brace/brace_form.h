@@ -1,0 +1,59 @@
+#pragma once
+// Form8: the horizontal brace item form.
+#include <array>
+
+#include "items/brace/brace_calc.h"
+#include "items/framework/block_paging.h"
+#include "items/framework/item_form.h"
+#include "items/framework/sections.h"
+
+// Element n holds case n (element 1 also the case on the form); element 0 is
+// not used. Lives for the whole run, emptied when a job is entered.
+std::array<BraceResults, 11>& BraceResultArrays();
+
+class Form8 : public ItemForm {
+public:
+    explicit Form8(QWidget* parent = nullptr);
+
+    TextBox* box(const char* name) const { return ctl_.get<TextBox>(QString::fromUtf8(name)); }
+    CaptionLabel* label(const char* name) const { return ctl_.get<CaptionLabel>(QString::fromUtf8(name)); }
+    OptionBase* opt(const char* name) const;
+    ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
+
+    // Input variables (Hensuu / Hiraku).
+    double BraceHorizontalForce = 0, BraceCount = 0, BraceLongSide = 0, BraceShortSide = 0;
+    double BraceWeldSize = 0, BraceWeldLength = 0;
+
+    void Hensuu() override;
+    bool CheckInputs() override;
+    void Keisan_H1() override;
+    void GamenHyouji() override;
+    void ClearResults() override;
+    void Syoukyo() override;
+    std::vector<FieldKind> FieldKinds() const override;
+    QString ValidateRecord(const CaseRecord& r) const override;
+    CaseRecord BuildRecord() override;
+    void Hiraku(const CaseRecord& r) override;
+    QString CaseCaption() const override;
+    void RefreshSection() override;
+    bool CanStore() override;
+    void Keisan_P1() override;
+    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a
+    void DrawCasePages(int caseNo) override;
+    void DrawAllCases() override;             // Keisan_P2
+
+    const BlockPaging& paging() const { return paging_; }
+
+private:
+    void build();
+    void wireEditing();
+    void materialChosen(SectionFamily family);
+    BraceInputs inputsFromForm(const SectionProperties& section) const;
+    bool refuseFault(BraceFault fault);
+
+    SectionChooser sections_;
+    OptionGroup material_, bolt_;
+    BlockPaging paging_;
+    // The member and bolt behind the results on screen.
+    SectionProperties shown_;
+};

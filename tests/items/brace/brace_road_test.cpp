@@ -1,0 +1,98 @@
+// An engineer's road through the real windows: new job, braces, two cases
+// typed and stored, preview, print to PDF.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "items/brace/brace_form.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+#include "shell/page_surface.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell/start_screen.h"
+#include "support/app_fixture.h"
+#include "support/road.h"
+
+class BraceRoadTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        QTest::keyClicks(start()->txt_Kenmei(), "B1");
+        QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
+        QTest::mouseClick(main->form2()->option(ItemId::Bresu)->button(), Qt::LeftButton);
+        f = static_cast<Form8*>(main->itemForm(ItemId::Bresu));
+    }
+    // Keys into the § box, then Enter from box to box as the chain goes.
+    void typeChain(const QStringList& texts) {
+        QTest::mouseClick(f->box("txt_o"), Qt::LeftButton);
+        for (const QString& t : texts) {
+            QWidget* box = QApplication::focusWidget();
+            if (t.front().unicode() < 128) {
+                QTest::keyClicks(box, t);
+            } else {
+                QInputMethodEvent commit;  // Japanese arrives from the input method
+                commit.setCommitString(t);
+                QApplication::sendEvent(box, &commit);
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+
+    Form8* f = nullptr;
+};
+
+TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
+    typeChain({"7.1", QStringLiteral("屋根面"), "12", "2", "4", "3", "6", "5"});
+    f->list("cbo1")->setCurrentIndex(2);  // φ16
+    f->list("cbo2")->setCurrentIndex(1);  // M16
+    QTest::mouseClick(f->cmd("cmd1"), Qt::LeftButton);
+    ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.276")) << ui.lastText().toStdString();
+    if (const QString shots = qEnvironmentVariable("VARDENEL_SHOT_DIR"); !shots.isEmpty())
+        f->grab().save(shots + "/brace_round_bar.png");
+    QTest::keyClick(f->cmd("cmd_H"), Qt::Key_Return);  // the focus is on the save button
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("屋根面"));
+
+    // A free slot opens empty: no material and no bolt kind until chosen.
+    QTest::mouseClick(f->slotOption(2), Qt::LeftButton);
+    QTest::mouseClick(f->opt("opt_t")->button(), Qt::LeftButton);
+    QTest::mouseClick(f->opt("opt_b2")->button(), Qt::LeftButton);
+    typeChain({"7.2", QStringLiteral("床面"), "20", "1", "0.8", "0.5"});
+    f->list("cbo2")->setCurrentIndex(1);
+    QTest::mouseClick(f->cmd("cmd1"), Qt::LeftButton);
+    ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.850")) << ui.lastText().toStdString();
+    QTest::mouseClick(f->cmd("cmd_H"), Qt::LeftButton);
+    EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("床面"));
+    EXPECT_TRUE(root->exists("DataFile/B1_Bresu.text"));
+
+    QTest::mouseClick(f->cmd("cmd_I"), Qt::LeftButton);
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_GT(road::Ink(p->page()->image()), 500);
+    const QString shots = qEnvironmentVariable("VARDENEL_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        f->grab().save(shots + "/brace_form.png");
+        p->page()->image().save(shots + "/brace_page.png");
+    }
+    p->closeAction()->trigger();
+
+    QTemporaryDir out;
+    const QString pdf = QDir(shots.isEmpty() ? out.path() : shots).filePath("brace.pdf");
+    QFile::remove(pdf);
+    ui.printer = road::PdfPrinter(pdf);
+    QTest::mouseClick(f->cmd("cmd2"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::optional<QString> read = road::PdfText(pdf, true);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString& text = *read;
+    EXPECT_EQ(text.count('\f'), 1) << "both cases on one page";
+    EXPECT_TRUE(text.contains(QStringLiteral("§7.1.ブレースの設計")));
+    EXPECT_TRUE(text.contains(QStringLiteral("屋根面ブレース")));
+    EXPECT_TRUE(text.contains(QStringLiteral("床面ブレース")));
+    EXPECT_TRUE(text.contains(QStringLiteral("=0.850 < 1 ∴O.K"))) << text.toStdString();
+}
