@@ -5,6 +5,7 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/framework/two_cases_a_page.h"
 #include "items/stair/stair_record.h"
@@ -12,15 +13,7 @@
 
 using namespace stair;
 
-std::array<StairResults, 9>& StairResultArrays() {
-    static std::array<StairResults, 9> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<StairResults, 9>& StairResultArrays() { return ItemResultArrays<StairResults, 8>(); }
 
 namespace {
 

@@ -62,17 +62,7 @@ protected:
     void expectColour(std::initializer_list<const char*> labels, int colour) {
         for (const char* l : labels) EXPECT_EQ(f->label(l)->foreColor(), colour) << l;
     }
-    // The printer as a recording; its lines land in `printed` when the job ends.
-    void recordPrints() {
-        ui.printer = [this] {
-            struct Keep : RecordingSurface {
-                QStringList* out;
-                explicit Keep(QStringList* o) : out(o) {}
-                ~Keep() override { *out = lines(); }
-            };
-            return std::make_unique<Keep>(&printed);
-        };
-    }
+    void recordPrints() { ui.recordPrintsInto(&printed); }
 
     Form9* f = nullptr;
     QStringList printed;
@@ -287,6 +277,9 @@ TEST_F(StairFormTest, EditingClearsAsEachBoxSaysAndEnterWalksItsChains) {
     // Giving the snow option the focus clears.
     f->opt("opt_S1")->button()->setFocus();
     EXPECT_TRUE(shown("lbl2").isEmpty());
+    // The options take one stop, at "無し"; the disabled snow controls none.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("txt_L1"));
 }
 
 TEST_F(StairFormTest, StoreWritesTheItemFileAndTheJobBlock) {
@@ -428,6 +421,13 @@ TEST_F(StairFormTest, PrintAllPutsTwoCasesOnAPage) {
     // The lower block's body starts 6800 lower.
     EXPECT_TRUE(printed.contains(QStringLiteral("T 0 8600 11 0 |                荷重（固定＋積載）･･･ G+P=3.000kN/m2|")));
     EXPECT_EQ(f->table().caseNo, 9);
+
+    // Two stored cases share one page: no new page.
+    f->slotOption(7)->setValue(true);
+    f->cmd("cmd_E")->click();
+    f->cmd("cmd2")->click();
+    EXPECT_TRUE(printed.contains(QStringLiteral("T 0 8250 11 0 |             ◇ D4|")));
+    EXPECT_EQ(printed.count(QStringLiteral("NEWPAGE")), 0);
 
     // The shown case alone: its block at 1450, no heading.
     f->slotOption(4)->setValue(true);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +18,7 @@
 #include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/typing.h"
 
 // The engineer's road through the real windows: new job, stairs, the worked
 // case typed and calculated, stored, shown and printed to a PDF.
@@ -32,21 +32,7 @@ protected:
         QTest::mouseClick(main->form2()->option(ItemId::Stairs)->button(), Qt::LeftButton);
         f = static_cast<Form9*>(main->itemForm(ItemId::Stairs));
     }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        b->setFocus();
-        b->selectWhole();
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
-    }
+    void typeInto(const char* box, const char* text) { TypeInto(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form9* f = nullptr;
