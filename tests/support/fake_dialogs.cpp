@@ -1,6 +1,9 @@
 #include "fake_dialogs.h"
 
+#include <QPrinter>
+
 #include "common/recording_surface.h"
+#include "shell/printer_surface.h"
 
 MsgAnswer FakeUi::message(const MessageRequest& r) {
     shown.push_back(r);
@@ -23,5 +26,14 @@ void FakeUi::recordPrintsInto(QStringList* lines) {
             ~Keep() override { *out = this->lines(); }
         };
         return std::unique_ptr<DrawingSurface>(std::make_unique<Keep>(lines));
+    };
+}
+
+void FakeUi::printToPdf(const QString& path) {
+    printer = [path] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(path);
+        return std::unique_ptr<DrawingSurface>(std::make_unique<PrinterSurface>(std::move(p)));
     };
 }

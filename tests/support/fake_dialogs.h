@@ -32,6 +32,8 @@ public:
     // The printer dialog gives a recording printer whose transcript lines
     // land in *lines when the print job is done with.
     void recordPrintsInto(QStringList* lines);
+    // The printer dialog gives a real printer writing a PDF file.
+    void printToPdf(const QString& path);
 };
 
 #include <ostream>

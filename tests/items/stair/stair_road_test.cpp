@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,7 +14,6 @@
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
 #include "support/typing.h"
@@ -73,12 +71,7 @@ TEST_F(StairRoadTest, WorkedCaseToPrintedSheet) {
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printToPdf(pdf);
     click(f->cmd("cmd2"));
     ASSERT_TRUE(QFile::exists(pdf));
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
