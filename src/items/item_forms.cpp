@@ -7,6 +7,7 @@
 #include "items/purlin/purlin_form.h"
 #include "items/stud/stud_form.h"
 #include "items/windbeam/windbeam_form.h"
+#include "items/stair/stair_form.h"
 
 void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Moya, [](QWidget* parent) { return new Form3(parent); });
@@ -15,4 +16,5 @@ void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Taifubari, [](QWidget* parent) { return new Form6(parent); });
     RegisterItemForm(ItemId::Dekki, [](QWidget* parent) { return new Form7(parent); });
     RegisterItemForm(ItemId::Bresu, [](QWidget* parent) { return new Form8(parent); });
+    RegisterItemForm(ItemId::Stairs, [](QWidget* parent) { return new Form9(parent); });
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The stair case record: eighteen fields in item-file order, shared by the
+// form (Kakunou, Hiraku, Keisan_P1) and the sheet.
+#include <QString>
+#include <vector>
+
+#include "common/record.h"
+#include "items/stair/stair_calc.h"
+
+namespace stair {
+
+// Field numbers, 1-based as in the item file.
+enum Field {
+    F_No = 1,        // § number (text)
+    F_Place,         // place of use, the slot's caption (text)
+    F_FloorLoad,     // G+P (N/m2)
+    F_NoSnow,        // opt_S1 "無し"
+    F_Snow,          // opt_S2 "有り"
+    F_SnowLoad,      // S (N/m2)
+    F_HeavySnow,     // chk_yuki, 0 or 1
+    F_L1,
+    F_L2,
+    F_L3,
+    F_Width,         // B (m)
+    F_Height,        // H (m)
+    F_Thickness,     // t (mm)
+    F_Depth,         // h (mm)
+    F_RatioText,     // captions of lbl2, lbl3, lbl5, lbl6 as shown
+    F_RatioVerdict,
+    F_DeflectionText,
+    F_DeflectionVerdict,
+    F_Count = F_DeflectionVerdict
+};
+
+std::vector<FieldKind> FieldKinds();
+// What a read refuses beyond the field kinds; empty when the record is usable.
+QString ValidateRecord(const CaseRecord& rec);
+// The calculation inputs of a stored case; missing fields count as 0 / off.
+StairInputs InputsFromRecord(const CaseRecord& rec);
+
+}  // namespace stair

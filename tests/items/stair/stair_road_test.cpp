@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/state.h"
+#include "items/stair/stair_form.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+#include "shell/preview_host.h"
+#include "shell/preview_window.h"
+#include "shell/start_screen.h"
+#include "support/app_fixture.h"
+#include "support/typing.h"
+
+// The engineer's road through the real windows: new job, stairs, the worked
+// case typed and calculated, stored, shown and printed to a PDF.
+class StairRoadTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Form19* s = main->form19();
+        QTest::keyClicks(s->txt_Kenmei(), "K1");
+        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
+        QTest::mouseClick(main->form2()->option(ItemId::Stairs)->button(), Qt::LeftButton);
+        f = static_cast<Form9*>(main->itemForm(ItemId::Stairs));
+    }
+    void typeInto(const char* box, const char* text) { TypeInto(f->box(box), QString::fromUtf8(text)); }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    Form9* f = nullptr;
+};
+
+TEST_F(StairRoadTest, WorkedCaseToPrintedSheet) {
+    typeInto("txt_o", "7.1");
+    typeInto("txt_N", "A階段");
+    typeInto("txt_G", "3000");
+    click(f->opt("opt_S1")->button());
+    // The second Enter chain, as an engineer types it.
+    f->box("txt_L1")->setFocus();
+    for (const char* v : {"1", "3", "1", "1.2", "2", "9", "200"}) {
+        QTest::keyClicks(QApplication::focusWidget(), v);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), f->cmd("cmd1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.755")) << ui.lastText().toStdString();
+    EXPECT_EQ(f->label("lbl6")->caption(), QStringLiteral("cm > L/300 ∴NG"));
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
+        main->grab().save(QString::fromLocal8Bit(dir) + "/stair_form.png");
+    click(f->cmd("cmd_H"));
+    EXPECT_TRUE(root->exists("DataFile/K1_Stairs.text"));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("A階段"));
+
+    click(f->cmd("cmd_I"));
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    const QImage page = p->page()->image();
+    int ink = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 500);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/stair_page.png");
+    p->closeAction()->trigger();
+
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
+    ui.printToPdf(pdf);
+    click(f->cmd("cmd2"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/stair_sheet.pdf");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QProcess proc;
+    proc.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(proc.waitForFinished(20000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("§7.1.階段ささら桁の設計"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("A階段")));
+    EXPECT_TRUE(text.contains(QStringLiteral("HTB 1-M16")));
+}
