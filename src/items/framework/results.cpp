@@ -28,6 +28,11 @@ bool MissingNumber(const TextBox* box) {
     return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
 }
 
+bool MissingOrNotNumber(const TextBox* box) {
+    const QString t = box->text();
+    return t.isEmpty() || !IsCompleteNumber(t);
+}
+
 bool MissingOrNotPositive(const TextBox* box) {
     return MissingNumber(box) || !(LeadingNumber(box->text()) > 0.0);
 }

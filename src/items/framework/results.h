@@ -22,6 +22,9 @@ bool MissingOrZero(const TextBox* box);
 // "Missing when empty or "0"": the text "0" itself is missing, another zero
 // such as "0.0" passes (a slope of 0 is a flat roof).
 bool MissingNumber(const TextBox* box);
+// "Missing when empty": empty or not one complete number; any value passes,
+// 0 included (a wind pressure of 0).
+bool MissingOrNotNumber(const TextBox* box);
 // A value the calculation divides by or needs above 0 (a buckling length, a
 // count, a typed section value, a plate size): 0 or less is missing.
 bool MissingOrNotPositive(const TextBox* box);
