@@ -74,10 +74,7 @@ void Form10::build() {
     });
     chk_yuki()->setText(QStringLiteral("多雪区域"));
     ctl_.get<QLabel>("Label5")->setWordWrap(true);
-    for (const char* g : {"Label1", "Label2"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"Label14", "Label15"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+    colourHeadingAndHelp("Label1", "Label2", "Label14", "Label15");
 
     QWidget* supports = ctl_.group("frm1", 7500, 480, 1575, 1395);
     supports->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
@@ -261,7 +258,12 @@ bool Form10::CheckInputs() {
         Test missing;
         const char* message;
     };
-    const Check head[] = {
+    auto firstMissing = [this](std::initializer_list<Check> checks) -> const Check* {
+        for (const Check& c : checks)
+            if (c.missing(box(c.box))) return &c;
+        return nullptr;
+    };
+    const std::initializer_list<Check> head = {
         {"txt_o", empty, "§番号を入力してください。"},
         {"txt_N", empty, "使用箇所を入力してください。"},
         {"txt_L1", MissingOrNegative, "折板スパンを入力してください。"},
@@ -270,27 +272,26 @@ bool Form10::CheckInputs() {
         {"txt_W1", MissingOrNotNumber, "風圧力を入力してください。"},
         {"txt_W2", MissingOrNotNumber, "風圧力を入力してください。"},
     };
-    for (const Check& c : head)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (const Check* c = firstMissing(head)) return refuse(QString::fromUtf8(c->message), box(c->box));
     if (!eaves_.selected())
         return refuse(QStringLiteral("軒先部の検討の有無を選択してください。"), opt("opt_ny")->button());
     if (opt("opt_ny")->value()) {
-        if (MissingOrNegative(box("txt_L2")))
-            return refuse(QStringLiteral("折板軒先長さを入力してください。"), box("txt_L2"));
-        if (MissingNumber(box("txt_Wh")))
-            return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));
+        const std::initializer_list<Check> eaves = {
+            {"txt_L2", MissingOrNegative, "折板軒先長さを入力してください。"},
+            {"txt_Wh", MissingNumber, "軒先部の風圧力を入力してください。"},
+        };
+        if (const Check* c = firstMissing(eaves)) return refuse(QString::fromUtf8(c->message), box(c->box));
     }
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     // The typed section values are divisors: 0 or less is refused.
-    const Check section[] = {
+    const std::initializer_list<Check> section = {
         {"txt1", empty, "使用材料の名称を入力してください。"},
         {"txt2", MissingOrNotPositive, "Ｉxを入力してください。"},
         {"txt3", MissingOrNotPositive, "Ｚxを入力してください。"},
         {"txt4", MissingOrNotPositive, "Ｉxを入力してください。"},
         {"txt5", MissingOrNotPositive, "Ｚxを入力してください。"},
     };
-    for (const Check& c : section)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (const Check* c = firstMissing(section)) return refuse(QString::fromUtf8(c->message), box(c->box));
     return true;
 }
 

@@ -22,10 +22,20 @@ void SectionLines(DrawingSurface& s, const CaseRecord& rec) {
     Empty(s);
 }
 
-void AllowableLine(DrawingSurface& s, const FoldedPlateDecision& d) {
+// The section, fb, σb and its check of the span or the eaves, on the section
+// values the decision took. Returns the Ix used, for the deflection.
+double BendingLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateDecision& d, const QString& stressHead,
+                    int ratioIndent, double moment, double stress, double ratio) {
+    SectionLines(s, rec);
+    const double zx = Section(rec, d.negativeSection ? F_ZxNeg : F_ZxPos);
+    const QString sigma = F(stress, "0");
     PrintLine(s, kIn16 + "fb=" + F(d.allowable, "0")
                 + (d.governing == LoadGoverning::LongTerm ? "N/cm2 (長期)(軽微な構造材の為)"
                                                           : "N/cm2 (短期)(軽微な構造材の為)"));
+    PrintLine(s, kIn16 + stressHead + F(100 * moment, "0") + "/" + F(zx, "0.0#") + "=" + sigma + "N/cm2");
+    RatioCheck(s, {}, Indent(ratioIndent) + "σb/fb=" + sigma + "/" + F(d.allowable, "0") + "=" + F(ratio, "0.000"),
+               ratio);
+    return Section(rec, d.negativeSection ? F_IxNeg : F_IxPos);
 }
 
 // Combinations outside the heavy-snow region.
@@ -135,17 +145,8 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
     PrintLine(s, kIn16 + "M=w･L2^2/2=" + F(r.FoldedPlateEavesLoadDesign, "0.00") + "×" + F(L2, "0.000") + "^ 2/2="
                 + F(r.FoldedPlateEavesMoment, "0.00") + "Nm");
     Empty(s);
-    SectionLines(s, rec);
-
-    const FoldedPlateDecision& d = r.eavesDecision;
-    const double zx = Section(rec, d.negativeSection ? F_ZxNeg : F_ZxPos);
-    const double ix = Section(rec, d.negativeSection ? F_IxNeg : F_IxPos);
-    const QString sigma = F(r.FoldedPlateEavesBendingStress, "0");
-    AllowableLine(s, d);
-    PrintLine(s, kIn16 + "σb=M/Zx=" + F(100 * r.FoldedPlateEavesMoment, "0") + "/" + F(zx, "0.0#") + "=" + sigma
-                + "N/cm2");
-    RatioCheck(s, {}, Indent(17) + "σb/fb=" + sigma + "/" + F(d.allowable, "0") + "="
-                   + F(r.FoldedPlateEavesBendingRatio, "0.000"), r.FoldedPlateEavesBendingRatio);
+    const double ix = BendingLines(s, rec, r.eavesDecision, QStringLiteral("σb=M/Zx="), 17, r.FoldedPlateEavesMoment,
+                                   r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio);
 
     const double lengthCm = 100 * L2;
     PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
@@ -220,16 +221,8 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
 
     SpanMomentLines(s, spans, r.FoldedPlateLoadDesign, in.FoldedPlateSpan, r.FoldedPlateMoment);
     Empty(s);
-    SectionLines(s, rec);
-
-    const FoldedPlateDecision& d = r.span;
-    const double zx = Section(rec, d.negativeSection ? F_ZxNeg : F_ZxPos);
-    const double ix = Section(rec, d.negativeSection ? F_IxNeg : F_IxPos);
-    const QString sigma = F(r.FoldedPlateBendingStress, "0");
-    AllowableLine(s, d);
-    PrintLine(s, kIn16 + "σb=Mx/Z=" + F(100 * r.FoldedPlateMoment, "0") + "/" + F(zx, "0.0#") + "=" + sigma + "N/cm2");
-    RatioCheck(s, {}, Indent(18) + "σb/fb=" + sigma + "/" + F(d.allowable, "0") + "="
-                   + F(r.FoldedPlateBendingRatio, "0.000"), r.FoldedPlateBendingRatio);
+    const double ix = BendingLines(s, rec, r.span, QStringLiteral("σb=Mx/Z="), 18, r.FoldedPlateMoment,
+                                   r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio);
 
     const double lengthCm = 100 * in.FoldedPlateSpan;
     SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);

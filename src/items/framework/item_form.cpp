@@ -475,6 +475,13 @@ void ItemForm::PrintSheets(bool all) {
 
 // --- Editing helpers --------------------------------------------------------
 
+void ItemForm::colourHeadingAndHelp(const char* section, const char* title, const char* help1, const char* help2) {
+    for (const char* g : {section, title}) ctl_.widget(QString::fromUtf8(g))->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    for (const char* h : {help1, help2}) ctl_.widget(QString::fromUtf8(h))->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    if (auto* calc = cmd("cmd1"))
+        calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+}
+
 void ItemForm::focusBox(QWidget* w) {
     if (!w) return;
     if (auto* t = dynamic_cast<TextBox*>(w)) {

@@ -119,6 +119,9 @@ protected:
     // Getting the focus clears the shown results (options, tick boxes).
     void wireFocusClears(QWidget* w);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The designed colours the item forms share: the § and the title in
+    // green, the two help lines in navy, "計　算" (cmd1) on its back colour.
+    void colourHeadingAndHelp(const char* section, const char* title, const char* help1, const char* help2);
     void focusBox(QWidget* w);  // focus with the caret at the start
     bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
 
