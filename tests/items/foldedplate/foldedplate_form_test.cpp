@@ -359,3 +359,31 @@ TEST_F(FoldedPlateFormTest, PrintAllOfSlotsThreeAndFive) {
     EXPECT_LT(page, second);
     EXPECT_EQ(State().CurrentItemNo, 3);
 }
+
+TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
+    store(1, "2.1", "Ａ棟");
+    const QByteArray good = root->bytes("DataFile/J_Seppan.text");
+    struct Bad {
+        const char* name;
+        QByteArray from, to;
+    };
+    const Bad bad[] = {
+        {"heavy-snow value 2", "\",0\r\n", "\",2\r\n"},
+        {"text in a Boolean field", "#FALSE#,#TRUE#,#TRUE#", "\"x\",#TRUE#,#TRUE#"},
+        {"a field missing", ",0\r\n", "\r\n"},
+    };
+    for (const Bad& b : bad) {
+        QByteArray item = good;
+        ASSERT_TRUE(item.contains(b.from)) << b.name;
+        item.replace(item.indexOf(b.from), b.from.size(), b.to);
+        root->write("DataFile/J_Seppan.text", item);
+        f->box("txt_N")->setText(u("編集中"));
+        ui.shown.clear();
+        f->slotOption(2)->setValue(true);
+        ASSERT_EQ(ui.shown.size(), 1u) << b.name;
+        EXPECT_TRUE(ui.shown[0].text.contains(u("J_Seppan.text"))) << b.name;
+        EXPECT_EQ(f->box("txt_N")->text(), u("編集中")) << b.name;
+        EXPECT_EQ(f->table().records[0].size(), 24u) << b.name;
+        f->slotOption(1)->setValue(true);
+    }
+}
