@@ -2,6 +2,7 @@
 
 #include "items/deckplate/deckplate_form.h"
 #include "items/brace/brace_form.h"
+#include "items/foldedplate/foldedplate_form.h"
 #include "items/framework/item_registry.h"
 #include "items/girt/girt_form.h"
 #include "items/purlin/purlin_form.h"
@@ -10,6 +11,7 @@
 #include "items/stair/stair_form.h"
 
 void RegisterAllItemForms() {
+    RegisterItemForm(ItemId::Seppan, [](QWidget* parent) { return new Form10(parent); });
     RegisterItemForm(ItemId::Moya, [](QWidget* parent) { return new Form3(parent); });
     RegisterItemForm(ItemId::Doubuti, [](QWidget* parent) { return new Form4(parent); });
     RegisterItemForm(ItemId::Mabasira, [](QWidget* parent) { return new Form5(parent); });

@@ -28,6 +28,11 @@ bool MissingNumber(const TextBox* box) {
     return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
 }
 
+bool MissingOrNotNumber(const TextBox* box) {
+    const QString t = box->text();
+    return t.isEmpty() || !IsCompleteNumber(t);
+}
+
 bool MissingOrNotPositive(const TextBox* box) {
     return MissingNumber(box) || !(LeadingNumber(box->text()) > 0.0);
 }
@@ -36,10 +41,8 @@ bool MissingOrNegative(const TextBox* box) {
     return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
 }
 
-bool MissingOrNotNumber(const TextBox* box, bool negativeMissing) {
-    const QString t = box->text();
-    if (t.isEmpty() || !IsCompleteNumber(t)) return true;
-    return negativeMissing && LeadingNumber(t) < 0.0;
+bool MissingOrBelowZero(const TextBox* box) {
+    return MissingOrNotNumber(box) || LeadingNumber(box->text()) < 0.0;
 }
 
 namespace {

@@ -22,6 +22,9 @@ bool MissingOrZero(const TextBox* box);
 // "Missing when empty or "0"": the text "0" itself is missing, another zero
 // such as "0.0" passes (a slope of 0 is a flat roof).
 bool MissingNumber(const TextBox* box);
+// "Missing when empty": empty or not one complete number; any value passes,
+// 0 included (a wind pressure of 0).
+bool MissingOrNotNumber(const TextBox* box);
 // A value the calculation divides by or needs above 0 (a buckling length, a
 // count, a typed section value, a plate size): 0 or less is missing.
 bool MissingOrNotPositive(const TextBox* box);
@@ -29,9 +32,9 @@ bool MissingOrNotPositive(const TextBox* box);
 // ratios read O.K: negative is missing, and so is the text "0".
 bool MissingOrNegative(const TextBox* box);
 
-// A value that may be 0 (missing only when empty): missing when empty or not
-// one complete number, and when negative if negativeMissing (a height).
-bool MissingOrNotNumber(const TextBox* box, bool negativeMissing = false);
+// A value that may be 0 but not negative (a loaded height): missing when
+// empty, not one complete number, or below 0.
+bool MissingOrBelowZero(const TextBox* box);
 
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);

@@ -1,8 +1,11 @@
 #include "items/framework/sheet_kit.h"
 
+#include <cmath>
+
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
+#include "items/framework/load_cases.h"
 
 namespace sheet {
 
@@ -243,6 +246,44 @@ void BeamSketch(DrawingSurface& s, double top, int spans, double length) {
         }
     }
     s.SetFontSize(11);
+}
+
+void CantileverSketch(DrawingSurface& s, double left, double beam, double length) {
+    const double right = left + 1000;
+    s.SetDrawWidth(2);
+    s.Line(left, beam, right, beam);
+    s.Line(left, beam - 250, left, beam + 250);
+    s.SetDrawWidth(1);
+    s.Line(left, beam - 200, right, beam - 200);
+    for (int i = 0; i <= 20; ++i) s.Line(left + 50 * i, beam - 200, left + 50 * i, beam);
+    s.Line(left, beam + 600, right, beam + 600);
+    s.Line(left, beam + 300, left, beam + 600);
+    s.Line(right, beam + 300, right, beam + 600);
+    s.SetCurrentX(left + 400);
+    s.SetCurrentY(beam - 450);
+    // The load label keeps the text size the page started with.
+    PrintLine(s, QStringLiteral("ｗ"));
+    s.SetFontSize(9);
+    s.SetCurrentX(left + 300);
+    s.SetCurrentY(beam + 400);
+    PrintLine(s, F(1000 * length, length < 1 ? "0" : "0,000"));
+    s.SetFontSize(11);
+}
+
+QString GoverningSentence(double load1, double load2, double first, double second, const QString& a,
+                          const QString& b) {
+    // The wind combination named first in the sentence is the one compared.
+    const bool firstWins = std::fabs(first) >= std::fabs(second);
+    const QString win = firstWins ? a : b;
+    const QString other = firstWins ? b : a;
+    const QString in16 = Indent(16);
+    switch (GoverningLoad(load1, load2, firstWins ? first : second)) {
+    case LoadGoverning::LongTerm: return in16 + "②＜ ①×1.5 ＞ " + win + " ＞ " + other + "より (長期) にて決定する。";
+    case LoadGoverning::Snow: return in16 + "①×1.5 ＜ ② ＞ " + win + " ＞ " + other + "より(積雪時)にて決定する。";
+    case LoadGoverning::Wind: return in16 + "①×1.5 ＜ " + win + " ＞ ② ＞ " + other + "より(風圧時)にて決定する。";
+    case LoadGoverning::None: break;
+    }
+    return {};
 }
 
 void ShearAreaLines(DrawingSurface& s, const QString& indent, ShearShape shape, double depth, double width,

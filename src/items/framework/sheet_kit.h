@@ -86,6 +86,17 @@ void BucklingLines(DrawingSurface& s, double lkCm, double ix, double iy, double 
 // where the text stands.
 void BeamSketch(DrawingSurface& s, double top, int spans, double length);
 
+// Cantilever of length (m) from its support at x = left, its member line at
+// y = beam, under a uniform load, with its length in millimetres below.
+// Ends in 11 points and leaves placing the text after it to the caller.
+void CantileverSketch(DrawingSurface& s, double left, double beam, double length);
+
+// The sentence naming the governing combination: ① long term, ② snow and the
+// larger in magnitude of two wind combinations (first on ties), tagged a and
+// b, as GoverningLoad decides. Empty when nothing governs (not a number).
+QString GoverningSentence(double load1, double load2, double first, double second, const QString& a,
+                          const QString& b);
+
 // Section shapes whose shear areas are derived alike.
 enum class ShearShape { None, LippedChannel, Channel, Tube, Angle };
 

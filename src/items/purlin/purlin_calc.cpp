@@ -5,10 +5,6 @@
 
 namespace {
 
-// Deflection denominators (k × 2.05) × 10^7, formed in this order so that
-// stored cases reproduce the screen to the last digit.
-double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
-
 bool Positive(double v) { return v > 0; }  // false for NaN too
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -60,13 +56,14 @@ struct Decision {
     double wx = 0, wy = 0;
 };
 
-// First line that holds wins, so ties go to long term, then snow.
+// The weak-axis load follows the combination that governs.
 Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, double windY) {
-    const double longTerm = 1.5 * l1x;
-    const double w = std::fabs(wind);
-    if (longTerm >= l2x && longTerm >= w) return {PurlinGoverning::LongTerm, l1x, l1y};
-    if (l2x >= w && l2x > longTerm) return {PurlinGoverning::Snow, l2x, l2y};
-    if (w > longTerm && w > l2x) return {PurlinGoverning::Wind, w, std::fabs(windY)};
+    switch (GoverningLoad(l1x, l2x, wind)) {
+    case PurlinGoverning::LongTerm: return {PurlinGoverning::LongTerm, l1x, l1y};
+    case PurlinGoverning::Snow: return {PurlinGoverning::Snow, l2x, l2y};
+    case PurlinGoverning::Wind: return {PurlinGoverning::Wind, std::fabs(wind), std::fabs(windY)};
+    case PurlinGoverning::None: break;
+    }
     return {};
 }
 

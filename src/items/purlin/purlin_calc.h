@@ -10,12 +10,13 @@
 // Load combinations as the sheet numbers them: ① long term, ② snow, ③ and ④
 // the two wind cases, ⑤ the eaves wind case.
 
+#include "items/framework/load_cases.h"
 #include "items/framework/member_options.h"
 
 enum class PurlinSlopeMode { None, Ratio /* "A/10" */, Degrees /* "角度" */ };
 using PurlinSupport = SpanSupport;
 using PurlinFamily = MemberFamily;
-enum class PurlinGoverning { None, LongTerm, Snow, Wind };
+using PurlinGoverning = LoadGoverning;
 
 // The first option that is on wins, in the order the calculation tests them.
 PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB);

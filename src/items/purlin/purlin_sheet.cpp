@@ -60,26 +60,6 @@ int EavesLimitDivisor(double row) { return row == 0 ? 250 : LimitDivisor(row); }
 // Allowable stresses: long term exactly when the design load is ①.
 bool LongTermGoverns(double designX, double load1X) { return designX == load1X; }
 
-// The sentence naming the governing combination: ① long term, ② snow and the
-// wind case compared (③ against ④ on the span, ③ against ⑤ at the eaves) by
-// magnitude, ties to the earlier line, as the calculation decides.
-QString GoverningSentence(double l1x, double l2x, double first, double second, const QString& a,
-                          const QString& b) {
-    const double longTerm = 1.5 * l1x;
-    // The wind case named first in the sentence is the one compared.
-    const bool firstWins = std::fabs(first) >= std::fabs(second);
-    const double w = firstWins ? std::fabs(first) : std::fabs(second);
-    const QString win = firstWins ? a : b;
-    const QString other = firstWins ? b : a;
-    if (longTerm >= l2x && longTerm >= w)
-        return kIn16 + "②＜ ①×1.5 ＞ " + win + " ＞ " + other + "より (長期) にて決定する。";
-    if (l2x >= w && l2x > longTerm)
-        return kIn16 + "①×1.5 ＜ ② ＞ " + win + " ＞ " + other + "より(積雪時)にて決定する。";
-    if (w > longTerm && w > l2x)
-        return kIn16 + "①×1.5 ＜ " + win + " ＞ ② ＞ " + other + "より(風圧時)にて決定する。";
-    return {};
-}
-
 // Loads of the normal region: ①, ② and the wind cases, each block closed by
 // an empty line, then the eaves case.
 void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r, bool eaves) {
@@ -295,24 +275,7 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     for (int i = 0; i < 5; ++i) Empty(s);
     PrintLine(s, kIn16 + "・軒先部");
 
-    s.SetDrawWidth(2);
-    s.Line(2500, 2000, 3500, 2000);
-    s.Line(2500, 1750, 2500, 2250);
-    s.SetDrawWidth(1);
-    s.Line(2500, 1800, 3500, 1800);
-    for (int i = 0; i <= 20; ++i) s.Line(2500 + 50 * i, 1800, 2500 + 50 * i, 2000);
-    s.Line(2500, 2600, 3500, 2600);
-    s.Line(2500, 2300, 2500, 2600);
-    s.Line(3500, 2300, 3500, 2600);
-    s.SetCurrentX(2900);
-    s.SetCurrentY(1550);
-    // The load label keeps the text size the page started with.
-    PrintLine(s, QStringLiteral("ｗ"));
-    s.SetFontSize(9);
-    s.SetCurrentX(2800);
-    s.SetCurrentY(2400);
-    PrintLine(s, F(1000 * L2, L2 < 1 ? "0" : "0,000"));
-    s.SetFontSize(11);
+    CantileverSketch(s, 2500, 2000, L2);
     s.SetCurrentX(0);
     s.SetCurrentY(3200);
 

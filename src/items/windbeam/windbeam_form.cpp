@@ -233,8 +233,8 @@ bool Form6::CheckInputs() {
     const Check checks[] = {
         {"txt_L", MissingOrNegative(box("txt_L")), "耐風梁の長さを入力してください。"},
         {"txt_LB", MissingOrNotPositive(box("txt_LB")), "支点間長さを入力してください。"},
-        {"txt_H1", MissingOrNotNumber(box("txt_H1"), true), "負担高さを入力してください。"},
-        {"txt_H2", MissingOrNotNumber(box("txt_H2"), true), "負担高さを入力してください。"},
+        {"txt_H1", MissingOrBelowZero(box("txt_H1")), "負担高さを入力してください。"},
+        {"txt_H2", MissingOrBelowZero(box("txt_H2")), "負担高さを入力してください。"},
         {"txt_G1", MissingOrNotNumber(box("txt_G1")), "固定荷重を入力してください。"},
         {"txt_G2", MissingOrNotNumber(box("txt_G2")), "固定荷重を入力してください。"},
         {"txt_J", MissingNumber(box("txt_J")), "耐風梁自重を入力してください。"},

@@ -1,0 +1,411 @@
+#include "items/foldedplate/foldedplate_form.h"
+
+#include <QPainter>
+
+#include "common/fonts.h"
+#include "common/numfmt.h"
+#include "common/palette.h"
+#include "common/twips.h"
+#include "items/foldedplate/foldedplate_record.h"
+#include "items/foldedplate/foldedplate_sheet.h"
+#include "items/framework/results.h"
+
+using namespace foldedplate;
+
+std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() {
+    static std::array<FoldedPlateResults, 9> a{};
+    static const bool registered = [] {
+        RegisterJobReset([] { a = {}; });
+        return true;
+    }();
+    (void)registered;
+    return a;
+}
+
+namespace {
+
+const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"};
+const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
+const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
+
+enum class Ime { Off, Hiragana, FullWidth };
+
+}  // namespace
+
+Form10::Form10(QWidget* parent) : ItemForm(ItemId::Seppan, parent) { build(); }
+
+OptionBase* Form10::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
+
+void Form10::build() {
+    ctl_.build({
+        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+        {"Label2", CtlKind::Label, 960, 120, 2000, 315, "折板の設計", kGothic, 14.25},
+        {"Label50", CtlKind::Label, 120, 600, 900, 195, "使用箇所：　"},
+        {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
+        {"chk_yuki", CtlKind::Tick, 2700, 600, 1095, 195},
+        {"Label3", CtlKind::Label, 4740, 600, 1560, 195, "折板スパン：Ｌ1＝"},
+        {"txt_L1", CtlKind::Text, 6300, 540, 675, 270},
+        {"Label4", CtlKind::Label, 7020, 570, 300, 255, "m", kGothic, 11.25},
+        {"Label5", CtlKind::Label, 3960, 930, 1635, 375, "水平面屋根荷重    固定(含自重)＋積載 "},
+        {"Label6", CtlKind::Label, 5640, 1020, 660, 195, ":G＋P＝"},
+        {"txt_G", CtlKind::Text, 6300, 960, 675, 270},
+        {"Label7", CtlKind::Label, 7020, 1020, 450, 195, "N/m2"},
+        {"Label8", CtlKind::Label, 5040, 1440, 1260, 195, "積雪荷重：Ｓ＝"},
+        {"txt_S", CtlKind::Text, 6300, 1380, 675, 270},
+        {"Label9", CtlKind::Label, 7020, 1440, 450, 195, "N/m2"},
+        {"Label10", CtlKind::Label, 4380, 1860, 1920, 195, "屋根風圧力 正：W1＝＋"},
+        {"txt_W1", CtlKind::Text, 6300, 1800, 675, 270},
+        {"Label11", CtlKind::Label, 7020, 1860, 450, 195, "N/m2"},
+        {"Label12", CtlKind::Label, 5400, 2280, 900, 195, "負：W2＝－"},
+        {"txt_W2", CtlKind::Text, 6300, 2220, 675, 270},
+        {"Label13", CtlKind::Label, 7020, 2280, 450, 195, "N/m2"},
+        {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算", kPGothic, 9},
+        {"lbl1", CtlKind::Caption, 3960, 6240, 855, 195, "σb/ｆb＝"},
+        {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
+        {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
+        {"lbl7", CtlKind::Caption, 4440, 6540, 375, 195, "δ＝"},
+        {"lbl8", CtlKind::Caption, 4860, 6540, 495, 195},
+        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+        {"Label14", CtlKind::Label, 240, 6900, 6495, 195,
+         "計算→結果の保存→表示又は印刷　保存された折板には、チェックが入ります。"},
+        {"Label15", CtlKind::Label, 240, 7140, 6495, 195,
+         "変更する折板の選択→変更→計算→結果の保存　　削除する折板の選択→削除"},
+    });
+    chk_yuki()->setText(QStringLiteral("多雪区域"));
+    ctl_.get<QLabel>("Label5")->setWordWrap(true);
+    StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label14", "Label15"}, "cmd1");
+
+    QWidget* supports = ctl_.group("frm1", 7500, 480, 1575, 1395);
+    supports->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+    ctl_.build({
+        {"Label16", CtlKind::Label, 360, 0, 1000, 195, "支持状態"},
+        {"Line1", CtlKind::HLine, 0, 240, 1575, 15},
+        {"opt1", CtlKind::RadioOpt, 180, 420, 1335, 255, "単純支持"},
+        {"opt2", CtlKind::RadioOpt, 180, 780, 1335, 255, "２連続支持"},
+        {"opt3", CtlKind::RadioOpt, 180, 1140, 1335, 255, "３連続支持"},
+    }, supports);
+    QWidget* eaves = ctl_.group("Frame2", 3960, 2700, 5115, 1035);
+    eaves->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+    ctl_.build({
+        {"Label17", CtlKind::Label, 540, 60, 1200, 195, "軒先部の検討"},
+        {"opt_ny", CtlKind::RadioOpt, 1800, 60, 855, 255, "する"},
+        {"opt_nn", CtlKind::RadioOpt, 2820, 60, 855, 255, "しない"},
+        {"lbl_n1", CtlKind::Label, 540, 420, 1900, 195, "折板軒先長さ ： Ｌ2＝"},
+        {"txt_L2", CtlKind::Text, 2460, 360, 675, 270},
+        {"lbl_n2", CtlKind::Label, 3180, 390, 300, 255, "m", kGothic, 11.25},
+        {"lbl_n3", CtlKind::Label, 360, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
+        {"txt_Wh", CtlKind::Text, 2460, 720, 675, 270},
+        {"lbl_n4", CtlKind::Label, 3180, 780, 450, 195, "N/m2"},
+    }, eaves);
+    QWidget* section = ctl_.group("Frame1", 3960, 3840, 2955, 1815);
+    section->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+    ctl_.build({
+        {"Label18", CtlKind::Label, 1140, 60, 800, 195, "使用材料"},
+        {"Line2", CtlKind::HLine, 0, 300, 2955, 15},
+        {"Label19", CtlKind::Label, 60, 480, 630, 195, "名 称："},
+        {"txt1", CtlKind::Text, 690, 420, 2175, 285},
+        {"Label20", CtlKind::Label, 0, 960, 690, 195, "正圧 Ix="},
+        {"txt2", CtlKind::Text, 690, 900, 675, 270},
+        {"Label21", CtlKind::Label, 1380, 960, 360, 195, "cm4"},
+        {"Label22", CtlKind::Label, 1740, 960, 240, 195, "Zx="},
+        {"txt3", CtlKind::Text, 1980, 900, 675, 270},
+        {"Label23", CtlKind::Label, 2670, 960, 285, 195, "cm3"},
+        {"Label24", CtlKind::Label, 0, 1440, 690, 195, "負圧 Ix="},
+        {"txt4", CtlKind::Text, 690, 1380, 675, 270},
+        {"Label25", CtlKind::Label, 1380, 1440, 360, 195, "cm4"},
+        {"Label26", CtlKind::Label, 1740, 1440, 240, 195, "Zx="},
+        {"txt5", CtlKind::Text, 1980, 1380, 675, 270},
+        {"Label27", CtlKind::Label, 2670, 1440, 285, 195, "cm3"},
+    }, section);
+
+    for (const char* o : {"opt_ny", "opt_nn"}) eaves_.add(opt(o));
+    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
+
+    SlotLayout L{};
+    L.saveLeft = 7020;
+    L.buttonsTop = 3840;
+    L.slotLeft = 7320;
+    L.slotTop = 4380;
+    L.printTop = 6900;
+    buildCaseControls(L);
+
+    opt("opt_ny")->onClick = [this] { eavesOn(true); };
+    opt("opt_nn")->onClick = [this] { eavesOn(false); };
+
+    // Editing: a click and every key clear the shown results; Enter runs
+    // three chains, the first ending in txt_W2.
+    struct Edit {
+        const char* box;
+        const char* next;
+        Ime ime;
+    };
+    const Edit edits[] = {
+        {"txt_o", "txt_N", Ime::FullWidth}, {"txt_N", "txt_L1", Ime::Hiragana}, {"txt_L1", "txt_G", Ime::Off},
+        {"txt_G", "txt_S", Ime::Off},       {"txt_S", "txt_W1", Ime::Off},      {"txt_W1", "txt_W2", Ime::Off},
+        {"txt_W2", nullptr, Ime::Off},      {"txt_L2", "txt_Wh", Ime::Off},     {"txt_Wh", "opt1", Ime::Off},
+        {"txt1", "txt2", Ime::Hiragana},    {"txt2", "txt3", Ime::Off},         {"txt3", "txt4", Ime::Off},
+        {"txt4", "txt5", Ime::Off},         {"txt5", "cmd1", Ime::Off},
+    };
+    for (const Edit& e : edits) {
+        QWidget* next = e.next ? ctl_.widget(QString::fromUtf8(e.next)) : nullptr;
+        wireText(box(e.box), next, ClearOnClick | ClearOnEdit);
+        box(e.box)->setInputMethodHints(e.ime == Ime::Off        ? Qt::ImhPreferLatin
+                                        : e.ime == Ime::FullWidth ? Qt::ImhPreferNumbers
+                                                                  : Qt::ImhNone);
+    }
+    for (const char* o : {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"}) wireFocusClears(opt(o)->button());
+    wireFocusClears(chk_yuki());
+
+    // Tab order as designed; the case slots and ticks come from the framework.
+    std::vector<QWidget*> order;
+    for (const char* n : {"txt_o", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "opt1", "opt2", "opt3", "opt_ny",
+                          "opt_nn", "txt_L2", "txt_Wh", "txt1", "txt2", "txt3", "txt4", "txt5", "cmd1", "cmd_H",
+                          "cmd_I", "cmd_C", "cmd_E"})
+        order.push_back(ctl_.widget(QString::fromUtf8(n)));
+    for (int n = 1; n <= 8; ++n) order.push_back(slotOption(n));
+    for (int n : {8, 7, 6}) order.push_back(slotTick(n));
+    order.push_back(box("txt_N"));
+    for (int n : {5, 4, 3, 2, 1}) order.push_back(slotTick(n));
+    for (const char* n : {"chk_yuki", "cmd2", "cmd3"}) order.push_back(ctl_.widget(QString::fromUtf8(n)));
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    opt("opt1")->button()->setChecked(true);
+}
+
+void Form10::eavesOn(bool on) {
+    if (!on) {
+        box("txt_L2")->clear();
+        box("txt_Wh")->clear();
+    }
+    for (const char* n : {"txt_L2", "txt_Wh", "lbl_n1", "lbl_n2", "lbl_n3", "lbl_n4"}) ctl_.widget(n)->setEnabled(on);
+}
+
+void Form10::paintEvent(QPaintEvent* e) {
+    ItemForm::paintEvent(e);
+    QPainter p(this);
+    auto pt = [](int x, int y) { return QPointF(Twips(x), Twips(y)); };
+    auto line = [&](int x1, int y1, int x2, int y2) { p.drawLine(pt(x1, y1), pt(x2, y2)); };
+    auto text = [&](int x, int y, const char* s) {
+        p.drawText(QRectF(pt(x, y), QSizeF(Twips(1200), Twips(240))), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromUtf8(s));
+    };
+    const QPen black(Qt::black, 1);
+    const QPen sheet(QColor(192, 64, 0), 1);
+
+    // Frame lines.
+    p.setPen(QPen(Qt::black, 2));
+    line(0, 420, 9120, 420);
+    p.setPen(black);
+    line(3900, 420, 3900, 6840);
+    line(3900, 2640, 9120, 2640);
+    line(7440, 420, 7440, 2640);
+    line(3900, 3780, 9060, 3780);
+    line(3900, 5700, 6960, 5700);
+    line(6960, 3780, 6960, 7380);
+    line(0, 6840, 9060, 6840);
+
+    // Section view: the sloping sheet on three beams.
+    p.setPen(sheet);
+    line(840, 2190, 3060, 1980);
+    p.setPen(QPen(sheet.color(), 2));
+    line(840, 2280, 3060, 2070);
+    p.setPen(sheet);
+    line(840, 2280, 840, 2190);
+    p.setPen(black);
+    for (auto [x, top, bottom] : {std::array{1230, 2280, 2400}, std::array{1950, 2220, 2340},
+                                  std::array{2670, 2160, 2280}}) {
+        line(x, top, x, bottom);
+        line(x - 30, top, x + 30, top);
+        line(x - 30, bottom, x + 30, bottom);
+    }
+    line(2040, 2100, 1680, 1740);
+    text(1320, 1560, "折版");
+    text(1680, 2640, "断　面");
+
+    // Plan: sheet lines over three beams, the spans below.
+    p.setPen(sheet);
+    for (int i = 0; i < 16; ++i) line(840, 3600 + 120 * i, 3060, 3600 + 120 * i);
+    p.setPen(black);
+    line(840, 3600, 840, 5460);
+    for (int x : {1200, 1260, 1920, 1980, 2640, 2700}) line(x, 3600, x, 5460);
+    line(2940, 3390, 2670, 3900);
+    text(3000, 3240, "梁");
+    line(3360, 4440, 2340, 4920);
+    text(3360, 4260, "折版");
+    line(840, 5940, 2670, 5940);
+    for (int x : {840, 1230, 1950, 2670}) line(x, 5580, x, 5940);
+    text(900, 5730, "Ｌ2");
+    text(1440, 5730, "Ｌ1");
+    text(2160, 5730, "Ｌ1");
+    text(1680, 6180, "平　面");
+}
+
+void Form10::Hensuu() {
+    double* vars[] = {&FoldedPlateSpan, &FoldedPlateEavesLength, &FoldedPlateRoofLoad, &FoldedPlateSnowLoad,
+                      &FoldedPlateWindPressure, &FoldedPlateWindSuction, &FoldedPlateEavesWind,
+                      &FoldedPlateIxPositive, &FoldedPlateZxPositive, &FoldedPlateIxNegative, &FoldedPlateZxNegative};
+    const char* boxes[] = {"txt_L1", "txt_L2", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh",
+                           "txt2", "txt3", "txt4", "txt5"};
+    for (int i = 0; i < 11; ++i) *vars[i] = LeadingNumber(box(boxes[i])->text());
+}
+
+bool Form10::CheckInputs() {
+    using Test = bool (*)(const TextBox*);
+    auto empty = [](const TextBox* b) { return b->text().isEmpty(); };
+    struct Check {
+        const char* box;
+        Test missing;
+        const char* message;
+    };
+    auto firstMissing = [this](std::initializer_list<Check> checks) -> const Check* {
+        for (const Check& c : checks)
+            if (c.missing(box(c.box))) return &c;
+        return nullptr;
+    };
+    const std::initializer_list<Check> head = {
+        {"txt_o", empty, "§番号を入力してください。"},
+        {"txt_N", empty, "使用箇所を入力してください。"},
+        {"txt_L1", MissingOrNegative, "折板スパンを入力してください。"},
+        {"txt_G", MissingNumber, "屋根荷重(固定＋積載)を入力してください。"},
+        {"txt_S", MissingNumber, "積雪荷重を入力してください。"},
+        {"txt_W1", MissingOrNotNumber, "風圧力を入力してください。"},
+        {"txt_W2", MissingOrNotNumber, "風圧力を入力してください。"},
+    };
+    if (const Check* c = firstMissing(head)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    if (!eaves_.selected())
+        return refuse(QStringLiteral("軒先部の検討の有無を選択してください。"), opt("opt_ny")->button());
+    if (opt("opt_ny")->value()) {
+        const std::initializer_list<Check> eaves = {
+            {"txt_L2", MissingOrNegative, "折板軒先長さを入力してください。"},
+            {"txt_Wh", MissingNumber, "軒先部の風圧力を入力してください。"},
+        };
+        if (const Check* c = firstMissing(eaves)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    }
+    if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
+    // The typed section values are divisors: 0 or less is refused.
+    const std::initializer_list<Check> section = {
+        {"txt1", empty, "使用材料の名称を入力してください。"},
+        {"txt2", MissingOrNotPositive, "Ｉxを入力してください。"},
+        {"txt3", MissingOrNotPositive, "Ｚxを入力してください。"},
+        {"txt4", MissingOrNotPositive, "Ｉxを入力してください。"},
+        {"txt5", MissingOrNotPositive, "Ｚxを入力してください。"},
+    };
+    if (const Check* c = firstMissing(section)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    return true;
+}
+
+FoldedPlateInputs Form10::inputsFromForm() const {
+    FoldedPlateInputs in;
+    in.support = SupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
+    in.eaves = opt("opt_ny")->value();
+    in.heavySnow = chk_yuki()->value() == 1;
+    in.FoldedPlateSpan = FoldedPlateSpan;
+    in.FoldedPlateEavesLength = FoldedPlateEavesLength;
+    in.FoldedPlateRoofLoad = FoldedPlateRoofLoad;
+    in.FoldedPlateSnowLoad = FoldedPlateSnowLoad;
+    in.FoldedPlateWindPressure = FoldedPlateWindPressure;
+    in.FoldedPlateWindSuction = FoldedPlateWindSuction;
+    in.FoldedPlateEavesWind = FoldedPlateEavesWind;
+    in.FoldedPlateIxPositive = FoldedPlateIxPositive;
+    in.FoldedPlateZxPositive = FoldedPlateZxPositive;
+    in.FoldedPlateIxNegative = FoldedPlateIxNegative;
+    in.FoldedPlateZxNegative = FoldedPlateZxNegative;
+    return in;
+}
+
+void Form10::Keisan_H1() { FoldedPlateResultArrays()[1] = CalculateFoldedPlate(inputsFromForm()); }
+
+void Form10::GamenHyouji() {
+    const FoldedPlateResults& r = FoldedPlateResultArrays()[1];
+    if (!r.valid) {
+        // A stored case that no longer allows the calculation: no verdict
+        // rather than a false O.K.
+        ClearResults();
+        return;
+    }
+    label("lbl2")->setCaption(Format(r.FoldedPlateBendingRatio, "0.000"));
+    label("lbl8")->setCaption(Format(r.FoldedPlateDeflection, "0.000"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio);
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, FoldedPlateSpan, 0);
+}
+
+void Form10::ClearResults() {
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    for (const char* n : {"lbl1", "lbl7"}) label(n)->setForeColor(kColorOk);
+}
+
+void Form10::Syoukyo() {
+    for (const char* n : {"txt_o", "txt_N", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh"})
+        box(n)->clear();
+    for (const char* n : kSectionBoxes) box(n)->clear();
+    chk_yuki()->setValue(0);
+    opt("opt_ny")->setValue(true);
+    opt("opt1")->setValue(true);
+    for (const char* n : kResultLabels) label(n)->setCaption(QString());
+}
+
+std::vector<FieldKind> Form10::FieldKinds() const {
+    std::vector<FieldKind> k(F_Count, FieldKind::Number);
+    for (int f : {F_No, F_Place}) k[f - 1] = FieldKind::Text;
+    for (int f = F_Ny; f <= F_Opt3; ++f) k[f - 1] = FieldKind::Bool;
+    for (int f = F_Ratio; f <= F_ZxNeg; ++f) k[f - 1] = FieldKind::Text;
+    return k;
+}
+
+QString Form10::ValidateRecord(const CaseRecord& r) const {
+    const double yuki = FieldNumber(r[F_Yuki - 1]);
+    if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
+    return {};
+}
+
+CaseRecord Form10::BuildRecord() {
+    CaseRecord r(F_Count);
+    r[F_No - 1] = box("txt_o")->text();
+    r[F_Place - 1] = box("txt_N")->text();
+    const double vars[] = {FoldedPlateSpan, FoldedPlateRoofLoad, FoldedPlateSnowLoad, FoldedPlateWindPressure,
+                           FoldedPlateWindSuction, FoldedPlateEavesLength, FoldedPlateEavesWind};
+    for (int i = 0; i < 7; ++i) r[F_L1 - 1 + i] = vars[i];
+    for (int i = 0; i < 5; ++i) r[F_Ny - 1 + i] = opt(kOptionFields[i])->value();
+    for (int i = 0; i < 4; ++i) r[F_Ratio - 1 + i] = label(kResultLabels[i])->caption();
+    for (int i = 0; i < 5; ++i) r[F_Name - 1 + i] = box(kSectionBoxes[i])->text();
+    r[F_Yuki - 1] = static_cast<double>(chk_yuki()->value());
+    return r;
+}
+
+void Form10::Hiraku(const CaseRecord& r) {
+    box("txt_o")->setText(FieldText(r[F_No - 1]));
+    box("txt_N")->setText(FieldText(r[F_Place - 1]));
+    double* vars[] = {&FoldedPlateSpan, &FoldedPlateRoofLoad, &FoldedPlateSnowLoad, &FoldedPlateWindPressure,
+                      &FoldedPlateWindSuction, &FoldedPlateEavesLength, &FoldedPlateEavesWind};
+    for (int i = 0; i < 7; ++i) *vars[i] = FieldNumber(r[F_L1 - 1 + i]);
+    for (int i = 0; i < 5; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Ny - 1 + i]));
+    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Ratio - 1 + i]));
+    for (int i = 0; i < 5; ++i) box(kSectionBoxes[i])->setText(FieldText(r[F_Name - 1 + i]));
+    chk_yuki()->setValue(static_cast<int>(FieldNumber(r[F_Yuki - 1])));
+    const char* boxes[] = {"txt_L1", "txt_L2", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh"};
+    const double shown[] = {FoldedPlateSpan, FoldedPlateEavesLength, FoldedPlateRoofLoad, FoldedPlateSnowLoad,
+                            FoldedPlateWindPressure, FoldedPlateWindSuction, FoldedPlateEavesWind};
+    for (int i = 0; i < 7; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
+}
+
+void Form10::Keisan_P1() {
+    // Each stored case from its own record; the form is not read.
+    ForEachStoredCase([](int n, CaseRecord& rec) {
+        FoldedPlateResultArrays()[n] = CalculateFoldedPlate(FoldedPlateInputsFromRecord(rec));
+    });
+}
+
+void Form10::DrawHeading(const QString& sectionNo) {
+    DrawFoldedPlateHeading(Out(), sectionNo, QString::fromUtf8(item().chapterTitle));
+}
+
+void Form10::DrawCaseBlock(int n) {
+    DrawFoldedPlateBlock(Out(), table().records[n - 1], FoldedPlateResultArrays()[n]);
+}
+
+void Form10::DrawCasePages(int n) {
+    Out().SetCurrentX(0);
+    Out().SetCurrentY(1650);
+    DrawCaseBlock(n);
+}

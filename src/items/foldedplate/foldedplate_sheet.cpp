@@ -1,0 +1,232 @@
+#include "items/foldedplate/foldedplate_sheet.h"
+
+#include "common/numfmt.h"
+#include "items/framework/sheet_kit.h"
+
+using namespace sheet;
+using namespace foldedplate;
+
+namespace {
+
+const QString kIn16 = Indent(16);
+
+// The section texts as the numbers they read as.
+double Section(const CaseRecord& rec, int field) { return LeadingNumber(Text(rec, field)); }
+
+void SectionLines(DrawingSurface& s, const CaseRecord& rec) {
+    PrintLine(s, kIn16 + "使用材料 " + Text(rec, F_Name));
+    PrintLine(s, kIn16 + "――――――――――――――――――――――――");
+    PrintLine(s, kIn16 + "正圧Ix=" + F(Section(rec, F_IxPos), "0.0") + "cm4  Zx=" + F(Section(rec, F_ZxPos), "0.0#")
+                + "cm3  負圧Ix=" + F(Section(rec, F_IxNeg), "0.0") + "cm4  Zx=" + F(Section(rec, F_ZxNeg), "0.0#")
+                + "cm3");
+    Empty(s);
+}
+
+// The section, fb, σb and its check of the span or the eaves, on the section
+// values the decision took. Returns the Ix used, for the deflection.
+double BendingLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateDecision& d, const QString& stressHead,
+                    int ratioIndent, double moment, double stress, double ratio) {
+    SectionLines(s, rec);
+    const double zx = Section(rec, d.negativeSection ? F_ZxNeg : F_ZxPos);
+    const QString sigma = F(stress, "0");
+    PrintLine(s, kIn16 + "fb=" + F(d.allowable, "0")
+                + (d.governing == LoadGoverning::LongTerm ? "N/cm2 (長期)(軽微な構造材の為)"
+                                                          : "N/cm2 (短期)(軽微な構造材の為)"));
+    PrintLine(s, kIn16 + stressHead + F(100 * moment, "0") + "/" + F(zx, "0.0#") + "=" + sigma + "N/cm2");
+    RatioCheck(s, {}, Indent(ratioIndent) + "σb/fb=" + sigma + "/" + F(d.allowable, "0") + "=" + F(ratio, "0.000"),
+               ratio);
+    return Section(rec, d.negativeSection ? F_IxNeg : F_IxPos);
+}
+
+// Combinations outside the heavy-snow region.
+void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r, bool eaves) {
+    const QString gp = F(Num(rec, F_G), "0"), l1 = F(r.FoldedPlateLoadLong, "0");
+    PrintLine(s, "                     (長期) w=(G+P)･B=" + gp + "×1.0=" + F(r.FoldedPlateLoadLong, "0.00")
+                + "N/m　　 　　　 　　　　   ―――①");
+    PrintLine(s, "                   (積雪時) w=((G+P)+S)･B=(" + gp + "＋" + F(Num(rec, F_S), "0") + ")×1.0="
+                + F(r.FoldedPlateLoadSnow, "0.00") + "N/m　　　      ―――②");
+    PrintLine(s, "               (風圧時)正圧 w=((G+P)+W1)･B=(" + l1 + "＋" + F(Num(rec, F_W1), "0") + ")×1.0="
+                + F(r.FoldedPlateLoadWindFirst, "0.00") + "N/m        ―――③");
+    PrintLine(s, "               (風圧時)負圧 w=((G+P)-W2)･B=(" + l1 + "－" + F(Num(rec, F_W2), "0") + ")×1.0="
+                + F(r.FoldedPlateLoadWindSecond, "0.00") + "N/m       ―――④");
+    Empty(s);
+    if (eaves) {
+        PrintLine(s, "               軒先部");
+        PrintLine(s, "               (風圧時)負圧 w=((G+P)-W3)･B=(" + l1 + "－" + F(Num(rec, F_W3), "0") + ")×1.0="
+                    + F(r.FoldedPlateEavesLoadWind, "0.00") + "N/m       ―――⑤");
+    }
+}
+
+// Combinations of the heavy-snow region. ③ is the wind without snow and ④
+// the wind with 0.35S; each line shows its own combination's formula and
+// value, whichever sign it took.
+void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r, bool eaves) {
+    const QString gp = F(Num(rec, F_G), "0"), snow = F(Num(rec, F_S), "0");
+    const QString w1 = F(Num(rec, F_W1), "0"), w2 = F(Num(rec, F_W2), "0");
+    PrintLine(s, "                     (長期) w=((G+P)+0.7S)･B=(" + gp + "＋0.7×" + snow + ")×1.0="
+                + F(r.FoldedPlateLoadLong, "0.00") + "N/m               ―――①");
+    PrintLine(s, "                   (積雪時) w=((G+P)+S)･B=(" + gp + "＋" + snow + ")×1.0="
+                + F(r.FoldedPlateLoadSnow, "0.00") + "N/m                       ―――②");
+    const QString third = F(r.FoldedPlateLoadWindFirst, "0.00");
+    if (r.FoldedPlateLoadWindFirst == r.FoldedPlateLoadWindPressureNoSnow)
+        PrintLine(s, "               (風圧時)正圧 w=((G+P)+W1)･B=(" + gp + "＋" + w1 + ")×1.0=" + third
+                    + "N/m     ―――③");
+    else
+        PrintLine(s, "               (風圧時)負圧 w=((G+P)-W2)･B=(" + gp + "－" + w2 + ")×1.0=" + third
+                    + "N/m    ―――③");
+    const QString fourth = F(r.FoldedPlateLoadWindSecond, "0.00");
+    if (r.FoldedPlateLoadWindSecond == r.FoldedPlateLoadWindPressureSnow)
+        PrintLine(s, "               (風圧時)正圧 w=((G+P)+0.35S+W1)･B=(" + gp + "＋0.35×" + snow + "＋" + w1 + ")×1.0="
+                    + fourth + "N/m     ―――④");
+    else
+        PrintLine(s, "               (風圧時)負圧 w=((G+P)+0.35S-W2)･B=(" + gp + "＋0.35×" + snow + "－" + w2 + ")×1.0="
+                    + fourth + "N/m    ―――④");
+    if (eaves) {
+        PrintLine(s, "               軒先部");
+        const QString w3 = F(Num(rec, F_W3), "0");
+        if (r.FoldedPlateEavesLoadWind == r.FoldedPlateEavesLoadNoSnow)
+            PrintLine(s, "               (風圧時)負圧 w=((G+P)-W3)･B=(" + gp + "－" + w3 + ")×1.0="
+                        + F(r.FoldedPlateEavesLoadNoSnow, "0.00") + "N/m    ―――⑤");
+        else
+            PrintLine(s, "               (風圧時)負圧 w=((G+P)+0.35S-W3)･B=(" + gp + "＋0.35×" + snow + "－" + w3
+                        + ")×1.0=" + F(r.FoldedPlateEavesLoadSnow, "0.00") + "N/m    ―――⑤");
+    }
+}
+
+void SpanMomentLines(DrawingSurface& s, int spans, double w, double length, double moment) {
+    const QString tail = F(w, "0.00") + "×" + F(length, "0.000");
+    switch (spans) {
+    case 1:
+    case 2:
+        PrintLine(s, kIn16 + (spans == 1 ? "単純梁として" : "２連続梁として"));
+        PrintLine(s, kIn16 + "M=w･L1^2/8=" + tail + "^2/8=" + F(moment, "0.00") + "Nm");
+        break;
+    case 3:
+        PrintLine(s, kIn16 + "３連続梁として");
+        PrintLine(s, kIn16 + "M=w･L1^2/10=" + tail + "^2/10=" + F(moment, "0.00") + "Nm");
+        break;
+    }
+}
+
+void SpanDeflectionLines(DrawingSurface& s, int spans, double w, double lengthCm, double ix, double delta) {
+    const QString in18 = Indent(18);
+    const QString tail = F(w / 100, "0.0000") + "×" + F(lengthCm, "0.0#") + "^4)/(";
+    const QString end = "×2.05×10^7×" + F(ix, "0.0") + ")=" + F(delta, "0.000") + "cm";
+    switch (spans) {
+    case 1:
+        PrintLine(s, kIn16 + "δ=5W･L^4/384E･Ix");
+        PrintLine(s, in18 + "=(5×" + tail + "384" + end);
+        break;
+    case 2:
+        PrintLine(s, kIn16 + "δ=W･L^4/185E･Ix");
+        PrintLine(s, in18 + "=(" + tail + "185" + end);
+        break;
+    case 3:
+        PrintLine(s, kIn16 + "δ=W･L^4/145E･Ix");
+        PrintLine(s, in18 + "=(" + tail + "145" + end);
+        break;
+    }
+}
+
+void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r) {
+    const double L2 = Num(rec, F_L2);
+    Empty(s);
+    Empty(s);
+    PrintLine(s, kIn16 + "・軒先部");
+    CantileverSketch(s, 3500, 10900, L2);
+    s.SetCurrentX(0);
+    s.SetCurrentY(11800);
+
+    PrintLine(s, GoverningSentence(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
+                                   r.FoldedPlateEavesLoadWind, QStringLiteral("③"), QStringLiteral("⑤")));
+    PrintLine(s, kIn16 + "――――――――――――――――――――――――――");
+    Empty(s);
+    PrintLine(s, kIn16 + "片持梁として");
+    PrintLine(s, kIn16 + "M=w･L2^2/2=" + F(r.FoldedPlateEavesLoadDesign, "0.00") + "×" + F(L2, "0.000") + "^ 2/2="
+                + F(r.FoldedPlateEavesMoment, "0.00") + "Nm");
+    Empty(s);
+    const double ix = BendingLines(s, rec, r.eavesDecision, QStringLiteral("σb=M/Zx="), 17, r.FoldedPlateEavesMoment,
+                                   r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio);
+
+    const double lengthCm = 100 * L2;
+    PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
+    PrintLine(s, Indent(19) + "=(" + F(r.FoldedPlateEavesLoadDesign / 100, "0.0000") + "×" + F(lengthCm, "0.0#")
+                + "^4)/(8×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.FoldedPlateEavesDeflection, "0.000") + "cm");
+    DeflectionVerdict(s, lengthCm, 200, r.FoldedPlateEavesDeflection);
+}
+
+}  // namespace
+
+FoldedPlateInputs foldedplate::FoldedPlateInputsFromRecord(const CaseRecord& rec) {
+    FoldedPlateInputs in;
+    in.support = SupportFromOptions(On(rec, F_Opt1), On(rec, F_Opt2), On(rec, F_Opt3));
+    in.eaves = On(rec, F_Ny);
+    in.heavySnow = Num(rec, F_Yuki) == 1;
+    in.FoldedPlateSpan = Num(rec, F_L1);
+    in.FoldedPlateRoofLoad = Num(rec, F_G);
+    in.FoldedPlateSnowLoad = Num(rec, F_S);
+    in.FoldedPlateWindPressure = Num(rec, F_W1);
+    in.FoldedPlateWindSuction = Num(rec, F_W2);
+    in.FoldedPlateEavesLength = Num(rec, F_L2);
+    in.FoldedPlateEavesWind = Num(rec, F_W3);
+    in.FoldedPlateIxPositive = Section(rec, F_IxPos);
+    in.FoldedPlateZxPositive = Section(rec, F_ZxPos);
+    in.FoldedPlateIxNegative = Section(rec, F_IxNeg);
+    in.FoldedPlateZxNegative = Section(rec, F_ZxNeg);
+    return in;
+}
+
+void DrawFoldedPlateHeading(DrawingSurface& s, const QString& sectionNo, const QString& title) {
+    for (int i = 0; i < 5; ++i) Empty(s);
+    PrintLine(s, "            §" + sectionNo + title);
+    PrintLine(s, "            　　巾１ｍ当たりにて計算する");
+    Empty(s);
+}
+
+void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r) {
+    const FoldedPlateInputs in = FoldedPlateInputsFromRecord(rec);
+    const int spans = SpanCount(in.support);
+
+    PrintLine(s, "             ◇ " + Text(rec, F_Place));
+    BeamSketch(s, 2300, spans, in.FoldedPlateSpan);
+    s.SetCurrentX(0);
+    s.SetCurrentY(3400);
+
+    PrintLine(s, "                水平面屋根荷重(固定+積載) ･･ G+P=" + F(Num(rec, F_G), "0") + "N/m2");
+    PrintLine(s, "                積 雪 荷 重 ････････････････ S=" + F(Num(rec, F_S), "0") + "N/m2");
+    PrintLine(s, "                風  圧  力 (正圧)･･･････････ W1=＋" + F(Num(rec, F_W1), "0") + "N/m2");
+    PrintLine(s, "                           (負圧)･･･････････ W2=－" + F(Num(rec, F_W2), "0") + "N/m2");
+    if (in.eaves)
+        PrintLine(s, "                軒先部風圧力(負圧)･･････････ W3=－" + F(Num(rec, F_W3), "0") + "N/m2");
+    Empty(s);
+    // A case that cannot be calculated (no support, a section value not
+    // above 0) would print zeros with O.K verdicts: the block keeps its
+    // inputs and the section as stored, and shows no verdict.
+    if (!r.valid) {
+        SectionLines(s, rec);
+        return;
+    }
+
+    const double yuki = Num(rec, F_Yuki);
+    if (yuki == 0)
+        NormalLoadLines(s, rec, r, in.eaves);
+    else if (yuki == 1)
+        HeavySnowLoadLines(s, rec, r, in.eaves);
+    Empty(s);
+
+    PrintLine(s, GoverningSentence(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
+                                   r.FoldedPlateLoadWindSecond, QStringLiteral("③"), QStringLiteral("④")));
+    PrintLine(s, kIn16 + "―――――――――――――――――――――――――");
+    Empty(s);
+
+    SpanMomentLines(s, spans, r.FoldedPlateLoadDesign, in.FoldedPlateSpan, r.FoldedPlateMoment);
+    Empty(s);
+    const double ix = BendingLines(s, rec, r.span, QStringLiteral("σb=Mx/Z="), 18, r.FoldedPlateMoment,
+                                   r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio);
+
+    const double lengthCm = 100 * in.FoldedPlateSpan;
+    SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);
+    DeflectionVerdict(s, lengthCm, 300, r.FoldedPlateDeflection);
+
+    if (in.eaves) EavesPart(s, rec, r);
+}

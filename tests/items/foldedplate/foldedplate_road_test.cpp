@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/state.h"
+#include "items/foldedplate/foldedplate_form.h"
+#include "shell/printer_surface.h"
+#include "support/app_fixture.h"
+
+// The engineer's road through the real windows: new job, folded plates, the
+// heavy-snow case with its eaves, calculate, store, show, print to PDF.
+class FoldedPlateRoadTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Form19* s = main->form19();
+        QTest::keyClicks(s->txt_Kenmei(), "K1");
+        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
+        QTest::mouseClick(main->form2()->option(ItemId::Seppan)->button(), Qt::LeftButton);
+        f = static_cast<Form10*>(main->itemForm(ItemId::Seppan));
+    }
+    void typeInto(const char* box, const char* text) {
+        TextBox* b = f->box(box);
+        QTest::mouseClick(b, Qt::LeftButton);
+        const QString t = QString::fromUtf8(text);
+        bool ascii = true;
+        for (QChar c : t) ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(b, t);
+        } else {
+            // Japanese text arrives from the input method as a commit.
+            QInputMethodEvent commit;
+            commit.setCommitString(t);
+            QApplication::sendEvent(b, &commit);
+        }
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    Form10* f = nullptr;
+};
+
+TEST_F(FoldedPlateRoadTest, NewJobToPrintedSheet) {
+    typeInto("txt_o", "2.1");
+    typeInto("txt_N", "Ｂ棟屋根");
+    click(f->chk_yuki());
+    for (auto [box, text] : {std::pair{"txt_L1", "2"}, {"txt_G", "300"}, {"txt_S", "1000"}, {"txt_W1", "500"},
+                             {"txt_W2", "2500"}})
+        typeInto(box, text);
+    click(f->opt("opt_ny")->button());
+    typeInto("txt_L2", "0.6");
+    typeInto("txt_Wh", "500");
+    click(f->opt("opt2")->button());
+    typeInto("txt1", "折板８８");
+    for (auto [box, text] : {std::pair{"txt2", "100"}, {"txt3", "20"}, {"txt4", "80"}, {"txt5", "16"}})
+        typeInto(box, text);
+    click(f->cmd("cmd1"));
+    ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.293")) << ui.lastText().toStdString();
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) f->grab().save(QString::fromLocal8Bit(dir) + "/form10.png");
+    click(f->cmd("cmd_H"));
+    EXPECT_TRUE(root->exists("DataFile/K1_Seppan.text"));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("Ｂ棟屋根"));
+
+    click(f->cmd("cmd_I"));
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->nextAction()->isEnabled());
+    const QImage page = p->page()->image();
+    int ink = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 500);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/page.png");
+    p->closeAction()->trigger();
+
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
+    ui.printer = [&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return std::make_unique<PrinterSurface>(std::move(printer));
+    };
+    click(f->cmd("cmd2"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(State().CurrentItemNo, 3);
+    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/sheet.pdf");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QProcess proc;
+    proc.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(proc.waitForFinished(20000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("§2.1.折板の設計"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ｂ棟屋根")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(風圧時)にて決定する。")));
+}
