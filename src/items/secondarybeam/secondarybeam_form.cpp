@@ -11,6 +11,7 @@
 #include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/secondarybeam/secondarybeam_record.h"
+#include "items/secondarybeam/sheets/secondarybeam_sheet.h"
 
 using namespace kobari;
 
@@ -811,4 +812,16 @@ void Form11::Keisan_P11() {
         }
         results[n] = r;
     });
+}
+
+void Form11::DrawCaseBlock(int n) {
+    const auto& records = table().records;
+    if (n < 1 || n > static_cast<int>(records.size())) return;
+    DrawBeamPage(Out(), records[n - 1], BeamResultArrays()[n]);
+}
+
+void Form11::DrawCasePages(int n) {
+    Out().SetCurrentX(0);
+    Out().SetCurrentY(1650);
+    DrawCaseBlock(n);
 }

@@ -46,6 +46,8 @@ public:
     void Keisan_P11();
     void Keisan_P1() override { Keisan_P11(); }
     void AfterOpenSlot(int n) override;
+    void DrawCaseBlock(int caseNo) override;  // Keisan_P21a
+    void DrawCasePages(int caseNo) override;  // the page at its print position
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
