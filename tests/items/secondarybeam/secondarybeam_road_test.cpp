@@ -6,11 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QListWidget>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +14,7 @@
 #include "items/secondarybeam/secondarybeam_form.h"
 #include "shell/printer_surface.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 class SecondaryBeamRoadTest : public AppFixture {
 protected:
@@ -36,16 +33,7 @@ protected:
     void typeInto(const char* box, const char* text) {
         TextBox* b = f->box(box);
         click(b);
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
+        TypeText(b, QString::fromUtf8(text));
     }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
@@ -90,10 +78,7 @@ TEST_F(SecondaryBeamRoadTest, NewJobToPrintedSheet) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->nextAction()->isEnabled());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(InkOf(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
         f->grab().save(QString::fromLocal8Bit(dir) + "/form11.png");
         page.save(QString::fromLocal8Bit(dir) + "/kobari_page.png");
@@ -112,23 +97,15 @@ TEST_F(SecondaryBeamRoadTest, NewJobToPrintedSheet) {
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("kobari.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = PrintToPdf(pdf);
     State().CurrentItemNo = 4;
     click(f->cmd("cmd2"));
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(State().CurrentItemNo, 11);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/kobari.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> printed = PdfText(pdf);
+    if (!printed) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *printed;
     EXPECT_TRUE(text.contains(QStringLiteral("§7.1.小梁の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("小梁B1")));
     EXPECT_TRUE(text.contains(QStringLiteral("大梁反力")));

@@ -15,6 +15,7 @@
 #include "items/secondarybeam/secondarybeam_record.h"
 #include "items/secondarybeam/sheets/secondarybeam_sheet.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 #include "support/transcript.h"
 
 using namespace kobari;
@@ -306,14 +307,7 @@ protected:
     }
     QStringList print(const char* button) {
         QStringList printed;
-        ui.printer = [&] {
-            struct Keep : RecordingSurface {
-                QStringList* out;
-                explicit Keep(QStringList* o) : out(o) {}
-                ~Keep() override { *out = lines(); }
-            };
-            return std::make_unique<Keep>(&printed);
-        };
+        ui.printer = KeepPrintedLines(&printed);
         f->cmd(button)->click();
         return printed;
     }
