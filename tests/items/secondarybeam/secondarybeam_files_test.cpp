@@ -200,6 +200,9 @@ TEST_F(SecondaryBeamFilesTest, RecomputationUsesEachRecordsOwnSection) {
     f->slotOption(2)->setValue(true);
     EXPECT_TRUE(f->opt("opt3")->value());
     EXPECT_TRUE(f->opt("opt3")->button()->isHidden());
+    // Its sketch: the wall at A and the pin at B.
+    for (int n : {101, 105, 106, 107}) EXPECT_FALSE(f->widget(QStringLiteral("Line%1").arg(n).toUtf8().constData())->isHidden()) << n;
+    for (int n : {102, 103, 104}) EXPECT_TRUE(f->widget(QStringLiteral("Line%1").arg(n).toUtf8().constData())->isHidden()) << n;
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl8", "lbl9"}) EXPECT_TRUE(f->label(l)->caption().isEmpty()) << l;
     f->Keisan_P11();
     EXPECT_FALSE(BeamResultArrays()[2].valid);
