@@ -9,6 +9,7 @@
 #include "items/stud/stud_form.h"
 #include "items/windbeam/windbeam_form.h"
 #include "items/stair/stair_form.h"
+#include "items/secondarybeam/secondarybeam_form.h"
 
 void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Seppan, [](QWidget* parent) { return new Form10(parent); });
@@ -19,4 +20,5 @@ void RegisterAllItemForms() {
     RegisterItemForm(ItemId::Dekki, [](QWidget* parent) { return new Form7(parent); });
     RegisterItemForm(ItemId::Bresu, [](QWidget* parent) { return new Form8(parent); });
     RegisterItemForm(ItemId::Stairs, [](QWidget* parent) { return new Form9(parent); });
+    RegisterItemForm(ItemId::Kobari, [](QWidget* parent) { return new Form11(parent); });
 }

@@ -19,10 +19,9 @@
 
 namespace road {
 
-// Clicks into the box and types; Japanese text arrives from the input method
-// as a commit.
-inline void TypeInto(TextBox* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
+// Types into the focused box; Japanese text arrives from the input method as
+// one commit.
+inline void TypeText(QWidget* box, const QString& text) {
     bool ascii = true;
     for (QChar c : text) ascii = ascii && c.unicode() < 128;
     if (ascii) {
@@ -32,6 +31,12 @@ inline void TypeInto(TextBox* box, const QString& text) {
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
     }
+}
+
+// Clicks into the box, then types.
+inline void TypeInto(TextBox* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    TypeText(box, text);
 }
 
 // Dark pixels of a page, every second row and column.

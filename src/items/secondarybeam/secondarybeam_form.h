@@ -1,0 +1,79 @@
+#pragma once
+// Form11: the secondary beam item form, simple beams and cantilevers under a
+// uniform load, point loads or both.
+#include <array>
+
+#include "items/framework/item_form.h"
+#include "items/framework/sections.h"
+#include "items/secondarybeam/secondarybeam_calc.h"
+
+// Element n holds case n (element 1 also the case on the form); element 0 is
+// not used. Lives for the whole run, emptied when a job is entered.
+std::array<BeamResults, 31>& BeamResultArrays();
+
+class Form11 : public ItemForm {
+public:
+    explicit Form11(QWidget* parent = nullptr);
+
+    TextBox* box(const char* name) const { return ctl_.get<TextBox>(QString::fromUtf8(name)); }
+    CaptionLabel* label(const char* name) const { return ctl_.get<CaptionLabel>(QString::fromUtf8(name)); }
+    QWidget* widget(const char* name) const { return ctl_.widget(QString::fromUtf8(name)); }
+    OptionBase* opt(const char* name) const;
+    ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
+
+    // Beam input variables (Hensuu / Hiraku).
+    QString BeamParagraphNumber, BeamMark, UniformLoadFormula;
+    QString PointLoadFormula1, PointLoadFormula2, PointLoadFormula3;
+    double UniformLoad = 0, PointLoad1 = 0, PointLoad2 = 0, PointLoad3 = 0, BeamSpan = 0;
+    double LoadSpacing1 = 0, LoadSpacing2 = 0, LoadSpacing3 = 0, LoadSpacing4 = 0;
+
+    void Hensuu() override;
+    bool CheckInputs() override;
+    // The framework's calculation step: the analyses of the load type.
+    void Keisan_H1() override { Keisan_sentaku(); }
+    void Keisan_sentaku();
+    void GamenHyouji() override;
+    void ClearResults() override;
+    void Syoukyo() override;
+    void Syoukyo_1();
+    void Syoukyo_2();
+    std::vector<FieldKind> FieldKinds() const override;
+    QString ValidateRecord(const CaseRecord& r) const override;
+    CaseRecord BuildRecord() override;
+    void Hiraku(const CaseRecord& r) override;
+    QString CaseCaption() const override;
+    void RefreshSection() override { sections_.refresh(); }
+    void Keisan_P11();
+    void Keisan_P1() override { Keisan_P11(); }
+    void AfterOpenSlot(int n) override;
+    void DrawCaseBlock(int caseNo) override;  // Keisan_P21a
+    void DrawCasePages(int caseNo) override;  // the page at its print position
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void buildSketch();
+    void wireEditing();
+    BeamInputs inputsFromForm(const SectionProperties& section) const;
+    void beamTypeChosen(int type);  // 1, 2, 3
+    void loadTypeChosen(int type);  // 4, 5, 6
+    void pointCountChosen(int n);
+    void showSupports(int type);
+    void showLoadMarks(int n);
+    void showSpacingMarks(int n);
+    void showUniformLoad();
+    void showSpanBracket();
+    void showEndLabels();
+    void setShown(std::initializer_list<const char*> names, bool shown);
+    void setLines(int first, int last, bool shown);
+    void setEnabled(std::initializer_list<const char*> names, bool enabled);
+    void empty(std::initializer_list<const char*> boxes);
+    void enterMoves(const char* from, std::function<QWidget*()> next);
+    bool ownEnabled(const char* name) const;
+
+    SectionChooser sections_;
+    OptionGroup beamType_, loadType_, term_, count_, family_;
+    std::vector<QWidget*> selectOnFocus_;
+};
