@@ -1,7 +1,5 @@
 #include "items/secondarybeam/secondarybeam_form.h"
 
-#include "items/framework/result_arrays.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -11,6 +9,7 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/twips.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/secondarybeam/secondarybeam_record.h"
 #include "items/secondarybeam/sheets/secondarybeam_sheet.h"
