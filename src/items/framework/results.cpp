@@ -1,5 +1,7 @@
 #include "items/framework/results.h"
 
+#include <cmath>
+
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
@@ -18,11 +20,6 @@ void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdic
              QStringLiteral("> 1 ∴NG"));
 }
 
-bool MissingOrZero(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) == 0.0;
-}
-
 bool MissingNumber(const TextBox* box) {
     const QString t = box->text();
     return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
@@ -34,6 +31,25 @@ bool MissingOrNotPositive(const TextBox* box) {
 
 bool MissingOrNegative(const TextBox* box) {
     return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
+}
+
+QString OutOfRangeMessage() {
+    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
+}
+
+TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
+    TextBox* worst = nullptr;
+    double worstSize = -1;
+    for (TextBox* b : boxes) {
+        const double v = std::fabs(LeadingNumber(b->text()));
+        if (v == 0.0) continue;
+        const double size = std::fabs(std::log10(v));
+        if (size > worstSize) {
+            worst = b;
+            worstSize = size;
+        }
+    }
+    return worst ? worst : (boxes.size() ? *boxes.begin() : nullptr);
 }
 
 namespace {
