@@ -233,7 +233,13 @@ bool IsCompleteNumber(const QString& text) {
     if (s.isEmpty()) return false;
     bool any = false;
     int end = scanNumber(s, 0, &any);
-    return any && end == s.size() && std::isfinite(LeadingNumber(s));
+    if (!any || end != s.size()) return false;
+    // "1e999" is no number the program can hold (the leading-number rule
+    // would read it as 0).
+    if (s.endsWith('.')) s.chop(1);
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok && std::isfinite(v);
 }
 
 bool ParseFileNumber(const QString& text, double* out) {
