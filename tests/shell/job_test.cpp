@@ -323,3 +323,22 @@ TEST_F(JobTest, AJobFileWithATrailingEmptyLineIsRead) {
     start()->File1()->setCurrentItem(items[0]);
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
 }
+
+TEST_F(JobTest, AnItemFileThatCannotBePutBackIsReported) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    // The job file cannot be written, nor the item file once it has been.
+    int itemOpens = 0;
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path.endsWith("_Moya.text")) return step != WriteStep::Open || ++itemOpens == 1;
+        return false;
+    });
+    ui.shown.clear();
+    storeCase(f, "2", "P2", "0.6");
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("件名のファイル「A」を保存できませんでした")));
+    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("A_Moya.text」を元に戻せませんでした")));
+    EXPECT_TRUE(f->slotOption(2)->text().isEmpty());
+}

@@ -336,16 +336,16 @@ ItemForm::CommandState ItemForm::saveCommandState() {
 }
 
 void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile) {
-    // Captions first: with a caption on its slot, clearing the results below
-    // cannot take the item file away.
     for (size_t i = 0; i < slotOpts_.size(); ++i) slotOpts_[i]->setText(st.captions[i]);
     if (st.form) {
+        restoring_ = true;
         Hiraku(*st.form);
         if (st.hadResult) {
             Hensuu();
             Keisan_H1();
             GamenHyouji();
         }
+        restoring_ = false;
     }
     for (size_t i = 0; i < slotTicks_.size(); ++i) slotTicks_[i]->setValue(st.ticks[i]);
     // The selection as it was, without opening the slot again.
@@ -372,7 +372,7 @@ void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile)
 void ItemForm::Hyouji_1() {
     // The item file goes only when no slot holds a stored case any more; a
     // case under change keeps its caption and so keeps the file.
-    if (anySlotWithCaption()) return;
+    if (anySlotWithCaption() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
     QFile::remove(QDir(DataFileFolder()).filePath(FileName()));
 }

@@ -152,6 +152,7 @@ private:
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
+    bool restoring_ = false;  // putting a failed command back: nothing is deleted
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };
