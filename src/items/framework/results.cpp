@@ -33,6 +33,24 @@ bool MissingOrNegative(const TextBox* box) {
     return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
 }
 
+namespace {
+constexpr int kLimitDivisors[] = {300, 250, 200, 150};
+}
+
+void AddDeflectionLimitRows(ListBox* list) {
+    for (int n : kLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
+}
+
+void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
+                        double spanMetres, int limitRow) {
+    if (limitRow < 0 || limitRow > 3) return;
+    const int n = kLimitDivisors[limitRow];
+    ShowTrio(name, value, verdict, delta <= 100.0 * spanMetres / n, value->caption(),
+             QStringLiteral("cm < L/%1 ∴O.K").arg(n), QStringLiteral("cm > L/%1 ∴NG").arg(n));
+}
+
+QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }
+
 QString OutOfRangeMessage() {
     return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
 }
@@ -51,21 +69,3 @@ TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
     }
     return worst ? worst : (boxes.size() ? *boxes.begin() : nullptr);
 }
-
-namespace {
-constexpr int kLimitDivisors[] = {300, 250, 200, 150};
-}
-
-void AddDeflectionLimitRows(ListBox* list) {
-    for (int n : kLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
-}
-
-void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
-                        double spanMetres, int limitRow) {
-    if (limitRow < 0 || limitRow > 3) return;
-    const int n = kLimitDivisors[limitRow];
-    ShowTrio(name, value, verdict, delta <= 100.0 * spanMetres / n, value->caption(),
-             QStringLiteral("cm < L/%1 ∴O.K").arg(n), QStringLiteral("cm > L/%1 ∴NG").arg(n));
-}
-
-QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }

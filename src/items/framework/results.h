@@ -26,12 +26,6 @@ bool MissingOrNotPositive(const TextBox* box);
 // ratios read O.K: negative is missing, and so is the text "0".
 bool MissingOrNegative(const TextBox* box);
 
-// A case whose results would not be finite numbers: the message, and the
-// box to focus, the one whose value lies furthest from 1 in size (a span
-// typed as 1e300, a divisor as 1e-300).
-QString OutOfRangeMessage();
-TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);
-
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);
 // δ (cm) against L/n for the row chosen in that list, L in m: O.K in colour 0
@@ -42,3 +36,9 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 
 // A stored number as its input box shows it: "" for 0.
 QString BoxNumberText(double value);
+
+// A case whose results would not be finite numbers: the message, and the
+// box to focus, the one whose value lies furthest from 1 in size (a span
+// typed as 1e300, a divisor as 1e-300).
+QString OutOfRangeMessage();
+TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);
