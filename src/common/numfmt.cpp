@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -187,7 +188,28 @@ QString PrintNumberText(double value) {
 QString FileNumberText(double value) {
     std::string s = plainDecimal(value);
     if (s == "-0") s = "0";
-    return QString::fromStdString(s);
+    QString text = QString::fromStdString(s);
+    double back = 0;
+    if (std::isfinite(value) && !ParseFileNumber(text, &back)) {
+        // Within half a unit of the 15th digit of the largest double, rounding
+        // goes past it and the text would read as an overflow: step the last
+        // digit towards zero instead.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", value);
+        std::string m(buf);
+        const auto epos = m.find('e');
+        const long first = m[0] == '-' ? 1 : 0;
+        for (long i = static_cast<long>(epos) - 1; i >= first; --i) {
+            if (m[i] == '.') continue;
+            if (m[i] > '0') {
+                --m[i];
+                break;
+            }
+            m[i] = '9';
+        }
+        text = QString::fromStdString(plainDecimal(std::strtod(m.c_str(), nullptr)));
+    }
+    return text;
 }
 
 double LeadingNumber(const QString& text) {
@@ -211,7 +233,13 @@ bool IsCompleteNumber(const QString& text) {
     if (s.isEmpty()) return false;
     bool any = false;
     int end = scanNumber(s, 0, &any);
-    return any && end == s.size() && std::isfinite(LeadingNumber(s));
+    if (!any || end != s.size()) return false;
+    // "1e999" is no number the program can hold (the leading-number rule
+    // would read it as 0).
+    if (s.endsWith('.')) s.chop(1);
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok && std::isfinite(v);
 }
 
 bool ParseFileNumber(const QString& text, double* out) {

@@ -1,16 +1,75 @@
 #include "common/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "common/cp932.h"
 
 namespace {
-std::function<bool(const QString&)> g_fault;
+
+WriteFaultHook g_fault;
+
+bool stepFails(const QString& path, WriteStep step, int index = 0) { return g_fault && !g_fault(path, step, index); }
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
+
+// Writes the chunks to a new file beside the target, makes it durable, and
+// only then renames it over the target. Each write is checked on its own: a
+// full disk shows at the write (or the flush) that meets it, never as a
+// short file taking the old one's place.
+QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
+    const QString cannotCreate = QStringLiteral("ファイルを作成できません。");
+    const QString cannotWrite = QStringLiteral("ファイルに書き込めません。");
+    const QFileInfo target(path);
+    QFile tmp;
+    if (stepFails(path, WriteStep::Open)) return cannotCreate;
+    for (int attempt = 0; attempt < 8 && !tmp.isOpen(); ++attempt) {
+        tmp.setFileName(target.absoluteDir().filePath(
+            QStringLiteral("%1.%2.tmp").arg(target.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                     QLatin1Char('0'))));
+        // NewOnly: a name that happens to exist is never written into.
+        tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    }
+    if (!tmp.isOpen()) return cannotCreate;
+    if (target.exists()) tmp.setPermissions(target.permissions());
+    auto fail = [&tmp](const QString& why) {
+        tmp.close();
+        tmp.remove();
+        return why;
+    };
+    for (int i = 0; i < chunks.size(); ++i) {
+        const QByteArray& c = chunks[i];
+        if (stepFails(path, WriteStep::Write, i) || tmp.write(c) != c.size()) return fail(cannotWrite);
+    }
+    if (stepFails(path, WriteStep::Flush) || !tmp.flush()) return fail(cannotWrite);
+#ifdef Q_OS_WIN
+    const bool synced = _commit(tmp.handle()) == 0;
+#else
+    const bool synced = ::fsync(tmp.handle()) == 0;
+#endif
+    if (stepFails(path, WriteStep::Commit) || !synced) return fail(cannotWrite);
+    tmp.close();
+    if (tmp.error() != QFileDevice::NoError) return fail(cannotWrite);
+    std::error_code ec;
+    if (stepFails(path, WriteStep::Rename)) ec = std::make_error_code(std::errc::io_error);
+    if (!ec) std::filesystem::rename(fsPath(tmp.fileName()), fsPath(path), ec);
+    if (ec) return fail(cannotWrite);
+    return {};
 }
 
-void SetWriteFaultHook(std::function<bool(const QString&)> hook) { g_fault = std::move(hook); }
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 
 TextReadResult ReadTextFile(const QString& path) {
     TextReadResult r;
@@ -20,11 +79,22 @@ TextReadResult ReadTextFile(const QString& path) {
         r.error = QStringLiteral("ファイルがありません。");
         return r;
     }
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます。");
+    if (f.size() > kMaxTextFileBytes) {
+        r.error = tooLarge;
+        return r;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }
-    QByteArray bytes = f.readAll();
+    // Read one byte past the limit: a file that grew, or one whose size the
+    // system does not tell, is still refused without being read whole.
+    QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    if (bytes.size() > kMaxTextFileBytes) {
+        r.error = tooLarge;
+        return r;
+    }
     auto text = DecodeCp932(bytes);
     if (!text) {
         r.error = QStringLiteral("文字コードが正しくありません。");
@@ -45,27 +115,23 @@ TextReadResult ReadTextFile(const QString& path) {
 }
 
 QString WriteTextFile(const QString& path, const QStringList& lines) {
-    QByteArray out;
+    QList<QByteArray> chunks;
     for (const QString& line : lines) {
         auto enc = EncodeCp932(line);
         if (!enc) return QStringLiteral("保存できない文字が含まれています。");
-        out += *enc;
-        out += "\r\n";
+        chunks << *enc + "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("ファイルを作成できません。");
-    qint64 half = out.size() / 2;
-    if (f.write(out.constData(), half) != half) {
-        f.cancelWriting();
-        return QStringLiteral("ファイルに書き込めません。");
+    return commitChunks(path, chunks);
+}
+
+QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QList<QByteArray> chunks;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        chunks << bytes.mid(from, end - from);
+        from = end;
     }
-    if (g_fault && !g_fault(path)) {
-        f.cancelWriting();
-        return QStringLiteral("ファイルに書き込めません。");
-    }
-    if (f.write(out.constData() + half, out.size() - half) != out.size() - half || !f.commit()) {
-        f.cancelWriting();
-        return QStringLiteral("ファイルに書き込めません。");
-    }
-    return {};
+    return commitChunks(path, chunks);
 }

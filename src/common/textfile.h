@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes of CP932 text with CR LF line ends.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,10 @@ struct TextReadResult {
     QString error;  // why it could not be read, for the message
 };
 
+// No item or job file comes near this size; a larger file is refused before
+// it is read into memory.
+inline constexpr qint64 kMaxTextFileBytes = qint64(64) << 20;
+
 // Reads and decodes the whole file; accepts LF alone as a line end. A final
 // line end does not start another line.
 TextReadResult ReadTextFile(const QString& path);
@@ -20,6 +25,14 @@ TextReadResult ReadTextFile(const QString& path);
 // on success, else the reason. The old file stays as it was on any failure.
 QString WriteTextFile(const QString& path, const QStringList& lines);
 
-// Test seam: called with the bytes about to be written; returning false makes
-// the write fail at that point.
-void SetWriteFaultHook(std::function<bool(const QString& path)> hook);
+// The same safe write of bytes as they are (to put a file back as it was).
+QString WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+// The steps of a write, each of which can fail.
+enum class WriteStep { Open, Write, Flush, Commit, Rename };
+
+// Test seam: asked before each step of every write, with the number of the
+// write within the file (0 for the other steps); returning false makes that
+// step fail as a failing disk would.
+using WriteFaultHook = std::function<bool(const QString& path, WriteStep step, int index)>;
+void SetWriteFaultHook(WriteFaultHook hook);

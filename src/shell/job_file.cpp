@@ -54,10 +54,7 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
         }
         c.blocks[id] = b;
     }
-    if (pos != lines.size()) {
-        *why = QStringLiteral("行数が正しくありません。");
-        return false;
-    }
+    // Lines after the last block are never read.
     *out = c;
     return true;
 }

@@ -20,7 +20,8 @@ struct JobFileContent {
 };
 
 // Checks the lines against the layout: at least eleven tick lines of 0 or 1,
-// then exactly the blocks the ticks announce, every block tick 0 or 1.
+// then the blocks the ticks announce, every block tick 0 or 1. Lines after
+// the last block are not read.
 bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why);
 
 QString TickText(int value);  // " 0 " / " 1 "

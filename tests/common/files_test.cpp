@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
@@ -98,12 +99,57 @@ TEST(TextFiles, FailedWriteLeavesTheOldFile) {
     EXPECT_NE(WriteTextFile(path, {"new", QString::fromUtf8("😀")}), QString());
     EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
 
-    // A failure half-way through the write.
-    SetWriteFaultHook([](const QString&) { return false; });
-    EXPECT_NE(WriteTextFile(path, {"new line that is longer", "and more"}), QString());
-    SetWriteFaultHook(nullptr);
-    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    // A failure at each step of the write, the second line's write included.
+    struct Point {
+        WriteStep step;
+        int index;
+    };
+    const Point points[] = {{WriteStep::Open, 0},  {WriteStep::Write, 0},  {WriteStep::Write, 1},
+                            {WriteStep::Flush, 0}, {WriteStep::Commit, 0}, {WriteStep::Rename, 0}};
+    for (const Point& p : points) {
+        bool reached = false;
+        SetWriteFaultHook([&](const QString&, WriteStep step, int index) {
+            if (step != p.step || index != p.index) return true;
+            reached = true;
+            return false;
+        });
+        EXPECT_NE(WriteTextFile(path, {"new line that is longer", "and more"}), QString());
+        EXPECT_NE(WriteFileBytes(path, "new\r\nbytes\r\n"), QString());
+        SetWriteFaultHook(nullptr);
+        EXPECT_TRUE(reached) << int(p.step) << "/" << p.index;
+        EXPECT_EQ(readAll(path), QByteArray("old\r\n")) << int(p.step) << "/" << p.index;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"item.text"}));
+    }
+
+    // A real failure: the target cannot be replaced.
+    const QString folder = QDir(dir.path()).filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("inside")));
+    EXPECT_NE(WriteTextFile(folder, {"x"}), QString());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"item.text"}));
+}
+
+TEST(TextFiles, BytesWrittenAsTheyAre) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("x");
+    const QByteArray bytes("a\r\nb\nno end", 12);
+    ASSERT_EQ(WriteFileBytes(path, bytes), QString());
+    EXPECT_EQ(readAll(path), bytes);
+    ASSERT_EQ(WriteFileBytes(path, QByteArray()), QString());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(readAll(path), QByteArray());
+}
+
+TEST(TextFiles, AFileFarTooLargeIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("huge");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMaxTextFileBytes + 1));  // sparse: nothing to read
+    f.close();
+    TextReadResult r = ReadTextFile(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("ファイルが大きすぎます。"));
 }
 
 TEST(TextFiles, UndecodableFileIsReportedNotRead) {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "common/numfmt.h"
+#include "common/record.h"
 
 struct MaskCase {
     const char* situation;
@@ -88,4 +95,44 @@ TEST(FileNumbers, ReaderAcceptsShortFormsAndRejectsText) {
     EXPECT_FALSE(ParseFileNumber("1,5", &v));
     EXPECT_FALSE(ParseFileNumber("abc", &v));
     EXPECT_FALSE(ParseFileNumber("", &v));
+}
+
+namespace {
+// The file form of v must read back, read back to within the 15 digits
+// written, and write again as the same text.
+void ExpectFileFormReadsBack(double v) {
+    const QString text = FileNumberText(v);
+    double back = 0;
+    ASSERT_TRUE(ParseFileNumber(text, &back)) << v << " as " << text.toStdString();
+    EXPECT_LE(std::fabs(back - v), 1e-14 * std::fabs(v)) << v;
+    EXPECT_EQ(FileNumberText(back), text) << v;
+    // And as a field of a record line.
+    RecordDecodeResult d = DecodeRecord(EncodeRecord({v}), {FieldKind::Number});
+    ASSERT_TRUE(d.ok) << v << " " << d.error.toStdString();
+    EXPECT_EQ(std::get<double>(d.fields[0]), back);
+}
+}  // namespace
+
+TEST(FileNumbers, EveryFiniteValueReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    const double edges[] = {
+        max, -max, std::nextafter(max, 0.0), 1.7976931348623e308, 9.99999999999999e307,
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(), 1e-320, 0.0, -0.0, 1e15, 123456789012345678.0,
+        0.1 + 0.2, 1e-7, 2.05e7,
+    };
+    for (double v : edges) ExpectFileFormReadsBack(v);
+    EXPECT_EQ(FileNumberText(-0.0).toStdString(), "0");
+
+    std::mt19937_64 random(20261214);
+    int tried = 0;
+    while (tried < 20000) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        ++tried;
+        ExpectFileFormReadsBack(v);
+        if (::testing::Test::HasFailure()) break;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "common/recording_surface.h"
 #include "common/textfile.h"
+#include "shell/job_file.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(JobTest, AFailedWriteWhileDeletingKeepsTheCaseAndItsFile) {
     TestItemForm* f = choose(ItemId::Moya);
     storeCase(f, "1", "P1", "0.5");
     const QByteArray before = root->bytes("DataFile/A_Moya.text");
-    SetWriteFaultHook([](const QString&) { return false; });
+    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Write; });
     f->cmd("cmd_E")->click();
     SetWriteFaultHook(nullptr);
     EXPECT_TRUE(ui.lastText().contains(QStringLiteral("保存できませんでした")));
@@ -274,4 +275,70 @@ TEST_F(JobTest, ShowDrawsTheSelectedCaseOnThePreview) {
     p->closeAction()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+}
+
+TEST(JobFileReader, LinesAfterTheLastBlockAreNotReadButEverythingBeforeIs) {
+    QStringList ticks;
+    for (int i = 0; i < 11; ++i) ticks << (i == 2 ? " 1 " : " 0 ");  // purlins ticked
+    QStringList block;
+    for (int i = 0; i < 8; ++i) block << (i == 0 ? "P1" : "");
+    for (int i = 0; i < 8; ++i) block << (i == 0 ? " 1 " : " 0 ");
+    struct C {
+        const char* situation;
+        QStringList lines;
+        bool ok;
+    } cases[] = {
+        {"exact", ticks + block, true},
+        {"a trailing empty line", ticks + block + QStringList{""}, true},
+        {"trailing text", ticks + block + QStringList{"x", " 7 "}, true},
+        {"no block, trailing empty line", QStringList(11, " 0 ") + QStringList{""}, true},
+        {"a bad tick in the block", ticks + block.mid(0, 9) + QStringList{" 2 "} + block.mid(10) + QStringList{""},
+         false},
+        {"a block cut short", ticks + block.mid(0, 15), false},
+        {"a bad tick line", QStringList(10, " 0 ") + QStringList{"x", ""}, false},
+    };
+    for (const C& c : cases) {
+        JobFileContent content;
+        QString why;
+        EXPECT_EQ(ParseJobFile(c.lines, &content, &why), c.ok) << c.situation << " " << why.toStdString();
+        if (c.ok && c.lines.size() > 27) EXPECT_EQ(content.blocks[ItemId::Moya].captions.value(0), "P1");
+    }
+}
+
+TEST_F(JobTest, CalculateOnAFormNotBuiltYetTicksNothing) {
+    enterNewJob("N");
+    ItemForm* f = AppFixture::choose(ItemId::Stairs);
+    f->cmd("cmd1")->click();
+    EXPECT_EQ(main->form2()->tick(ItemId::Stairs)->value(), 0);
+    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
+    EXPECT_FALSE(root->exists("N"));
+}
+
+TEST_F(JobTest, AJobFileWithATrailingEmptyLineIsRead) {
+    writeJob("T", QByteArray(" 0 \r\n").repeated(11) + "\r\n");
+    start()->RefreshList();
+    start()->opt2()->setValue(true);
+    QList<QListWidgetItem*> items = start()->File1()->findItems("T", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    start()->File1()->setCurrentItem(items[0]);
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+}
+
+TEST_F(JobTest, AnItemFileThatCannotBePutBackIsReported) {
+    enterNewJob("A");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    // The job file cannot be written, nor the item file once it has been.
+    int itemOpens = 0;
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path.endsWith("_Moya.text")) return step != WriteStep::Open || ++itemOpens == 1;
+        return false;
+    });
+    ui.shown.clear();
+    storeCase(f, "2", "P2", "0.6");
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("件名のファイル「A」を保存できませんでした")));
+    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("A_Moya.text」を元に戻せませんでした")));
+    EXPECT_TRUE(f->slotOption(2)->text().isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -234,7 +235,7 @@ bool ItemForm::Yomitori() {
                     why = QStringLiteral("%1行目: %2").arg(i + 1).arg(d.error);
                     break;
                 }
-                QString bad = ValidateRecord(d.fields);
+                QString bad = CheckRecord(d.fields);
                 if (!bad.isEmpty()) why = QStringLiteral("%1行目: %2").arg(i + 1).arg(bad);
                 records.push_back(std::move(d.fields));
             }
@@ -248,6 +249,24 @@ bool ItemForm::Yomitori() {
     table().records = std::move(records);
     table().caseNo = n + 1;
     return true;
+}
+
+QString ItemForm::CheckRecord(const CaseRecord& r) const {
+    const bool stored = !r.empty() && !FieldText(r[0]).isEmpty();
+    for (const RecordOptionGroup& g : OptionGroupFields()) {
+        std::vector<int> on;
+        for (int f : g.fields)
+            if (f >= 1 && f <= static_cast<int>(r.size()) && FieldBool(r[f - 1])) on.push_back(f);
+        // Screen and sheet must read the same choice: the form would show the
+        // last option on, the calculation take the first.
+        if (on.size() > 1)
+            return QStringLiteral("%1番目と%2番目の項目が両方とも選ばれています。").arg(on[0]).arg(on[1]);
+        if (on.empty() && stored && !g.noneAllowed && !g.fields.empty())
+            return QStringLiteral("%1番目から%2番目の項目のどれも選ばれていません。")
+                .arg(g.fields.front())
+                .arg(g.fields.back());
+    }
+    return ValidateRecord(r);
 }
 
 bool ItemForm::Kakunou() {
@@ -278,10 +297,82 @@ void ItemForm::writeFailed(const QString& why) {
     message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
 }
 
+struct ItemForm::CommandState {
+    std::vector<QString> captions;
+    std::vector<int> ticks;
+    int selected = 0;
+    std::vector<CaseRecord> records;
+    int caseNo = 0;
+    int navTick = 0;
+    std::vector<bool> buttons;
+    bool fileKnown = false;  // the item file's bytes could be read (or it was absent)
+    bool fileExisted = false;
+    QByteArray fileBytes;
+    // The form's inputs, when the command clears them before writing.
+    std::optional<CaseRecord> form;
+    bool hadResult = false;
+};
+
+ItemForm::CommandState ItemForm::saveCommandState() {
+    CommandState st;
+    for (auto* o : slotOpts_) st.captions.push_back(o->text());
+    for (auto* t : slotTicks_) st.ticks.push_back(t->value());
+    st.selected = selectedSlot();
+    st.records = table().records;
+    st.caseNo = table().caseNo;
+    st.navTick = Shell()->NavTick(item_.id);
+    for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
+        st.buttons.push_back(cmd(n) && cmd(n)->isEnabled());
+    QFile f(QDir(DataFileFolder()).filePath(FileName()));
+    st.fileExisted = f.exists();
+    if (!st.fileExisted) {
+        st.fileKnown = true;
+    } else if (f.open(QIODevice::ReadOnly)) {
+        st.fileBytes = f.readAll();
+        st.fileKnown = f.error() == QFileDevice::NoError;
+    }
+    st.hadResult = hasResult();
+    return st;
+}
+
+void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile) {
+    for (size_t i = 0; i < slotOpts_.size(); ++i) slotOpts_[i]->setText(st.captions[i]);
+    if (st.form) {
+        restoring_ = true;
+        Hiraku(*st.form);
+        if (st.hadResult) {
+            Hensuu();
+            Keisan_H1();
+            GamenHyouji();
+        }
+        restoring_ = false;
+    }
+    for (size_t i = 0; i < slotTicks_.size(); ++i) slotTicks_[i]->setValue(st.ticks[i]);
+    // The selection as it was, without opening the slot again.
+    slotGroup_.clear();
+    if (st.selected) slotOpts_[st.selected - 1]->button()->setChecked(true);
+    table().records = st.records;
+    table().caseNo = st.caseNo;
+    Shell()->SetNavTick(item_.id, st.navTick);
+    const char* names[] = {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"};
+    for (size_t i = 0; i < st.buttons.size(); ++i)
+        if (auto* b = cmd(names[i])) b->setEnabled(st.buttons[i]);
+    if (!putBackItemFile || !st.fileKnown) return;
+    const QString path = QDir(DataFileFolder()).filePath(FileName());
+    QString err;
+    if (st.fileExisted) {
+        err = WriteFileBytes(path, st.fileBytes);
+    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        err = QStringLiteral("ファイルを削除できません。");
+    }
+    if (!err.isEmpty())
+        message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), err));
+}
+
 void ItemForm::Hyouji_1() {
     // The item file goes only when no slot holds a stored case any more; a
     // case under change keeps its caption and so keeps the file.
-    if (anySlotWithCaption()) return;
+    if (anySlotWithCaption() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
     QFile::remove(QDir(DataFileFolder()).filePath(FileName()));
 }
@@ -340,20 +431,21 @@ void ItemForm::SaveCase() {
         reopen = true;
     }
     if (!target) return;
+    const CommandState before = saveCommandState();
     PushOption* opt = slotOpts_[target - 1];
-    TickBox* tick = slotTicks_[target - 1];
-    const QString oldCaption = opt->text();
-    const int oldTick = tick->value();
-    tick->setValue(1);
+    slotTicks_[target - 1]->setValue(1);
     opt->setText(CaseCaption());
     table().caseNo = target;
     if (!Kakunou()) {
-        opt->setText(oldCaption);
-        tick->setValue(oldTick);
+        restoreCommandState(before, false);
         return;
     }
     if (reopen) opt->setValue(true);
-    Shell()->FileSave();
+    // The job file must agree with the item file: both change or neither.
+    if (!Shell()->FileSave()) {
+        restoreCommandState(before, true);
+        return;
+    }
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
 }
 
@@ -364,8 +456,10 @@ void ItemForm::ChangeCase() {
 
 void ItemForm::DeleteCase() {
     int sel = selectedSlot();
+    CommandState before = saveCommandState();
     if (sel) {
-        const int oldTick = slotTicks_[sel - 1]->value();
+        Hensuu();
+        before.form = BuildRecord();
         slotTicks_[sel - 1]->setValue(0);
         Syoukyo();
         Hensuu();
@@ -373,13 +467,13 @@ void ItemForm::DeleteCase() {
         // The caption goes only once the cleared record is written, so a
         // failed write cannot take the item file with it.
         if (!Kakunou()) {
-            slotTicks_[sel - 1]->setValue(oldTick);
+            restoreCommandState(before, false);
             return;
         }
         slotOpts_[sel - 1]->setText(QString());
     }
     Hyouji_1();
-    Shell()->FileSave();
+    if (!Shell()->FileSave()) restoreCommandState(before, true);
 }
 
 void ItemForm::Calculate() {
@@ -387,6 +481,9 @@ void ItemForm::Calculate() {
     if (!CheckInputs()) return;
     Keisan_H1();
     GamenHyouji();
+    // A form that shows no result (its item is not built yet) has calculated
+    // nothing: no tick on the navigator, nothing to store.
+    if (!hasResult()) return;
     if (auto* h = cmd("cmd_H")) {
         h->setEnabled(true);
         h->setFocus();

@@ -26,6 +26,14 @@ struct SlotLayout {
     int printTop, printAllWidth = 915, printOneWidth = 1095, printHeight = 375;
 };
 
+// Record fields (1-based) that hold one option group's options. No record
+// has two of them on; a stored case has exactly one on unless the group may
+// be left unchosen.
+struct RecordOptionGroup {
+    std::vector<int> fields;
+    bool noneAllowed = false;
+};
+
 class ItemForm : public QWidget, public SectionListOwner {
 public:
     explicit ItemForm(ItemId id, QWidget* parent = nullptr);
@@ -81,6 +89,7 @@ public:
     virtual void Syoukyo() {}
     virtual std::vector<FieldKind> FieldKinds() const;
     virtual QString ValidateRecord(const CaseRecord&) const { return {}; }
+    virtual std::vector<RecordOptionGroup> OptionGroupFields() const { return {}; }
     virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
     virtual void Hiraku(const CaseRecord&) {}
     virtual QString CaseCaption() const;  // caption for a stored slot
@@ -100,6 +109,10 @@ public:
     virtual void PreviewFirstPage() {}
     virtual bool ShowKeepsNextPage() const { return false; }
     virtual void AfterOpenSlot(int /*n*/) {}
+
+    // Every check a record of the item file passes before it is used: its
+    // option groups, then ValidateRecord. "" when sound.
+    QString CheckRecord(const CaseRecord& r) const;
 
     bool IsStoredCase(int n) const;  // record n has a § number
     QString CaseSectionNo(int n) const;
@@ -128,6 +141,11 @@ protected:
     ControlSet ctl_;
 
 private:
+    // What a store or a delete changes, to be put back when either file
+    // cannot be written.
+    struct CommandState;
+    CommandState saveCommandState();
+    void restoreCommandState(const CommandState& st, bool putBackItemFile);
     bool anyStoredCase() const;
     bool anySlotWithCaption() const;
     void writeFailed(const QString& why);
@@ -137,6 +155,7 @@ private:
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
+    bool restoring_ = false;  // putting a failed command back: nothing is deleted
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "items/framework/results.h"
 
+#include <cmath>
+
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
@@ -16,11 +18,6 @@ void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bo
 void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio) {
     ShowTrio(name, value, verdict, ratio <= 1.0, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"),
              QStringLiteral("> 1 ∴NG"));
-}
-
-bool MissingOrZero(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) == 0.0;
 }
 
 bool MissingNumber(const TextBox* box) {
@@ -62,3 +59,22 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 }
 
 QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }
+
+QString OutOfRangeMessage() {
+    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
+}
+
+TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
+    TextBox* worst = nullptr;
+    double worstSize = -1;
+    for (TextBox* b : boxes) {
+        const double v = std::fabs(LeadingNumber(b->text()));
+        if (v == 0.0) continue;
+        const double size = std::fabs(std::log10(v));
+        if (size > worstSize) {
+            worst = b;
+            worstSize = size;
+        }
+    }
+    return worst ? worst : (boxes.size() ? *boxes.begin() : nullptr);
+}

@@ -2,6 +2,7 @@
 // Showing a check as its three labels, and the input-box tests every form
 // shares.
 #include <QString>
+#include <initializer_list>
 
 #include "items/framework/controls.h"
 
@@ -11,10 +12,6 @@
 void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio);
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
               const QString& okText, const QString& ngText);
-
-// A box that must hold a number other than 0: missing when empty, when its
-// text is not a complete number, or when its value is 0.
-bool MissingOrZero(const TextBox* box);
 
 // Input-box tests of "計　算" as the number rules give them. A text that is not
 // one complete number is always missing, since the leading-number rule would
@@ -46,3 +43,9 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 
 // A stored number as its input box shows it: "" for 0.
 QString BoxNumberText(double value);
+
+// A case whose results would not be finite numbers: the message, and the
+// box to focus, the one whose value lies furthest from 1 in size (a span
+// typed as 1e300, a divisor as 1e-300).
+QString OutOfRangeMessage();
+TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);

@@ -236,23 +236,27 @@ void Form4::Hensuu() {
 bool Form4::CheckInputs() {
     struct Check {
         const char* box;
+        bool (*missing)(const TextBox*);
         const char* message;
     };
     if (box("txt_S")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_S"));
     if (box("txt_M")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_M"));
     if (!type_.selected()) return refuse(QStringLiteral("胴縁の種類を選択してください。"), opt("opt_dy")->button());
-    const Check numbers[] = {{"txt_L", "胴縁スパンを入力してください。"},
-                             {"txt_B", "胴縁ピッチを入力してください。"},
-                             {"txt_G", "固定荷重を入力してください。"},
-                             {"txt_W", "風圧力を入力してください。"}};
+    // The span is the vertical girt's buckling length: it must be above 0.
+    const Check numbers[] = {{"txt_L", MissingOrNotPositive, "胴縁スパンを入力してください。"},
+                             {"txt_B", MissingOrNegative, "胴縁ピッチを入力してください。"},
+                             {"txt_G", MissingNumber, "固定荷重を入力してください。"},
+                             {"txt_W", MissingNumber, "風圧力を入力してください。"}};
     for (const Check& c : numbers)
-        if (MissingOrZero(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     if (!family_.selected()) return refuse(kNoSection, opt("opt_rm")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
     const GirtResults trial = CalculateGirt(inputsFromForm(ChosenSection()));
     if (trial.fault == GirtFault::Span) return refuse(QStringLiteral("胴縁スパンを入力してください。"), box("txt_L"));
+    if (trial.fault == GirtFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_B"), box("txt_G"), box("txt_W")}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -349,6 +353,12 @@ QString Form4::ValidateRecord(const CaseRecord& r) const {
                                {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
                                 SectionFamily::k1, SectionFamily::k2},
                                F_Cbo1, F_Cbo2);
+}
+
+std::vector<RecordOptionGroup> Form4::OptionGroupFields() const {
+    return {{{F_Dy, F_Dt}, false},
+            {{F_Opt1, F_Opt2, F_Opt3}, false},
+            {{F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2}, false}};
 }
 
 CaseRecord Form4::BuildRecord() {

@@ -253,25 +253,27 @@ void Form3::Hensuu() {
 bool Form3::CheckInputs() {
     struct Check {
         const char* box;
+        bool (*missing)(const TextBox*);
         const char* message;
     };
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    const Check numbers[] = {{"txt_L1", "母屋スパンを入力してください。"},
-                             {"txt_B", "母屋ピッチを入力してください。"},
-                             {"txt_G", "屋根荷重(固定＋積載)を入力してください。"},
-                             {"txt_S", "積雪荷重を入力してください。"},
-                             {"txt_W1", "風圧力を入力してください。"},
-                             {"txt_W2", "風圧力を入力してください。"}};
+    const Check numbers[] = {{"txt_L1", MissingOrNegative, "母屋スパンを入力してください。"},
+                             {"txt_B", MissingOrNegative, "母屋ピッチを入力してください。"},
+                             {"txt_G", MissingNumber, "屋根荷重(固定＋積載)を入力してください。"},
+                             {"txt_S", MissingNumber, "積雪荷重を入力してください。"},
+                             {"txt_W1", MissingNumber, "風圧力を入力してください。"},
+                             {"txt_W2", MissingNumber, "風圧力を入力してください。"}};
     for (const Check& c : numbers)
-        if (MissingOrZero(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
     if (!slope_.selected())
         return refuse(QStringLiteral("屋根勾配の入力方法をチェックしてください。"), opt("opt_A")->button());
-    if (MissingOrZero(box("txt_A"))) return refuse(QStringLiteral("屋根勾配を入力してください。"), box("txt_A"));
+    // A slope of 0 is a flat roof.
+    if (MissingNumber(box("txt_A"))) return refuse(QStringLiteral("屋根勾配を入力してください。"), box("txt_A"));
     if (opt("opt_ny")->value()) {
-        if (MissingOrZero(box("txt_L2")))
+        if (MissingOrNegative(box("txt_L2")))
             return refuse(QStringLiteral("母屋軒先長さを入力してください。"), box("txt_L2"));
-        if (MissingOrZero(box("txt_Wh")))
+        if (MissingNumber(box("txt_Wh")))
             return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));
     }
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
@@ -280,7 +282,12 @@ bool Form3::CheckInputs() {
     // calculation (no zero divisor).
     const QString noSection = QStringLiteral("使用材料を選択してください。");
     if (list("cbo1")->ListIndex() < 0) return refuse(noSection, list("cbo1"));
-    if (!CalculatePurlin(inputsFromForm(ChosenSection())).valid) return refuse(noSection, list("cbo1"));
+    const PurlinResults trial = CalculatePurlin(inputsFromForm(ChosenSection()));
+    if (trial.fault == PurlinFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L1"), box("txt_B"), box("txt_G"), box("txt_S"),
+                                                          box("txt_W1"), box("txt_W2"), box("txt_A"),
+                                                          box("txt_L2"), box("txt_Wh")}));
+    if (!trial.valid) return refuse(noSection, list("cbo1"));
     return true;
 }
 
@@ -380,6 +387,13 @@ QString Form3::ValidateRecord(const CaseRecord& r) const {
     const double yuki = FieldNumber(r[F_Yuki - 1]);
     if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
     return {};
+}
+
+std::vector<RecordOptionGroup> Form3::OptionGroupFields() const {
+    return {{{F_Ny, F_Nn}, true},
+            {{F_OptA, F_OptB}, false},
+            {{F_Opt1, F_Opt2, F_Opt3}, false},
+            {{F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2}, false}};
 }
 
 CaseRecord Form3::BuildRecord() {

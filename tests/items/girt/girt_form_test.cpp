@@ -129,6 +129,25 @@ TEST_F(GirtFormTest, InputChecksRunInTheirOrder) {
     EXPECT_EQ(shown("lbl2"), QStringLiteral("1.265"));
 }
 
+TEST_F(GirtFormTest, ZeroNumbersCalculateAndOutOfRangeResultsNameTheCause) {
+    verticalCase("5.1", "W1", "4", "0.0", "1000");  // no dead load
+    calculate();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_FALSE(shown("lbl2").isEmpty());
+
+    const Typed huge[] = {{"txt_L", "1e300"}, {"txt_W", "1e308"}};
+    for (const Typed& t : huge) {
+        verticalCase("5.1", "W1", "4", "200", "1000");
+        f->box(t.box)->setText(QString::fromUtf8(t.text));
+        ui.shown.clear();
+        calculate();
+        ASSERT_EQ(ui.shown.size(), 1u) << t.box;
+        EXPECT_EQ(ui.shown[0].text, QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。"));
+        EXPECT_EQ(focusName(), QString::fromUtf8(t.box));
+        EXPECT_TRUE(shown("lbl2").isEmpty());
+    }
+}
+
 TEST_F(GirtFormTest, ZeroNonNumbersAndUnlistedSectionsAreRefused) {
     horizontalCase("5.1", "W1", "5", "200", "1000");
     struct Bad {
@@ -138,7 +157,8 @@ TEST_F(GirtFormTest, ZeroNonNumbersAndUnlistedSectionsAreRefused) {
     };
     const Bad bad[] = {
         {"txt_L", "0", "胴縁スパンを入力してください。"},   {"txt_L", "0.0", "胴縁スパンを入力してください。"},
-        {"txt_L", "-5", "胴縁スパンを入力してください。"},  {"txt_B", "00", "胴縁ピッチを入力してください。"},
+        {"txt_L", "-5", "胴縁スパンを入力してください。"},  {"txt_B", "-1", "胴縁ピッチを入力してください。"},
+        {"txt_B", "0", "胴縁ピッチを入力してください。"},
         {"txt_G", "abc", "固定荷重を入力してください。"},    {"txt_W", "1,000", "風圧力を入力してください。"},
     };
     for (const Bad& b : bad) {

@@ -103,22 +103,49 @@ TEST_F(PurlinFormTest, InputChecksRunInTheirOrder) {
     EXPECT_FALSE(shown("lbl2").isEmpty());
 }
 
-TEST_F(PurlinFormTest, ZeroAndNonNumbersAreRefusedLikeAnEmptyBox) {
+TEST_F(PurlinFormTest, TheTextZeroNonNumbersAndNegativeLengthsAreRefused) {
     typeCase("4.1", "Y1", "5", "600", "300", "500", "1000");
-    for (const char* bad : {"0", "0.0", "00", "1,800", "abc"}) {
-        f->box("txt_L1")->setText(QString::fromUtf8(bad));
+    const Typed bad[] = {{"txt_L1", "0"}, {"txt_L1", "1,800"}, {"txt_L1", "abc"}, {"txt_L1", "-5"},
+                         {"txt_B", "-1"}, {"txt_G", "0"},      {"txt_A", "0"},   {"txt_A", "3m"}};
+    for (const Typed& b : bad) {
+        const QString good = f->box(b.box)->text();
+        f->box(b.box)->setText(QString::fromUtf8(b.text));
         ui.shown.clear();
         calculate();
-        ASSERT_EQ(ui.shown.size(), 1u) << bad;
-        EXPECT_EQ(ui.shown[0].text, QStringLiteral("母屋スパンを入力してください。")) << bad;
+        ASSERT_EQ(ui.shown.size(), 1u) << b.box << " " << b.text;
+        EXPECT_EQ(QApplication::focusWidget(), f->box(b.box)) << b.box << " " << b.text;
         EXPECT_TRUE(shown("lbl2").isEmpty());
+        f->box(b.box)->setText(good);
     }
     // The § number and the place may be "0".
-    f->box("txt_L1")->setText("5");
     f->box("txt_o")->setText("0");
     ui.shown.clear();
     calculate();
     EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(PurlinFormTest, AFlatRoofAndOtherZeroNumbersCalculate) {
+    typeCase("4.1", "Y1", "5", "600", "300", "500", "1000");
+    for (const char* zero : {"0.0", "00"}) {
+        f->box("txt_A")->setText(QString::fromUtf8(zero));
+        ui.shown.clear();
+        calculate();
+        EXPECT_TRUE(ui.shown.empty()) << zero << " " << ui.lastText().toStdString();
+        EXPECT_FALSE(shown("lbl2").isEmpty()) << zero;
+        EXPECT_EQ(main->form2()->tick(ItemId::Moya)->value(), 1);
+    }
+    f->box("txt_S")->setText("0.0");  // no snow
+    ui.shown.clear();
+    calculate();
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(PurlinFormTest, ResultsBeyondTheNumberRangeNameTheCauseAndFocusTheBox) {
+    typeCase("4.1", "Y1", "1e300", "600", "300", "500", "1000");
+    calculate();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。"));
+    EXPECT_EQ(QApplication::focusWidget(), f->box("txt_L1"));
+    EXPECT_TRUE(shown("lbl2").isEmpty());
 }
 
 TEST_F(PurlinFormTest, ASectionTypedIntoTheListIsRefused) {

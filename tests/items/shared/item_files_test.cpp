@@ -1,0 +1,259 @@
+// What every item's files must stand: a stored record reads back as itself,
+// a record with two options of one group on is refused, and a write that
+// fails at any point of either file leaves both files and the slots as they
+// were. Each item adds one row to kItems.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <limits>
+#include <optional>
+
+#include "common/textfile.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+struct ItemRow {
+    const char* name;
+    ItemId id;
+    std::vector<const char*> options;  // turned on first
+    std::vector<std::pair<const char*, const char*>> texts;
+};
+
+// One valid case of each item, as an engineer types it.
+const ItemRow kItems[] = {
+    {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
+     {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
+      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}}},
+    {"Girt", ItemId::Doubuti, {"opt_dy"},
+     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}}},
+};
+
+// Records as their item-file lines, for comparing tables whatever length
+// their free slots' records have in memory.
+QStringList Lines(const std::vector<CaseRecord>& records, int fields) {
+    QStringList out;
+    for (CaseRecord r : records) {
+        r.resize(static_cast<size_t>(fields));
+        out << EncodeRecord(r);
+    }
+    return out;
+}
+
+void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name; }
+
+std::optional<QByteArray> FileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.exists()) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+}  // namespace
+
+class ItemFiles : public AppFixture {
+protected:
+    void open(const ItemRow& row, const QString& job = QStringLiteral("J")) {
+        enterNewJob(job);
+        f = choose(row.id);
+        ASSERT_NE(f, nullptr);
+    }
+    void typeCase(const ItemRow& row, const char* place = nullptr) {
+        for (const char* o : row.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
+        for (const auto& [box, text] : row.texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
+        if (place) f->ctl().get<TextBox>(row.texts[1].first)->setText(QString::fromUtf8(place));
+        f->cmd("cmd1")->click();
+        ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    }
+    void storeCase(const ItemRow& row, const char* place = nullptr) {
+        typeCase(row, place);
+        f->cmd("cmd_H")->click();
+        ASSERT_TRUE(f->IsStoredCase(f->selectedSlot()));
+    }
+    QStringList lines() const { return Lines(f->table().records, f->item().recordFields); }
+    QString itemPath() const { return QDir(DataFileFolder()).filePath(f->FileName()); }
+    void writeItemFile(const std::vector<CaseRecord>& records) {
+        QStringList lines;
+        for (CaseRecord r : records) {
+            r.resize(static_cast<size_t>(f->item().recordFields));
+            lines << EncodeRecord(r);
+        }
+        ASSERT_EQ(WriteTextFile(itemPath(), lines), QString());
+    }
+
+    ItemForm* f = nullptr;
+};
+
+class ItemRecords : public ItemFiles, public ::testing::WithParamInterface<ItemRow> {};
+
+TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
+    open(GetParam());
+    storeCase(GetParam());
+    const int slot = f->selectedSlot();
+    CaseRecord stored = f->table().records[slot - 1];
+    const std::vector<FieldKind> kinds = f->FieldKinds();
+    ASSERT_EQ(kinds.size(), static_cast<size_t>(f->item().recordFields));
+
+    RecordDecodeResult d = DecodeRecord(EncodeRecord(stored), kinds);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    // Each field reads back as the same kind and, numbers to the 15 digits
+    // the file holds, the same value.
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(d.fields[i].index(), stored[i].index()) << "field " << i + 1;
+        EXPECT_EQ(FieldText(d.fields[i]), FieldText(stored[i])) << "field " << i + 1;
+    }
+    EXPECT_EQ(f->CheckRecord(d.fields), QString());
+
+    // The item file as written reads back to the same table.
+    const QStringList before = lines();
+    ASSERT_TRUE(f->Yomitori());
+    EXPECT_EQ(lines(), before);
+
+    // Numbers at the ends of the range are written so that they read back.
+    for (double extreme : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min()}) {
+        CaseRecord r = stored;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] == FieldKind::Number) r[i] = extreme;
+        RecordDecodeResult e = DecodeRecord(EncodeRecord(r), kinds);
+        ASSERT_TRUE(e.ok) << extreme << " " << e.error.toStdString();
+        EXPECT_EQ(EncodeRecord(e.fields), EncodeRecord(r)) << extreme;
+    }
+}
+
+TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
+    open(GetParam());
+    storeCase(GetParam());
+    const int slot = f->selectedSlot();
+    const std::vector<CaseRecord> good = f->table().records;
+    const auto groups = f->OptionGroupFields();
+    ASSERT_FALSE(groups.empty());
+    for (const RecordOptionGroup& g : groups) {
+        writeItemFile(good);
+        ASSERT_TRUE(f->Yomitori());
+        for (bool allOff : {false, true}) {
+            if (allOff && g.noneAllowed) continue;
+            std::vector<CaseRecord> bad = good;
+            for (int field : g.fields) bad[slot - 1][field - 1] = !allOff;  // all on, or all off
+            writeItemFile(bad);
+            ui.shown.clear();
+            EXPECT_FALSE(f->Yomitori()) << g.fields.front() << (allOff ? " none" : " two");
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_TRUE(ui.shown[0].text.contains(f->FileName())) << ui.shown[0].text.toStdString();
+            EXPECT_EQ(lines(), Lines(good, f->item().recordFields));
+        }
+        // A free slot's record may leave a group unchosen.
+        std::vector<CaseRecord> freeSlot = good;
+        freeSlot[slot - 1] = CaseRecord(static_cast<size_t>(f->item().recordFields));
+        for (int field : g.fields) freeSlot[slot - 1][field - 1] = false;
+        writeItemFile(freeSlot);
+        EXPECT_TRUE(f->Yomitori()) << ui.lastText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- A write failing at each point ------------------------------------------
+
+enum class Command { StoreFirst, StoreSecond, DeleteLast };
+enum class Target { ItemFile, JobFile };
+
+class FailedWrites : public ItemFiles,
+                     public ::testing::WithParamInterface<std::tuple<ItemRow, Command, Target>> {
+protected:
+    struct Snapshot {
+        std::optional<QByteArray> item, job;
+        std::vector<QString> captions;
+        std::vector<int> ticks;
+        int selected = 0;
+        int navTick = 0;
+        QStringList records;
+        QString caption;
+        bool result = false;
+        bool operator==(const Snapshot&) const = default;
+        // What differs, for the failure message.
+        std::string differences(const Snapshot& o) const {
+            std::string d;
+            if (item != o.item) d += " item file;";
+            if (job != o.job) d += " job file;";
+            if (captions != o.captions) d += " captions;";
+            if (ticks != o.ticks) d += " ticks;";
+            if (selected != o.selected) d += " selected slot;";
+            if (navTick != o.navTick) d += " navigator tick;";
+            if (records != o.records) d += " records;";
+            if (caption != o.caption || result != o.result) d += " form;";
+            return d;
+        }
+    };
+    Snapshot snapshot() {
+        Snapshot s;
+        s.item = FileBytes(itemPath());
+        s.job = FileBytes(root->file("J"));
+        for (int n = 1; n <= f->slotCount(); ++n) {
+            s.captions.push_back(f->slotOption(n)->text());
+            s.ticks.push_back(f->slotTick(n)->value());
+        }
+        s.selected = f->selectedSlot();
+        s.navTick = main->form2()->tick(f->id())->value();
+        s.records = lines();
+        s.caption = f->CaseCaption();
+        s.result = f->hasResult();
+        return s;
+    }
+};
+
+TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
+    const auto& [row, command, target] = GetParam();
+    open(row);
+    switch (command) {
+        case Command::StoreFirst: typeCase(row); break;
+        case Command::StoreSecond:
+            storeCase(row);
+            typeCase(row, "second");
+            break;
+        case Command::DeleteLast: storeCase(row); break;
+    }
+    const QString targetName = target == Target::ItemFile ? f->FileName() : QStringLiteral("J");
+    const Snapshot before = snapshot();
+
+    // Fail the k-th step of the target's writes (open, each line, flush,
+    // commit, rename) until the command gets past them all.
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, 500);
+        int steps = 0;
+        bool failed = false;
+        SetWriteFaultHook([&](const QString& path, WriteStep, int) {
+            if (QFileInfo(path).fileName() != targetName || failed) return true;
+            failed = steps++ == k;
+            return !failed;
+        });
+        ui.shown.clear();
+        f->cmd(command == Command::DeleteLast ? "cmd_E" : "cmd_H")->click();
+        SetWriteFaultHook(nullptr);
+        if (!failed) {
+            EXPECT_GT(k, 4) << "every step of the write was tried";
+            EXPECT_FALSE(snapshot() == before);
+            EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+            break;
+        }
+        EXPECT_EQ(snapshot().differences(before), "") << "failure at step " << k;
+        ASSERT_FALSE(ui.shown.empty()) << k;
+        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存できませんでした"))) << ui.shown[0].text.toStdString();
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+std::string FailedWriteName(const ::testing::TestParamInfo<std::tuple<ItemRow, Command, Target>>& info) {
+    const char* commands[] = {"StoreFirst", "StoreSecond", "DeleteLast"};
+    return std::string(std::get<0>(info.param).name) + commands[int(std::get<1>(info.param))] +
+           (std::get<2>(info.param) == Target::ItemFile ? "ItemFile" : "JobFile");
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, FailedWrites,
+                         ::testing::Combine(::testing::ValuesIn(kItems),
+                                            ::testing::Values(Command::StoreFirst, Command::StoreSecond,
+                                                              Command::DeleteLast),
+                                            ::testing::Values(Target::ItemFile, Target::JobFile)),
+                         FailedWriteName);
