@@ -334,6 +334,10 @@ void Form5::Syoukyo() {
 std::vector<FieldKind> Form5::FieldKinds() const { return stud::FieldKinds(); }
 
 QString Form5::ValidateRecord(const CaseRecord& r) const {
+    // The form would show the last family on and the sheet compute the first.
+    int familiesOn = 0;
+    for (int f = F_OptH; f <= F_OptRm2; ++f) familiesOn += FieldBool(r[f - 1]) ? 1 : 0;
+    if (familiesOn > 1) return QStringLiteral("使用材料の種類が正しくありません。");
     return CheckStoredListRows(r, F_OptH, kFamilies, F_Cbo1, F_Cbo2);
 }
 
