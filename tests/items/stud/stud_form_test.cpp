@@ -155,6 +155,10 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
         {"txt_LK", "", "支点間長さを入力してください。"},   {"txt_LK", "0", "支点間長さを入力してください。"},
         {"txt_LK", "0.0", "支点間長さを入力してください。"}, {"txt_LK", "abc", "支点間長さを入力してください。"},
         {"txt_LK", "-4", "支点間長さを入力してください。"},
+        // Negative loads would lower the ratio and the deflection below their
+        // limits: suction of 30000 N/m2 deflects 3.7 cm, and would read O.K.
+        {"txt_G", "-500", "固定荷重を入力してください。"},    {"txt_J", "-300", "間柱自重を入力してください。"},
+        {"txt_W", "-30000", "風荷重を入力してください。"},
     };
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
