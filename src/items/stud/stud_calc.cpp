@@ -57,6 +57,10 @@ StudResults CalculateStud(const StudInputs& in) {
                     in.SectionRadiusY, in.SectionZx, in.SectionDepth, in.SectionWidth, in.SectionLip,
                     in.SectionWebThickness, in.SectionFlangeThickness}))
         return Refuse(StudFault::NotFinite);
+    // Loads and lengths are magnitudes: a negative one would take the ratio
+    // and the deflection below their limits whatever its size.
+    for (double v : {in.StudHeight, in.StudTributaryWidth, in.StudDeadLoad, in.StudSelfWeight, in.StudWindPressure})
+        if (v < 0) return Refuse(StudFault::NegativeInput);
     // A zero Lk divides fb by zero for the open families and gives a
     // deflection of 0 for every family.
     if (!Positive(in.StudBucklingLength)) return Refuse(StudFault::BucklingLength);

@@ -43,6 +43,7 @@ struct StudInputs {
 enum class StudFault {
     None,
     NoFamily,
+    NegativeInput,   // H, B, G, hG or W below 0
     BucklingLength,  // Lk not above 0
     Area,
     Ix,
@@ -77,6 +78,7 @@ struct StudResults {
     double StudBendingStressUncapped = 0;  // fb0 (kN/cm2)
 };
 
-// Never divides by zero: a missing family, Lk not above 0 or a divisor of the
-// family that is not above 0 gives valid = false, the fault, and zero results.
+// Never divides by zero: a missing family, a negative length or load, Lk not
+// above 0 or a divisor of the family that is not above 0 gives valid = false,
+// the fault, and zero results.
 StudResults CalculateStud(const StudInputs& in);

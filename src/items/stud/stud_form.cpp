@@ -244,16 +244,16 @@ bool Form5::CheckInputs() {
         const char* message;
     };
     auto empty = [](const TextBox* b) { return b->text().isEmpty(); };
-    // Lengths and the width may not be negative; Lk divides, so it must be
-    // above 0.
+    // Lengths, the width and the loads may not be negative (the ratio and
+    // the deflection would read O.K); Lk divides, so it must be above 0.
     const Check checks[] = {
         {"txt_o", empty, "§番号を入力してください。"},
         {"txt_C", empty, "間柱の記号を入力してください。"},
         {"txt_H", MissingOrNegative, "間柱高さを入力してください。"},
         {"txt_B", MissingOrNegative, "負担巾を入力してください。"},
-        {"txt_G", MissingNumber, "固定荷重を入力してください。"},
-        {"txt_J", MissingNumber, "間柱自重を入力してください。"},
-        {"txt_W", MissingNumber, "風荷重を入力してください。"},
+        {"txt_G", MissingOrNegative, "固定荷重を入力してください。"},
+        {"txt_J", MissingOrNegative, "間柱自重を入力してください。"},
+        {"txt_W", MissingOrNegative, "風荷重を入力してください。"},
         {"txt_LK", MissingOrNotPositive, "支点間長さを入力してください。"},
     };
     for (const Check& c : checks)
@@ -334,6 +334,10 @@ void Form5::Syoukyo() {
 std::vector<FieldKind> Form5::FieldKinds() const { return stud::FieldKinds(); }
 
 QString Form5::ValidateRecord(const CaseRecord& r) const {
+    // The form would show the last family on and the sheet compute the first.
+    int familiesOn = 0;
+    for (int f = F_OptH; f <= F_OptRm2; ++f) familiesOn += FieldBool(r[f - 1]) ? 1 : 0;
+    if (familiesOn > 1) return QStringLiteral("使用材料の種類が正しくありません。");
     return CheckStoredListRows(r, F_OptH, kFamilies, F_Cbo1, F_Cbo2);
 }
 

@@ -155,6 +155,10 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
         {"txt_LK", "", "支点間長さを入力してください。"},   {"txt_LK", "0", "支点間長さを入力してください。"},
         {"txt_LK", "0.0", "支点間長さを入力してください。"}, {"txt_LK", "abc", "支点間長さを入力してください。"},
         {"txt_LK", "-4", "支点間長さを入力してください。"},
+        // Negative loads would lower the ratio and the deflection below their
+        // limits: suction of 30000 N/m2 deflects 3.7 cm, and would read O.K.
+        {"txt_G", "-500", "固定荷重を入力してください。"},    {"txt_J", "-300", "間柱自重を入力してください。"},
+        {"txt_W", "-30000", "風荷重を入力してください。"},
     };
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
@@ -393,6 +397,51 @@ TEST_F(StudFormTest, AStoredZeroBucklingLengthIsNotCalculated) {
     EXPECT_TRUE(StudResultArrays()[1].valid);
     EXPECT_FALSE(StudResultArrays()[2].valid);
     EXPECT_EQ(f->table().caseNo, 11);
+}
+
+TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
+    workedCase();
+    calculate();
+    store();
+    const QByteArray good = root->bytes("DataFile/J_Mabasira.text");
+    const QByteArray worked = good.split('\n')[0];
+    f->slotOption(2)->setText(QStringLiteral("X2"));
+    f->slotTick(2)->setValue(1);
+
+    struct Bad {
+        const char* name;
+        QByteArray from, to;  // slot 2's line is the worked line edited so
+        const char* why;
+    };
+    const Bad bad[] = {
+        // Two families on: the form would show one and the sheet compute the
+        // other.
+        {"two families", ",#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,", ",#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,",
+         "使用材料の種類が正しくありません。"},
+        {"section row", ",#FALSE#,15,2,", ",#FALSE#,62,2,", "使用材料の番号が正しくありません。"},
+        {"limit row", ",#FALSE#,15,2,", ",#FALSE#,15,4,", "たわみの限度の番号が正しくありません。"},
+        {"text for a number", ",4,3,500,", ",4,\"3m\",500,", ""},
+        {"short line", ",11.25,4\r", "\r", ""},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        QList<QByteArray> lines = good.split('\n');
+        QByteArray line = worked;
+        line.replace("\"X1\"", "\"X2\"");
+        ASSERT_TRUE(line.contains(b.from));
+        line.replace(b.from, b.to);
+        lines[1] = line;
+        root->write("DataFile/J_Mabasira.text", lines.join('\n'));
+        ui.shown.clear();
+        f->slotOption(2)->setValue(true);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("J_Mabasira.text")));
+        EXPECT_TRUE(ui.lastText().contains(QString::fromUtf8(b.why)));
+        EXPECT_EQ(f->box("txt_C")->text(), QStringLiteral("X1"));
+        EXPECT_EQ(shown("lbl2"), QStringLiteral("0.168"));
+        EXPECT_EQ(root->bytes("DataFile/J_Mabasira.text"), lines.join('\n'));
+        f->slotOption(1)->setValue(true);
+    }
 }
 
 TEST_F(StudFormTest, PrintAllPutsTwoCasesOnAPage) {
