@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
 
 #include "common/palette.h"
+#include "common/twips.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "items/deckplate/deckplate_form.h"
@@ -155,8 +157,15 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
         {"txt_L", "3m", "スパンを入力してください。"},
         {"txt_G", "0", "床荷重(固定＋積載)を入力してください。"},
         {"txt_G", "2,000", "床荷重(固定＋積載)を入力してください。"},
+        // A load below 0 would read O.K with a negative ratio.
+        {"txt_G", "-2000", "床荷重(固定＋積載)を入力してください。"},
         {"txt_S", "0", "積雪荷重を入力してください。"},
         {"txt_S", "abc", "積雪荷重を入力してください。"},
+        {"txt_S", "-600", "積雪荷重を入力してください。"},
+        // Values whose results overflow are refused at their own box.
+        {"txt_L", "1e80", "スパンを入力してください。"},
+        {"txt_G", "1e306", "床荷重(固定＋積載)を入力してください。"},
+        {"txt_S", "1e306", "積雪荷重を入力してください。"},
         // Typed section values are divisors: 0 or less is missing.
         {"txt2", "0", "Ｉxを入力してください。"},
         {"txt2", "0.0", "Ｉxを入力してください。"},
@@ -183,6 +192,31 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
     calculate();
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(shown("lbl2").isEmpty());
+}
+
+// Every caption is whole: the ink of its text fits its label, and the label
+// its frame.
+TEST_F(DeckFormTest, CaptionsAreNotCut) {
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        if (l->text().trimmed().isEmpty() || l->objectName().isEmpty()) continue;
+        const QRect ink = l->fontMetrics().tightBoundingRect(l->text().trimmed());
+        EXPECT_LE(ink.right(), l->width() - 1) << l->objectName().toStdString();
+        EXPECT_LE(l->geometry().right(), l->parentWidget()->width() - 1) << l->objectName().toStdString();
+    }
+}
+
+// The ribs of the section view end with the beam they rest on (x 3180).
+TEST_F(DeckFormTest, SectionSketchEndsWithTheBeam) {
+    QWidget* sketch = f->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(sketch, nullptr);
+    const QImage img = sketch->grab().toImage();
+    const QColor orange(192, 64, 0);
+    int last = -1;
+    for (int y = Twips(1440); y <= Twips(1740); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == orange) last = std::max(last, x);
+    EXPECT_GE(last, Twips(3180) - 2);
+    EXPECT_LE(last, Twips(3180) + 1);
 }
 
 TEST_F(DeckFormTest, OptionsEnableAndEmptyTheirBoxes) {
