@@ -449,6 +449,37 @@ TEST_F(DeckFormTest, DeletingTheOnlyCaseDeletesItsFile) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
 }
 
+// Deleting one of two cases resets its line and keeps the other; a free
+// slot opened afterwards leaves every option group without a choice.
+TEST_F(DeckFormTest, DeletingOneOfTwoCasesAndOpeningAFreeSlot) {
+    typedSnowCase();
+    calculate();
+    store();
+    f->slotOption(2)->setValue(true);
+    listedCase("6.2", "R1");
+    calculate();
+    store();
+    const QByteArray second = root->bytes("DataFile/J_Dekki.text").split('\n')[1];
+
+    f->slotOption(1)->setValue(true);
+    f->cmd("cmd_E")->click();
+    const QList<QByteArray> lines = root->bytes("DataFile/J_Dekki.text").split('\n');
+    EXPECT_EQ(lines[0], QByteArray("\"\",\"\",0,0,0,#TRUE#,#FALSE#,#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,9,\"\",0,0,"
+                                   "\"\",\"\",\"\",\"\",\"\",,,0\r"));
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(main->form2()->tick(ItemId::Dekki)->value(), 1);
+
+    f->slotOption(3)->setValue(true);
+    for (const char* o : {"opt1", "opt2", "opt3", "opt_S1", "opt_S2", "opt_Z1", "opt_Z2"})
+        EXPECT_FALSE(f->opt(o)->value()) << o;
+    EXPECT_EQ(f->list("cbo1")->ListIndex(), 0);
+    EXPECT_TRUE(f->box("txt_L")->text().isEmpty());
+    type({{"txt_o", "6.3"}, {"txt_N", "F3"}, {"txt_L", "2"}, {"txt_G", "3000"}});
+    ui.shown.clear();
+    calculate();
+    expectRefused("積雪荷重を選択してください。", "opt_S1");
+}
+
 TEST_F(DeckFormTest, ShowAndPrintDrawTwoCasesAPage) {
     for (int slot : {2, 5, 9}) {
         f->slotOption(slot)->setValue(true);
