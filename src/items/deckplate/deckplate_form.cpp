@@ -30,15 +30,25 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 // on a beam, and a plan of the deck over beams with its spans.
 void DrawDeckSketch(SketchPainter& s) {
     const QColor orange(192, 64, 0);
-    // Section: trapezoidal ribs, top flats at 1500, bottom flats at 1680.
+    // Section: trapezoidal ribs, top flats at 1500, bottom flats at 1680,
+    // cut where the beam ends at 3180.
     s.pen(Qt::black);
     s.baselineText(1500, 960, QStringLiteral("断　面"));
     s.pen(orange, 2);
-    for (double x = 540; x < 3180; x += 600) {
-        s.line(x, 1680, x + 120, 1680);
-        s.line(x + 120, 1680, x + 210, 1500);
-        s.line(x + 210, 1500, x + 510, 1500);
-        s.line(x + 510, 1500, x + 600, 1680);
+    constexpr double kDeckEnd = 3180;
+    auto rib = [&s](double x1, double y1, double x2, double y2) {
+        if (x1 >= kDeckEnd) return;
+        if (x2 > kDeckEnd) {
+            y2 = y1 + (y2 - y1) * (kDeckEnd - x1) / (x2 - x1);
+            x2 = kDeckEnd;
+        }
+        s.line(x1, y1, x2, y2);
+    };
+    for (double x = 540; x < kDeckEnd; x += 600) {
+        rib(x, 1680, x + 120, 1680);
+        rib(x + 120, 1680, x + 210, 1500);
+        rib(x + 210, 1500, x + 510, 1500);
+        rib(x + 510, 1500, x + 600, 1680);
     }
     s.pen(Qt::black);
     s.line(540, 1700, 3180, 1700);
@@ -117,8 +127,8 @@ void Form7::build() {
     auto* calc = ctl_.get<QPushButton>("cmd1");
     calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
-    // Frames are a little wider than designed so the unit labels at their right
-    // edge are not cut; the frames have no border.
+    // Frames are a little wider than designed, and "Zx＝" a little to the
+    // left, so that no caption is cut; the frames have no border.
     QWidget* gSnow = ctl_.group("fra_S", 3960, 1980, 3300, 1035);
     gSnow->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
     ctl_.build({
@@ -127,7 +137,7 @@ void Form7::build() {
         {"opt_S2", CtlKind::RadioOpt, 960, 420, 780, 255, "有り"},
         {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
         {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
-        {"lbl_S2", CtlKind::Label, 2820, 420, 480, 195, "N/m2"},
+        {"lbl_S2", CtlKind::Label, 2790, 420, 510, 195, "N/m2"},
         {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255},
     }, gSnow);
     tick("chk_yuki")->setText(QStringLiteral("多雪区域"));
@@ -140,7 +150,7 @@ void Form7::build() {
         {"opt3", CtlKind::RadioOpt, 240, 1080, 1335, 255, "３連続支持"},
     }, gSupport);
 
-    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 3000, 2355);
+    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 3015, 2355);
     gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
     ctl_.build({
         {"Label37", CtlKind::Label, 1200, 60, 900, 195, "使用材料"},
@@ -152,10 +162,10 @@ void Form7::build() {
         {"txt1", CtlKind::Text, 660, 1560, 2175, 285},
         {"lbl11", CtlKind::Label, 240, 2040, 330, 195, "Ix＝"},
         {"txt2", CtlKind::Text, 570, 1980, 675, 270},
-        {"lbl12", CtlKind::Label, 1260, 2040, 400, 195, "cm4"},
-        {"lbl13", CtlKind::Label, 1680, 2040, 300, 195, "Zx＝"},
+        {"lbl12", CtlKind::Label, 1245, 2040, 375, 195, "cm4"},
+        {"lbl13", CtlKind::Label, 1620, 2040, 360, 195, "Zx＝"},
         {"txt3", CtlKind::Text, 1980, 1980, 675, 270},
-        {"lbl14", CtlKind::Label, 2670, 2040, 330, 195, "cm3"},
+        {"lbl14", CtlKind::Label, 2655, 2040, 360, 195, "cm3"},
     }, gSection);
     // The dotted line between the list and the typed section.
     auto* dotted = new QFrame(gSection);
@@ -262,11 +272,12 @@ bool Form7::CheckInputs() {
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
     if (MissingOrNegative(box("txt_L"))) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
-    if (MissingNumber(box("txt_G")))
+    // A floor or snow load below 0 would read O.K with a negative ratio.
+    if (MissingOrNegative(box("txt_G")))
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
     if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
-    if (opt("opt_S2")->value() && MissingNumber(box("txt_S")))
+    if (opt("opt_S2")->value() && MissingOrNegative(box("txt_S")))
         return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
     // Without a section option the calculation would have no section at all.
     if (!section_.selected()) return refuse(kNoSection, opt("opt_Z1")->button());
@@ -277,11 +288,17 @@ bool Form7::CheckInputs() {
         if (MissingOrNotPositive(box("txt2"))) return refuse(QStringLiteral("Ｉxを入力してください。"), box("txt2"));
         if (MissingOrNotPositive(box("txt3"))) return refuse(QStringLiteral("Ｚxを入力してください。"), box("txt3"));
     }
-    const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
-    if (trial.fault == DeckFault::NoGoverningLoad)
-        return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
-    if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
-    return true;
+    // A value so large that the results overflow is refused at its own box:
+    // the span when unit loads overflow too, else the load that does.
+    const DeckPlateInputs typed = inputsFromForm(ChosenSection());
+    if (CalculateDeckPlate(typed).valid) return true;
+    DeckPlateInputs unit = typed;
+    unit.DeckFloorAreaLoad = unit.DeckSnowAreaLoad = 1;
+    if (!CalculateDeckPlate(unit).valid) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
+    unit = typed;
+    unit.DeckSnowAreaLoad = 1;
+    if (CalculateDeckPlate(unit).valid) return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
+    return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
 }
 
 DeckPlateInputs Form7::inputsFromForm(const SectionProperties& listed) const {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
 
 #include "common/palette.h"
+#include "common/twips.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "items/deckplate/deckplate_form.h"
@@ -155,8 +157,15 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
         {"txt_L", "3m", "スパンを入力してください。"},
         {"txt_G", "0", "床荷重(固定＋積載)を入力してください。"},
         {"txt_G", "2,000", "床荷重(固定＋積載)を入力してください。"},
+        // A load below 0 would read O.K with a negative ratio.
+        {"txt_G", "-2000", "床荷重(固定＋積載)を入力してください。"},
         {"txt_S", "0", "積雪荷重を入力してください。"},
         {"txt_S", "abc", "積雪荷重を入力してください。"},
+        {"txt_S", "-600", "積雪荷重を入力してください。"},
+        // Values whose results overflow are refused at their own box.
+        {"txt_L", "1e80", "スパンを入力してください。"},
+        {"txt_G", "1e306", "床荷重(固定＋積載)を入力してください。"},
+        {"txt_S", "1e306", "積雪荷重を入力してください。"},
         // Typed section values are divisors: 0 or less is missing.
         {"txt2", "0", "Ｉxを入力してください。"},
         {"txt2", "0.0", "Ｉxを入力してください。"},
@@ -183,6 +192,31 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
     calculate();
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(shown("lbl2").isEmpty());
+}
+
+// Every caption is whole: the ink of its text fits its label, and the label
+// its frame.
+TEST_F(DeckFormTest, CaptionsAreNotCut) {
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        if (l->text().trimmed().isEmpty() || l->objectName().isEmpty()) continue;
+        const QRect ink = l->fontMetrics().tightBoundingRect(l->text().trimmed());
+        EXPECT_LE(ink.right(), l->width() - 1) << l->objectName().toStdString();
+        EXPECT_LE(l->geometry().right(), l->parentWidget()->width() - 1) << l->objectName().toStdString();
+    }
+}
+
+// The ribs of the section view end with the beam they rest on (x 3180).
+TEST_F(DeckFormTest, SectionSketchEndsWithTheBeam) {
+    QWidget* sketch = f->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(sketch, nullptr);
+    const QImage img = sketch->grab().toImage();
+    const QColor orange(192, 64, 0);
+    int last = -1;
+    for (int y = Twips(1440); y <= Twips(1740); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == orange) last = std::max(last, x);
+    EXPECT_GE(last, Twips(3180) - 2);
+    EXPECT_LE(last, Twips(3180) + 1);
 }
 
 TEST_F(DeckFormTest, OptionsEnableAndEmptyTheirBoxes) {
@@ -413,6 +447,37 @@ TEST_F(DeckFormTest, DeletingTheOnlyCaseDeletesItsFile) {
     ui.shown.clear();
     f->cmd("cmd_I")->click();
     EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
+}
+
+// Deleting one of two cases resets its line and keeps the other; a free
+// slot opened afterwards leaves every option group without a choice.
+TEST_F(DeckFormTest, DeletingOneOfTwoCasesAndOpeningAFreeSlot) {
+    typedSnowCase();
+    calculate();
+    store();
+    f->slotOption(2)->setValue(true);
+    listedCase("6.2", "R1");
+    calculate();
+    store();
+    const QByteArray second = root->bytes("DataFile/J_Dekki.text").split('\n')[1];
+
+    f->slotOption(1)->setValue(true);
+    f->cmd("cmd_E")->click();
+    const QList<QByteArray> lines = root->bytes("DataFile/J_Dekki.text").split('\n');
+    EXPECT_EQ(lines[0], QByteArray("\"\",\"\",0,0,0,#TRUE#,#FALSE#,#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,9,\"\",0,0,"
+                                   "\"\",\"\",\"\",\"\",\"\",,,0\r"));
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(main->form2()->tick(ItemId::Dekki)->value(), 1);
+
+    f->slotOption(3)->setValue(true);
+    for (const char* o : {"opt1", "opt2", "opt3", "opt_S1", "opt_S2", "opt_Z1", "opt_Z2"})
+        EXPECT_FALSE(f->opt(o)->value()) << o;
+    EXPECT_EQ(f->list("cbo1")->ListIndex(), 0);
+    EXPECT_TRUE(f->box("txt_L")->text().isEmpty());
+    type({{"txt_o", "6.3"}, {"txt_N", "F3"}, {"txt_L", "2"}, {"txt_G", "3000"}});
+    ui.shown.clear();
+    calculate();
+    expectRefused("積雪荷重を選択してください。", "opt_S1");
 }
 
 TEST_F(DeckFormTest, ShowAndPrintDrawTwoCasesAPage) {
