@@ -13,6 +13,7 @@
 #include "items/stair/stair_form.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
+#include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
@@ -442,4 +443,14 @@ TEST_F(StairFormTest, PrintAllPutsTwoCasesOnAPage) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
+    // D4, the lower block of the print, previews as an upper block:
+    // nothing is drawn where a lower block would start.
+    const QImage shot = p->page()->image();
+    int deepest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (shot.pixelColor(x, y).lightness() < 128) deepest = y;
+    const double twips = deepest * p->page()->metrics().printableHeight / shot.height();
+    EXPECT_GT(twips, 6000);
+    EXPECT_LT(twips, 8250);
 }
