@@ -18,6 +18,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -445,12 +446,7 @@ TEST_F(StairFormTest, PrintAllPutsTwoCasesOnAPage) {
     EXPECT_FALSE(p->nextAction()->isEnabled());
     // D4, the lower block of the print, previews as an upper block:
     // nothing is drawn where a lower block would start.
-    const QImage shot = p->page()->image();
-    int deepest = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); x += 2)
-            if (shot.pixelColor(x, y).lightness() < 128) deepest = y;
-    const double twips = deepest * p->page()->metrics().printableHeight / shot.height();
+    const double twips = road::InkDepth(p->page()->image()) * p->page()->metrics().printableHeight;
     EXPECT_GT(twips, 6000);
     EXPECT_LT(twips, 8250);
 }
