@@ -47,6 +47,14 @@ inline int Ink(const QImage& page) {
     return ink;
 }
 
+// How far down a page the ink reaches, as a fraction of its height.
+inline double InkDepth(const QImage& page) {
+    for (int y = page.height() - 1; y >= 0; --y)
+        for (int x = 0; x < page.width(); x += 2)
+            if (page.pixelColor(x, y).lightness() < 128) return double(y) / page.height();
+    return 0;
+}
+
 // The printer dialog's answer: a print job into a PDF file.
 inline std::function<std::unique_ptr<DrawingSurface>()> PdfPrinter(const QString& pdf) {
     return [pdf]() -> std::unique_ptr<DrawingSurface> {

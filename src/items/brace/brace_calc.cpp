@@ -68,6 +68,7 @@ BraceResults CalculateBrace(const BraceInputs& in) {
     r.BraceForcePerBrace = in.BraceHorizontalForce / in.BraceCount;
     r.BraceLength = std::sqrt(in.BraceLongSide * in.BraceLongSide + in.BraceShortSide * in.BraceShortSide);
     r.BraceTension = r.BraceLength * r.BraceForcePerBrace / in.BraceShortSide;
+    if (in.BraceHorizontalForce < 0 || in.BraceLongSide < 0) return Refuse(r, BraceFault::Negative);
 
     if (in.material == BraceMaterial::None) return Refuse(r, BraceFault::NoMaterial);
     if (!Positive(in.SectionArea)) return Refuse(r, BraceFault::Area);

@@ -39,6 +39,7 @@ struct BraceInputs {
 enum class BraceFault {
     None,
     Count,        // n not above 0
+    Negative,     // P or L1 below 0: a negative tension would read O.K
     ShortSide,    // L2 not above 0
     NoMaterial,
     Area,         // A not above 0

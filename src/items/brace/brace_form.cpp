@@ -307,7 +307,7 @@ bool Form8::CheckInputs() {
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_M")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_M"));
     const Check numbers[] = {
-        {"txt_P", MissingNumber, "水平力を入力してください。"},
+        {"txt_P", MissingOrNegative, "水平力を入力してください。"},
         {"txt_N", MissingOrNotPositive, "ブレースの本数を入力してください。"},
         {"txt_L1", MissingOrNegative, "ブレースの長辺長さを入力してください。"},
         {"txt_L2", MissingOrNotPositive, "ブレースの短辺長さを入力してください。"},
@@ -329,6 +329,7 @@ bool Form8::refuseFault(BraceFault fault) {
     switch (fault) {
     case BraceFault::NetArea: return refuse(kHoleTooLarge, list("cbo2"));
     case BraceFault::BoltArea: return refuse(kNoBolt, list("cbo2"));
+    case BraceFault::Negative: return refuse(QStringLiteral("水平力を入力してください。"), box("txt_P"));
     case BraceFault::Count: return refuse(QStringLiteral("ブレースの本数を入力してください。"), box("txt_N"));
     case BraceFault::ShortSide: return refuse(QStringLiteral("ブレースの短辺長さを入力してください。"), box("txt_L2"));
     case BraceFault::WeldSize: return refuse(QStringLiteral("溶接の厚さを入力してください。"), box("txt_T"));
@@ -429,7 +430,12 @@ void Form8::ClearResults() {
 
 void Form8::Syoukyo() {
     for (const char* n : {"txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2", "txt_T", "txt_L"}) box(n)->clear();
-    opt("opt_s")->setValue(true);
+    // The round-bar Click runs even when the round bar is already chosen, so
+    // the bolt list goes back to its first row as well.
+    if (opt("opt_s")->value())
+        materialChosen(SectionFamily::s);
+    else
+        opt("opt_s")->setValue(true);
     list("cbo1")->setListIndex(0);
     for (const char* n : kCaptionLabels) label(n)->setCaption(QString());
 }

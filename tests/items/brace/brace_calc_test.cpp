@@ -75,33 +75,35 @@ TEST(BraceCalculation, FaultsNeverDivideAndLeaveNoVerdict) {
         const char* name;
         void (*spoil)(BraceInputs&);
         BraceFault fault;
-        bool forces;  // N, L and T still computed
+        double tension;  // T as still computed, 0 where the forces are not
     };
     const Fault faults[] = {
-        {"no braces", [](BraceInputs& in) { in.BraceCount = 0; }, BraceFault::Count, false},
-        {"negative count", [](BraceInputs& in) { in.BraceCount = -2; }, BraceFault::Count, false},
-        {"no short side", [](BraceInputs& in) { in.BraceShortSide = 0; }, BraceFault::ShortSide, false},
-        {"no material", [](BraceInputs& in) { in.material = BraceMaterial::None; }, BraceFault::NoMaterial, true},
-        {"no section area", [](BraceInputs& in) { in.SectionArea = 0; }, BraceFault::Area, true},
-        {"no bolt area", [](BraceInputs& in) { in.BoltArea = 0; }, BraceFault::BoltArea, true},
+        {"no braces", [](BraceInputs& in) { in.BraceCount = 0; }, BraceFault::Count, 0},
+        {"negative count", [](BraceInputs& in) { in.BraceCount = -2; }, BraceFault::Count, 0},
+        {"no short side", [](BraceInputs& in) { in.BraceShortSide = 0; }, BraceFault::ShortSide, 0},
+        {"no material", [](BraceInputs& in) { in.material = BraceMaterial::None; }, BraceFault::NoMaterial, 10},
+        {"no section area", [](BraceInputs& in) { in.SectionArea = 0; }, BraceFault::Area, 10},
+        {"no bolt area", [](BraceInputs& in) { in.BoltArea = 0; }, BraceFault::BoltArea, 10},
         {"hole wider than the bar",
          [](BraceInputs& in) {
              in.material = BraceMaterial::FlatBar;
              in.SectionArea = 3.9;   // FB-6×65
              in.BoltArea = 4.524;    // M24
          },
-         BraceFault::NetArea, true},
+         BraceFault::NetArea, 10},
         {"hole as wide as the bar",
          [](BraceInputs& in) {
              in.material = BraceMaterial::Angle;
              in.SectionArea = 3.142;
              in.BoltArea = 3.142;
          },
-         BraceFault::NetArea, true},
-        {"no weld size", [](BraceInputs& in) { in.BraceWeldSize = 0; }, BraceFault::WeldSize, true},
-        {"no weld length", [](BraceInputs& in) { in.BraceWeldLength = -5; }, BraceFault::WeldLength, true},
-        {"not a number", [](BraceInputs& in) { in.BraceHorizontalForce = std::nan(""); }, BraceFault::NotFinite,
-         false},
+         BraceFault::NetArea, 10},
+        {"no weld size", [](BraceInputs& in) { in.BraceWeldSize = 0; }, BraceFault::WeldSize, 10},
+        {"no weld length", [](BraceInputs& in) { in.BraceWeldLength = -5; }, BraceFault::WeldLength, 10},
+        // A negative tension would read "O.K" whatever its size (and a negative bolt count).
+        {"negative force", [](BraceInputs& in) { in.BraceHorizontalForce = -12; }, BraceFault::Negative, -10},
+        {"negative long side", [](BraceInputs& in) { in.BraceLongSide = -4; }, BraceFault::Negative, 10},
+        {"not a number", [](BraceInputs& in) { in.BraceHorizontalForce = std::nan(""); }, BraceFault::NotFinite, 0},
     };
     for (const Fault& f : faults) {
         BraceInputs in = Worked(BraceMaterial::RoundBar, BraceBolt::HighStrength, 2.011, 2.011);
@@ -109,7 +111,7 @@ TEST(BraceCalculation, FaultsNeverDivideAndLeaveNoVerdict) {
         const BraceResults r = CalculateBrace(in);
         EXPECT_FALSE(r.valid) << f.name;
         EXPECT_EQ(r.fault, f.fault) << f.name;
-        EXPECT_EQ(r.BraceTension, f.forces ? 10.0 : 0.0) << f.name;
+        EXPECT_DOUBLE_EQ(r.BraceTension, f.tension) << f.name;
         for (double v : {r.BraceTensionRatio, r.BraceBoltCount, r.BraceWeldStress, r.BraceAllowableTension})
             EXPECT_TRUE(std::isfinite(v)) << f.name;
     }

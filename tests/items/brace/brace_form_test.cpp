@@ -13,10 +13,12 @@
 #include "items/brace/brace_form.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
+#include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ TEST_F(BraceFormTest, DivisorsNonNumbersAndUnlistedRowsAreRefused) {
     };
     const Bad bad[] = {
         {"txt_P", "0", "水平力を入力してください。"},        {"txt_P", "12kN", "水平力を入力してください。"},
+        {"txt_P", "-12", "水平力を入力してください。"},
         {"txt_N", "0.0", "ブレースの本数を入力してください。"},  {"txt_N", "-2", "ブレースの本数を入力してください。"},
         {"txt_L1", "-4", "ブレースの長辺長さを入力してください。"},
         {"txt_L2", "00", "ブレースの短辺長さを入力してください。"},
@@ -404,6 +407,10 @@ TEST_F(BraceFormTest, StoringWritesTheFilesAndReopeningRecalculates) {
     EXPECT_EQ(main->form2()->tick(ItemId::Bresu)->value(), 0);
     EXPECT_TRUE(f->slotOption(1)->text().isEmpty());
     EXPECT_TRUE(f->opt("opt_s")->value());
+    // The reset runs the round-bar Click although the round bar was chosen:
+    // both lists back at row 0.
+    EXPECT_EQ(f->list("cbo1")->ListIndex(), 0);
+    EXPECT_EQ(f->list("cbo2")->ListIndex(), 0);
     EXPECT_EQ(root->bytes("J").split('\n').size(), 12);
 }
 
@@ -501,4 +508,9 @@ TEST_F(BraceFormTest, PrintAllPutsTwoCasesAPage) {
     PreviewWindow* p = main->previews().previews().ExistingForm24();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->nextAction()->isEnabled());
+    // B2, the lower block of the print, previews as an upper block:
+    // nothing is drawn where a lower block would start.
+    const double twips = road::InkDepth(p->page()->image()) * p->page()->metrics().printableHeight;
+    EXPECT_GT(twips, 6000);
+    EXPECT_LT(twips, 8400);
 }

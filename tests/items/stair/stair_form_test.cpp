@@ -13,10 +13,12 @@
 #include "items/stair/stair_form.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
+#include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -442,4 +444,9 @@ TEST_F(StairFormTest, PrintAllPutsTwoCasesOnAPage) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
+    // D4, the lower block of the print, previews as an upper block:
+    // nothing is drawn where a lower block would start.
+    const double twips = road::InkDepth(p->page()->image()) * p->page()->metrics().printableHeight;
+    EXPECT_GT(twips, 6000);
+    EXPECT_LT(twips, 8250);
 }
