@@ -38,7 +38,11 @@ BeamBolt BoltForShear(double q) {
     return {"M22", 3.8, 3.8 * 15.0};
 }
 
-int BoltCount(double n) { return n < 0 ? 1 : static_cast<int>(std::floor(n)) + 1; }
+int BoltCount(double n) {
+    // A shear of exactly so many bolts' worth (329.7 kN on M20 is 7) divides
+    // to a hair below the whole number; it still counts as that number.
+    return n < 0 ? 1 : static_cast<int>(std::floor(n + 1e-9)) + 1;
+}
 
 namespace {
 

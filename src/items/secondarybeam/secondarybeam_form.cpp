@@ -44,6 +44,7 @@ const std::vector<SectionFamily> kFamilies = {SectionFamily::h,  SectionFamily::
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 const QString kNoLoad = QStringLiteral("荷重を入力してください。");
 const QString kNoSpacing = QStringLiteral("支点間長さを入力してください。");
+const QString kNoBeamType = QStringLiteral("梁の種類を選択してください。");
 
 // A straight line element of the sketch, from one point to another (twips
 // inside the picture); shown and hidden as a whole.
@@ -615,7 +616,7 @@ bool Form11::CheckInputs() {
     auto on = [this](const char* o) { return opt(o)->value(); };
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_B")->text().isEmpty()) return refuse(QStringLiteral("小梁の記号を入力してください。"), box("txt_B"));
-    if (!beamType_.selected()) return refuse(QStringLiteral("梁の種類を選択してください。"), opt("opt1")->button());
+    if (!beamType_.selected()) return refuse(kNoBeamType, opt("opt1")->button());
     if (!loadType_.selected()) return refuse(QStringLiteral("荷重の種類を選択してください。"), opt("opt4")->button());
     const bool uniformOnly = on("opt4");
     // With both loads an empty uniform-load box means w = 0, but a text that
@@ -650,6 +651,10 @@ bool Form11::CheckInputs() {
     const BeamResults trial = AnalyseBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == BeamFault::LoadPosition || trial.fault == BeamFault::Spacing)
         return refuse(kNoSpacing, box("txt_a1"));
+    // The hidden fixed-pinned type (only ever from a file) has no point-load
+    // formulas: a beam type the form offers is needed.
+    if (trial.fault == BeamFault::NotComputable)
+        return refuse(kNoBeamType, opt("opt1")->button());
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }

@@ -1,6 +1,8 @@
 // The beam analysis against worked values and the rules of its choices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "items/secondarybeam/secondarybeam_calc.h"
 
 namespace {
@@ -267,6 +269,12 @@ TEST(SecondaryBeamCalc, BoltsBySizeAndCount) {
     EXPECT_EQ(BoltCount(0.995), 1);
     EXPECT_EQ(BoltCount(1.9999), 2);
     EXPECT_EQ(BoltCount(2.0), 3);  // exactly two bolts' worth still takes a third
+    // Whole numbers of bolts that division leaves a hair short.
+    for (double q : {60.3, 329.7, 94.2, 456.0}) {
+        const BeamBolt b = BoltForShear(q);
+        const double n = q / (b.area * BeamBoltStress);
+        EXPECT_EQ(BoltCount(n), static_cast<int>(std::lround(q / b.capacity)) + 1) << q;
+    }
 
     // 60.3 kN on M16 gives n = 2 exactly; 60.31 kN moves to M20.
     BeamInputs in = H200(BeamType::Simple, BeamLoad::Uniform);

@@ -202,6 +202,12 @@ TEST_F(SecondaryBeamFormTest, NumbersWithoutADefinedResultAreRefused) {
          "荷重を入力してください。", "txt_w12"},
         {"typed section", [](Form11* f) { f->list("cbo1")->setEditText(QStringLiteral("H-200")); },
          "使用材料を選択してください。", "cbo1"},
+        {"hidden fixed-pinned type with a point load",
+         [onePoint](Form11* f) {
+             onePoint("2", "4", "6")(f);
+             f->opt("opt3")->setValue(true);
+         },
+         "梁の種類を選択してください。", "opt1"},
     };
     for (const Bad& b : bad) {
         f->Syoukyo();

@@ -196,6 +196,56 @@ TEST(SecondaryBeamSheet, ACaseThatCannotBeAnalysedPrintsItsInputsOnly) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
+// A record read back with the hidden fixed-pinned type under a uniform load:
+// its own reaction, moment and deflection lines, no support marks, and the
+// two-support limit and end connection.
+TEST(SecondaryBeamSheet, FixedPinnedBeamFromAFile) {
+    FakeUi ui;
+    Beam b = OverstressedUniform();
+    b.type = 3;
+    RecordingSurface s = DrawPage(Stored(b));
+    const QStringList texts = Texts(s);
+    const QStringList expected = {
+        u("             QA=5W･L/8=5×10.000×6.000/8=37.500kN"),
+        u("             QB=3W･L/8=3×10.000×6.000/8=22.500kN"),
+        u("             MA=W･L^2/8=10.000×6.000^2/8=45.000kNm"),
+        u("             MC=9W･L^2/128=9×10.000×6.000^2/128=25.313kNm"),
+        u("              σb=M/Zx=4500.0/181.0=24.86kN/cm2"),
+        u("              δ=W･L^4/185E･Ix"),
+        u("                =(100.00×600.0^4)/(185×2.05×10^7×1810.0)=1.888cm"),
+        u("                < L/300=600.0/300=2.000cm ∴O.K"),
+        u("              n=Q/bA･fso=37.50/(2.01×15.0)=1.244  -----> HTB 2-M16"),
+    };
+    for (const QString& line : expected) EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+    EXPECT_EQ(texts.indexOf(expected[6]) + 1, texts.indexOf(expected[7]));
+    for (const QString& l : LinesOf(s)) {  // no support triangle reaches down to y 2750
+        const QStringList p = l.split(' ');
+        EXPECT_TRUE(p[2] != "2750" && p[4] != "2750") << l.toStdString();
+    }
+}
+
+// A cantilever under both loads: the reaction and moment lines print the
+// combined values that the stress lines use, and the block ends on L/250.
+TEST(SecondaryBeamSheet, CantileverUnderBothLoadsPrintsTheCombinedReaction) {
+    FakeUi ui;
+    Beam b;
+    b.type = 2, b.load = 6, b.loads = 1, b.w = 2.5, b.L = 2, b.P[0] = 3, b.a[0] = 1.5, b.a[1] = 0.5;
+    const QStringList texts = Texts(DrawPage(Stored(b)));
+    const QStringList expected = {
+        u("              QA=W･L+P1=2.500×2.000＋3.000=8.000kN"),
+        u("              MA=W･L^2/2+P1･a1=2.500×2.000^2/2＋3.000×1.500=9.500kNm"),
+        u("              Ix=1810.0cm4  Zx=181.0cm3  Lb=150.00cm"),
+        u("              σb=M/Zx=950.0/181.0=5.25kN/cm2"),
+        u("              τ=Q/Aw=8.00/7.59=1.05kN/cm2"),
+        u("              δ=W･L^4/8E･Ix＋(P･a^3/3E･Ix){1+(3b/2a)}"),
+        u("                =(25.00×200.0^4)/(8×2.05×10^7×1810.0)"),
+        u("                 ＋(3000×150.0^3/3×2.05×10^7×1810.0)×{1＋(3×50.0/2×150.0)}=0.271cm"),
+        u("                < L/250=200.0/250=0.800cm ∴O.K"),
+    };
+    for (const QString& line : expected) EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+    EXPECT_EQ(texts.mid(texts.size() - 4), expected.mid(5));
+}
+
 // --- The diagram ---------------------------------------------------------------
 
 TEST(SecondaryBeamDiagram, UniformLoadOverSixMetres) {
