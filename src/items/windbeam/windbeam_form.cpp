@@ -223,8 +223,9 @@ bool Form6::CheckInputs() {
     if (box("txt_S")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_S"));
     if (box("txt_B")->text().isEmpty()) return refuse(QStringLiteral("耐風梁の記号を入力してください。"), box("txt_B"));
     // The span may be "0.0" (no load effects) but not negative; the unbraced
-    // length divides fb and must be above 0; heights may be 0 but not
-    // negative; loads may be 0 except where the text is "0".
+    // length divides fb and must be above 0; heights and loads may be 0 (tG
+    // and W not as the text "0") but never negative: a negative wind or wall
+    // load lowers the ratios it should raise and would read O.K.
     struct Check {
         const char* box;
         bool missing;
@@ -235,10 +236,10 @@ bool Form6::CheckInputs() {
         {"txt_LB", MissingOrNotPositive(box("txt_LB")), "支点間長さを入力してください。"},
         {"txt_H1", MissingOrBelowZero(box("txt_H1")), "負担高さを入力してください。"},
         {"txt_H2", MissingOrBelowZero(box("txt_H2")), "負担高さを入力してください。"},
-        {"txt_G1", MissingOrNotNumber(box("txt_G1")), "固定荷重を入力してください。"},
-        {"txt_G2", MissingOrNotNumber(box("txt_G2")), "固定荷重を入力してください。"},
-        {"txt_J", MissingNumber(box("txt_J")), "耐風梁自重を入力してください。"},
-        {"txt_W", MissingNumber(box("txt_W")), "風荷重を入力してください。"},
+        {"txt_G1", MissingOrBelowZero(box("txt_G1")), "固定荷重を入力してください。"},
+        {"txt_G2", MissingOrBelowZero(box("txt_G2")), "固定荷重を入力してください。"},
+        {"txt_J", MissingOrNegative(box("txt_J")), "耐風梁自重を入力してください。"},
+        {"txt_W", MissingOrNegative(box("txt_W")), "風荷重を入力してください。"},
     };
     for (const Check& c : checks)
         if (c.missing) return refuse(QString::fromUtf8(c.message), box(c.box));

@@ -206,6 +206,11 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
         {"txt_LB", "-2", "支点間長さを入力してください。"},   {"txt_H1", "-1", "負担高さを入力してください。"},
         {"txt_H2", "abc", "負担高さを入力してください。"},    {"txt_G1", "2 00", "固定荷重を入力してください。"},
         {"txt_J", "0", "耐風梁自重を入力してください。"},    {"txt_W", "1,000", "風荷重を入力してください。"},
+        // A suction typed as a negative wind (or a negative wall load) would
+        // lower the short-term ratio: W -3000 reads 長期 0.600 O.K where
+        // 3000 fails.
+        {"txt_W", "-3000", "風荷重を入力してください。"},   {"txt_G1", "-200", "固定荷重を入力してください。"},
+        {"txt_G2", "-0.5", "固定荷重を入力してください。"},  {"txt_J", "-200", "耐風梁自重を入力してください。"},
     };
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();

@@ -173,6 +173,36 @@ TEST(WindBeamSheet, ARatioJustAboveOneFailsThoughItPrintsAsOne) {
     EXPECT_EQ(ui.beeps, 2);  // the long-term bending and δ
 }
 
+// A gale on the worked beam: both short-term checks fail. Each two-line
+// verdict is coloured as a whole and beeps once; the long-term lines pass.
+TEST(WindBeamSheet, AFailingShortTermVerdictColoursBothItsLines) {
+    FakeUi ui;
+    CaseRecord rec = Worked();
+    SetField(rec, 10, 20000.0);
+    RecordingSurface s = DrawAtBlock(rec);
+    struct Line {
+        const char* part;
+        int colour;
+        const char* ending;
+    };
+    const Line lines[] = {
+        {"長期σb/fb=", 0, " < 1 ∴O.K"},
+        {"短期σb/fb=σbx/fb＋σby/fb", 13, "短期σb/fb=σbx/fb＋σby/fb"},
+        {"=103591/(7120×1.5)＋9363/(15600×1.5)=10.100", 13, " > 1 ∴NG"},
+        {"長期τ/fs=", 0, " < 1 ∴O.K"},
+        {"短期τ/fs=τx/fs＋τy/fs", 13, "短期τ/fs=τx/fs＋τy/fs"},
+        {"=19763/13500＋125/13500=1.473", 13, " > 1 ∴NG"},
+    };
+    for (const Line& l : lines) {
+        const QString found = FindLine(s, u(l.part));
+        ASSERT_FALSE(found.isEmpty()) << l.part;
+        EXPECT_EQ(ColourOf(found), l.colour) << l.part;
+        EXPECT_TRUE(TextOf(found).endsWith(u(l.ending))) << TextOf(found).toStdString();
+    }
+    EXPECT_EQ(ui.beeps, 3);  // the two short-term checks and δ
+    EXPECT_EQ(s.foreColor(), 0);
+}
+
 TEST(WindBeamSheet, ACaseThatCannotBeCalculatedStopsAfterItsInputs) {
     FakeUi ui;
     CaseRecord rec = Worked();
