@@ -245,8 +245,9 @@ bool Form4::CheckInputs() {
     // The span is the vertical girt's buckling length: it must be above 0.
     const Check numbers[] = {{"txt_L", MissingOrNotPositive, "胴縁スパンを入力してください。"},
                              {"txt_B", MissingOrNegative, "胴縁ピッチを入力してください。"},
-                             {"txt_G", MissingNumber, "固定荷重を入力してください。"},
-                             {"txt_W", MissingNumber, "風圧力を入力してください。"}};
+                             // A negative load would lower every ratio.
+                             {"txt_G", MissingOrNegative, "固定荷重を入力してください。"},
+                             {"txt_W", MissingOrNegative, "風圧力を入力してください。"}};
     for (const Check& c : numbers)
         if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());

@@ -260,10 +260,12 @@ bool Form3::CheckInputs() {
     if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
     const Check numbers[] = {{"txt_L1", MissingOrNegative, "母屋スパンを入力してください。"},
                              {"txt_B", MissingOrNegative, "母屋ピッチを入力してください。"},
-                             {"txt_G", MissingNumber, "屋根荷重(固定＋積載)を入力してください。"},
-                             {"txt_S", MissingNumber, "積雪荷重を入力してください。"},
-                             {"txt_W1", MissingNumber, "風圧力を入力してください。"},
-                             {"txt_W2", MissingNumber, "風圧力を入力してください。"}};
+                             // Loads are typed as magnitudes (suction too): a
+                             // negative one would lower every ratio.
+                             {"txt_G", MissingOrNegative, "屋根荷重(固定＋積載)を入力してください。"},
+                             {"txt_S", MissingOrNegative, "積雪荷重を入力してください。"},
+                             {"txt_W1", MissingOrNegative, "風圧力を入力してください。"},
+                             {"txt_W2", MissingOrNegative, "風圧力を入力してください。"}};
     for (const Check& c : numbers)
         if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
     if (!slope_.selected())
@@ -273,7 +275,7 @@ bool Form3::CheckInputs() {
     if (opt("opt_ny")->value()) {
         if (MissingOrNegative(box("txt_L2")))
             return refuse(QStringLiteral("母屋軒先長さを入力してください。"), box("txt_L2"));
-        if (MissingNumber(box("txt_Wh")))
+        if (MissingOrNegative(box("txt_Wh")))
             return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));
     }
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());

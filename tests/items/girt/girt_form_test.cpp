@@ -160,6 +160,7 @@ TEST_F(GirtFormTest, ZeroNonNumbersAndUnlistedSectionsAreRefused) {
         {"txt_L", "-5", "胴縁スパンを入力してください。"},  {"txt_B", "-1", "胴縁ピッチを入力してください。"},
         {"txt_B", "0", "胴縁ピッチを入力してください。"},
         {"txt_G", "abc", "固定荷重を入力してください。"},    {"txt_W", "1,000", "風圧力を入力してください。"},
+        {"txt_G", "-200", "固定荷重を入力してください。"},   {"txt_W", "-1000", "風圧力を入力してください。"},
     };
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();

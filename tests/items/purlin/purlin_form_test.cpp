@@ -103,10 +103,11 @@ TEST_F(PurlinFormTest, InputChecksRunInTheirOrder) {
     EXPECT_FALSE(shown("lbl2").isEmpty());
 }
 
-TEST_F(PurlinFormTest, TheTextZeroNonNumbersAndNegativeLengthsAreRefused) {
+TEST_F(PurlinFormTest, TheTextZeroNonNumbersAndNegativeLengthsAndLoadsAreRefused) {
     typeCase("4.1", "Y1", "5", "600", "300", "500", "1000");
     const Typed bad[] = {{"txt_L1", "0"}, {"txt_L1", "1,800"}, {"txt_L1", "abc"}, {"txt_L1", "-5"},
-                         {"txt_B", "-1"}, {"txt_G", "0"},      {"txt_A", "0"},   {"txt_A", "3m"}};
+                         {"txt_B", "-1"}, {"txt_G", "0"},      {"txt_A", "0"},   {"txt_A", "3m"},
+                         {"txt_G", "-600"}, {"txt_S", "-1"},   {"txt_W1", "-500"}, {"txt_W2", "-1000"}};
     for (const Typed& b : bad) {
         const QString good = f->box(b.box)->text();
         f->box(b.box)->setText(QString::fromUtf8(b.text));
