@@ -422,6 +422,9 @@ TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
         {"heavy-snow value 2", "\",0\r\n", "\",2\r\n"},
         {"text in a Boolean field", "#FALSE#,#TRUE#,#TRUE#", "\"x\",#TRUE#,#TRUE#"},
         {"a field missing", ",0\r\n", "\r\n"},
+        // Screen and sheet would each take another option of the group.
+        {"both eaves options on", "#FALSE#,#TRUE#,#TRUE#", "#TRUE#,#TRUE#,#TRUE#"},
+        {"two supports on", "#TRUE#,#FALSE#,#FALSE#", "#TRUE#,#TRUE#,#FALSE#"},
     };
     for (const Bad& b : bad) {
         QByteArray item = good;
