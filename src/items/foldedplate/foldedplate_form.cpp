@@ -169,6 +169,11 @@ void Form10::build() {
     for (int n : {5, 4, 3, 2, 1}) order.push_back(slotTick(n));
     for (const char* n : {"chk_yuki", "cmd2", "cmd3"}) order.push_back(ctl_.widget(QString::fromUtf8(n)));
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    OneTabStop({opt("opt1"), opt("opt2"), opt("opt3")});
+    OneTabStop({opt("opt_ny"), opt("opt_nn")});
+    std::vector<OptionBase*> caseSlots;
+    for (int n = 1; n <= 8; ++n) caseSlots.push_back(slotOption(n));
+    OneTabStop(caseSlots);
 
     opt("opt1")->button()->setChecked(true);
 }
@@ -356,6 +361,15 @@ std::vector<FieldKind> Form10::FieldKinds() const {
 QString Form10::ValidateRecord(const CaseRecord& r) const {
     const double yuki = FieldNumber(r[F_Yuki - 1]);
     if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
+    // Two options of one group on: the form would show the later one and the
+    // sheet count the earlier, so screen and paper would disagree.
+    auto onCount = [&r](int first, int last) {
+        int n = 0;
+        for (int f = first; f <= last; ++f) n += FieldBool(r[f - 1]) ? 1 : 0;
+        return n;
+    };
+    if (onCount(F_Ny, F_Nn) > 1) return QStringLiteral("軒先部の検討の値が正しくありません。");
+    if (onCount(F_Opt1, F_Opt3) > 1) return QStringLiteral("支持状態の値が正しくありません。");
     return {};
 }
 

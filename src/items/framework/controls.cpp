@@ -43,6 +43,20 @@ OptionBase* OptionGroup::selected() const {
     return nullptr;
 }
 
+void OneTabStop(const std::vector<OptionBase*>& group) {
+    auto refresh = [group] {
+        OptionBase* stop = group.empty() ? nullptr : group.front();
+        for (OptionBase* o : group)
+            if (o->value()) {
+                stop = o;
+                break;
+            }
+        for (OptionBase* o : group) o->button()->setFocusPolicy(o == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (OptionBase* o : group) QObject::connect(o->button(), &QAbstractButton::toggled, o->button(), refresh);
+    refresh();
+}
+
 TickBox::TickBox(QWidget* parent) : QCheckBox(parent) { setTristate(false); }
 
 int TickBox::value() const {

@@ -78,6 +78,10 @@ private:
     std::vector<OptionBase*> members_;
 };
 
+// Tab visits a group of options once, at its selected option (the first
+// while none is); a click still gives any of them the focus.
+void OneTabStop(const std::vector<OptionBase*>& group);
+
 // Tick box holding 0, 1 or the greyed 2. Setting it from code runs nothing.
 class TickBox : public QCheckBox {
 public:

@@ -312,6 +312,57 @@ TEST_F(FoldedPlateFormTest, StoringWritesTheFilesAndReopeningRecalculates) {
     EXPECT_EQ(root->bytes("J").split('\n').size(), 12);
 }
 
+TEST_F(FoldedPlateFormTest, DeletingOneOfSeveralCasesResetsOnlyItsRecord) {
+    store(1, "2.1", "Ａ棟");
+    store(2, "2.2", "Ｂ棟");
+    const QList<QByteArray> before = root->bytes("DataFile/J_Seppan.text").split('\n');
+    f->slotOption(1)->setValue(true);
+    f->cmd("cmd_E")->click();
+
+    const QList<QByteArray> after = root->bytes("DataFile/J_Seppan.text").split('\n');
+    ASSERT_EQ(after.size(), 9);
+    // The reset form: no § number (so no case), zeros, "する" and "単純支持" on.
+    EXPECT_EQ(after[0], QByteArray("\"\",\"\",0,0,0,0,0,0,0,#TRUE#,#FALSE#,#TRUE#,#FALSE#,#FALSE#,"
+                                   "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0\r"));
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(main->form2()->tick(ItemId::Seppan)->value(), 1);
+    EXPECT_EQ(f->slotTick(2)->value(), 1);
+    // The job file still carries the block, with slot 1 free.
+    const QList<QByteArray> job = root->bytes("J").split('\n');
+    ASSERT_EQ(job.size(), 11 + 16 + 1);
+    EXPECT_EQ(job[11], QByteArray("\r"));
+    EXPECT_EQ(job[12], *EncodeCp932(u("Ｂ棟\r")));
+    EXPECT_EQ(job[19], QByteArray(" 0 \r"));
+    EXPECT_EQ(job[20], QByteArray(" 1 \r"));
+}
+
+TEST_F(FoldedPlateFormTest, TabStopsOnceInEachOptionGroupAtItsSelectedOption) {
+    auto walk = [&](const char* from, int steps) {
+        f->box(from)->setFocus();
+        QStringList seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << focused();
+        }
+        return seen.join(' ').toStdString();
+    };
+    // Fresh form: "単純支持" selected, no eaves option chosen yet.
+    EXPECT_EQ(walk("txt_W2", 5), "opt1 opt_ny txt_L2 txt_Wh txt1");
+    // "しない" disables the eaves boxes, which Tab then passes over.
+    f->opt("opt3")->setValue(true);
+    f->opt("opt_nn")->setValue(true);
+    EXPECT_EQ(walk("txt_W2", 3), "opt3 opt_nn txt1");
+    // The case slots: one stop, at the selected slot.
+    f->slotOption(4)->setValue(true);
+    f->cmd("cmd1")->setFocus();
+    QTest::keyClick(f->cmd("cmd1"), Qt::Key_Tab);
+    for (int i = 0; i < 5 && focused() != u("opt_h4") && focused().startsWith(u("cmd")); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), u("opt_h4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), u("chk_h8"));
+}
+
 TEST_F(FoldedPlateFormTest, AStoredZeroReopensAsAnEmptyBoxAndAStoredSectionAsTyped) {
     store(1, "2.1", "Ａ棟");
     // A hand-edited record: eaves length 0 and a section text "0".
@@ -371,6 +422,9 @@ TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
         {"heavy-snow value 2", "\",0\r\n", "\",2\r\n"},
         {"text in a Boolean field", "#FALSE#,#TRUE#,#TRUE#", "\"x\",#TRUE#,#TRUE#"},
         {"a field missing", ",0\r\n", "\r\n"},
+        // Screen and sheet would each take another option of the group.
+        {"both eaves options on", "#FALSE#,#TRUE#,#TRUE#", "#TRUE#,#TRUE#,#TRUE#"},
+        {"two supports on", "#TRUE#,#FALSE#,#FALSE#", "#TRUE#,#TRUE#,#FALSE#"},
     };
     for (const Bad& b : bad) {
         QByteArray item = good;
