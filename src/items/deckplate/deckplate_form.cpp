@@ -271,7 +271,7 @@ void Form7::Hensuu() {
 bool Form7::CheckInputs() {
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    if (MissingOrNegative(box("txt_L"))) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
+    if (MissingOrNotPositive(box("txt_L"))) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
     // A floor or snow load below 0 would read O.K with a negative ratio.
     if (MissingOrNegative(box("txt_G")))
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));

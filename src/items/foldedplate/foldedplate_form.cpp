@@ -271,7 +271,7 @@ bool Form10::CheckInputs() {
     const std::initializer_list<Check> head = {
         {"txt_o", empty, "§番号を入力してください。"},
         {"txt_N", empty, "使用箇所を入力してください。"},
-        {"txt_L1", MissingOrNegative, "折板スパンを入力してください。"},
+        {"txt_L1", MissingOrNotPositive, "折板スパンを入力してください。"},
         {"txt_G", MissingNumber, "屋根荷重(固定＋積載)を入力してください。"},
         {"txt_S", MissingNumber, "積雪荷重を入力してください。"},
         {"txt_W1", MissingOrNotNumber, "風圧力を入力してください。"},
@@ -282,7 +282,7 @@ bool Form10::CheckInputs() {
         return refuse(QStringLiteral("軒先部の検討の有無を選択してください。"), opt("opt_ny")->button());
     if (opt("opt_ny")->value()) {
         const std::initializer_list<Check> eaves = {
-            {"txt_L2", MissingOrNegative, "折板軒先長さを入力してください。"},
+            {"txt_L2", MissingOrNotPositive, "折板軒先長さを入力してください。"},
             {"txt_Wh", MissingNumber, "軒先部の風圧力を入力してください。"},
         };
         if (const Check* c = firstMissing(eaves)) return refuse(QString::fromUtf8(c->message), box(c->box));

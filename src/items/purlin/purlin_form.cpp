@@ -258,7 +258,7 @@ bool Form3::CheckInputs() {
     };
     if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
     if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    const Check numbers[] = {{"txt_L1", MissingOrNegative, "母屋スパンを入力してください。"},
+    const Check numbers[] = {{"txt_L1", MissingOrNotPositive, "母屋スパンを入力してください。"},
                              {"txt_B", MissingOrNegative, "母屋ピッチを入力してください。"},
                              // Loads are typed as magnitudes (suction too): a
                              // negative one would lower every ratio.
@@ -273,7 +273,7 @@ bool Form3::CheckInputs() {
     // A slope of 0 is a flat roof.
     if (MissingNumber(box("txt_A"))) return refuse(QStringLiteral("屋根勾配を入力してください。"), box("txt_A"));
     if (opt("opt_ny")->value()) {
-        if (MissingOrNegative(box("txt_L2")))
+        if (MissingOrNotPositive(box("txt_L2")))
             return refuse(QStringLiteral("母屋軒先長さを入力してください。"), box("txt_L2"));
         if (MissingOrNegative(box("txt_Wh")))
             return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));

@@ -249,7 +249,7 @@ bool Form5::CheckInputs() {
     const Check checks[] = {
         {"txt_o", empty, "§番号を入力してください。"},
         {"txt_C", empty, "間柱の記号を入力してください。"},
-        {"txt_H", MissingOrNegative, "間柱高さを入力してください。"},
+        {"txt_H", MissingOrNotPositive, "間柱高さを入力してください。"},
         {"txt_B", MissingOrNegative, "負担巾を入力してください。"},
         {"txt_G", MissingOrNegative, "固定荷重を入力してください。"},
         {"txt_J", MissingOrNegative, "間柱自重を入力してください。"},

@@ -232,7 +232,7 @@ bool Form6::CheckInputs() {
         const char* message;
     };
     const Check checks[] = {
-        {"txt_L", MissingOrNegative(box("txt_L")), "耐風梁の長さを入力してください。"},
+        {"txt_L", MissingOrNotPositive(box("txt_L")), "耐風梁の長さを入力してください。"},
         {"txt_LB", MissingOrNotPositive(box("txt_LB")), "支点間長さを入力してください。"},
         {"txt_H1", MissingOrBelowZero(box("txt_H1")), "負担高さを入力してください。"},
         {"txt_H2", MissingOrBelowZero(box("txt_H2")), "負担高さを入力してください。"},

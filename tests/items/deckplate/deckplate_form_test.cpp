@@ -181,14 +181,15 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
         expectRefused(b.message, b.box);
         f->box(b.box)->setText(good);
     }
-    // What passes: a span of 0.0, and no snow with an empty snow box.
+    // A span of 0.0 is no span: its ratios would all read O.K.
     f->box("txt_L")->setText("0.0");
     ui.shown.clear();
     calculate();
-    EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(shown("lbl2"), QStringLiteral("0.000"));
+    expectRefused("スパンを入力してください。", "txt_L");
+    // What passes: no snow with an empty snow box.
     f->opt("opt_S1")->setValue(true);
     f->box("txt_L")->setText("3");
+    ui.shown.clear();
     calculate();
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(shown("lbl2").isEmpty());

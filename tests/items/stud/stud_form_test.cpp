@@ -178,13 +178,14 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
     EXPECT_EQ(QApplication::focusWidget(), f->list("cbo1"));
     EXPECT_TRUE(shown("lbl2").isEmpty());
 
-    // A height of 0.0 passes: the limit is 0 cm and the deflection fails.
+    // A height of 0.0 is no stud.
     f->list("cbo1")->setListIndex(15);
     f->box("txt_H")->setText("0.0");
     ui.shown.clear();
     calculate();
-    EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(shown("lbl6"), QStringLiteral("cm > L/200 ∴NG"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("間柱高さを入力してください。"));
+    EXPECT_EQ(QApplication::focusWidget(), f->box("txt_H"));
+    EXPECT_TRUE(shown("lbl6").isEmpty());
 }
 
 TEST_F(StudFormTest, ShowsTheCombinedRatioAndDeflectionWithVerdicts) {

@@ -220,9 +220,17 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
         f->box(b.box)->setText(good);
     }
 
-    // What the checks let through: a zero span, heights and wall loads of 0,
-    // zero loads written otherwise than "0", a § number "0".
-    const Typed pass[] = {{"txt_L", "0.0"}, {"txt_L", " 0"}, {"txt_H1", "0"}, {"txt_G2", "0"},
+    // A span of 0.0 is no beam: its ratios would all read O.K.
+    for (const char* zero : {"0.0", " 0"}) {
+        const QString good = f->box("txt_L")->text();
+        f->box("txt_L")->setText(QString::fromUtf8(zero));
+        EXPECT_TRUE(RefusedAt(f, ui, "txt_L", "耐風梁の長さを入力してください。")) << zero;
+        f->box("txt_L")->setText(good);
+    }
+
+    // What the checks let through: heights and wall loads of 0, zero loads
+    // written otherwise than "0", a § number "0".
+    const Typed pass[] = {{"txt_H1", "0"}, {"txt_G2", "0"},
                           {"txt_J", "0.0"}, {"txt_W", "00"}, {"txt_S", "0"}};
     for (const Typed& p : pass) {
         const QString good = f->box(p.box)->text();
