@@ -280,6 +280,11 @@ bool Form7::CheckInputs() {
     const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
     if (trial.fault == DeckFault::NoGoverningLoad)
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    if (trial.fault == DeckFault::NotFinite)
+        return refuse(OutOfRangeMessage(), opt("opt_Z1")->value()
+                                               ? OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S")})
+                                               : OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S"),
+                                                                box("txt2"), box("txt3")}));
     if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
     return true;
 }
@@ -345,6 +350,12 @@ std::vector<FieldKind> Form7::FieldKinds() const {
     for (int f = F_Simple; f <= F_Typed; ++f) k[f - 1] = FieldKind::Bool;
     k[F_Row - 1] = k[F_HeavySnow - 1] = FieldKind::Index;
     return k;
+}
+
+std::vector<RecordOptionGroup> Form7::OptionGroupFields() const {
+    return {{{F_Simple, F_TwoSpans, F_ThreeSpans}, false},
+            {{F_NoSnow, F_WithSnow}, false},
+            {{F_Listed, F_Typed}, false}};
 }
 
 QString Form7::ValidateRecord(const CaseRecord& r) const {
