@@ -335,6 +335,9 @@ bool Form8::refuseFault(BraceFault fault) {
     case BraceFault::WeldSize: return refuse(QStringLiteral("溶接の厚さを入力してください。"), box("txt_T"));
     case BraceFault::WeldLength: return refuse(QStringLiteral("溶接の長さを入力してください。"), box("txt_L"));
     case BraceFault::NoMaterial: return refuse(kNoSection, opt("opt_s")->button());
+    case BraceFault::NotFinite:
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_P"), box("txt_N"), box("txt_L1"), box("txt_L2"),
+                                                          box("txt_T"), box("txt_L")}));
     case BraceFault::None: return true;
     default: return refuse(kNoSection, list("cbo1"));
     }
@@ -441,6 +444,10 @@ void Form8::Syoukyo() {
 }
 
 std::vector<FieldKind> Form8::FieldKinds() const { return R::Kinds(); }
+
+std::vector<RecordOptionGroup> Form8::OptionGroupFields() const {
+    return {{{R::RoundBar, R::FlatBar, R::Angle}, false}, {{R::HighStrength, R::Ordinary}, true}};
+}
 
 QString Form8::ValidateRecord(const CaseRecord& r) const {
     SectionFamily family = SectionFamily::s;

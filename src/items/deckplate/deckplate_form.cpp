@@ -288,17 +288,16 @@ bool Form7::CheckInputs() {
         if (MissingOrNotPositive(box("txt2"))) return refuse(QStringLiteral("Ｉxを入力してください。"), box("txt2"));
         if (MissingOrNotPositive(box("txt3"))) return refuse(QStringLiteral("Ｚxを入力してください。"), box("txt3"));
     }
-    // A value so large that the results overflow is refused at its own box:
-    // the span when unit loads overflow too, else the load that does.
-    const DeckPlateInputs typed = inputsFromForm(ChosenSection());
-    if (CalculateDeckPlate(typed).valid) return true;
-    DeckPlateInputs unit = typed;
-    unit.DeckFloorAreaLoad = unit.DeckSnowAreaLoad = 1;
-    if (!CalculateDeckPlate(unit).valid) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
-    unit = typed;
-    unit.DeckSnowAreaLoad = 1;
-    if (CalculateDeckPlate(unit).valid) return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
-    return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
+    if (trial.fault == DeckFault::NoGoverningLoad)
+        return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    if (trial.fault == DeckFault::NotFinite)
+        return refuse(OutOfRangeMessage(), opt("opt_Z1")->value()
+                                               ? OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S")})
+                                               : OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S"),
+                                                                box("txt2"), box("txt3")}));
+    if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
+    return true;
 }
 
 DeckPlateInputs Form7::inputsFromForm(const SectionProperties& listed) const {
@@ -362,6 +361,12 @@ std::vector<FieldKind> Form7::FieldKinds() const {
     for (int f = F_Simple; f <= F_Typed; ++f) k[f - 1] = FieldKind::Bool;
     k[F_Row - 1] = k[F_HeavySnow - 1] = FieldKind::Index;
     return k;
+}
+
+std::vector<RecordOptionGroup> Form7::OptionGroupFields() const {
+    return {{{F_Simple, F_TwoSpans, F_ThreeSpans}, false},
+            {{F_NoSnow, F_WithSnow}, false},
+            {{F_Listed, F_Typed}, false}};
 }
 
 QString Form7::ValidateRecord(const CaseRecord& r) const {

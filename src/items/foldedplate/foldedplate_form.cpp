@@ -297,6 +297,10 @@ bool Form10::CheckInputs() {
         {"txt5", MissingOrNotPositive, "Ｚxを入力してください。"},
     };
     if (const Check* c = firstMissing(section)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    if (CalculateFoldedPlate(inputsFromForm()).fault == FoldedPlateFault::NotFinite)
+        return refuse(OutOfRangeMessage(),
+                      OutOfRangeBox({box("txt_L1"), box("txt_G"), box("txt_S"), box("txt_W1"), box("txt_W2"),
+                                     box("txt_L2"), box("txt_Wh"), box("txt2"), box("txt3"), box("txt4"), box("txt5")}));
     return true;
 }
 
@@ -356,6 +360,10 @@ std::vector<FieldKind> Form10::FieldKinds() const {
     for (int f = F_Ny; f <= F_Opt3; ++f) k[f - 1] = FieldKind::Bool;
     for (int f = F_Ratio; f <= F_ZxNeg; ++f) k[f - 1] = FieldKind::Text;
     return k;
+}
+
+std::vector<RecordOptionGroup> Form10::OptionGroupFields() const {
+    return {{{F_Ny, F_Nn}, false}, {{F_Opt1, F_Opt2, F_Opt3}, false}};
 }
 
 QString Form10::ValidateRecord(const CaseRecord& r) const {

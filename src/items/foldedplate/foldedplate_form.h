@@ -32,6 +32,7 @@ public:
     void Syoukyo() override;
     std::vector<FieldKind> FieldKinds() const override;
     QString ValidateRecord(const CaseRecord& r) const override;
+    std::vector<RecordOptionGroup> OptionGroupFields() const override;
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     void Keisan_P1() override;

@@ -655,6 +655,10 @@ bool Form11::CheckInputs() {
     // formulas: a beam type the form offers is needed.
     if (trial.fault == BeamFault::NotComputable)
         return refuse(kNoBeamType, opt("opt1")->button());
+    if (trial.fault == BeamFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_w12"), box("txt_p12"), box("txt_p22"), box("txt_p32"),
+                                                          box("txt_L"), box("txt_a1"), box("txt_a2"), box("txt_a3"),
+                                                          box("txt_a4")}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -706,6 +710,14 @@ void Form11::Syoukyo() {
 // --- Records ------------------------------------------------------------------
 
 std::vector<FieldKind> Form11::FieldKinds() const { return kobari::FieldKinds(); }
+
+std::vector<RecordOptionGroup> Form11::OptionGroupFields() const {
+    return {{{F_Opt1, F_Opt2, F_Opt3}, false},
+            {{F_Opt4, F_Opt5, F_Opt6}, false},
+            {{F_OptL, F_OptS}, false},
+            {{F_OptP1, F_OptP2, F_OptP3}, true},
+            {{F_OptH, F_OptI, F_OptM, F_OptY1, F_OptY2, F_OptRm, F_OptRm1, F_OptRm2, F_OptFlat}, false}};
+}
 
 QString Form11::ValidateRecord(const CaseRecord& r) const {
     // The section row must be a row of the stored family (none on: the

@@ -39,6 +39,7 @@ public:
     void Syoukyo_2();
     std::vector<FieldKind> FieldKinds() const override;
     QString ValidateRecord(const CaseRecord& r) const override;
+    std::vector<RecordOptionGroup> OptionGroupFields() const override;
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;

@@ -258,6 +258,10 @@ bool Form9::CheckInputs() {
         return refuse(QStringLiteral("プレートの厚さを入力してください。"), box("txt_PT"));
     if (MissingOrNotPositive(box("txt_PH")))
         return refuse(QStringLiteral("プレートの高さを入力してください。"), box("txt_PH"));
+    if (CalculateStair(inputsFromForm()).fault == StairFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_G"), box("txt_S"), box("txt_L1"), box("txt_L2"),
+                                                          box("txt_L3"), box("txt_B"), box("txt_H"), box("txt_PT"),
+                                                          box("txt_PH")}));
     return true;
 }
 
@@ -307,6 +311,10 @@ void Form9::Syoukyo() {
 }
 
 std::vector<FieldKind> Form9::FieldKinds() const { return stair::FieldKinds(); }
+
+std::vector<RecordOptionGroup> Form9::OptionGroupFields() const {
+    return {{{F_NoSnow, F_Snow}, false}};
+}
 
 QString Form9::ValidateRecord(const CaseRecord& r) const { return stair::ValidateRecord(r); }
 

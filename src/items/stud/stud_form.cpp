@@ -261,7 +261,11 @@ bool Form5::CheckInputs() {
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    if (!CalculateStud(inputsFromForm(ChosenSection())).valid) return refuse(kNoSection, list("cbo1"));
+    const StudResults trial = CalculateStud(inputsFromForm(ChosenSection()));
+    if (trial.fault == StudFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_H"), box("txt_LK"), box("txt_B"), box("txt_G"),
+                                                          box("txt_J"), box("txt_W")}));
+    if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
 
@@ -332,6 +336,10 @@ void Form5::Syoukyo() {
 }
 
 std::vector<FieldKind> Form5::FieldKinds() const { return stud::FieldKinds(); }
+
+std::vector<RecordOptionGroup> Form5::OptionGroupFields() const {
+    return {{{F_OptH, F_OptK1, F_OptRm, F_OptRm1, F_OptRm2}, false}};
+}
 
 QString Form5::ValidateRecord(const CaseRecord& r) const {
     // The form would show the last family on and the sheet compute the first.

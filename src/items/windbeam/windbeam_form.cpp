@@ -248,6 +248,9 @@ bool Form6::CheckInputs() {
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
     const WindBeamResults trial = CalculateWindBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == WindBeamFault::UnbracedLength) return refuse(kNoUnbracedLength, box("txt_LB"));
+    if (trial.fault == WindBeamFault::NotFinite)
+        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_LB"), box("txt_H1"), box("txt_H2"),
+                                                          box("txt_G1"), box("txt_G2"), box("txt_J"), box("txt_W")}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -311,6 +314,10 @@ void Form6::Syoukyo() {
 }
 
 std::vector<FieldKind> Form6::FieldKinds() const { return windbeam::FieldKinds(); }
+
+std::vector<RecordOptionGroup> Form6::OptionGroupFields() const {
+    return {{{F_OptH, F_OptM}, false}};
+}
 
 QString Form6::ValidateRecord(const CaseRecord& r) const {
     return CheckStoredListRows(r, F_OptH, {SectionFamily::h, SectionFamily::m}, F_Cbo1, F_Cbo2);

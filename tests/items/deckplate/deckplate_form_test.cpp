@@ -163,9 +163,9 @@ TEST_F(DeckFormTest, ZeroNegativeAndNonNumbersAreRefused) {
         {"txt_S", "abc", "積雪荷重を入力してください。"},
         {"txt_S", "-600", "積雪荷重を入力してください。"},
         // Values whose results overflow are refused at their own box.
-        {"txt_L", "1e80", "スパンを入力してください。"},
-        {"txt_G", "1e306", "床荷重(固定＋積載)を入力してください。"},
-        {"txt_S", "1e306", "積雪荷重を入力してください。"},
+        {"txt_L", "1e80", "入力値が大きすぎるか小さすぎるため、計算できません。"},
+        {"txt_G", "1e306", "入力値が大きすぎるか小さすぎるため、計算できません。"},
+        {"txt_S", "1e306", "入力値が大きすぎるか小さすぎるため、計算できません。"},
         // Typed section values are divisors: 0 or less is missing.
         {"txt2", "0", "Ｉxを入力してください。"},
         {"txt2", "0.0", "Ｉxを入力してください。"},

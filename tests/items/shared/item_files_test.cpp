@@ -4,6 +4,7 @@
 // were. Each item adds one row to kItems.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
@@ -19,15 +20,45 @@ struct ItemRow {
     ItemId id;
     std::vector<const char*> options;  // turned on first
     std::vector<std::pair<const char*, const char*>> texts;
+    std::pair<const char*, const char*> huge;  // a box and a value whose result overflows
 };
 
 // One valid case of each item, as an engineer types it.
 const ItemRow kItems[] = {
     {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
      {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
-      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}}},
+      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
+     {"txt_L1", "1e300"}},
     {"Girt", ItemId::Doubuti, {"opt_dy"},
-     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}}},
+     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
+     {"txt_L", "1e300"}},
+    {"Stud", ItemId::Mabasira, {"opt_h"},
+     {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
+      {"txt_J", "300"}, {"txt_W", "1000"}},
+     {"txt_H", "1e300"}},
+    {"WindBeam", ItemId::Taifubari, {"opt_h"},
+     {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
+      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
+     {"txt_L", "1e300"}},
+    {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
+     {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
+      {"txt2", "80"}, {"txt3", "20"}},
+     {"txt_L", "1e300"}},
+    {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
+     {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
+      {"txt_T", "6"}, {"txt_L", "5"}},
+     {"txt_P", "1e308"}},
+    {"Stair", ItemId::Stairs, {"opt_S1"},
+     {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
+      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
+     {"txt_L2", "1e300"}},
+    {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
+     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
+      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
+     {"txt_L1", "1e300"}},
+    {"SecondaryBeam", ItemId::Kobari, {"opt4"},
+     {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
+     {"txt_L", "1e300"}},
 };
 
 // Records as their item-file lines, for comparing tables whatever length
@@ -150,6 +181,22 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
         writeItemFile(freeSlot);
         EXPECT_TRUE(f->Yomitori()) << ui.lastText().toStdString();
     }
+}
+
+// A value too large for the calculation names the cause and the box,
+// instead of a section fault or no answer at all.
+TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
+    open(GetParam());
+    typeCase(GetParam());
+    const auto [box, text] = GetParam().huge;
+    typeInto(f->ctl().get<TextBox>(box), text);
+    ui.shown.clear();
+    f->cmd("cmd1")->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。"));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromUtf8(box));
+    EXPECT_FALSE(f->hasResult());
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
