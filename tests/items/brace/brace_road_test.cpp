@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,13 +32,7 @@ protected:
         QTest::mouseClick(f->box("txt_o"), Qt::LeftButton);
         for (const QString& t : texts) {
             QWidget* box = QApplication::focusWidget();
-            if (t.front().unicode() < 128) {
-                QTest::keyClicks(box, t);
-            } else {
-                QInputMethodEvent commit;  // Japanese arrives from the input method
-                commit.setCommitString(t);
-                QApplication::sendEvent(box, &commit);
-            }
+            road::TypeText(box, t);
             QTest::keyClick(box, Qt::Key_Return);
         }
     }

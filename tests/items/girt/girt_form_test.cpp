@@ -18,6 +18,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -400,14 +401,7 @@ TEST_F(GirtFormTest, PrintAllDrawsEachStoredCaseOnItsOwnPageByType) {
     EXPECT_FALSE(p->nextAction()->isEnabled());
 
     QStringList printed;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&printed);
-    };
+    ui.printer = road::RecordingPrinter(&printed);
     State().CurrentItemNo = 4;
     f->cmd("cmd2")->click();
     EXPECT_EQ(State().CurrentItemNo, 5);

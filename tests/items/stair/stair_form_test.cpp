@@ -17,6 +17,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
     void expectColour(std::initializer_list<const char*> labels, int colour) {
         for (const char* l : labels) EXPECT_EQ(f->label(l)->foreColor(), colour) << l;
     }
-    void recordPrints() { ui.recordPrintsInto(&printed); }
+    void recordPrints() { ui.printer = road::RecordingPrinter(&printed); }
 
     Form9* f = nullptr;
     QStringList printed;

@@ -18,6 +18,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 #include "support/transcript.h"
 
 namespace {
@@ -129,9 +130,7 @@ TEST_F(StudFormTest, InputChecksRunInTheirOrder) {
     };
     for (const Step& s : steps) {
         s.fill(f);
-        ui.shown.clear();
-        calculate();
-        expectOneInputMessage(s.message, s.focus);
+        EXPECT_TRUE(road::RefusedAt(f, ui, s.focus, s.message));
         EXPECT_TRUE(shown("lbl2").isEmpty());
     }
     f->opt("opt_h")->setValue(true);
@@ -159,10 +158,8 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
         f->box(b.box)->setText(QString::fromUtf8(b.text));
-        ui.shown.clear();
-        calculate();
         SCOPED_TRACE(std::string(b.box) + " " + b.text);
-        expectOneInputMessage(b.message, b.box);
+        EXPECT_TRUE(road::RefusedAt(f, ui, b.box, b.message));
         EXPECT_TRUE(shown("lbl2").isEmpty());
         f->box(b.box)->setText(good);
     }
