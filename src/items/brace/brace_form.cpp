@@ -8,19 +8,12 @@
 #include "common/ui_seam.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 
 namespace R = brace_record;
 
-std::array<BraceResults, 11>& BraceResultArrays() {
-    static std::array<BraceResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<BraceResults, 11>& BraceResultArrays() { return JobResultArrays<BraceResults, 11>(); }
 
 namespace {
 

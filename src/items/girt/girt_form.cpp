@@ -5,18 +5,11 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/girt/girt_sheet.h"
 
-std::array<GirtResults, 11>& GirtResultArrays() {
-    static std::array<GirtResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<GirtResults, 11>& GirtResultArrays() { return JobResultArrays<GirtResults, 11>(); }
 
 namespace {
 

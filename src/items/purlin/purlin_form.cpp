@@ -6,18 +6,11 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/twips.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/purlin/purlin_sheet.h"
 
-std::array<PurlinResults, 9>& PurlinResultArrays() {
-    static std::array<PurlinResults, 9> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }
 
 namespace {
 
