@@ -22,10 +22,7 @@ class BraceRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        QTest::keyClicks(start()->txt_Kenmei(), "B1");
-        QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Bresu)->button(), Qt::LeftButton);
-        f = static_cast<Form8*>(main->itemForm(ItemId::Bresu));
+        f = enterJobByHand<Form8>("B1", ItemId::Bresu);
     }
     // Keys into the § box, then Enter from box to box as the chain goes.
     void typeChain(const QStringList& texts) {

@@ -17,11 +17,7 @@ class FoldedPlateRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K1");
-        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Seppan)->button(), Qt::LeftButton);
-        f = static_cast<Form10*>(main->itemForm(ItemId::Seppan));
+        f = enterJobByHand<Form10>("K1", ItemId::Seppan);
     }
     void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }

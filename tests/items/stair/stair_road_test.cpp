@@ -22,11 +22,7 @@ class StairRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K1");
-        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Stairs)->button(), Qt::LeftButton);
-        f = static_cast<Form9*>(main->itemForm(ItemId::Stairs));
+        f = enterJobByHand<Form9>("K1", ItemId::Stairs);
     }
     void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }

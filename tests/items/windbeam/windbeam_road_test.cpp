@@ -15,11 +15,7 @@ class WindBeamRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K6");
-        click(static_cast<QWidget*>(s->control("cmd1")));
-        click(main->form2()->option(ItemId::Taifubari)->button());
-        f = static_cast<Form6*>(main->itemForm(ItemId::Taifubari));
+        f = enterJobByHand<Form6>("K6", ItemId::Taifubari);
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
