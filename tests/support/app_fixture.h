@@ -20,6 +20,15 @@
 
 class AppFixture : public ::testing::Test {
 protected:
+    // A text for a box, in tables of typed cases.
+    struct Typed {
+        const char* box;
+        const char* text;
+    };
+    static QString focusName() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+
     void SetUp() override {
         State() = AppState{};
         root = std::make_unique<TempRoot>();

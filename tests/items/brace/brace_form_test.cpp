@@ -20,12 +20,6 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace

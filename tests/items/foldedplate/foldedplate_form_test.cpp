@@ -14,11 +14,6 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace

@@ -20,17 +20,6 @@
 #include "support/app_fixture.h"
 #include "support/road.h"
 
-namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-}  // namespace
-
 class GirtFormTest : public AppFixture {
 protected:
     void SetUp() override {

@@ -21,13 +21,6 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 // CP932 of "∴".
 const QByteArray kTherefore("\x81\x88");
 

@@ -23,21 +23,7 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 QByteArray Cp932(const char* utf8) { return EncodeCp932(QString::fromUtf8(utf8)).value(); }
-
-// A printer that hands its transcript to the test when the job is done.
-struct KeptPrinter : RecordingSurface {
-    QStringList* out;
-    explicit KeptPrinter(QStringList* o) : out(o) {}
-    ~KeptPrinter() override { *out = lines(); }
-};
 
 }  // namespace
 
@@ -70,7 +56,7 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
     void printWith(QStringList* printed) {
-        ui.printer = [printed] { return std::make_unique<KeptPrinter>(printed); };
+        ui.printer = road::RecordingPrinter(printed);
     }
 
     Form5* f = nullptr;

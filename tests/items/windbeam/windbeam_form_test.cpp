@@ -24,13 +24,6 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 // Kakunou's line for the worked case in slot 1 (CP932).
 const QByteArray kWorkedLine =
     "\"6.1\",\"WB1\",5,5,1.5,1.5,200,200,200,1000,#TRUE#,#FALSE#,10,0,\"\x92Z\x8a\xfa\",\"0.885\",\"< 1 "
