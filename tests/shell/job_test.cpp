@@ -7,6 +7,7 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell_fixture.h"
+#include "support/road.h"
 #include "test_item_form.h"
 
 namespace {
@@ -244,14 +245,7 @@ TEST_F(JobTest, PrintAllDrawsEveryStoredCaseWithHeadingAndPageBreaks) {
     storeCase(f, "4.1", "P1", "0.5");
     storeCase(f, "4.2", "P2", "0.6");
     QStringList lines;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&lines);
-    };
+    ui.printer = road::RecordingPrinter(&lines);
     f->PrintSheets(true);
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[5], QStringLiteral("T 0 1100 11 0 |            §4.1.母屋の設計|"));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <memory>
 
@@ -21,6 +20,15 @@
 
 class AppFixture : public ::testing::Test {
 protected:
+    // A text for a box, in tables of typed cases.
+    struct Typed {
+        const char* box;
+        const char* text;
+    };
+    static QString focusName() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+
     void SetUp() override {
         State() = AppState{};
         root = std::make_unique<TempRoot>();
@@ -50,37 +58,6 @@ protected:
         QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
         QTest::mouseClick(main->form2()->option(id)->button(), Qt::LeftButton);
         return static_cast<Form*>(main->itemForm(id));
-    }
-    // Typing into a box as the engineer does: focus, whole text selected,
-    // ASCII key by key, Japanese as the input method's commit.
-    static void typeInto(TextBox* box, const char* text) {
-        box->setFocus();
-        box->selectWhole();
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(box, t);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(box, &commit);
-        }
-    }
-    // "計　算" refused: exactly one input message, titled as input messages
-    // are, with the focus on the named control and, in a box, the caret at
-    // the start and nothing selected.
-    void expectOneInputMessage(const char* message, const char* focus) {
-        ASSERT_EQ(ui.shown.size(), 1u) << message;
-        EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(message));
-        EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
-        QWidget* w = QApplication::focusWidget();
-        EXPECT_EQ(w ? w->objectName() : QString(), QString::fromUtf8(focus)) << message;
-        if (auto* box = qobject_cast<QLineEdit*>(w)) {
-            QCoreApplication::processEvents();
-            EXPECT_EQ(box->cursorPosition(), 0) << focus;
-            EXPECT_FALSE(box->hasSelectedText()) << focus;
-        }
     }
     // The item chosen on the navigator, as its form class.
     template <class Form = ItemForm>

@@ -29,11 +29,6 @@ public:
     std::unique_ptr<DrawingSurface> openPrinter() override;
 
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
-    // The printer dialog gives a recording printer whose transcript lines
-    // land in *lines when the print job is done with.
-    void recordPrintsInto(QStringList* lines);
-    // The printer dialog gives a real printer writing a PDF file.
-    void printToPdf(const QString& path);
 };
 
 #include <ostream>

@@ -1,10 +1,13 @@
 #pragma once
-// What the end-to-end tests through the real windows share: typing as a user
-// does, the ink on a preview page, a printer that writes a PDF, and the text
-// of that PDF.
+// What the tests through the real windows share: typing as a user does, a
+// refusal at "計　算", the ink on a preview page, a printer that writes a PDF
+// or a transcript, and the text of that PDF.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,7 +18,9 @@
 
 #include "common/recording_surface.h"
 #include "items/framework/controls.h"
+#include "items/framework/item_form.h"
 #include "shell/printer_surface.h"
+#include "support/fake_dialogs.h"
 
 namespace road {
 
@@ -37,6 +42,37 @@ inline void TypeText(QWidget* box, const QString& text) {
 inline void TypeInto(TextBox* box, const QString& text) {
     QTest::mouseClick(box, Qt::LeftButton);
     TypeText(box, text);
+}
+
+// Focuses the box with its whole text selected, then types: what was there
+// is replaced.
+inline void TypeOver(TextBox* box, const QString& text) {
+    box->setFocus();
+    box->selectWhole();
+    TypeText(box, text);
+}
+
+// "計　算" refused: pressed, exactly this input message shown, titled
+// "エラーメッセージ", with the focus on the named control and, for a box, the
+// caret at the start with nothing selected.
+inline ::testing::AssertionResult RefusedAt(ItemForm* form, FakeUi& ui, const char* control, const char* message) {
+    ui.shown.clear();
+    form->cmd("cmd1")->click();
+    if (ui.shown.size() != 1) return ::testing::AssertionFailure() << ui.shown.size() << " messages shown";
+    const QString want = QString::fromUtf8(message);
+    if (ui.shown[0].text != want || ui.shown[0].title != QStringLiteral("エラーメッセージ"))
+        return ::testing::AssertionFailure() << "shown \"" << ui.shown[0].text.toStdString() << "\" titled \""
+                                             << ui.shown[0].title.toStdString() << "\"";
+    QWidget* focus = QApplication::focusWidget();
+    const QString name = focus ? focus->objectName() : QString();
+    if (name != QString::fromUtf8(control)) return ::testing::AssertionFailure() << "focus on " << name.toStdString();
+    if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+        QCoreApplication::processEvents();
+        if (box->cursorPosition() != 0 || box->hasSelectedText())
+            return ::testing::AssertionFailure() << "caret at " << box->cursorPosition() << ", selection \""
+                                                 << box->selectedText().toStdString() << "\"";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Dark pixels of a page, every second row and column.

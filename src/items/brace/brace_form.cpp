@@ -8,19 +8,12 @@
 #include "common/ui_seam.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 
 namespace R = brace_record;
 
-std::array<BraceResults, 11>& BraceResultArrays() {
-    static std::array<BraceResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<BraceResults, 11>& BraceResultArrays() { return JobResultArrays<BraceResults, 11>(); }
 
 namespace {
 
@@ -160,11 +153,8 @@ void Form8::build() {
         {"lbl_help2", CtlKind::Label, 240, 7140, 6495, 195,
          "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
     });
-    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     for (const char* c : {"lbl6", "lbl12"}) label(c)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     // The weld group, usable only for a round bar.
     QWidget* weld = ctl_.group("Frame3", 5880, 2040, 2775, 1095);

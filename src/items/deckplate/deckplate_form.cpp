@@ -122,10 +122,8 @@ void Form7::build() {
         {"Line7", CtlKind::VLine, 6960, 3180, 15, 3660},
         {"Line8", CtlKind::HLine, 3900, 5640, 3060, 15},
     });
-    for (const char* g : {"Label1", "Label2"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"Label20", "Label11"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label20", "Label11"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     // Frames are a little wider than designed, and "Zx＝" a little to the
     // left, so that no caption is cut; the frames have no border.

@@ -1,15 +1,13 @@
 #include "items/foldedplate/foldedplate_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
+using calc::DeflectionConstant;
 
 namespace {
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 FoldedPlateResults Refuse(FoldedPlateFault fault) {
     FoldedPlateResults r;

@@ -8,19 +8,12 @@
 #include "common/twips.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include "items/foldedplate/foldedplate_sheet.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 
 using namespace foldedplate;
 
-std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() {
-    static std::array<FoldedPlateResults, 9> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() { return JobResultArrays<FoldedPlateResults, 9>(); }
 
 namespace {
 

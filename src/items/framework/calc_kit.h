@@ -5,9 +5,9 @@
 
 namespace calc {
 
-// Deflection denominators (k × 2.05) × 10^7 for a uniform load (k 384, 185,
-// 145), formed in this order so that stored cases reproduce the screen to the
-// last digit.
+// Deflection denominators (k × 2.05) × 10^7 for E = 2.05×10^7 N/cm2 (k 384,
+// 185, 145 for a uniform load, 8 for a cantilever), formed in this order so
+// that stored cases reproduce the screen to the last digit.
 inline double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
 
 // Above 0; false for NaN too, so a value that is no number is refused.

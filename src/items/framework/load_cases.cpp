@@ -14,5 +14,3 @@ LoadGoverning GoverningLoad(double longTerm, double snow, double wind) {
 double LargerMagnitude(double first, double second) {
     return std::fabs(first) >= std::fabs(second) ? first : second;
 }
-
-double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }

@@ -13,7 +13,3 @@ LoadGoverning GoverningLoad(double longTerm, double snow, double wind);
 // The first value when its magnitude is at least the second's, else the
 // second: the wind combination compared, the first on ties.
 double LargerMagnitude(double first, double second);
-
-// Deflection denominator (k × 2.05) × 10^7 for E = 2.05×10^7 N/cm2, formed in
-// this order so that stored cases reproduce the screen to the last digit.
-double DeflectionConstant(double k);

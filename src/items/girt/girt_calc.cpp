@@ -1,21 +1,14 @@
 #include "items/girt/girt_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
+using calc::DeflectionConstant;
+using calc::Positive;
 
 namespace {
-
-// Deflection denominators c = (k × 2.05) × 10^7, formed in this order so that
-// stored cases reproduce the screen to the last digit.
-double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
-
-bool Positive(double v) { return v > 0; }  // false for NaN too
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 GirtResults Refuse(const GirtInputs& in, GirtFault fault) {
     GirtResults r;

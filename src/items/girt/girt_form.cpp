@@ -5,18 +5,11 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/girt/girt_sheet.h"
 
-std::array<GirtResults, 11>& GirtResultArrays() {
-    static std::array<GirtResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<GirtResults, 11>& GirtResultArrays() { return JobResultArrays<GirtResults, 11>(); }
 
 namespace {
 
@@ -146,10 +139,8 @@ void Form4::build() {
         {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
          "変更する胴縁の選択→変更→計算→結果の保存　　削除する胴縁の選択→削除"},
     });
-    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     QWidget* gType = ctl_.group("fra_d", 4020, 960, 3195, 495);
     ctl_.build({

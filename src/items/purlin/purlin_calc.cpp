@@ -1,17 +1,14 @@
 #include "items/purlin/purlin_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
+using calc::DeflectionConstant;
+using calc::Positive;
 
 namespace {
-
-bool Positive(double v) { return v > 0; }  // false for NaN too
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 PurlinResults Refuse(const PurlinInputs& in, PurlinFault fault) {
     PurlinResults r;

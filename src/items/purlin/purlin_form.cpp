@@ -6,18 +6,11 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/twips.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/purlin/purlin_sheet.h"
 
-std::array<PurlinResults, 9>& PurlinResultArrays() {
-    static std::array<PurlinResults, 9> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }
 
 namespace {
 
@@ -135,10 +128,8 @@ void Form3::build() {
     });
     chk_yuki()->setText(QStringLiteral("多雪区域"));
     ctl_.get<QLabel>("lbl_G1")->setWordWrap(true);
-    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     QWidget* gSlope = ctl_.group("fra_A", 7500, 480, 1575, 1275);
     ctl_.build({

@@ -136,9 +136,7 @@ void Form11::build() {
          "変更する小梁の選択→変更→計算→結果の保存　　削除する小梁の選択→削除"},
     });
     for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    for (const char* n : {"Label1", "Label2"}) widget(n)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* n : {"Label8", "Label21"}) widget(n)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
-    cmd("cmd1")->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+    StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label8", "Label21"}, "cmd1");
 
     QWidget* frm1 = ctl_.group("Frm1", 60, 840, 2055, 1275);
     ctl_.build({{"Label4", CtlKind::Label, 60, 30, 1900, 195, "梁の種類"},

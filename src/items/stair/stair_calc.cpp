@@ -1,7 +1,10 @@
 #include "items/stair/stair_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
 
 namespace {
 
@@ -13,12 +16,6 @@ double ShortFso() { return 1e-3 * 22500; }
 
 // M16 high-strength bolt, one shear plane: effective area 2.01 cm2.
 constexpr double kBoltArea = 2.01;
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 StairResults Refuse(StairFault fault) {
     StairResults r;

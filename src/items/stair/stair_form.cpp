@@ -154,10 +154,8 @@ void Form9::build() {
         {"Line5", CtlKind::HLine, 3780, 5220, 3180, 15},
         {"Line6", CtlKind::HLine, 0, 6840, 9060, 15},
     });
-    for (const char* g : {"lbl_sec", "lbl_title"}) ctl_.widget(g)->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : {"lbl_help1", "lbl_help2"}) ctl_.widget(h)->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
-    calc->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
 
     QWidget* frame = ctl_.group("Frame2", 3900, 1320, 3255, 1035);
     ctl_.build({

@@ -1,23 +1,15 @@
 #include "items/stud/stud_calc.h"
 
 #include <cmath>
-#include <initializer_list>
 
+#include "items/framework/calc_kit.h"
 #include "items/framework/member_options.h"
 
+using calc::AllFinite;
+using calc::DeflectionConstant;
+using calc::Positive;
+
 namespace {
-
-// 384·2.05 = 787.2, times 10^7, formed in this order so that stored cases
-// reproduce the screen to the last digit.
-constexpr double kDeflectionConstant = (384 * 2.05) * 1e7;
-
-bool Positive(double v) { return v > 0; }  // false for NaN too
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 StudResults Refuse(StudFault fault) {
     StudResults r;
@@ -100,7 +92,7 @@ StudResults CalculateStud(const StudInputs& in) {
 
     r.StudCombinedRatio = r.StudAxialForce / (in.SectionArea * r.StudAllowableCompressiveStress)
                           + 100 * r.StudMoment / (1000 * 1.5 * r.StudAllowableBendingStress * in.SectionZx);
-    r.StudDeflection = 5 * (w / 100) * std::pow(100 * Lk, 4) / (kDeflectionConstant * in.SectionIx);
+    r.StudDeflection = 5 * (w / 100) * std::pow(100 * Lk, 4) / (DeflectionConstant(384) * in.SectionIx);
 
     if (!AllFinite({r.StudAxialForce, r.StudWindLineLoad, r.StudMoment, r.StudShear, r.StudSlendernessX,
                     r.StudSlendernessY, r.StudSlenderness, r.StudAllowableCompressiveStress,

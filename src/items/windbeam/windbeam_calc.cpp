@@ -1,17 +1,13 @@
 #include "items/windbeam/windbeam_calc.h"
 
 #include <cmath>
-#include <initializer_list>
+
+#include "items/framework/calc_kit.h"
+
+using calc::AllFinite;
+using calc::Positive;
 
 namespace {
-
-bool Positive(double v) { return v > 0; }  // false for NaN too
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 // δ of a simple span under w (N/m) over L (m), in cm.
 double SimpleSpanDeflection(double w, double L, double I) {

@@ -4,21 +4,14 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "items/framework/form_sketch.h"
+#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/windbeam/windbeam_record.h"
 #include "items/windbeam/windbeam_sheet.h"
 
 using namespace windbeam;
 
-std::array<WindBeamResults, 11>& WindBeamResultArrays() {
-    static std::array<WindBeamResults, 11> a{};
-    static const bool registered = [] {
-        RegisterJobReset([] { a = {}; });
-        return true;
-    }();
-    (void)registered;
-    return a;
-}
+std::array<WindBeamResults, 11>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, 11>(); }
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "common/palette.h"
-#include "common/recording_surface.h"
 #include "common/state.h"
 #include "items/brace/brace_form.h"
 #include "shell/main_window.h"
@@ -22,25 +21,7 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// A printer that hands its transcript back when the print job is done.
-std::function<std::unique_ptr<DrawingSurface>()> KeepPrinted(QStringList* out) {
-    return [out] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(out);
-    };
-}
 
 }  // namespace
 
@@ -470,7 +451,7 @@ TEST_F(BraceFormTest, PrintAllPutsTwoCasesAPage) {
     }
     ASSERT_EQ(f->slotOption(10)->text(), u("B10"));
     QStringList printed;
-    ui.printer = KeepPrinted(&printed);
+    ui.printer = road::RecordingPrinter(&printed);
     State().CurrentItemNo = 4;
     f->cmd("cmd2")->click();
     EXPECT_EQ(State().CurrentItemNo, 9);

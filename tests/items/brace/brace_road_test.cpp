@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,23 +22,14 @@ class BraceRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        QTest::keyClicks(start()->txt_Kenmei(), "B1");
-        QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Bresu)->button(), Qt::LeftButton);
-        f = static_cast<Form8*>(main->itemForm(ItemId::Bresu));
+        f = enterJobByHand<Form8>("B1", ItemId::Bresu);
     }
     // Keys into the § box, then Enter from box to box as the chain goes.
     void typeChain(const QStringList& texts) {
         QTest::mouseClick(f->box("txt_o"), Qt::LeftButton);
         for (const QString& t : texts) {
             QWidget* box = QApplication::focusWidget();
-            if (t.front().unicode() < 128) {
-                QTest::keyClicks(box, t);
-            } else {
-                QInputMethodEvent commit;  // Japanese arrives from the input method
-                commit.setCommitString(t);
-                QApplication::sendEvent(box, &commit);
-            }
+            road::TypeText(box, t);
             QTest::keyClick(box, Qt::Key_Return);
         }
     }

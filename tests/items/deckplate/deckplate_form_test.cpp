@@ -21,17 +21,6 @@
 #include "support/app_fixture.h"
 #include "support/road.h"
 
-namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-}  // namespace
-
 class DeckFormTest : public AppFixture {
 protected:
     void SetUp() override {

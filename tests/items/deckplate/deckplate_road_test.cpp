@@ -22,11 +22,7 @@ class DeckRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K7");
-        click(static_cast<QWidget*>(s->control("cmd1")));
-        click(main->form2()->option(ItemId::Dekki)->button());
-        f = static_cast<Form7*>(main->itemForm(ItemId::Dekki));
+        f = enterJobByHand<Form7>("K7", ItemId::Dekki);
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // An option button takes clicks on its indicator and caption only.

@@ -7,17 +7,12 @@
 
 #include "common/cp932.h"
 #include "common/palette.h"
-#include "common/recording_surface.h"
 #include "common/state.h"
 #include "items/foldedplate/foldedplate_form.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -386,14 +381,7 @@ TEST_F(FoldedPlateFormTest, PrintAllOfSlotsThreeAndFive) {
     store(3, "2.3", "Ｃ棟");
     store(5, "2.5", "Ｅ棟");
     QStringList lines;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&lines);
-    };
+    ui.printer = road::RecordingPrinter(&lines);
     f->cmd("cmd2")->click();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.count(u("NEWPAGE")), 1);

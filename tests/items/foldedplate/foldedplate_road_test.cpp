@@ -3,17 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QInputMethodEvent>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/state.h"
 #include "items/foldedplate/foldedplate_form.h"
-#include "shell/printer_surface.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 // The engineer's road through the real windows: new job, folded plates, the
 // heavy-snow case with its eaves, calculate, store, show, print to PDF.
@@ -21,27 +17,9 @@ class FoldedPlateRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K1");
-        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Seppan)->button(), Qt::LeftButton);
-        f = static_cast<Form10*>(main->itemForm(ItemId::Seppan));
+        f = enterJobByHand<Form10>("K1", ItemId::Seppan);
     }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        QTest::mouseClick(b, Qt::LeftButton);
-        const QString t = QString::fromUtf8(text);
-        bool ascii = true;
-        for (QChar c : t) ascii = ascii && c.unicode() < 128;
-        if (ascii) {
-            QTest::keyClicks(b, t);
-        } else {
-            // Japanese text arrives from the input method as a commit.
-            QInputMethodEvent commit;
-            commit.setCommitString(t);
-            QApplication::sendEvent(b, &commit);
-        }
-    }
+    void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form10* f = nullptr;
@@ -74,31 +52,20 @@ TEST_F(FoldedPlateRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/page.png");
     p->closeAction()->trigger();
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(State().CurrentItemNo, 3);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/sheet.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§2.1.折板の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ｂ棟屋根")));
     EXPECT_TRUE(text.contains(QStringLiteral("(風圧時)にて決定する。")));

@@ -18,17 +18,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
-
-namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-}  // namespace
+#include "support/road.h"
 
 class GirtFormTest : public AppFixture {
 protected:
@@ -421,14 +411,7 @@ TEST_F(GirtFormTest, PrintAllDrawsEachStoredCaseOnItsOwnPageByType) {
     EXPECT_FALSE(p->nextAction()->isEnabled());
 
     QStringList printed;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&printed);
-    };
+    ui.printer = road::RecordingPrinter(&printed);
     State().CurrentItemNo = 4;
     f->cmd("cmd2")->click();
     EXPECT_EQ(State().CurrentItemNo, 5);

@@ -14,15 +14,6 @@
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
 
-namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-}  // namespace
-
 class PurlinFormTest : public AppFixture {
 protected:
     void SetUp() override {

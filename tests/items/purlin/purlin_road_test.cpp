@@ -3,15 +3,10 @@
 #include <QDir>
 #include <QApplication>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QListWidget>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/recording_surface.h"
 #include "common/state.h"
 #include "items/purlin/purlin_form.h"
 #include "shell/main_window.h"
@@ -19,9 +14,9 @@
 #include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 // The engineer's whole road through the real windows: new job, purlins, a
 // case, calculate, store, show, print.
@@ -31,7 +26,7 @@ protected:
         AppFixture::SetUp();
         f = enterJobByHand<Form3>("K1", ItemId::Moya);
     }
-    void typeInto(const char* box, const char* text) { AppFixture::typeInto(f->box(box), text); }
+    void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // A 3/10 roof over a simple span; the eaves check as asked.
     void typeCase(const char* no, const char* place, bool eaves) {
@@ -74,10 +69,7 @@ TEST_F(PurlinRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
         main->grab().save(QString::fromLocal8Bit(dir) + "/preview.png");
         page.save(QString::fromLocal8Bit(dir) + "/page.png");
@@ -86,21 +78,13 @@ TEST_F(PurlinRoadTest, NewJobToPrintedSheet) {
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(State().CurrentItemNo, 4);
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§4.1.母屋の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Y1通り")));
 }
@@ -114,14 +98,7 @@ TEST_F(PurlinRoadTest, PrintAllPutsEavesPagesAfterTheirMainPages) {
     ASSERT_EQ(f->slotOption(5)->text(), QStringLiteral("P5"));
 
     QStringList lines;
-    ui.printer = [&] {
-        struct Keep : RecordingSurface {
-            QStringList* out;
-            explicit Keep(QStringList* o) : out(o) {}
-            ~Keep() override { *out = lines(); }
-        };
-        return std::make_unique<Keep>(&lines);
-    };
+    ui.printer = road::RecordingPrinter(&lines);
     click(f->cmd("cmd2"));
     ASSERT_FALSE(lines.isEmpty());
     auto find = [&](const QString& needle, int from = 0) {

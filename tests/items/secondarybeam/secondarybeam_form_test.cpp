@@ -11,17 +11,6 @@
 #include "items/secondarybeam/secondarybeam_form.h"
 #include "support/app_fixture.h"
 
-namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-}  // namespace
-
 class SecondaryBeamFormTest : public AppFixture {
 protected:
     void SetUp() override {

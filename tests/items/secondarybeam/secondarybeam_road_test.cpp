@@ -31,11 +31,7 @@ protected:
         f = static_cast<Form11*>(main->itemForm(ItemId::Kobari));
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    void typeInto(const char* box, const char* text) {
-        TextBox* b = f->box(box);
-        click(b);
-        road::TypeText(b, QString::fromUtf8(text));
-    }
+    void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
     Form11* f = nullptr;

@@ -22,13 +22,6 @@
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 // CP932 of "∴".
 const QByteArray kTherefore("\x81\x88");
 
@@ -63,7 +56,7 @@ protected:
     void expectColour(std::initializer_list<const char*> labels, int colour) {
         for (const char* l : labels) EXPECT_EQ(f->label(l)->foreColor(), colour) << l;
     }
-    void recordPrints() { ui.recordPrintsInto(&printed); }
+    void recordPrints() { ui.printer = road::RecordingPrinter(&printed); }
 
     Form9* f = nullptr;
     QStringList printed;

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +14,7 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
-#include "support/typing.h"
+#include "support/road.h"
 
 // The engineer's road through the real windows: new job, stairs, the worked
 // case typed and calculated, stored, shown and printed to a PDF.
@@ -24,13 +22,9 @@ class StairRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K1");
-        QTest::mouseClick(static_cast<QWidget*>(s->control("cmd1")), Qt::LeftButton);
-        QTest::mouseClick(main->form2()->option(ItemId::Stairs)->button(), Qt::LeftButton);
-        f = static_cast<Form9*>(main->itemForm(ItemId::Stairs));
+        f = enterJobByHand<Form9>("K1", ItemId::Stairs);
     }
-    void typeInto(const char* box, const char* text) { TypeInto(f->box(box), QString::fromUtf8(text)); }
+    void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form9* f = nullptr;
@@ -62,26 +56,20 @@ TEST_F(StairRoadTest, WorkedCaseToPrintedSheet) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/stair_page.png");
     p->closeAction()->trigger();
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printToPdf(pdf);
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     ASSERT_TRUE(QFile::exists(pdf));
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/stair_sheet.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§7.1.階段ささら桁の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("A階段")));
     EXPECT_TRUE(text.contains(QStringLiteral("HTB 1-M16")));

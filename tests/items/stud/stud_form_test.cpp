@@ -18,25 +18,12 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 #include "support/transcript.h"
 
 namespace {
 
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 QByteArray Cp932(const char* utf8) { return EncodeCp932(QString::fromUtf8(utf8)).value(); }
-
-// A printer that hands its transcript to the test when the job is done.
-struct KeptPrinter : RecordingSurface {
-    QStringList* out;
-    explicit KeptPrinter(QStringList* o) : out(o) {}
-    ~KeptPrinter() override { *out = lines(); }
-};
 
 }  // namespace
 
@@ -69,7 +56,7 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
     void printWith(QStringList* printed) {
-        ui.printer = [printed] { return std::make_unique<KeptPrinter>(printed); };
+        ui.printer = road::RecordingPrinter(printed);
     }
 
     Form5* f = nullptr;
@@ -129,9 +116,7 @@ TEST_F(StudFormTest, InputChecksRunInTheirOrder) {
     };
     for (const Step& s : steps) {
         s.fill(f);
-        ui.shown.clear();
-        calculate();
-        expectOneInputMessage(s.message, s.focus);
+        EXPECT_TRUE(road::RefusedAt(f, ui, s.focus, s.message));
         EXPECT_TRUE(shown("lbl2").isEmpty());
     }
     f->opt("opt_h")->setValue(true);
@@ -163,10 +148,8 @@ TEST_F(StudFormTest, ZeroNegativeNonNumbersAndUnlistedSectionsAreRefused) {
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
         f->box(b.box)->setText(QString::fromUtf8(b.text));
-        ui.shown.clear();
-        calculate();
         SCOPED_TRACE(std::string(b.box) + " " + b.text);
-        expectOneInputMessage(b.message, b.box);
+        EXPECT_TRUE(road::RefusedAt(f, ui, b.box, b.message));
         EXPECT_TRUE(shown("lbl2").isEmpty());
         f->box(b.box)->setText(good);
     }

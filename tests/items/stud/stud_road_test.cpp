@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,9 +12,9 @@
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/printer_surface.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 // The engineer's whole road through the real windows: new job, studs, a
 // case typed key by key, calculate, store, show, print to a PDF.
@@ -27,7 +24,7 @@ protected:
         AppFixture::SetUp();
         f = enterJobByHand<Form5>("K1", ItemId::Mabasira);
     }
-    void typeInto(const char* box, const char* text) { AppFixture::typeInto(f->box(box), text); }
+    void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form5* f = nullptr;
@@ -56,31 +53,20 @@ TEST_F(StudRoadTest, NewJobToPrintedSheet) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     const QImage page = p->page()->image();
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y).lightness() < 128;
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         page.save(QString::fromLocal8Bit(dir) + "/stud_page.png");
     p->closeAction()->trigger();
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = [&] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return std::make_unique<PrinterSurface>(std::move(printer));
-    };
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     EXPECT_TRUE(QFile::exists(pdf));
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/stud.pdf");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess proc;
-    proc.start(pdftotext, {pdf, "-"});
-    ASSERT_TRUE(proc.waitForFinished(20000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const std::optional<QString> read = road::PdfText(pdf);
+    if (!read) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.間柱の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("妻面間柱")));
     EXPECT_TRUE(text.contains(QStringLiteral("=0.168 < 1 ∴O.K")));

@@ -20,16 +20,9 @@
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
 #include "support/app_fixture.h"
-#include "support/form_checks.h"
+#include "support/road.h"
 
 namespace {
-
-struct Typed {
-    const char* box;
-    const char* text;
-};
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
 // Kakunou's line for the worked case in slot 1 (CP932).
 const QByteArray kWorkedLine =
@@ -63,14 +56,7 @@ protected:
     }
     // A printer that hands its transcript to `out` when the job is done.
     void recordPrints(QStringList* out) {
-        ui.printer = [out] {
-            struct Keep : RecordingSurface {
-                QStringList* out;
-                explicit Keep(QStringList* o) : out(o) {}
-                ~Keep() override { *out = lines(); }
-            };
-            return std::make_unique<Keep>(out);
-        };
+        ui.printer = road::RecordingPrinter(out);
     }
 
     Form6* f = nullptr;
@@ -180,10 +166,10 @@ TEST_F(WindBeamFormTest, InputChecksRunInTheirOrder) {
         {"txt_W", "1000", "風荷重を入力してください。"},
     };
     for (const Step& s : steps) {
-        EXPECT_TRUE(RefusedAt(f, ui, s.box, s.message)) << s.message;
+        EXPECT_TRUE(road::RefusedAt(f, ui, s.box, s.message)) << s.message;
         f->box(s.box)->setText(QString::fromUtf8(s.text));
     }
-    EXPECT_TRUE(RefusedAt(f, ui, "opt_h", "使用材料を選択してください。"));
+    EXPECT_TRUE(road::RefusedAt(f, ui, "opt_h", "使用材料を選択してください。"));
     EXPECT_TRUE(shown("lbl3").isEmpty());
 
     f->opt("opt_h")->setValue(true);  // fills the H-sections, row 13
@@ -215,7 +201,7 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
     for (const Bad& b : bad) {
         const QString good = f->box(b.box)->text();
         f->box(b.box)->setText(QString::fromUtf8(b.text));
-        EXPECT_TRUE(RefusedAt(f, ui, b.box, b.message)) << b.box << " " << b.text;
+        EXPECT_TRUE(road::RefusedAt(f, ui, b.box, b.message)) << b.box << " " << b.text;
         EXPECT_TRUE(shown("lbl3").isEmpty()) << b.text;
         f->box(b.box)->setText(good);
     }
@@ -244,7 +230,7 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
 
     // A text typed into the section list is no section.
     f->list("cbo1")->setEditText(QStringLiteral("H-200"));
-    EXPECT_TRUE(RefusedAt(f, ui, "cbo1", "使用材料を選択してください。"));
+    EXPECT_TRUE(road::RefusedAt(f, ui, "cbo1", "使用材料を選択してください。"));
     EXPECT_TRUE(shown("lbl3").isEmpty());
 }
 

@@ -7,7 +7,7 @@
 #include "common/state.h"
 #include "items/windbeam/windbeam_form.h"
 #include "support/app_fixture.h"
-#include "support/form_checks.h"
+#include "support/road.h"
 
 // The engineer's road through the real windows: new job, wind beams, the
 // worked case typed and calculated, stored, shown and printed to PDF.
@@ -15,14 +15,10 @@ class WindBeamRoadTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Form19* s = main->form19();
-        QTest::keyClicks(s->txt_Kenmei(), "K6");
-        click(static_cast<QWidget*>(s->control("cmd1")));
-        click(main->form2()->option(ItemId::Taifubari)->button());
-        f = static_cast<Form6*>(main->itemForm(ItemId::Taifubari));
+        f = enterJobByHand<Form6>("K6", ItemId::Taifubari);
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    void typeInto(const char* box, const char* text) { TypeInto(f->box(box), text); }
+    void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
 
     Form6* f = nullptr;
 };
@@ -49,7 +45,7 @@ TEST_F(WindBeamRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
     const QImage page = p->page()->image();
-    EXPECT_GT(InkOf(page), 500);
+    EXPECT_GT(road::Ink(page), 500);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
         f->grab().save(QString::fromLocal8Bit(dir) + "/windbeam_form.png");
         page.save(QString::fromLocal8Bit(dir) + "/windbeam_page.png");
@@ -58,14 +54,14 @@ TEST_F(WindBeamRoadTest, NewJobToPrintedSheet) {
 
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = PdfPrinter(pdf);
+    ui.printer = road::PdfPrinter(pdf);
     click(f->cmd("cmd2"));
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(State().CurrentItemNo, 7);
     if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/windbeam.pdf");
-    const QString text = PdfText(pdf);
+    const QString text = road::PdfText(pdf, true).value_or(QString());
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.耐風梁の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("妻面 WB1")));
