@@ -362,15 +362,7 @@ std::vector<RecordOptionGroup> Form10::OptionGroupFields() const {
 QString Form10::ValidateRecord(const CaseRecord& r) const {
     const double yuki = FieldNumber(r[F_Yuki - 1]);
     if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
-    // Two options of one group on: the form would show the later one and the
-    // sheet count the earlier, so screen and paper would disagree.
-    auto onCount = [&r](int first, int last) {
-        int n = 0;
-        for (int f = first; f <= last; ++f) n += FieldBool(r[f - 1]) ? 1 : 0;
-        return n;
-    };
-    if (onCount(F_Ny, F_Nn) > 1) return QStringLiteral("軒先部の検討の値が正しくありません。");
-    if (onCount(F_Opt1, F_Opt3) > 1) return QStringLiteral("支持状態の値が正しくありません。");
+    // Two options of one group on are refused by the option groups above.
     return {};
 }
 

@@ -342,10 +342,7 @@ std::vector<RecordOptionGroup> Form5::OptionGroupFields() const {
 }
 
 QString Form5::ValidateRecord(const CaseRecord& r) const {
-    // The form would show the last family on and the sheet compute the first.
-    int familiesOn = 0;
-    for (int f = F_OptH; f <= F_OptRm2; ++f) familiesOn += FieldBool(r[f - 1]) ? 1 : 0;
-    if (familiesOn > 1) return QStringLiteral("使用材料の種類が正しくありません。");
+    // Two families on are refused by the option groups above.
     return CheckStoredListRows(r, F_OptH, kFamilies, F_Cbo1, F_Cbo2);
 }
 

@@ -204,7 +204,7 @@ TEST_F(SecondaryBeamRoadTest, PrintAllAmongEveryOtherItemPrintsOnlyTheBeams) {
             QWidget* w = form->ctl().widget(QString::fromUtf8(e.control));
             ASSERT_NE(w, nullptr) << e.control;
             if (e.text) {
-                AppFixture::typeInto(static_cast<TextBox*>(w), e.text);
+                road::TypeOver(static_cast<TextBox*>(w), QString::fromUtf8(e.text));
             } else if (auto* option = dynamic_cast<OptionBase*>(w)) {
                 QWidget* b = option->button();
                 QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));

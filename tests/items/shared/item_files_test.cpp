@@ -12,6 +12,7 @@
 
 #include "common/textfile.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
     open(GetParam());
     typeCase(GetParam());
     const auto [box, text] = GetParam().huge;
-    typeInto(f->ctl().get<TextBox>(box), text);
+    road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
     ui.shown.clear();
     f->cmd("cmd1")->click();
     ASSERT_EQ(ui.shown.size(), 1u);

@@ -401,7 +401,7 @@ TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
         // Two families on: the form would show one and the sheet compute the
         // other.
         {"two families", ",#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,", ",#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,",
-         "使用材料の種類が正しくありません。"},
+         "8番目と12番目の項目が両方とも選ばれています。"},
         {"section row", ",#FALSE#,15,2,", ",#FALSE#,62,2,", "使用材料の番号が正しくありません。"},
         {"limit row", ",#FALSE#,15,2,", ",#FALSE#,15,4,", "たわみの限度の番号が正しくありません。"},
         {"text for a number", ",4,3,500,", ",4,\"3m\",500,", ""},

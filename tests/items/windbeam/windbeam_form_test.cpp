@@ -210,7 +210,7 @@ TEST_F(WindBeamFormTest, ZeroNegativeAndNonNumbersAreRefusedWhereTheyMustBe) {
     for (const char* zero : {"0.0", " 0"}) {
         const QString good = f->box("txt_L")->text();
         f->box("txt_L")->setText(QString::fromUtf8(zero));
-        EXPECT_TRUE(RefusedAt(f, ui, "txt_L", "耐風梁の長さを入力してください。")) << zero;
+        EXPECT_TRUE(road::RefusedAt(f, ui, "txt_L", "耐風梁の長さを入力してください。")) << zero;
         f->box("txt_L")->setText(good);
     }
 
