@@ -88,9 +88,20 @@ TextReadResult ReadTextFile(const QString& path) {
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }
-    // Read one byte past the limit: a file that grew, or one whose size the
-    // system does not tell, is still refused without being read whole.
-    QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    // Read in pieces up to one byte past the limit: a file that grew, or one
+    // whose size the system does not tell, is still refused without being
+    // read whole, and no buffer of the limit's size is made for a small file.
+    QByteArray bytes;
+    char piece[64 * 1024];
+    while (bytes.size() <= kMaxTextFileBytes) {
+        const qint64 n = f.read(piece, sizeof piece);
+        if (n < 0) {
+            r.error = QStringLiteral("ファイルを読み込めません。");
+            return r;
+        }
+        if (n == 0) break;
+        bytes.append(piece, n);
+    }
     if (bytes.size() > kMaxTextFileBytes) {
         r.error = tooLarge;
         return r;
