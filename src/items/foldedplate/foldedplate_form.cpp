@@ -265,10 +265,12 @@ bool Form10::CheckInputs() {
         {"txt_o", empty, "§番号を入力してください。"},
         {"txt_N", empty, "使用箇所を入力してください。"},
         {"txt_L1", MissingOrNotPositive, "折板スパンを入力してください。"},
-        {"txt_G", MissingNumber, "屋根荷重(固定＋積載)を入力してください。"},
-        {"txt_S", MissingNumber, "積雪荷重を入力してください。"},
-        {"txt_W1", MissingOrNotNumber, "風圧力を入力してください。"},
-        {"txt_W2", MissingOrNotNumber, "風圧力を入力してください。"},
+        // Loads are typed as magnitudes (suction too): a negative one would
+        // lower every ratio.
+        {"txt_G", MissingOrNegative, "屋根荷重(固定＋積載)を入力してください。"},
+        {"txt_S", MissingOrNegative, "積雪荷重を入力してください。"},
+        {"txt_W1", MissingOrBelowZero, "風圧力を入力してください。"},
+        {"txt_W2", MissingOrBelowZero, "風圧力を入力してください。"},
     };
     if (const Check* c = firstMissing(head)) return refuse(QString::fromUtf8(c->message), box(c->box));
     if (!eaves_.selected())
@@ -276,7 +278,7 @@ bool Form10::CheckInputs() {
     if (opt("opt_ny")->value()) {
         const std::initializer_list<Check> eaves = {
             {"txt_L2", MissingOrNotPositive, "折板軒先長さを入力してください。"},
-            {"txt_Wh", MissingNumber, "軒先部の風圧力を入力してください。"},
+            {"txt_Wh", MissingOrNegative, "軒先部の風圧力を入力してください。"},
         };
         if (const Check* c = firstMissing(eaves)) return refuse(QString::fromUtf8(c->message), box(c->box));
     }

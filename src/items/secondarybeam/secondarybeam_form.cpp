@@ -604,10 +604,11 @@ BeamInputs Form11::inputsFromForm(const SectionProperties& s) const {
 }
 
 namespace {
-// A load may be 0 or negative; it must be one number.
-bool MissingLoad(const TextBox* b) { return b->text().isEmpty() || !IsCompleteNumber(b->text()); }
+// A load may be 0; it must be one number, and not negative: loads are typed
+// as magnitudes, and a negative one would lower every ratio.
+bool MissingLoad(const TextBox* b) { return MissingOrBelowZero(b); }
 // A spacing may be 0 (a load at the end), never negative.
-bool MissingSpacing(const TextBox* b) { return MissingLoad(b) || LeadingNumber(b->text()) < 0; }
+bool MissingSpacing(const TextBox* b) { return MissingOrBelowZero(b); }
 }  // namespace
 
 bool Form11::CheckInputs() {

@@ -128,6 +128,9 @@ TEST_F(FoldedPlateFormTest, NumberBoxesRefuseWhatTheCalculationCannotUse) {
         {"txt_L1", "0", "折板スパンを入力してください。"},
         {"txt_L1", "-4.5", "折板スパンを入力してください。"},
         {"txt_G", "abc", "屋根荷重(固定＋積載)を入力してください。"},
+        {"txt_G", "-300", "屋根荷重(固定＋積載)を入力してください。"},
+        {"txt_S", "-300", "積雪荷重を入力してください。"},
+        {"txt_W2", "-400", "風圧力を入力してください。"},
         // Section values are divisors: 0 or less never reaches the calculation.
         {"txt2", "0.0", "Ｉxを入力してください。"},
         {"txt3", "0", "Ｚxを入力してください。"},

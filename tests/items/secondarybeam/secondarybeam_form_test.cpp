@@ -176,6 +176,8 @@ TEST_F(SecondaryBeamFormTest, NumbersWithoutADefinedResultAreRefused) {
         {"negative span", span("-6"), "小梁の長さを入力してください。", "txt_L"},
         {"uniform load 1,800", [](Form11* f) { f->box("txt_w12")->setText("1,800"); }, "荷重を入力してください。",
          "txt_w12"},
+        {"negative uniform load", [](Form11* f) { f->box("txt_w12")->setText("-10"); }, "荷重を入力してください。",
+         "txt_w12"},
         {"spacings all 0", onePoint("0", "0.0", "6"), "支点間長さを入力してください。", "txt_a1"},
         {"negative spacing", onePoint("2", "-4", "6"), "支点間長さを入力してください。", "txt_a2"},
         {"shorter part beyond the span", onePoint("7", "8", "6"), "支点間長さを入力してください。", "txt_a1"},
