@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and the sanitizers, then runs each for
 # the given number of seconds (default 60) over its seeds in fuzz/corpus.
+# With VARDENEL_FUZZ_RUNS=N each runs N inputs from a fixed seed instead, so
+# that a run can be repeated exactly.
 # New inputs go to a scratch folder; a crash leaves its input in build-asan/fuzz-crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +21,9 @@ for target in "$build"/fuzz/fuzz_*; do
   seeds="fuzz/corpus/$name"
   scratch=$(mktemp -d)
   [ -d "$seeds" ] || { echo "no seeds for $name (fuzz/corpus/$name)"; status=1; continue; }
-  echo "== $name: ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
+  echo "== $name: ${VARDENEL_FUZZ_RUNS:+$VARDENEL_FUZZ_RUNS runs}${VARDENEL_FUZZ_RUNS:-${seconds}s}"
+  if [ -n "${VARDENEL_FUZZ_RUNS:-}" ]; then length=(-runs="$VARDENEL_FUZZ_RUNS" -seed=1); else length=(-max_total_time="$seconds"); fi
+  if ! "$target" "${length[@]}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
        -artifact_prefix="$build/fuzz-crashes/$name-" "$scratch" "$seeds" >"$build/$name.log" 2>&1; then
     tail -40 "$build/$name.log"
     echo "$name FAILED (input in $build/fuzz-crashes)"

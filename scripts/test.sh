@@ -18,4 +18,5 @@ cmake --build build-asan -j"$jobs"
    LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0" \
    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ctest --output-on-failure -j"$jobs")
 
-VARDENEL_SKIP_SETUP=1 bash scripts/fuzz.sh "${VARDENEL_FUZZ_SECONDS:-10}"
+# A fixed number of inputs from a fixed seed, so that the run is repeatable.
+VARDENEL_SKIP_SETUP=1 VARDENEL_FUZZ_RUNS="${VARDENEL_FUZZ_RUNS:-3000}" bash scripts/fuzz.sh

@@ -80,7 +80,8 @@ BraceResults CalculateBrace(const BraceInputs& in) {
         if (!Positive(in.BraceWeldLength)) return Refuse(r, BraceFault::WeldLength);
         r.BraceWeldStress = r.BraceTension / (in.BraceWeldLength * (0.1 * in.BraceWeldSize));
     }
-    if (!AllFinite({r.BraceTension, r.BraceTensionRatio, r.BraceBoltCount, r.BraceWeldStress}))
+    if (!AllFinite({r.BraceTension, r.BraceTensionRatio, r.BraceBoltCount, r.BraceWeldStress}) ||
+        !(r.BraceBoltCount < calc::kMostBolts))
         return BraceResults{.fault = BraceFault::NotFinite, .material = in.material, .bolt = in.bolt};
     r.valid = true;
     r.fault = BraceFault::None;

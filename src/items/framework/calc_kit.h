@@ -13,6 +13,10 @@ inline double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
 // Above 0; false for NaN too, so a value that is no number is refused.
 inline bool Positive(double v) { return v > 0; }
 
+// More bolts than any joint holds: a case asking for this many is out of
+// range (and the count would not fit the integer it is printed as).
+inline constexpr double kMostBolts = 1e6;
+
 inline bool AllFinite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;

@@ -1,5 +1,7 @@
 #include "items/secondarybeam/secondarybeam_calc.h"
 
+#include "items/framework/calc_kit.h"
+
 #include <cmath>
 
 BeamType BeamTypeFromOptions(bool opt1, bool opt2, bool opt3) {
@@ -273,7 +275,8 @@ BeamResults AnalyseBeam(const BeamInputs& in) {
     r.DeflectionLimit = in.BeamSpan * 100 / r.DeflectionDivisor;
     if (!Finite({r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
                  r.BeamDeflection, r.BoltRatio, r.UniformMomentMax, r.PointMomentMax, r.CombinedMomentMax,
-                 r.EquivalentCentralLoad, r.SectionShearArea, r.SectionFlangeArea}))
+                 r.EquivalentCentralLoad, r.SectionShearArea, r.SectionFlangeArea}) ||
+        !(r.BoltRatio < calc::kMostBolts))
         return Fail(BeamFault::NotFinite);
     r.valid = true;
     r.fault = BeamFault::None;

@@ -88,7 +88,8 @@ StairResults CalculateStair(const StairInputs& in) {
     r.StairBoltCount = r.StairShear / perBolt;
 
     if (!AllFinite({r.StairLoadLong, r.StairLoadSnow, L, r.StairPlateModulus, r.StairPlateInertia, r.StairMoment,
-                    r.StairShear, r.StairBendingStress, r.StairBendingRatio, r.StairDeflection, r.StairBoltCount}))
+                    r.StairShear, r.StairBendingStress, r.StairBendingRatio, r.StairDeflection, r.StairBoltCount}) ||
+        !(r.StairBoltCount < calc::kMostBolts))
         return Refuse(StairFault::NotFinite);
     r.valid = true;
     r.fault = StairFault::None;
