@@ -21,7 +21,7 @@ for target in "$build"/fuzz/fuzz_*; do
   seeds="fuzz/corpus/$name"
   scratch=$(mktemp -d)
   [ -d "$seeds" ] || { echo "no seeds for $name (fuzz/corpus/$name)"; status=1; continue; }
-  echo "== $name: ${VARDENEL_FUZZ_RUNS:+$VARDENEL_FUZZ_RUNS runs}${VARDENEL_FUZZ_RUNS:-${seconds}s}"
+  if [ -n "${VARDENEL_FUZZ_RUNS:-}" ]; then echo "== $name: $VARDENEL_FUZZ_RUNS runs"; else echo "== $name: ${seconds}s"; fi
   if [ -n "${VARDENEL_FUZZ_RUNS:-}" ]; then length=(-runs="$VARDENEL_FUZZ_RUNS" -seed=1); else length=(-max_total_time="$seconds"); fi
   if ! "$target" "${length[@]}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
        -artifact_prefix="$build/fuzz-crashes/$name-" "$scratch" "$seeds" >"$build/$name.log" 2>&1; then
