@@ -1,5 +1,7 @@
 #include "common/state.h"
 
+#include "common/file_guard.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -104,5 +106,6 @@ void RegisterJobReset(std::function<void()> reset) { resets().push_back(std::mov
 
 void ResetJobState() {
     for (auto& t : State().CaseTables) t = CaseTable{};
+    ForgetSeenFiles();
     for (auto& r : resets()) r();
 }

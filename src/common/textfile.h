@@ -12,9 +12,20 @@ struct TextReadResult {
     QString error;  // why it could not be read, for the message
 };
 
+struct BytesReadResult {
+    bool ok = false;
+    bool missing = false;
+    QByteArray bytes;
+    QString error;
+};
+
 // No item or job file comes near this size; a larger file is refused before
-// it is read into memory.
+// it is read into memory, and no write makes one.
 inline constexpr qint64 kMaxTextFileBytes = qint64(64) << 20;
+
+// The bytes of a regular file of at most kMaxTextFileBytes. A folder, a
+// device, a FIFO (or a link to one) is refused without blocking.
+BytesReadResult ReadFileBytes(const QString& path);
 
 // Reads and decodes the whole file; accepts LF alone as a line end. A final
 // line end does not start another line.
@@ -28,8 +39,14 @@ QString WriteTextFile(const QString& path, const QStringList& lines);
 // The same safe write of bytes as they are (to put a file back as it was).
 QString WriteFileBytes(const QString& path, const QByteArray& bytes);
 
-// The steps of a write, each of which can fail.
-enum class WriteStep { Open, Write, Flush, Commit, Rename };
+// Length of the name beside the target that a write uses for a while
+// (".<8 hex>.tmp"): a target's name must leave room for it.
+inline constexpr int kWriteNameExtraBytes = 13;
+
+// The steps of a write, each of which can fail. SyncFile makes the new
+// file's bytes durable before the rename; SyncFolder makes the rename itself
+// durable (a failure there puts the old file back).
+enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder };
 
 // Test seam: asked before each step of every write, with the number of the
 // write within the file (0 for the other steps); returning false makes that

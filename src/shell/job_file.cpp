@@ -1,6 +1,10 @@
 #include "shell/job_file.h"
 
+#include <QFile>
+#include <algorithm>
+
 #include "common/cp932.h"
+#include "common/textfile.h"
 
 namespace {
 
@@ -59,17 +63,27 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
     return true;
 }
 
-bool IsValidJobName(const QString& name) {
-    if (name.isEmpty() || name.size() > 100) return false;
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    if (name.endsWith(' ') || name.endsWith('.')) return false;
+int LongestJobFileNameBytes(const QString& name) {
+    qsizetype longest = QFile::encodeName(name).size();
+    for (const DesignItem& it : DesignItems())
+        longest = std::max(longest, QFile::encodeName(name + QString::fromUtf8(it.fileSuffix)).size());
+    return static_cast<int>(longest) + kWriteNameExtraBytes;
+}
+
+JobNameFault CheckJobName(const QString& name) {
+    if (name.isEmpty()) return JobNameFault::Empty;
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return JobNameFault::Characters;
+    if (name.endsWith(' ') || name.endsWith('.')) return JobNameFault::Characters;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
-        if (QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return JobNameFault::Characters;
+        if (QStringLiteral("\\/:*?\"<>|").contains(c)) return JobNameFault::Characters;
     }
     // Job files have no extension: a point would make the name one.
-    if (name.contains('.')) return false;
+    if (name.contains('.')) return JobNameFault::Characters;
     // The item files' folder lies beside the job files.
-    if (name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0) return false;
-    return CanEncodeCp932(name);
+    if (name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0) return JobNameFault::Characters;
+    if (!CanEncodeCp932(name)) return JobNameFault::Characters;
+    // One file-name component holds 255 bytes.
+    if (name.size() > 100 || LongestJobFileNameBytes(name) > 255) return JobNameFault::TooLong;
+    return JobNameFault::None;
 }

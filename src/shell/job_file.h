@@ -26,5 +26,11 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why);
 
 QString TickText(int value);  // " 0 " / " 1 "
 
-// A job name must be one file-name component that CP932 can hold.
-bool IsValidJobName(const QString& name);
+// A job name must be one file-name component that CP932 can hold, short
+// enough that every item file's name (and the name a write uses beside it)
+// fits what the file system takes.
+enum class JobNameFault { None, Empty, Characters, TooLong };
+JobNameFault CheckJobName(const QString& name);
+inline bool IsValidJobName(const QString& name) { return CheckJobName(name) == JobNameFault::None; }
+// The longest name of a file the program makes for a job, in bytes on disk.
+int LongestJobFileNameBytes(const QString& name);

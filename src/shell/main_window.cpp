@@ -259,6 +259,8 @@ void MDIForm1::SetNavTick(ItemId id, int value) {
 
 bool MDIForm1::FileSave() { return form19_ ? form19_->FileSave() : false; }
 
+bool MDIForm1::MayWrite(ItemId id) { return form19_ ? form19_->MayWrite(id) : false; }
+
 DrawingSurface* MDIForm1::ShowPreview(bool keepNext) {
     DrawingSurface* page = previews().ShowForm24();
     if (!keepNext) previews().DisableNext();

@@ -64,6 +64,7 @@ public:
     int NavTick(ItemId id) override;
     void SetNavTick(ItemId id, int value) override;
     bool FileSave() override;
+    bool MayWrite(ItemId id) override;
     DrawingSurface* ShowPreview(bool keepNext) override;
     void ReloadItem(ItemId id) override;
 

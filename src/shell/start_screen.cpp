@@ -6,8 +6,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <functional>
 
+#include "common/file_guard.h"
 #include "common/fonts.h"
 #include "common/state.h"
 #include "common/textfile.h"
@@ -130,6 +132,7 @@ void Form19::RefreshList() {
 void Form19::modeNew() {
     main_->closeWorkWindows();
     enteredJob_.clear();
+    lock_.release();
     TextBox* name = txt_Kenmei();
     name->setBordered(true);
     name->setEnabled(true);
@@ -181,17 +184,54 @@ void Form19::Pick(const QString& picked) {
     }
 }
 
+bool Form19::lockJob(const QString& job, const QString& refusal) {
+    QString holder;
+    if (lock_.acquire(JobFilePathFor(job), &holder) == JobLock::Result::Locked) return true;
+    QString text = refusal.arg(job);
+    if (!holder.isEmpty()) text += QStringLiteral("\n（%1）").arg(holder);
+    ShowError(text);
+    return false;
+}
+
+void Form19::noteJobFilesSeen(const QString& job) {
+    NoteFileSeen(JobFilePathFor(job));
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) NoteFileSeen(data.filePath(job + QString::fromUtf8(it.fileSuffix)));
+}
+
+namespace {
+const char* const kOpenElsewhere = "件名「%1」は、別のウィンドウで開かれています。";
+}
+
 void Form19::deleteJob(const QString& picked) {
-    // Exactly this job's files: its job file and its nine item files by name.
+    // Never under a window that has the job open.
+    const QString jobPath = JobFilePathFor(picked);
+    const bool own = lock_.holds(jobPath);
+    JobLock lock;
+    QString holder;
+    if (!own && lock.acquire(jobPath, &holder) == JobLock::Result::HeldElsewhere) {
+        QString text = QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked);
+        if (!holder.isEmpty()) text += QStringLiteral("\n（%1）").arg(holder);
+        ShowError(text);
+        return;
+    }
+    // Exactly this job's files: its nine item files by name, then its job
+    // file. The job file goes last and only when every item file went, so a
+    // job that could not be removed whole stays listed and can be deleted
+    // again, and no new job of its name takes over what is left.
     QStringList kept;
     auto remove = [&kept](const QString& path) {
-        if (QFileInfo::exists(path) && !QFile::remove(path)) kept << QFileInfo(path).fileName();
+        QFileInfo fi(path);
+        if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) kept << fi.fileName();
     };
-    remove(JobFilePathFor(picked));
     State().CurrentFolder = DataFileFolder();
     QDir data(DataFileFolder());
     for (const DesignItem& it : DesignItems()) remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
-    if (enteredJob_ == picked) enteredJob_.clear();
+    if (kept.isEmpty()) remove(jobPath);
+    if (kept.isEmpty() && own) {
+        enteredJob_.clear();
+        lock_.release();
+    }
     txt_Kenmei()->clear();
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
@@ -200,18 +240,25 @@ void Form19::deleteJob(const QString& picked) {
         ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2").arg(picked, kept.join('\n')));
 }
 
-void Form19::readJobFile(const QString& picked) {
+bool Form19::readJobFile(const QString& picked) {
     const QString path = JobFilePathFor(picked);
     TextReadResult r = ReadTextFile(path);
     JobFileContent content;
     QString why = r.error;
     if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
+    failedPick_ = picked;
     if (!r.ok) {
+        failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
-        return;
+        return false;
     }
+    failedPickWhy_ = QString::fromUtf8(kOpenElsewhere).arg(picked);
+    if (!lockJob(picked, QString::fromUtf8(kOpenElsewhere))) return false;
+    failedPick_.clear();
+    failedPickWhy_.clear();
     main_->closeWorkWindows();
     ResetJobState();
+    noteJobFilesSeen(picked);
     Form2* nav = main_->form2();
     main_->hideChild(nav);
     nav->setHiddenTick(0, content.ticks[0]);
@@ -232,6 +279,7 @@ void Form19::readJobFile(const QString& picked) {
     main_->hideChild(nav);
     for (const DesignItem& it : DesignItems()) main_->hideChild(main_->itemForm(it.id));
     enteredJob_ = picked;
+    return true;
 }
 
 void Form19::Calculate() {
@@ -251,11 +299,19 @@ void Form19::Calculate() {
         name->setEnabled(true);
         name->focusCaretAtStart();
     };
-    if (!IsValidJobName(job)) {
-        refuseName(QStringLiteral("件名に使用できない文字が含まれています。"));
-        return;
+    switch (CheckJobName(job)) {
+        case JobNameFault::None: break;
+        case JobNameFault::TooLong: refuseName(QStringLiteral("件名が長すぎます。短い件名を入力してください。")); return;
+        default: refuseName(QStringLiteral("件名に使用できない文字が含まれています。")); return;
     }
     if (job != enteredJob_) {
+        // A job picked in the list that could not be opened: say why again,
+        // rather than that its name is taken.
+        if (opt2()->value() && job == failedPick_) {
+            ShowError(failedPickWhy_);
+            file1_->setFocus();
+            return;
+        }
         // A job other than the one the item windows belong to: it must not
         // take over another job's files, and no case of the earlier job may
         // reach it.
@@ -263,9 +319,34 @@ void Form19::Calculate() {
             refuseName(QStringLiteral("その件名は既に使われています。"));
             return;
         }
+        // Item files left by an earlier job of this name would show up as
+        // its cases.
+        QStringList left;
+        QDir data(DataFileFolder());
+        for (const DesignItem& it : DesignItems()) {
+            const QString file = job + QString::fromUtf8(it.fileSuffix);
+            const QFileInfo fi(data.filePath(file));
+            if (fi.exists() || fi.isSymLink()) left << file;
+        }
+        if (!left.isEmpty()) {
+            refuseName(QStringLiteral("件名「%1」の以前の計算データのファイルが残っているため、この件名は使えません。\n"
+                                      "フォルダ「%2」の次のファイルを移すか削除してください。\n%3")
+                           .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
+            return;
+        }
+        if (!lockJob(job, QString::fromUtf8(kOpenElsewhere))) {
+            name->setEnabled(true);
+            name->focusCaretAtStart();
+            return;
+        }
         main_->closeWorkWindows();
         ResetJobState();
+        noteJobFilesSeen(job);
     }
+    enterJob(job);
+}
+
+void Form19::enterJob(const QString& job) {
     for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
                       ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
         main_->hideChild(main_->itemForm(id));
@@ -283,6 +364,68 @@ void Form19::Calculate() {
     }
 }
 
+void Form19::ReenterJob() {
+    const QString job = State().JobName;
+    if (job.isEmpty() || job != enteredJob_) return;
+    if (!QFileInfo::exists(JobFilePathFor(job)) && !QFileInfo(JobFilePathFor(job)).isSymLink()) {
+        // The job file is gone: nothing of the job can be trusted any more.
+        main_->closeWorkWindows();
+        ResetJobState();
+        enteredJob_.clear();
+        lock_.release();
+        State().JobName.clear();
+        if (!opt2()->value()) opt2()->setValue(true);
+        txt_Kenmei()->clear();
+        RefreshList();
+        main_->showChild(this, 0, 0);
+        return;
+    }
+    // The job now has a job file: it is read like a picked one.
+    if (!opt2()->value()) opt2()->setValue(true);
+    txt_Kenmei()->setEnabled(true);
+    txt_Kenmei()->setText(job);
+    if (!readJobFile(job)) {
+        main_->showChild(this, 0, 0);
+        return;
+    }
+    enterJob(job);
+}
+
+bool Form19::MayWrite(ItemId id) {
+    const QString job = State().JobName;
+    struct Target {
+        QString path;
+        QString what;
+    };
+    const Target targets[] = {
+        {QDir(DataFileFolder()).filePath(job + QString::fromUtf8(Item(id).fileSuffix)),
+         QStringLiteral("計算データのファイル「%1」").arg(job + QString::fromUtf8(Item(id).fileSuffix))},
+        {JobFilePathFor(job), QStringLiteral("件名のファイル「%1」").arg(job)},
+    };
+    QStringList changed;
+    for (const Target& t : targets) {
+        switch (CheckBeforeWrite(t.path)) {
+            case FileGuard::Ok: break;
+            case FileGuard::Changed: changed << t.what; break;
+            case FileGuard::Refused:
+                ShowError(QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n"
+                                         "このファイルを別の場所に移してから、件名を開き直してください。")
+                              .arg(t.what));
+                return false;
+            case FileGuard::ReadOnly:
+                ShowError(QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(t.what));
+                return false;
+        }
+    }
+    if (changed.isEmpty()) return true;
+    ShowError(QStringLiteral("%1が、このウィンドウの外で変更されています。\n保存も削除もせずに、件名を読み込み直します。")
+                  .arg(changed.join(QStringLiteral("と"))));
+    // Not from inside the item window's own command: reading the job again
+    // closes that window.
+    QTimer::singleShot(0, this, [this] { ReenterJob(); });
+    return false;
+}
+
 void Form19::End() {
     MessageRequest r{QStringLiteral("終了してもよろしいですか？"), QStringLiteral("確認"), MsgButtons::YesNo,
                      MsgAnswer::No, MsgIcon::None};
@@ -290,7 +433,8 @@ void Form19::End() {
 }
 
 bool Form19::FileSave() {
-    const QString job = txt_Kenmei()->text();
+    // The job the item windows belong to, whatever the name box shows now.
+    const QString job = State().JobName;
     State().JobFilePath = JobFilePathFor(job);
     Form2* nav = main_->form2();
     QStringList lines;
@@ -311,6 +455,7 @@ bool Form19::FileSave() {
         ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(job, err));
         return false;
     }
+    NoteFileSeen(State().JobFilePath);
     RefreshList();
     return true;
 }

@@ -3,6 +3,8 @@
 // Also writes the job file (FileSave) and reads it on a re-calculation pick.
 #include <QWidget>
 
+#include "common/design_item.h"
+#include "common/job_lock.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
 
@@ -25,6 +27,12 @@ public:
     void Calculate();  // cmd1 "計　算"
     void End();        // cmd2 "終　了"
     bool FileSave();
+    // Whether a store or delete in the item may write its item file and the
+    // job file (see ShellServices::MayWrite).
+    bool MayWrite(ItemId id);
+    // The open job read again from its files, after another program changed
+    // them; back to the start when its job file is gone.
+    void ReenterJob();
     void RefreshList();
     void Pick(const QString& name);  // a pick in the list
 
@@ -32,12 +40,21 @@ private:
     void modeNew();
     void modeRecalc();
     void modeDelete();
-    void readJobFile(const QString& name);
+    bool readJobFile(const QString& name);
     void deleteJob(const QString& name);
+    void enterJob(const QString& name);
+    // Takes the job's lock (giving up the one held); false after a message
+    // when another window has the job open.
+    bool lockJob(const QString& name, const QString& refusal);
+    void noteJobFilesSeen(const QString& name);
 
     MDIForm1* main_;
     ControlSet ctl_;
     OptionGroup mode_;
     QListWidget* file1_ = nullptr;
     QString enteredJob_;  // the job the item windows belong to
+    JobLock lock_;        // held while a job is entered
+    // The last pick that opened nothing, and why: "計　算" says it again.
+    QString failedPick_;
+    QString failedPickWhy_;
 };

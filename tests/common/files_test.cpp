@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "common/cp932.h"
 #include "common/record.h"
 #include "common/textfile.h"
@@ -105,7 +107,8 @@ TEST(TextFiles, FailedWriteLeavesTheOldFile) {
         int index;
     };
     const Point points[] = {{WriteStep::Open, 0},  {WriteStep::Write, 0},  {WriteStep::Write, 1},
-                            {WriteStep::Flush, 0}, {WriteStep::Commit, 0}, {WriteStep::Rename, 0}};
+                            {WriteStep::Flush, 0}, {WriteStep::SyncFile, 0}, {WriteStep::Rename, 0},
+                            {WriteStep::SyncFolder, 0}};
     for (const Point& p : points) {
         bool reached = false;
         SetWriteFaultHook([&](const QString&, WriteStep step, int index) {
@@ -163,4 +166,81 @@ TEST(TextFiles, UndecodableFileIsReportedNotRead) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(ReadTextFile(QDir(dir.path()).filePath("none")).missing);
+}
+
+TEST(TextFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
+    QTemporaryDir dir;
+    auto at = [&dir](const char* name) { return QDir(dir.path()).filePath(QString::fromUtf8(name)); };
+    {
+        QFile sparse(at("3gib"));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(qint64(3) << 30));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", at("zero")));
+    ASSERT_TRUE(QDir().mkpath(at("folder")));
+    struct Row {
+        const char* name;
+        const char* error;
+    };
+    // None of these may block or be read whole.
+    for (const Row& r : {Row{"3gib", "ファイルが大きすぎます。"}, Row{"fifo", "通常のファイルではありません。"},
+                         Row{"zero", "通常のファイルではありません。"}, Row{"folder", "通常のファイルではありません。"}}) {
+        BytesReadResult b = ReadFileBytes(at(r.name));
+        EXPECT_FALSE(b.ok) << r.name;
+        EXPECT_FALSE(b.missing) << r.name;
+        EXPECT_EQ(b.error, QString::fromUtf8(r.error)) << r.name;
+        EXPECT_TRUE(b.bytes.isEmpty()) << r.name;
+        EXPECT_EQ(ReadTextFile(at(r.name)).error, QString::fromUtf8(r.error)) << r.name;
+    }
+    ASSERT_TRUE(QFile::link(at("gone"), at("dangling")));
+    EXPECT_TRUE(ReadFileBytes(at("dangling")).missing);
+}
+
+TEST(TextFiles, WhatIsWrittenCanBeReadBack) {
+    // The largest file a write makes is the largest a read takes.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("item.text");
+    ASSERT_EQ(WriteTextFile(path, {"old"}), QString());
+    EXPECT_EQ(WriteFileBytes(path, QByteArray(kMaxTextFileBytes + 1, 'x')),
+              QStringLiteral("保存するデータが大きすぎます。"));
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    ASSERT_EQ(WriteFileBytes(path, QByteArray(kMaxTextFileBytes, 'x')), QString());
+    BytesReadResult b = ReadFileBytes(path);
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_EQ(b.bytes.size(), kMaxTextFileBytes);
+}
+
+TEST(TextFiles, AWriteIsDurableAndKeepsTheFilesPermissions) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("item.text");
+    ASSERT_EQ(WriteTextFile(path, {"old"}), QString());
+    // rw-r----- (owner, group, others; Qt's "user" bits repeat the owner's)
+    const QFileDevice::Permissions rw_r_ = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    ASSERT_TRUE(QFile::setPermissions(path, rw_r_));
+    // The file's bytes are synced before the rename, the folder after it.
+    std::vector<WriteStep> steps;
+    SetWriteFaultHook([&](const QString&, WriteStep step, int) {
+        steps.push_back(step);
+        return true;
+    });
+    ASSERT_EQ(WriteTextFile(path, {"new", "two"}), QString());
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(steps, (std::vector<WriteStep>{WriteStep::Open, WriteStep::Write, WriteStep::Write, WriteStep::Flush,
+                                             WriteStep::SyncFile, WriteStep::Rename, WriteStep::SyncFolder}));
+    EXPECT_EQ(readAll(path), QByteArray("new\r\ntwo\r\n"));
+    EXPECT_EQ(QFileInfo(path).permissions() & ownerGroupOther, rw_r_);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"item.text"}));
+
+    // The rename made but not durable: the old file is put back, and a new
+    // one goes again.
+    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::SyncFolder; });
+    EXPECT_NE(WriteTextFile(path, {"newer"}), QString());
+    const QString fresh = QDir(dir.path()).filePath("fresh.text");
+    EXPECT_NE(WriteTextFile(fresh, {"x"}), QString());
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(readAll(path), QByteArray("new\r\ntwo\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"item.text"}));
 }

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 
+#include "common/file_guard.h"
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/textfile.h"
@@ -243,9 +244,12 @@ bool ItemForm::Yomitori() {
     }
     readFailed_ = !why.isEmpty() || !r.ok;
     if (readFailed_) {
+        // Never written over while it stays the file that was refused.
+        NoteFileRefused(path);
         message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), why));
         return false;
     }
+    NoteFileSeen(path);
     table().records = std::move(records);
     table().caseNo = n + 1;
     return true;
@@ -283,14 +287,21 @@ bool ItemForm::Kakunou() {
         lines << EncodeRecord(rec);
     }
     QDir().mkpath(DataFileFolder());
-    QString err = WriteTextFile(QDir(DataFileFolder()).filePath(FileName()), lines);
+    const QString path = QDir(DataFileFolder()).filePath(FileName());
+    QString err = WriteTextFile(path, lines);
     t.caseNo = n + 1;
     if (!err.isEmpty()) {
         t.records[no - 1] = old;
         writeFailed(err);
         return false;
     }
+    NoteFileSeen(path);
     return true;
+}
+
+void ItemForm::unreadableFile() {
+    message(QStringLiteral("計算データのファイル「%1」を読み込めないため、上書きしません。保存も削除もしませんでした。")
+                .arg(FileName()));
 }
 
 void ItemForm::writeFailed(const QString& why) {
@@ -323,14 +334,12 @@ ItemForm::CommandState ItemForm::saveCommandState() {
     st.navTick = Shell()->NavTick(item_.id);
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
         st.buttons.push_back(cmd(n) && cmd(n)->isEnabled());
-    QFile f(QDir(DataFileFolder()).filePath(FileName()));
-    st.fileExisted = f.exists();
-    if (!st.fileExisted) {
-        st.fileKnown = true;
-    } else if (f.open(QIODevice::ReadOnly)) {
-        st.fileBytes = f.readAll();
-        st.fileKnown = f.error() == QFileDevice::NoError;
-    }
+    // Through the same bounded reader as the open: the copy of a huge or
+    // endless file must not take the program down.
+    BytesReadResult b = ReadFileBytes(QDir(DataFileFolder()).filePath(FileName()));
+    st.fileExisted = !b.missing;
+    st.fileKnown = b.ok || b.missing;
+    st.fileBytes = std::move(b.bytes);
     st.hadResult = hasResult();
     return st;
 }
@@ -367,6 +376,8 @@ void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile)
     }
     if (!err.isEmpty())
         message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), err));
+    else
+        NoteFileSeen(path);
 }
 
 void ItemForm::Hyouji_1() {
@@ -374,7 +385,9 @@ void ItemForm::Hyouji_1() {
     // case under change keeps its caption and so keeps the file.
     if (anySlotWithCaption() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
-    QFile::remove(QDir(DataFileFolder()).filePath(FileName()));
+    const QString path = QDir(DataFileFolder()).filePath(FileName());
+    QFile::remove(path);
+    NoteFileSeen(path);
 }
 
 void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
@@ -389,7 +402,15 @@ void ItemForm::Hyouji_3() {
 // --- Case commands ----------------------------------------------------------
 
 void ItemForm::OpenSlot(int n) {
-    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) return;
+    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) {
+        // The job file says the slot holds a stored case, but its record is gone.
+        if (!slotOpts_[n - 1]->text().isEmpty())
+            message(QStringLiteral("計算データのファイル「%1」がありません。\n%2番目のケース「%3」を開けません。")
+                        .arg(FileName())
+                        .arg(n)
+                        .arg(slotOpts_[n - 1]->text()));
+        return;
+    }
     if (!Yomitori()) return;
     table().caseNo = n;
     CaseRecord rec = n <= static_cast<int>(table().records.size()) ? table().records[n - 1] : CaseRecord{};
@@ -416,6 +437,7 @@ void ItemForm::SaveCase() {
     }
     RefreshSection();
     if (!CanStore()) return;
+    if (!Shell()->MayWrite(item_.id)) return;
     int target = 0;
     bool reopen = false;
     int sel = selectedSlot();
@@ -432,6 +454,10 @@ void ItemForm::SaveCase() {
     }
     if (!target) return;
     const CommandState before = saveCommandState();
+    if (!before.fileKnown) {
+        unreadableFile();
+        return;
+    }
     PushOption* opt = slotOpts_[target - 1];
     slotTicks_[target - 1]->setValue(1);
     opt->setText(CaseCaption());
@@ -455,8 +481,13 @@ void ItemForm::ChangeCase() {
 }
 
 void ItemForm::DeleteCase() {
+    if (!Shell()->MayWrite(item_.id)) return;
     int sel = selectedSlot();
     CommandState before = saveCommandState();
+    if (!before.fileKnown) {
+        unreadableFile();
+        return;
+    }
     if (sel) {
         Hensuu();
         before.form = BuildRecord();

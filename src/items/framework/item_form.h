@@ -149,6 +149,7 @@ private:
     bool anyStoredCase() const;
     bool anySlotWithCaption() const;
     void writeFailed(const QString& why);
+    void unreadableFile();
 
     const DesignItem& item_;
     std::vector<PushOption*> slotOpts_;

@@ -12,6 +12,11 @@ public:
     virtual void SetNavTick(ItemId id, int value) = 0;
     // Rewrites the job file; false (after a message) when it could not.
     virtual bool FileSave() = 0;
+    // Asked before a store or delete writes the item's files: false (after a
+    // message) when the item file or the job file may not be written, because
+    // it was refused when read, is read-only, or another program changed it
+    // (the job is then read again).
+    virtual bool MayWrite(ItemId) { return true; }
     // Shows Form24 with a cleared page as the output surface. keepNext leaves
     // its next-page menu as it is; otherwise the menu is disabled.
     virtual DrawingSurface* ShowPreview(bool keepNext) = 0;

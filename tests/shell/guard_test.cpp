@@ -1,0 +1,438 @@
+// A case is never lost behind the engineer's back: one window per job, files
+// another program changed, files that could not be read, leftovers of an old
+// job, files that are not files, and job names the file system cannot hold.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <iostream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/job_lock.h"
+#include "common/textfile.h"
+#include "shell/job_file.h"
+#include "shell_fixture.h"
+#include "test_item_form.h"
+
+namespace {
+
+QByteArray crlf(std::initializer_list<const char*> lines) {
+    QByteArray b;
+    for (const char* l : lines) b += QByteArray(l) + "\r\n";
+    return b;
+}
+
+// A job whose purlin block holds one stored case "P1" in slot 1.
+const QByteArray kJobWithP1 = crlf({" 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "P1", "",
+                                    "", "", "", "", "", "", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
+
+// A purlin record of the test form (47 fields).
+QByteArray record(const char* no, const char* place, const char* value, const char* ratio) {
+    return QByteArray("\"") + no + "\",\"" + place + "\"," + value + ",\"" + ratio + "\"" + QByteArray(43, ',');
+}
+
+QByteArray itemFile(std::initializer_list<QByteArray> records) {
+    QByteArray b;
+    int n = 0;
+    for (const QByteArray& r : records) {
+        b += r + "\r\n";
+        ++n;
+    }
+    for (; n < 8; ++n) b += QByteArray(46, ',') + "\r\n";
+    return b;
+}
+
+// Another copy of the program holding a job's lock, in a process of its own.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& jobFile) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VARDENEL_HOLD_LOCK"), jobFile);
+        p_.setProcessEnvironment(env);
+        p_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockHolder.*")});
+        if (!p_.waitForStarted(10000)) return;
+        QByteArray said;
+        while (!said.contains("locked") && p_.waitForReadyRead(10000)) said += p_.readAllStandardOutput();
+        locked_ = said.contains("locked") && p_.state() == QProcess::Running;
+    }
+    ~OtherProgram() { kill(); }
+    bool locked() const { return locked_; }
+    qint64 pid() const { return p_.processId(); }
+    // Ends at once, leaving its lock file behind as a crash would.
+    void kill() {
+        if (p_.state() == QProcess::NotRunning) return;
+        p_.kill();
+        p_.waitForFinished(10000);
+    }
+
+private:
+    QProcess p_;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+// Runs only as the other program of OtherProgram.
+TEST(LockHolder, HoldsAJobForAnotherProcess) {
+    const QString job = qEnvironmentVariable("VARDENEL_HOLD_LOCK");
+    if (job.isEmpty()) GTEST_SKIP() << "only as the other program";
+    JobLock lock;
+    QString holder;
+    ASSERT_EQ(lock.acquire(job, &holder), JobLock::Result::Locked);
+    std::cout << "locked" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+}
+
+class GuardTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+        RegisterItemForm(ItemId::Taifubari, [](QWidget* p) { return new TestItemForm(ItemId::Taifubari, p); });
+    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
+    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        f->box("txt_o")->setText(QString::fromUtf8(no));
+        f->box("txt_N")->setText(QString::fromUtf8(place));
+        f->box("txt_v")->setText(QString::fromUtf8(value));
+        f->cmd("cmd1")->click();
+    }
+    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        typeCase(f, no, place, value);
+        f->cmd("cmd_H")->click();
+    }
+    QListWidgetItem* row(const char* name) {
+        start()->RefreshList();
+        QList<QListWidgetItem*> items = start()->File1()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        return items.size() == 1 ? items[0] : nullptr;
+    }
+    // A pick in the re-calculation mode's list.
+    void pick(const char* name) {
+        start()->opt2()->setValue(true);
+        QListWidgetItem* it = row(name);
+        ASSERT_TRUE(it) << name;
+        start()->File1()->setCurrentItem(it);
+    }
+    void pickAndEnter(const char* name) {
+        pick(name);
+        start()->Calculate();
+    }
+    void deleteJob(const char* name) {
+        start()->opt3()->setValue(true);
+        ui.answers = {MsgAnswer::Yes};
+        QListWidgetItem* it = row(name);
+        ASSERT_TRUE(it) << name;
+        start()->File1()->setCurrentItem(it);
+    }
+    // A job "J" with one purlin case stored by this program, then closed.
+    void makeJobJ() {
+        enterNewJob("J");
+        storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+        main->FileNew();
+        ui.shown.clear();
+    }
+    QString lastMessage() const { return ui.lastText(); }
+};
+
+TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
+    makeJobJ();
+    const QByteArray item = root->bytes("DataFile/J_Moya.text"), job = root->bytes("J");
+    OtherProgram other(root->file("J"));
+    ASSERT_TRUE(other.locked());
+
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。")));
+    EXPECT_TRUE(lastMessage().contains(QString::number(other.pid()))) << lastMessage().toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    // "計　算" says so again and opens nothing.
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("別のウィンドウで開かれています")));
+    EXPECT_FALSE(main->hasForm2());
+
+    deleteJob("J");
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれているため削除できません。")));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+
+    // Another job opens as usual meanwhile.
+    ui.shown.clear();
+    enterNewJob("K");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+
+    // The other program ends without removing its lock: it is taken over.
+    other.kill();
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+}
+
+TEST_F(GuardTest, ANewJobNameOpenInAnotherProgramIsRefused) {
+    OtherProgram other(root->file("N"));
+    ASSERT_TRUE(other.locked());
+    enterNewJob("N");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「N」は、別のウィンドウで開かれています。")));
+    EXPECT_FALSE(main->hasForm2());
+}
+
+TEST_F(GuardTest, TheOpenJobIsLockedUntilItIsClosedOrDeleted) {
+    enterNewJob("J");
+    EXPECT_TRUE(root->exists("J.lock"));
+    storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+    // Another job entered gives up the first.
+    main->form2()->BackToStart();
+    enterNewJob("K");
+    EXPECT_FALSE(root->exists("J.lock"));
+    EXPECT_TRUE(root->exists("K.lock"));
+    // The job list never shows a lock.
+    EXPECT_EQ(row("K.lock"), nullptr);
+    main->FileNew();
+    EXPECT_FALSE(root->exists("K.lock"));
+    // Deleting the job it has open is this window's own business.
+    pickAndEnter("J");
+    main->form2()->BackToStart();
+    deleteJob("J");
+    EXPECT_FALSE(root->exists("J"));
+    EXPECT_FALSE(root->exists("J.lock"));
+}
+
+// What another window (or program) did to the open job's files before this
+// one stores: nothing is written, the engineer is told, and the job is read
+// again from its files.
+TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
+    enum class Change { BothFiles, JobFileRewritten, JobFileRemoved };
+    struct Row {
+        Change change;
+        const char* job;
+    };
+    for (const Row& r : {Row{Change::BothFiles, "A"}, Row{Change::JobFileRewritten, "B"},
+                         Row{Change::JobFileRemoved, "C"}}) {
+        SCOPED_TRACE(r.job);
+        const QString job = QString::fromUtf8(r.job);
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "P1", "0.5");
+        // Both windows showed slot 2 free; the other stored "B2" there.
+        if (r.change == Change::BothFiles) {
+            root->write(itemRel, itemFile({record("1", "P1", "0.5", "0.500"), record("2", "B2", "0.7", "0.700")}));
+            root->write(job, crlf({" 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                                   "P1", "B2", "", "", "", "", "", "", " 1 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                                   " 0 ", " 0 "}));
+        }
+        if (r.change == Change::JobFileRewritten) root->write(job, root->bytes(job));
+        if (r.change == Change::JobFileRemoved) QFile::remove(root->file(job));
+        const QByteArray item = root->bytes(itemRel);
+        const std::optional<QByteArray> jobBytes =
+            root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt;
+        ui.shown.clear();
+        storeCase(f, "2", "A2", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes(itemRel), item);
+        EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+        QCoreApplication::processEvents();
+        if (r.change == Change::JobFileRemoved) {
+            // Nothing is left to read: back at the start, no half job made.
+            EXPECT_FALSE(main->hasForm2());
+            EXPECT_TRUE(visible(start()));
+            EXPECT_FALSE(root->exists(job));
+            EXPECT_FALSE(root->exists(job + ".lock"));
+            continue;
+        }
+        // Read again: the navigator, and the purlins as the files have them.
+        ASSERT_TRUE(main->hasForm2());
+        EXPECT_TRUE(visible(main->form2()));
+        f = choose(ItemId::Moya);
+        EXPECT_EQ(f->slotOption(2)->text(), r.change == Change::BothFiles ? QStringLiteral("B2") : QString());
+        EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+        // Stores go on from what the files hold now.
+        storeCase(f, "3", "A3", "0.6");
+        EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+        EXPECT_TRUE(root->bytes(itemRel).contains("\"A3\""));
+        if (r.change == Change::BothFiles) EXPECT_TRUE(root->bytes(itemRel).contains("\"B2\""));
+    }
+}
+
+TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
+    struct Row {
+        const char* name;
+        std::function<void(const QString& path)> make;
+    };
+    const QByteArray good = itemFile({record("1", "P1", "0.5", "0.500")});
+    auto bytes = [](QByteArray b) {
+        return [b](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(b);
+        };
+    };
+    const Row rows[] = {
+        {"byte-order mark", bytes("\xEF\xBB\xBF" + good)},
+        {"byte that is not CP932", bytes(QByteArray(good).replace("P1", "P\xFF"))},
+        {"lone CR", bytes(QByteArray(good).replace("\r\n,", "\r,"))},
+        {"wrong field count", bytes(QByteArray(good).replace(",,,\r\n", ",,\r\n"))},
+        {"64 MiB and a byte",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(kMaxTextFileBytes + 1));
+         }},
+        {"3 GiB, sparse",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(3) << 30));
+         }},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+        {"FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
+        {"link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        main->FileNew();
+        QDir(root->dataFile()).removeRecursively();
+        QDir().mkpath(root->dataFile());
+        root->write("R", kJobWithP1);
+        const QString path = root->file("DataFile/R_Moya.text");
+        r.make(path);
+        const QFileInfo before(path);
+        const qint64 size = before.size();
+        const QByteArray head = before.isFile() && size < 4096 ? root->bytes("DataFile/R_Moya.text") : QByteArray();
+        ui.shown.clear();
+        pickAndEnter("R");
+        TestItemForm* f = choose(ItemId::Moya);
+        ASSERT_GE(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("「R_Moya.text」を読み込めませんでした")))
+            << ui.shown[0].text.toStdString();
+
+        ui.shown.clear();
+        storeCase(f, "2", "P2", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「R_Moya.text」は読み込めなかったため、上書きしません")))
+            << lastMessage().toStdString();
+        f->slotOption(1)->button()->click();
+        ui.shown.clear();
+        f->cmd("cmd_E")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("上書きしません"))) << lastMessage().toStdString();
+
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        if (before.isFile()) EXPECT_EQ(after.size(), size);
+        if (!head.isEmpty()) EXPECT_EQ(root->bytes("DataFile/R_Moya.text"), head);
+        EXPECT_EQ(root->bytes("R"), kJobWithP1);
+        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
+}
+
+TEST_F(GuardTest, AReadOnlyFileIsNotReplaced) {
+    struct Row {
+        const char* job;
+        const char* file;
+        const char* named;
+    };
+    for (const Row& r : {Row{"A", "DataFile/A_Moya.text", "計算データのファイル「A_Moya.text」"},
+                         Row{"B", "B", "件名のファイル「B」"}}) {
+        SCOPED_TRACE(r.file);
+        main->FileNew();
+        enterNewJob(r.job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "P1", "0.5");
+        const QString file = QString::fromUtf8(r.file);
+        ASSERT_TRUE(QFile::setPermissions(root->file(file), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(r.job);
+        const QByteArray item = root->bytes(itemRel), job = root->bytes(r.job);
+        ui.shown.clear();
+        storeCase(f, "2", "P2", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(r.named) + QStringLiteral("は読み取り専用のため、保存も削除もしませんでした。"));
+        EXPECT_EQ(root->bytes(itemRel), item);
+        EXPECT_EQ(root->bytes(r.job), job);
+        EXPECT_TRUE(f->slotOption(2)->text().isEmpty());
+        QFile::setPermissions(root->file(file), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST_F(GuardTest, ANewJobDoesNotAdoptAnOldJobsItemFiles) {
+    // A job file gone by hand (or a deletion that could not finish).
+    root->write("DataFile/L_Moya.text", itemFile({record("1", "OLD", "0.5", "0.500")}));
+    root->write("DataFile/L_Doubuti.text", itemFile({}));
+    enterNewJob("L");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「L」の以前の計算データのファイルが残っているため")));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("L_Moya.text\nL_Doubuti.text")) ||
+                lastMessage().contains(QStringLiteral("L_Doubuti.text\nL_Moya.text")))
+        << lastMessage().toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_FALSE(root->exists("L"));
+    EXPECT_FALSE(root->exists("L.lock"));
+    EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
+}
+
+TEST_F(GuardTest, MessagesSayWhatHappened) {
+    // A job file that was refused: "計　算" does not say the name is taken.
+    root->write("Bad", "\xFF\r\n");
+    pick("Bad");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("「Bad」は件名のファイルとして読み込めなかったため、開けません。\n"
+                                            "文字コードが正しくありません。"));
+    EXPECT_FALSE(main->hasForm2());
+
+    // The job file holds a stored case whose item file is gone.
+    root->write("M", kJobWithP1);
+    ui.shown.clear();
+    pickAndEnter("M");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("計算データのファイル「M_Moya.text」がありません。\n"
+                                            "1番目のケース「P1」を開けません。"));
+    // An empty slot of a new item says nothing.
+    ui.shown.clear();
+    f->slotOption(2)->button()->click();
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+}
+
+TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
+    // The longest item file name and the write's temporary name beside it
+    // must fit 255 bytes: 75 kanji do, 76 do not.
+    const QString kanji = QStringLiteral("建");
+    const QString fits = kanji.repeated(75);
+    ASSERT_EQ(LongestJobFileNameBytes(fits), 253);
+    enterNewJob(fits);
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    storeCase(choose(ItemId::Taifubari), "1", "W1", "0.5");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(root->exists("DataFile/" + fits + "_Taifubari.text"));
+
+    for (const QString& name : {kanji.repeated(76), kanji.repeated(84), kanji.repeated(90), QString(110, 'a'),
+                                QString(101, 'a')}) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(name);
+        ASSERT_EQ(ui.shown.size(), 1u) << name.size();
+        EXPECT_EQ(lastMessage(), QStringLiteral("件名が長すぎます。短い件名を入力してください。"));
+        EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
+        EXPECT_FALSE(main->hasForm2());
+    }
+    EXPECT_EQ(CheckJobName(QString(100, 'a')), JobNameFault::None);
+    EXPECT_EQ(CheckJobName(QStringLiteral("a/b")), JobNameFault::Characters);
+}
