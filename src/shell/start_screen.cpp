@@ -367,28 +367,27 @@ void Form19::enterJob(const QString& job) {
 void Form19::ReenterJob() {
     const QString job = State().JobName;
     if (job.isEmpty() || job != enteredJob_) return;
-    if (!QFileInfo::exists(JobFilePathFor(job)) && !QFileInfo(JobFilePathFor(job)).isSymLink()) {
-        // The job file is gone: nothing of the job can be trusted any more.
-        main_->closeWorkWindows();
-        ResetJobState();
-        enteredJob_.clear();
-        lock_.release();
-        State().JobName.clear();
+    if (QFileInfo::exists(JobFilePathFor(job))) {
+        // The job now has a job file: it is read like a picked one.
         if (!opt2()->value()) opt2()->setValue(true);
-        txt_Kenmei()->clear();
-        RefreshList();
-        main_->showChild(this, 0, 0);
-        return;
+        txt_Kenmei()->setEnabled(true);
+        txt_Kenmei()->setText(job);
+        if (readJobFile(job)) {
+            enterJob(job);
+            return;
+        }
     }
-    // The job now has a job file: it is read like a picked one.
+    // The job file is gone or cannot be read: nothing of the job can be
+    // trusted any more.
+    main_->closeWorkWindows();
+    ResetJobState();
+    enteredJob_.clear();
+    lock_.release();
+    State().JobName.clear();
     if (!opt2()->value()) opt2()->setValue(true);
-    txt_Kenmei()->setEnabled(true);
-    txt_Kenmei()->setText(job);
-    if (!readJobFile(job)) {
-        main_->showChild(this, 0, 0);
-        return;
-    }
-    enterJob(job);
+    txt_Kenmei()->clear();
+    RefreshList();
+    main_->showChild(this, 0, 0);
 }
 
 bool Form19::MayWrite(ItemId id) {

@@ -209,13 +209,13 @@ TEST_F(GuardTest, TheOpenJobIsLockedUntilItIsClosedOrDeleted) {
 // one stores: nothing is written, the engineer is told, and the job is read
 // again from its files.
 TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
-    enum class Change { BothFiles, JobFileRewritten, JobFileRemoved };
+    enum class Change { BothFiles, JobFileRewritten, JobFileRemoved, JobFileSpoiled };
     struct Row {
         Change change;
         const char* job;
     };
     for (const Row& r : {Row{Change::BothFiles, "A"}, Row{Change::JobFileRewritten, "B"},
-                         Row{Change::JobFileRemoved, "C"}}) {
+                         Row{Change::JobFileRemoved, "C"}, Row{Change::JobFileSpoiled, "D"}}) {
         SCOPED_TRACE(r.job);
         const QString job = QString::fromUtf8(r.job);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
@@ -233,6 +233,7 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         }
         if (r.change == Change::JobFileRewritten) root->write(job, root->bytes(job));
         if (r.change == Change::JobFileRemoved) QFile::remove(root->file(job));
+        if (r.change == Change::JobFileSpoiled) root->write(job, "\xFF\r\n");
         const QByteArray item = root->bytes(itemRel);
         const std::optional<QByteArray> jobBytes =
             root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt;
@@ -244,11 +245,13 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         EXPECT_EQ(root->bytes(itemRel), item);
         EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
         QCoreApplication::processEvents();
-        if (r.change == Change::JobFileRemoved) {
+        if (r.change == Change::JobFileRemoved || r.change == Change::JobFileSpoiled) {
             // Nothing is left to read: back at the start, no half job made.
+            EXPECT_EQ(ui.shown.size(), r.change == Change::JobFileSpoiled ? 2u : 1u) << lastMessage().toStdString();
             EXPECT_FALSE(main->hasForm2());
             EXPECT_TRUE(visible(start()));
-            EXPECT_FALSE(root->exists(job));
+            EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+            EXPECT_EQ(root->bytes(itemRel), item);
             EXPECT_FALSE(root->exists(job + ".lock"));
             continue;
         }
