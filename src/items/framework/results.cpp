@@ -5,6 +5,7 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
+#include "items/framework/input_checks.h"
 
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
               const QString& okText, const QString& ngText) {
@@ -20,27 +21,11 @@ void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdic
              QStringLiteral("> 1 ∴NG"));
 }
 
-bool MissingNumber(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
-}
-
-bool MissingOrNotNumber(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || !IsCompleteNumber(t);
-}
-
-bool MissingOrNotPositive(const TextBox* box) {
-    return MissingNumber(box) || !(LeadingNumber(box->text()) > 0.0);
-}
-
-bool MissingOrNegative(const TextBox* box) {
-    return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
-}
-
-bool MissingOrBelowZero(const TextBox* box) {
-    return MissingOrNotNumber(box) || LeadingNumber(box->text()) < 0.0;
-}
+bool MissingNumber(const TextBox* box) { return MissingInput(box->text(), InputRule::Number); }
+bool MissingOrNotNumber(const TextBox* box) { return MissingInput(box->text(), InputRule::AnyNumber); }
+bool MissingOrNotPositive(const TextBox* box) { return MissingInput(box->text(), InputRule::Positive); }
+bool MissingOrNegative(const TextBox* box) { return MissingInput(box->text(), InputRule::NotNegative); }
+bool MissingOrBelowZero(const TextBox* box) { return MissingInput(box->text(), InputRule::ZeroOrMore); }
 
 namespace {
 constexpr int kLimitDivisors[] = {300, 250, 200, 150};
