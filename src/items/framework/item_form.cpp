@@ -189,6 +189,15 @@ void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& ca
     table().caseNo = item_.caseSlots + 1;
 }
 
+void ItemForm::clearVerdictOfStoredCase() {
+    // The case stays stored: emptying the result label must not take the
+    // item file with it, even when no slot shows a caption.
+    const bool was = restoring_;
+    restoring_ = true;
+    ClearResults();
+    restoring_ = was;
+}
+
 bool ItemForm::storedCaseRefused(int n, QString* why) const {
     if (!IsStoredCase(n)) return false;
     CaseRecord r = table().records[n - 1];
@@ -414,7 +423,7 @@ void ItemForm::OpenSlot(int n) {
     QString why;
     const bool refused = storedCaseRefused(n, &why);
     if (refused) {
-        ClearResults();
+        clearVerdictOfStoredCase();
     } else if (slotTicks_[n - 1]->value() == 1) {
         Hensuu();
         Keisan_H1();
@@ -525,7 +534,7 @@ void ItemForm::Reload() {
     const int sel = selectedSlot();
     QString why;
     if (sel && slotTicks_[sel - 1]->value() == 1 && storedCaseRefused(sel, &why)) {
-        ClearResults();
+        clearVerdictOfStoredCase();
         return;
     }
     Hensuu();

@@ -163,6 +163,8 @@ private:
     bool anySlotWithCaption() const;
     // Whether stored case n fails the input checks; the reason in *why.
     bool storedCaseRefused(int n, QString* why) const;
+    // Empties the shown results of a stored case that gets no verdict.
+    void clearVerdictOfStoredCase();
     void writeFailed(const QString& why);
 
     const DesignItem& item_;
@@ -170,7 +172,7 @@ private:
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
-    bool restoring_ = false;  // putting a failed command back: nothing is deleted
+    bool restoring_ = false;  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };

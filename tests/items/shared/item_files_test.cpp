@@ -261,9 +261,16 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
 
     const std::vector<CaseRecord> good = f->table().records;
     for (auto [value, check] : {std::pair{0.0, spanMessage}, {1e-320, QString::fromUtf8(kOutOfRange)}}) {
+        writeItemFile(good);
+        f->OpenSlot(slot);
+        ASSERT_TRUE(f->hasResult()) << value;
         std::vector<CaseRecord> bad = good;
         bad[slot - 1][row.span.second - 1] = value;
         writeItemFile(bad);
+        // The reload before a print finds the shown case refused: its verdict goes.
+        EXPECT_FALSE(hasVerdict(printAll())) << value;
+        EXPECT_FALSE(f->hasResult()) << value;
+
         ui.shown.clear();
         f->OpenSlot(slot);
         ASSERT_EQ(ui.shown.size(), 1u) << value;
@@ -280,6 +287,19 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
         f->cmd("cmd_I")->click();
         EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
     }
+    // Clearing the verdict never takes the item file, even when the job
+    // file left the slot without a caption.
+    writeItemFile(good);
+    f->OpenSlot(slot);
+    ASSERT_TRUE(f->hasResult());
+    f->slotOption(slot)->setText(QString());
+    std::vector<CaseRecord> bad = good;
+    bad[slot - 1][row.span.second - 1] = 0.0;
+    writeItemFile(bad);
+    ui.shown.clear();
+    f->OpenSlot(slot);
+    EXPECT_FALSE(f->hasResult());
+    EXPECT_TRUE(QFileInfo::exists(itemPath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
