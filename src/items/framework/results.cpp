@@ -5,7 +5,6 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
-#include "items/framework/input_checks.h"
 
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
               const QString& okText, const QString& ngText) {
@@ -20,12 +19,6 @@ void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdic
     ShowTrio(name, value, verdict, ratio <= 1.0, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"),
              QStringLiteral("> 1 ∴NG"));
 }
-
-bool MissingNumber(const TextBox* box) { return MissingInput(box->text(), InputRule::Number); }
-bool MissingOrNotNumber(const TextBox* box) { return MissingInput(box->text(), InputRule::AnyNumber); }
-bool MissingOrNotPositive(const TextBox* box) { return MissingInput(box->text(), InputRule::Positive); }
-bool MissingOrNegative(const TextBox* box) { return MissingInput(box->text(), InputRule::NotNegative); }
-bool MissingOrBelowZero(const TextBox* box) { return MissingInput(box->text(), InputRule::ZeroOrMore); }
 
 namespace {
 constexpr int kLimitDivisors[] = {300, 250, 200, 150};

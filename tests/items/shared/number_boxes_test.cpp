@@ -2,40 +2,40 @@
 
 #include <limits>
 
-#include "items/framework/controls.h"
 #include "items/framework/input_checks.h"
 #include "items/framework/results.h"
 
 TEST(NumberBoxes, MissingAsTheNumberRulesSay) {
+    using R = InputRule;
+    const R rules[] = {R::Number, R::AnyNumber, R::Positive, R::NotNegative, R::ZeroOrMore, R::OptionalZeroOrMore};
+    // Missing under each rule, in the order of `rules`.
     struct C {
         const char* text;
-        bool missing, notPositive, negative;  // MissingNumber, MissingOrNotPositive, MissingOrNegative
+        bool missing[6];
     } cases[] = {
-        {"", true, true, true},
-        {"0", true, true, true},          // the text "0" itself
-        {"0.0", false, true, false},      // a complete zero: a flat roof
-        {"00", false, true, false},
-        {"-0", false, true, false},
-        {"5", false, false, false},
-        {"１２", false, false, false},    // full-width digits
-        {" 2.5 ", false, false, false},
-        {"1e-300", false, false, false},
-        {"-5", false, true, true},
-        {"-0.1", false, true, true},
-        {"1,800", true, true, true},      // would read as 1
-        {"3m", true, true, true},
-        {"abc", true, true, true},
-        {".", true, true, true},
-        {"1e999", true, true, true},      // not a finite number
+        {"", {true, true, true, true, true, false}},            // only a stair's height may stay empty
+        {"0", {true, false, true, true, false, false}},         // the text "0" itself
+        {"0.0", {false, false, true, false, false, false}},     // a complete zero: a flat roof
+        {"00", {false, false, true, false, false, false}},
+        {"-0", {false, false, true, false, false, false}},
+        {"5", {false, false, false, false, false, false}},
+        {"１２", {false, false, false, false, false, false}},   // full-width digits
+        {" 2.5 ", {false, false, false, false, false, false}},
+        {"1e-300", {false, false, false, false, false, false}},  // out of range, not missing
+        {"-5", {false, false, true, true, true, true}},
+        {"-0.1", {false, false, true, true, true, true}},
+        {"1,800", {true, true, true, true, true, true}},        // would read as 1
+        {"3m", {true, true, true, true, true, true}},
+        {"abc", {true, true, true, true, true, true}},
+        {".", {true, true, true, true, true, true}},
+        {"1e999", {true, true, true, true, true, true}},        // not a finite number
     };
-    QWidget parent;
-    TextBox box(&parent);
-    for (const C& c : cases) {
-        box.setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(MissingNumber(&box), c.missing) << '"' << c.text << '"';
-        EXPECT_EQ(MissingOrNotPositive(&box), c.notPositive) << '"' << c.text << '"';
-        EXPECT_EQ(MissingOrNegative(&box), c.negative) << '"' << c.text << '"';
-    }
+    for (const C& c : cases)
+        for (size_t i = 0; i < std::size(rules); ++i)
+            EXPECT_EQ(MissingInput(QString::fromUtf8(c.text), rules[i]), c.missing[i])
+                << '"' << c.text << "\" rule " << static_cast<int>(rules[i]);
+    EXPECT_TRUE(MissingInput(QString(), R::Text));
+    EXPECT_FALSE(MissingInput(QStringLiteral("0"), R::Text));
 }
 
 TEST(NumberBoxes, StoredValuesAsTheSameRulesSay) {
