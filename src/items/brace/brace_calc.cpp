@@ -75,12 +75,17 @@ BraceResults CalculateBrace(const BraceInputs& in) {
     r.BraceAllowableTension = r.BraceNetArea * BraceFt(in.material);
     r.BraceTensionRatio = r.BraceTension / r.BraceAllowableTension;
     if (r.hasBoltCount) r.BraceBoltCount = r.BraceTension / (BraceFso(in.bolt) * in.BoltArea);
+    // Range-checked where it is computed, so that no later refusal (a weld
+    // of no length) leaves a count beyond any joint behind for the sheet.
+    if (!(std::fabs(r.BraceBoltCount) < calc::kMostBolts))
+        return BraceResults{.fault = BraceFault::NotFinite, .material = in.material, .bolt = in.bolt};
     if (r.hasWeld) {
         if (!Positive(in.BraceWeldSize)) return Refuse(r, BraceFault::WeldSize);
         if (!Positive(in.BraceWeldLength)) return Refuse(r, BraceFault::WeldLength);
         r.BraceWeldStress = r.BraceTension / (in.BraceWeldLength * (0.1 * in.BraceWeldSize));
     }
-    if (!AllFinite({r.BraceTension, r.BraceTensionRatio, r.BraceBoltCount, r.BraceWeldStress}) ||
+    if (!calc::AllPrintable({r.BraceForcePerBrace, r.BraceLength, r.BraceTension, r.BraceTensionRatio,
+                             r.BraceBoltCount, r.BraceWeldStress}) ||
         !(r.BraceBoltCount < calc::kMostBolts))
         return BraceResults{.fault = BraceFault::NotFinite, .material = in.material, .bolt = in.bolt};
     r.valid = true;
@@ -89,6 +94,7 @@ BraceResults CalculateBrace(const BraceInputs& in) {
 }
 
 int BraceBoltsRequired(double count) {
-    if (!std::isfinite(count)) return 0;
+    // Nothing beyond any joint is converted (it would not fit an int).
+    if (!(std::fabs(count) < calc::kMostBolts)) return 0;
     return static_cast<int>(std::floor(count + 0.99));
 }

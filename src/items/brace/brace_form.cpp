@@ -288,31 +288,40 @@ void Form8::Hensuu() {
     BraceWeldLength = LeadingNumber(box("txt_L")->text());
 }
 
+namespace {
+
+const InputCheck kChecks[] = {
+    {"txt_o", R::No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_M", R::Place, InputRule::Text, "使用箇所を入力してください。"},
+    {"txt_P", R::Force, InputRule::NotNegative, "水平力を入力してください。"},
+    {"txt_N", R::Count, InputRule::Positive, "ブレースの本数を入力してください。"},
+    {"txt_L1", R::LongSide, InputRule::NotNegative, "ブレースの長辺長さを入力してください。"},
+    {"txt_L2", R::ShortSide, InputRule::Positive, "ブレースの短辺長さを入力してください。"},
+};
+// A round bar is welded.
+const InputCheck kWeldChecks[] = {
+    {"txt_T", R::WeldSize, InputRule::Positive, "溶接の厚さを入力してください。"},
+    {"txt_L", R::WeldLength, InputRule::Positive, "溶接の長さを入力してください。"},
+};
+
+InputChecks WeldChecks(bool roundBar) { return roundBar ? InputChecks(kWeldChecks) : InputChecks(); }
+
+}  // namespace
+
 bool Form8::CheckInputs() {
-    struct Check {
-        const char* box;
-        bool (*missing)(const TextBox*);
-        const char* message;
-    };
-    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
-    if (box("txt_M")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_M"));
-    const Check numbers[] = {
-        {"txt_P", MissingOrNegative, "水平力を入力してください。"},
-        {"txt_N", MissingOrNotPositive, "ブレースの本数を入力してください。"},
-        {"txt_L1", MissingOrNegative, "ブレースの長辺長さを入力してください。"},
-        {"txt_L2", MissingOrNotPositive, "ブレースの短辺長さを入力してください。"},
-    };
-    for (const Check& c : numbers)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
-    if (opt("opt_s")->value()) {
-        if (MissingOrNotPositive(box("txt_T"))) return refuse(QStringLiteral("溶接の厚さを入力してください。"), box("txt_T"));
-        if (MissingOrNotPositive(box("txt_L"))) return refuse(QStringLiteral("溶接の長さを入力してください。"), box("txt_L"));
-    }
+    if (!checkBoxes(kChecks)) return false;
+    const bool roundBar = opt("opt_s")->value();
+    if (!checkBoxes(WeldChecks(roundBar))) return false;
     if (!material_.selected()) return refuse(kNoSection, opt("opt_s")->button());
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
     if (list("cbo2")->ListIndex() < 0) return refuse(kNoBolt, list("cbo2"));
+    if (!checkSizes({kChecks, WeldChecks(roundBar)})) return false;
     const BraceResults trial = CalculateBrace(inputsFromForm(ChosenSection()));
     return trial.valid || refuseFault(trial.fault);
+}
+
+QString Form8::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kChecks, WeldChecks(FieldBool(r[R::RoundBar - 1]))});
 }
 
 bool Form8::refuseFault(BraceFault fault) {
@@ -524,7 +533,8 @@ QString Form8::CaseCaption() const { return box("txt_M")->text(); }
 void Form8::Keisan_P1() {
     // Each stored case from its own record; no catalogue look-up.
     auto& results = BraceResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateBrace(BraceInputsFromRecord(rec)); });
+    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateBrace(BraceInputsFromRecord(rec)); },
+                      [&results](int n) { results[n] = BraceResults{}; });
 }
 
 void Form8::DrawCaseBlock(int n) {

@@ -26,6 +26,7 @@ public:
 
     void Hensuu() override;
     bool CheckInputs() override;
+    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;

@@ -90,7 +90,7 @@ DeckPlateResults CalculateDeckPlate(const DeckPlateInputs& in) {
         break;
     }
 
-    if (!AllFinite({r.DeckLoadLong, r.DeckLoadSnow, r.DeckMoment, r.DeckBendingStress, r.DeckBendingRatio,
+    if (!calc::AllPrintable({r.DeckLoadLong, r.DeckLoadSnow, r.DeckMoment, r.DeckBendingStress, r.DeckBendingRatio,
                     r.DeckDeflection}))
         return Refuse(DeckFault::NotFinite);
     r.valid = true;

@@ -266,26 +266,39 @@ void Form7::Hensuu() {
     DeckTypedZx = LeadingNumber(box("txt3")->text());
 }
 
-bool Form7::CheckInputs() {
-    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
-    if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    if (MissingOrNotPositive(box("txt_L"))) return refuse(QStringLiteral("スパンを入力してください。"), box("txt_L"));
+namespace {
+
+const InputCheck kHeadChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
+    {"txt_L", F_Span, InputRule::Positive, "スパンを入力してください。"},
     // A floor or snow load below 0 would read O.K with a negative ratio.
-    if (MissingOrNegative(box("txt_G")))
-        return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    {"txt_G", F_Floor, InputRule::NotNegative, "床荷重(固定＋積載)を入力してください。"},
+};
+const InputCheck kSnowChecks[] = {{"txt_S", F_Snow, InputRule::NotNegative, "積雪荷重を入力してください。"}};
+const InputCheck kTypedSectionChecks[] = {
+    {"txt1", F_TypedName, InputRule::Text, "使用材料を入力してください。"},
+    {"txt2", F_TypedIx, InputRule::Positive, "Ｉxを入力してください。"},
+    {"txt3", F_TypedZx, InputRule::Positive, "Ｚxを入力してください。"},
+};
+
+InputChecks SnowChecks(bool snow) { return snow ? InputChecks(kSnowChecks) : InputChecks(); }
+InputChecks TypedSectionChecks(bool typed) { return typed ? InputChecks(kTypedSectionChecks) : InputChecks(); }
+
+}  // namespace
+
+bool Form7::CheckInputs() {
+    if (!checkBoxes(kHeadChecks)) return false;
     if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
-    if (opt("opt_S2")->value() && MissingOrNegative(box("txt_S")))
-        return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
+    const bool snow = opt("opt_S2")->value();
+    if (!checkBoxes(SnowChecks(snow))) return false;
     // Without a section option the calculation would have no section at all.
     if (!section_.selected()) return refuse(kNoSection, opt("opt_Z1")->button());
-    if (opt("opt_Z1")->value()) {
-        if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    } else {
-        if (box("txt1")->text().isEmpty()) return refuse(QStringLiteral("使用材料を入力してください。"), box("txt1"));
-        if (MissingOrNotPositive(box("txt2"))) return refuse(QStringLiteral("Ｉxを入力してください。"), box("txt2"));
-        if (MissingOrNotPositive(box("txt3"))) return refuse(QStringLiteral("Ｚxを入力してください。"), box("txt3"));
-    }
+    const bool typed = !opt("opt_Z1")->value();
+    if (!typed && list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    if (!checkBoxes(TypedSectionChecks(typed))) return false;
+    if (!checkSizes({kHeadChecks, SnowChecks(snow), TypedSectionChecks(typed)})) return false;
     const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
     if (trial.fault == DeckFault::NoGoverningLoad)
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
@@ -296,6 +309,11 @@ bool Form7::CheckInputs() {
                                                                 box("txt2"), box("txt3")}));
     if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
     return true;
+}
+
+QString Form7::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kHeadChecks, SnowChecks(FieldBool(r[F_WithSnow - 1])),
+                                       TypedSectionChecks(FieldBool(r[F_Typed - 1]))});
 }
 
 DeckPlateInputs Form7::inputsFromForm(const SectionProperties& listed) const {
@@ -432,9 +450,8 @@ void Form7::Keisan_P1() {
     // Each stored case from its own record and stored section; the section
     // slots are not touched.
     auto& results = DeckPlateResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) {
-        results[n] = CalculateDeckPlate(DeckPlateInputsFromRecord(rec));
-    });
+    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateDeckPlate(DeckPlateInputsFromRecord(rec)); },
+                      [&results](int n) { results[n] = DeckPlateResults{}; });
 }
 
 void Form7::DrawHeading(const QString& sectionNo) {

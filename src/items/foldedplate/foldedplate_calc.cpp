@@ -126,7 +126,7 @@ FoldedPlateResults CalculateFoldedPlate(const FoldedPlateInputs& in) {
         r.FoldedPlateEavesDeflection = (we / 100) * std::pow(100 * L2, 4) / (DeflectionConstant(8) * Ie);
     }
 
-    if (!AllFinite({r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
+    if (!calc::AllPrintable({r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
                     r.FoldedPlateLoadWindSecond, r.FoldedPlateEavesLoadWind, r.FoldedPlateLoadDesign,
                     r.FoldedPlateMoment, r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio,
                     r.FoldedPlateDeflection, r.FoldedPlateEavesLoadDesign, r.FoldedPlateEavesMoment,

@@ -248,55 +248,54 @@ void Form10::Hensuu() {
     for (int i = 0; i < 11; ++i) *vars[i] = LeadingNumber(box(boxes[i])->text());
 }
 
+namespace {
+
+const InputCheck kHeadChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
+    {"txt_L1", F_L1, InputRule::Positive, "折板スパンを入力してください。"},
+    // Loads are typed as magnitudes (suction too): a negative one would
+    // lower every ratio.
+    {"txt_G", F_G, InputRule::NotNegative, "屋根荷重(固定＋積載)を入力してください。"},
+    {"txt_S", F_S, InputRule::NotNegative, "積雪荷重を入力してください。"},
+    {"txt_W1", F_W1, InputRule::ZeroOrMore, "風圧力を入力してください。"},
+    {"txt_W2", F_W2, InputRule::ZeroOrMore, "風圧力を入力してください。"},
+};
+const InputCheck kEavesChecks[] = {
+    {"txt_L2", F_L2, InputRule::Positive, "折板軒先長さを入力してください。"},
+    {"txt_Wh", F_W3, InputRule::NotNegative, "軒先部の風圧力を入力してください。"},
+};
+// The typed section values are divisors: 0 or less is refused.
+const InputCheck kSectionChecks[] = {
+    {"txt1", F_Name, InputRule::Text, "使用材料の名称を入力してください。"},
+    {"txt2", F_IxPos, InputRule::Positive, "Ｉxを入力してください。"},
+    {"txt3", F_ZxPos, InputRule::Positive, "Ｚxを入力してください。"},
+    {"txt4", F_IxNeg, InputRule::Positive, "Ｉxを入力してください。"},
+    {"txt5", F_ZxNeg, InputRule::Positive, "Ｚxを入力してください。"},
+};
+
+InputChecks EavesChecks(bool eaves) { return eaves ? InputChecks(kEavesChecks) : InputChecks(); }
+
+}  // namespace
+
 bool Form10::CheckInputs() {
-    using Test = bool (*)(const TextBox*);
-    auto empty = [](const TextBox* b) { return b->text().isEmpty(); };
-    struct Check {
-        const char* box;
-        Test missing;
-        const char* message;
-    };
-    auto firstMissing = [this](std::initializer_list<Check> checks) -> const Check* {
-        for (const Check& c : checks)
-            if (c.missing(box(c.box))) return &c;
-        return nullptr;
-    };
-    const std::initializer_list<Check> head = {
-        {"txt_o", empty, "§番号を入力してください。"},
-        {"txt_N", empty, "使用箇所を入力してください。"},
-        {"txt_L1", MissingOrNotPositive, "折板スパンを入力してください。"},
-        // Loads are typed as magnitudes (suction too): a negative one would
-        // lower every ratio.
-        {"txt_G", MissingOrNegative, "屋根荷重(固定＋積載)を入力してください。"},
-        {"txt_S", MissingOrNegative, "積雪荷重を入力してください。"},
-        {"txt_W1", MissingOrBelowZero, "風圧力を入力してください。"},
-        {"txt_W2", MissingOrBelowZero, "風圧力を入力してください。"},
-    };
-    if (const Check* c = firstMissing(head)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    if (!checkBoxes(kHeadChecks)) return false;
     if (!eaves_.selected())
         return refuse(QStringLiteral("軒先部の検討の有無を選択してください。"), opt("opt_ny")->button());
-    if (opt("opt_ny")->value()) {
-        const std::initializer_list<Check> eaves = {
-            {"txt_L2", MissingOrNotPositive, "折板軒先長さを入力してください。"},
-            {"txt_Wh", MissingOrNegative, "軒先部の風圧力を入力してください。"},
-        };
-        if (const Check* c = firstMissing(eaves)) return refuse(QString::fromUtf8(c->message), box(c->box));
-    }
+    const bool eaves = opt("opt_ny")->value();
+    if (!checkBoxes(EavesChecks(eaves))) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
-    // The typed section values are divisors: 0 or less is refused.
-    const std::initializer_list<Check> section = {
-        {"txt1", empty, "使用材料の名称を入力してください。"},
-        {"txt2", MissingOrNotPositive, "Ｉxを入力してください。"},
-        {"txt3", MissingOrNotPositive, "Ｚxを入力してください。"},
-        {"txt4", MissingOrNotPositive, "Ｉxを入力してください。"},
-        {"txt5", MissingOrNotPositive, "Ｚxを入力してください。"},
-    };
-    if (const Check* c = firstMissing(section)) return refuse(QString::fromUtf8(c->message), box(c->box));
+    if (!checkBoxes(kSectionChecks)) return false;
+    if (!checkSizes({kHeadChecks, EavesChecks(eaves), kSectionChecks})) return false;
     if (CalculateFoldedPlate(inputsFromForm()).fault == FoldedPlateFault::NotFinite)
         return refuse(OutOfRangeMessage(),
                       OutOfRangeBox({box("txt_L1"), box("txt_G"), box("txt_S"), box("txt_W1"), box("txt_W2"),
                                      box("txt_L2"), box("txt_Wh"), box("txt2"), box("txt3"), box("txt4"), box("txt5")}));
     return true;
+}
+
+QString Form10::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kHeadChecks, EavesChecks(FieldBool(r[F_Ny - 1])), kSectionChecks});
 }
 
 FoldedPlateInputs Form10::inputsFromForm() const {
@@ -400,9 +399,9 @@ void Form10::Hiraku(const CaseRecord& r) {
 
 void Form10::Keisan_P1() {
     // Each stored case from its own record; the form is not read.
-    ForEachStoredCase([](int n, CaseRecord& rec) {
-        FoldedPlateResultArrays()[n] = CalculateFoldedPlate(FoldedPlateInputsFromRecord(rec));
-    });
+    ForEachStoredCase(
+        [](int n, CaseRecord& rec) { FoldedPlateResultArrays()[n] = CalculateFoldedPlate(FoldedPlateInputsFromRecord(rec)); },
+        [](int n) { FoldedPlateResultArrays()[n] = FoldedPlateResults{}; });
 }
 
 void Form10::DrawHeading(const QString& sectionNo) {

@@ -23,4 +23,16 @@ inline bool AllFinite(std::initializer_list<double> values) {
     return true;
 }
 
+// Below this size every result prints within its field, whatever mask shows
+// it ("0.000" gives 15 integer digits at most). A larger finite result is out
+// of range like one that overflows: never shown, printed or stored.
+inline constexpr double kLargestResult = 1e15;
+
+// Finite and below kLargestResult in size; false for NaN too.
+inline bool AllPrintable(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!(std::fabs(v) < kLargestResult)) return false;
+    return true;
+}
+
 }  // namespace calc

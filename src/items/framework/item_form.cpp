@@ -14,6 +14,7 @@
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
+#include "items/framework/results.h"
 #include "items/framework/shell_services.h"
 
 namespace {
@@ -174,14 +175,36 @@ SectionProperties ItemForm::ChosenSection() {
     return chosen;
 }
 
-void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc) {
+void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc,
+                                 const std::function<void(int)>& refused) {
     auto& recs = table().records;
     for (int n = 1; n <= item_.caseSlots && n <= static_cast<int>(recs.size()); ++n) {
         if (!IsStoredCase(n)) continue;
         recs[n - 1].resize(static_cast<size_t>(item_.recordFields));
-        calc(n, recs[n - 1]);
+        QString why;
+        if (storedCaseRefused(n, &why))
+            refused(n);
+        else
+            calc(n, recs[n - 1]);
     }
     table().caseNo = item_.caseSlots + 1;
+}
+
+void ItemForm::clearVerdictOfStoredCase() {
+    // The case stays stored: emptying the result label must not take the
+    // item file with it, even when no slot shows a caption.
+    const bool was = restoring_;
+    restoring_ = true;
+    ClearResults();
+    restoring_ = was;
+}
+
+bool ItemForm::storedCaseRefused(int n, QString* why) const {
+    if (!IsStoredCase(n)) return false;
+    CaseRecord r = table().records[n - 1];
+    r.resize(static_cast<size_t>(item_.recordFields));
+    *why = CheckStoredInputs(r);
+    return !why->isEmpty();
 }
 
 bool ItemForm::anyStoredCase() const {
@@ -416,7 +439,13 @@ void ItemForm::OpenSlot(int n) {
     CaseRecord rec = n <= static_cast<int>(table().records.size()) ? table().records[n - 1] : CaseRecord{};
     rec.resize(static_cast<size_t>(item_.recordFields));
     Hiraku(rec);
-    if (slotTicks_[n - 1]->value() == 1) {
+    // A stored case that "計　算" would refuse gets no verdict, not even the
+    // captions it was stored with.
+    QString why;
+    const bool refused = storedCaseRefused(n, &why);
+    if (refused) {
+        clearVerdictOfStoredCase();
+    } else if (slotTicks_[n - 1]->value() == 1) {
         Hensuu();
         Keisan_H1();
         GamenHyouji();
@@ -427,6 +456,10 @@ void ItemForm::OpenSlot(int n) {
         if (auto* b = cmd("cmd_I")) b->setEnabled(true);
     }
     AfterOpenSlot(n);
+    if (refused)
+        message(QStringLiteral("%1番目の計算データ「%2」は入力値のチェックを通らないため、判定を表示しません。\n%3")
+                    .arg(n)
+                    .arg(slotOpts_[n - 1]->text(), why));
 }
 
 void ItemForm::SaveCase() {
@@ -527,6 +560,14 @@ void ItemForm::Reload() {
     if (!Yomitori()) return;
     Hyouji_2();
     if (!hasResult()) return;
+    // The case on the form is the selected stored case unless it is under
+    // change (then "計　算" has checked it).
+    const int sel = selectedSlot();
+    QString why;
+    if (sel && slotTicks_[sel - 1]->value() == 1 && storedCaseRefused(sel, &why)) {
+        clearVerdictOfStoredCase();
+        return;
+    }
     Hensuu();
     Keisan_H1();
     GamenHyouji();
@@ -618,6 +659,24 @@ bool ItemForm::refuse(const QString& text, QWidget* focus) {
     message(text);
     focusBox(focus);
     return false;
+}
+
+bool ItemForm::checkBoxes(InputChecks rows) {
+    for (const InputCheck& c : rows) {
+        auto* box = ctl_.get<TextBox>(QString::fromUtf8(c.control));
+        if (box && MissingInput(box->text(), c.rule)) return refuse(QString::fromUtf8(c.message), box);
+    }
+    return true;
+}
+
+bool ItemForm::checkSizes(std::initializer_list<InputChecks> tables) {
+    for (InputChecks rows : tables)
+        for (const InputCheck& c : rows) {
+            auto* box = ctl_.get<TextBox>(QString::fromUtf8(c.control));
+            if (box && c.rule != InputRule::Text && SizeOutOfRange(LeadingNumber(box->text())))
+                return refuse(OutOfRangeMessage(), box);
+        }
+    return true;
 }
 
 void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {

@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
+#include "items/framework/input_checks.h"
 
 // Where an item places its case controls (twips).
 struct SlotLayout {
@@ -83,6 +84,10 @@ public:
     // Hooks an item overrides -------------------------------------------
     virtual void Hensuu() {}
     virtual bool CheckInputs() { return true; }  // shows the first failure
+    // The input checks of "計　算" run on a stored record (its option groups
+    // read from the record): the first failure's message, "" when sound. A
+    // case that fails them is recomputed to no verdict.
+    virtual QString CheckStoredInputs(const CaseRecord&) const { return {}; }
     virtual void Keisan_H1() {}
     virtual void GamenHyouji() {}
     virtual void ClearResults() {}   // empties the shown results (Hyouji_3 step 1-2)
@@ -120,8 +125,10 @@ public:
     // changing the section slot: for trying a case before it is calculated.
     SectionProperties ChosenSection();
     // Runs calc on every stored case with its record (sized to the item's
-    // fields), in slot order; the case number is left past the last slot.
-    void ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc);
+    // fields), in slot order, and refused on each whose record fails the
+    // input checks; the case number is left past the last slot.
+    void ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc,
+                           const std::function<void(int)>& refused);
 
 protected:
     void buildCaseControls(const SlotLayout& layout);
@@ -137,6 +144,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusBox(QWidget* w);  // focus with the caret at the start
     bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
+    // The rows against the boxes: the first failing row's message, with the
+    // focus on its box; false then.
+    bool checkBoxes(InputChecks rows);
+    // After every other check of "計　算": the first box of the rows whose
+    // value has a size no calculation can mean is out of range.
+    bool checkSizes(std::initializer_list<InputChecks> tables);
 
     ControlSet ctl_;
 
@@ -148,6 +161,10 @@ private:
     void restoreCommandState(const CommandState& st, bool putBackItemFile);
     bool anyStoredCase() const;
     bool anySlotWithCaption() const;
+    // Whether stored case n fails the input checks; the reason in *why.
+    bool storedCaseRefused(int n, QString* why) const;
+    // Empties the shown results of a stored case that gets no verdict.
+    void clearVerdictOfStoredCase();
     void writeFailed(const QString& why);
     void unreadableFile();
 
@@ -156,7 +173,7 @@ private:
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
-    bool restoring_ = false;  // putting a failed command back: nothing is deleted
+    bool restoring_ = false;  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };

@@ -20,28 +20,6 @@ void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdic
              QStringLiteral("> 1 ∴NG"));
 }
 
-bool MissingNumber(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || t == QStringLiteral("0") || !IsCompleteNumber(t);
-}
-
-bool MissingOrNotNumber(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || !IsCompleteNumber(t);
-}
-
-bool MissingOrNotPositive(const TextBox* box) {
-    return MissingNumber(box) || !(LeadingNumber(box->text()) > 0.0);
-}
-
-bool MissingOrNegative(const TextBox* box) {
-    return MissingNumber(box) || LeadingNumber(box->text()) < 0.0;
-}
-
-bool MissingOrBelowZero(const TextBox* box) {
-    return MissingOrNotNumber(box) || LeadingNumber(box->text()) < 0.0;
-}
-
 namespace {
 constexpr int kLimitDivisors[] = {300, 250, 200, 150};
 }

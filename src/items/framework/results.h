@@ -1,6 +1,6 @@
 #pragma once
-// Showing a check as its three labels, and the input-box tests every form
-// shares.
+// Showing a check as its three labels, the deflection-limit list, and the
+// out-of-range message every form shares.
 #include <QString>
 #include <initializer_list>
 
@@ -12,26 +12,6 @@
 void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio);
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
               const QString& okText, const QString& ngText);
-
-// Input-box tests of "計　算" as the number rules give them. A text that is not
-// one complete number is always missing, since the leading-number rule would
-// silently read another value.
-// "Missing when empty or "0"": the text "0" itself is missing, another zero
-// such as "0.0" passes (a slope of 0 is a flat roof).
-bool MissingNumber(const TextBox* box);
-// "Missing when empty": empty or not one complete number; any value passes,
-// 0 included (a wind pressure of 0).
-bool MissingOrNotNumber(const TextBox* box);
-// A value the calculation divides by or needs above 0 (a buckling length, a
-// count, a typed section value, a plate size): 0 or less is missing.
-bool MissingOrNotPositive(const TextBox* box);
-// A length, span, width, pitch or count whose negative value would make its
-// ratios read O.K: negative is missing, and so is the text "0".
-bool MissingOrNegative(const TextBox* box);
-
-// A value that may be 0 but not negative (a loaded height): missing when
-// empty, not one complete number, or below 0.
-bool MissingOrBelowZero(const TextBox* box);
 
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);

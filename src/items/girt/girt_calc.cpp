@@ -161,7 +161,7 @@ GirtResults Vertical(const GirtInputs& in) {
 }
 
 bool ResultsFinite(const GirtResults& r) {
-    return AllFinite({r.GirtLoadX, r.GirtMomentX, r.GirtShearX, r.GirtDeflection, r.GirtLoadY,
+    return calc::AllPrintable({r.GirtLoadX, r.GirtMomentX, r.GirtShearX, r.GirtDeflection, r.GirtLoadY,
                       r.GirtMomentY, r.GirtShearY, r.GirtBendingStressX, r.GirtBendingStressY,
                       r.GirtBendingRatioX, r.GirtBendingRatioY, r.GirtShearStressX, r.GirtShearStressY,
                       r.GirtShearRatioX, r.GirtShearRatioY, r.GirtDeflectionX, r.GirtDeflectionY,

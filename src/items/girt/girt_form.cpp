@@ -224,33 +224,42 @@ void Form4::Hensuu() {
     GirtWindPressure = LeadingNumber(box("txt_W")->text());
 }
 
-bool Form4::CheckInputs() {
-    struct Check {
-        const char* box;
-        bool (*missing)(const TextBox*);
-        const char* message;
-    };
-    if (box("txt_S")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_S"));
-    if (box("txt_M")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_M"));
-    if (!type_.selected()) return refuse(QStringLiteral("胴縁の種類を選択してください。"), opt("opt_dy")->button());
+namespace {
+
+const InputCheck kHeadChecks[] = {
+    {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_M", F_Place, InputRule::Text, "使用箇所を入力してください。"},
+};
+const InputCheck kNumberChecks[] = {
     // The span is the vertical girt's buckling length: it must be above 0.
-    const Check numbers[] = {{"txt_L", MissingOrNotPositive, "胴縁スパンを入力してください。"},
-                             {"txt_B", MissingOrNegative, "胴縁ピッチを入力してください。"},
-                             // A negative load would lower every ratio.
-                             {"txt_G", MissingOrNegative, "固定荷重を入力してください。"},
-                             {"txt_W", MissingOrNegative, "風圧力を入力してください。"}};
-    for (const Check& c : numbers)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    {"txt_L", F_L, InputRule::Positive, "胴縁スパンを入力してください。"},
+    {"txt_B", F_B, InputRule::NotNegative, "胴縁ピッチを入力してください。"},
+    // A negative load would lower every ratio.
+    {"txt_G", F_G, InputRule::NotNegative, "固定荷重を入力してください。"},
+    {"txt_W", F_W, InputRule::NotNegative, "風圧力を入力してください。"},
+};
+
+}  // namespace
+
+bool Form4::CheckInputs() {
+    if (!checkBoxes(kHeadChecks)) return false;
+    if (!type_.selected()) return refuse(QStringLiteral("胴縁の種類を選択してください。"), opt("opt_dy")->button());
+    if (!checkBoxes(kNumberChecks)) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     if (!family_.selected()) return refuse(kNoSection, opt("opt_rm")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    if (!checkSizes({kNumberChecks})) return false;
     const GirtResults trial = CalculateGirt(inputsFromForm(ChosenSection()));
     if (trial.fault == GirtFault::Span) return refuse(QStringLiteral("胴縁スパンを入力してください。"), box("txt_L"));
     if (trial.fault == GirtFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_B"), box("txt_G"), box("txt_W")}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
+}
+
+QString Form4::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kHeadChecks, kNumberChecks});
 }
 
 GirtInputs Form4::inputsFromForm(const SectionProperties& s) const {
@@ -399,14 +408,16 @@ void Form4::Keisan_P1() {
     // Each stored case from its own record and section; the section slots
     // are not touched.
     auto& results = GirtResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) {
-        const GirtResults r = CalculateGirt(GirtInputsFromRecord(rec));
-        if (r.valid && r.type == GirtType::Horizontal) {
-            rec[F_Awx - 1] = r.SectionShearAreaX;
-            rec[F_Awy - 1] = r.SectionShearAreaY;
-        }
-        results[n] = r;
-    });
+    ForEachStoredCase(
+        [&results](int n, CaseRecord& rec) {
+            const GirtResults r = CalculateGirt(GirtInputsFromRecord(rec));
+            if (r.valid && r.type == GirtType::Horizontal) {
+                rec[F_Awx - 1] = r.SectionShearAreaX;
+                rec[F_Awy - 1] = r.SectionShearAreaY;
+            }
+            results[n] = r;
+        },
+        [&results](int n) { results[n] = GirtResults{}; });
 }
 
 void Form4::DrawCaseBlock(int n) {

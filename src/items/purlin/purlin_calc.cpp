@@ -65,7 +65,7 @@ Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, dou
 }
 
 bool ResultsFinite(const PurlinResults& r) {
-    return AllFinite({
+    return calc::AllPrintable({
         r.PurlinSlopeRadians, r.PurlinSlopeAngle, r.PurlinSlopeCos, r.PurlinSlopeSin,
         r.PurlinPitchHorizontal, r.PurlinLoad1, r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2,
         r.PurlinLoad2X, r.PurlinLoad2Y, r.PurlinLoad3X, r.PurlinLoad4X, r.PurlinWindLoadY,

@@ -241,40 +241,45 @@ void Form3::Hensuu() {
     PurlinEavesWindSuction = LeadingNumber(box("txt_Wh")->text());
 }
 
+namespace {
+
+const InputCheck kHeadChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
+    {"txt_L1", F_L1, InputRule::Positive, "母屋スパンを入力してください。"},
+    {"txt_B", F_B, InputRule::NotNegative, "母屋ピッチを入力してください。"},
+    // Loads are typed as magnitudes (suction too): a negative one would lower
+    // every ratio.
+    {"txt_G", F_G, InputRule::NotNegative, "屋根荷重(固定＋積載)を入力してください。"},
+    {"txt_S", F_S, InputRule::NotNegative, "積雪荷重を入力してください。"},
+    {"txt_W1", F_W1, InputRule::NotNegative, "風圧力を入力してください。"},
+    {"txt_W2", F_W2, InputRule::NotNegative, "風圧力を入力してください。"},
+};
+// A slope of 0 is a flat roof.
+const InputCheck kSlopeChecks[] = {{"txt_A", F_A, InputRule::Number, "屋根勾配を入力してください。"}};
+const InputCheck kEavesChecks[] = {
+    {"txt_L2", F_L2, InputRule::Positive, "母屋軒先長さを入力してください。"},
+    {"txt_Wh", F_W3, InputRule::NotNegative, "軒先部の風圧力を入力してください。"},
+};
+
+InputChecks EavesChecks(bool eaves) { return eaves ? InputChecks(kEavesChecks) : InputChecks(); }
+
+}  // namespace
+
 bool Form3::CheckInputs() {
-    struct Check {
-        const char* box;
-        bool (*missing)(const TextBox*);
-        const char* message;
-    };
-    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
-    if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    const Check numbers[] = {{"txt_L1", MissingOrNotPositive, "母屋スパンを入力してください。"},
-                             {"txt_B", MissingOrNegative, "母屋ピッチを入力してください。"},
-                             // Loads are typed as magnitudes (suction too): a
-                             // negative one would lower every ratio.
-                             {"txt_G", MissingOrNegative, "屋根荷重(固定＋積載)を入力してください。"},
-                             {"txt_S", MissingOrNegative, "積雪荷重を入力してください。"},
-                             {"txt_W1", MissingOrNegative, "風圧力を入力してください。"},
-                             {"txt_W2", MissingOrNegative, "風圧力を入力してください。"}};
-    for (const Check& c : numbers)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (!checkBoxes(kHeadChecks)) return false;
     if (!slope_.selected())
         return refuse(QStringLiteral("屋根勾配の入力方法をチェックしてください。"), opt("opt_A")->button());
-    // A slope of 0 is a flat roof.
-    if (MissingNumber(box("txt_A"))) return refuse(QStringLiteral("屋根勾配を入力してください。"), box("txt_A"));
-    if (opt("opt_ny")->value()) {
-        if (MissingOrNotPositive(box("txt_L2")))
-            return refuse(QStringLiteral("母屋軒先長さを入力してください。"), box("txt_L2"));
-        if (MissingOrNegative(box("txt_Wh")))
-            return refuse(QStringLiteral("軒先部の風圧力を入力してください。"), box("txt_Wh"));
-    }
+    if (!checkBoxes(kSlopeChecks)) return false;
+    const bool eaves = opt("opt_ny")->value();
+    if (!checkBoxes(EavesChecks(eaves))) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     if (!family_.selected()) return refuse(QStringLiteral("使用材料を選択してください。"), opt("opt_rm")->button());
     // A section must be chosen from the list, and its values must allow the
     // calculation (no zero divisor).
     const QString noSection = QStringLiteral("使用材料を選択してください。");
     if (list("cbo1")->ListIndex() < 0) return refuse(noSection, list("cbo1"));
+    if (!checkSizes({kHeadChecks, kSlopeChecks, EavesChecks(eaves)})) return false;
     const PurlinResults trial = CalculatePurlin(inputsFromForm(ChosenSection()));
     if (trial.fault == PurlinFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L1"), box("txt_B"), box("txt_G"), box("txt_S"),
@@ -282,6 +287,10 @@ bool Form3::CheckInputs() {
                                                           box("txt_L2"), box("txt_Wh")}));
     if (!trial.valid) return refuse(noSection, list("cbo1"));
     return true;
+}
+
+QString Form3::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kHeadChecks, kSlopeChecks, EavesChecks(FieldBool(r[F_Ny - 1]))});
 }
 
 PurlinInputs Form3::inputsFromForm(const SectionProperties& s) const {
@@ -434,12 +443,14 @@ void Form3::Hiraku(const CaseRecord& r) {
 void Form3::Keisan_P1() {
     // Each stored case from its own record and section; the section slots
     // are not touched.
-    ForEachStoredCase([](int n, CaseRecord& rec) {
-        PurlinResults r = CalculatePurlin(PurlinInputsFromRecord(rec));
-        rec[F_Awx - 1] = r.SectionShearAreaX;
-        rec[F_Awy - 1] = r.SectionShearAreaY;
-        PurlinResultArrays()[n] = r;
-    });
+    ForEachStoredCase(
+        [](int n, CaseRecord& rec) {
+            PurlinResults r = CalculatePurlin(PurlinInputsFromRecord(rec));
+            rec[F_Awx - 1] = r.SectionShearAreaX;
+            rec[F_Awy - 1] = r.SectionShearAreaY;
+            PurlinResultArrays()[n] = r;
+        },
+        [](int n) { PurlinResultArrays()[n] = PurlinResults{}; });
 }
 
 void Form3::DrawCaseBlock(int n) {

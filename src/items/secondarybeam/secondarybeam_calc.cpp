@@ -64,12 +64,6 @@ PointGeometry PointsInUse(const BeamInputs& in) {
     return g;
 }
 
-bool Finite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
 BeamResults Fail(BeamFault fault) {
     BeamResults r;
     r.valid = false;
@@ -273,7 +267,7 @@ BeamResults AnalyseBeam(const BeamInputs& in) {
 
     r.DeflectionDivisor = in.type == BeamType::Cantilever ? 250 : 300;
     r.DeflectionLimit = in.BeamSpan * 100 / r.DeflectionDivisor;
-    if (!Finite({r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
+    if (!calc::AllPrintable({r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
                  r.BeamDeflection, r.BoltRatio, r.UniformMomentMax, r.PointMomentMax, r.CombinedMomentMax,
                  r.EquivalentCentralLoad, r.SectionShearArea, r.SectionFlangeArea}) ||
         !(r.BoltRatio < calc::kMostBolts))

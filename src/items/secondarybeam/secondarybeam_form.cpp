@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
@@ -604,49 +605,68 @@ BeamInputs Form11::inputsFromForm(const SectionProperties& s) const {
 }
 
 namespace {
+
+const InputCheck kHeadChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_B", F_Mark, InputRule::Text, "小梁の記号を入力してください。"},
+};
 // A load may be 0; it must be one number, and not negative: loads are typed
-// as magnitudes, and a negative one would lower every ratio.
-bool MissingLoad(const TextBox* b) { return MissingOrBelowZero(b); }
+// as magnitudes, and a negative one would lower every ratio. With point loads
+// too, an empty uniform-load box means w = 0.
+const InputCheck kUniformLoadChecks[] = {{"txt_w12", F_W, InputRule::ZeroOrMore, "荷重を入力してください。"}};
+const InputCheck kUniformLoadOrNoneChecks[] = {
+    {"txt_w12", F_W, InputRule::OptionalZeroOrMore, "荷重を入力してください。"}};
+const InputCheck kPointLoadChecks[] = {
+    {"txt_p12", F_P1, InputRule::ZeroOrMore, "荷重を入力してください。"},
+    {"txt_p22", F_P2, InputRule::ZeroOrMore, "荷重を入力してください。"},
+    {"txt_p32", F_P3, InputRule::ZeroOrMore, "荷重を入力してください。"},
+};
+const InputCheck kSpanChecks[] = {{"txt_L", F_L, InputRule::Positive, "小梁の長さを入力してください。"}};
 // A spacing may be 0 (a load at the end), never negative.
-bool MissingSpacing(const TextBox* b) { return MissingOrBelowZero(b); }
+const InputCheck kSpacingChecks[] = {
+    {"txt_a1", F_A1, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
+    {"txt_a2", F_A2, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
+    {"txt_a3", F_A3, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
+    {"txt_a4", F_A4, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
+};
+
+// The rows a case asks for, by its load options: the uniform load, the point
+// loads in use (0 to 3) and the spacings in use (0, or 2 to 4).
+struct LoadChecks {
+    InputChecks uniform, points, spacings;
+};
+LoadChecks LoadChecksFor(bool uniformOnly, int pointCount) {
+    LoadChecks c;
+    c.uniform = uniformOnly ? InputChecks(kUniformLoadChecks) : InputChecks(kUniformLoadOrNoneChecks);
+    if (!uniformOnly) c.points = InputChecks(kPointLoadChecks).first(static_cast<size_t>(std::max(pointCount, 1)));
+    if (pointCount > 0) c.spacings = InputChecks(kSpacingChecks).first(static_cast<size_t>(pointCount + 1));
+    return c;
+}
+
 }  // namespace
 
 bool Form11::CheckInputs() {
     auto on = [this](const char* o) { return opt(o)->value(); };
-    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
-    if (box("txt_B")->text().isEmpty()) return refuse(QStringLiteral("小梁の記号を入力してください。"), box("txt_B"));
+    if (!checkBoxes(kHeadChecks)) return false;
     if (!beamType_.selected()) return refuse(kNoBeamType, opt("opt1")->button());
     if (!loadType_.selected()) return refuse(QStringLiteral("荷重の種類を選択してください。"), opt("opt4")->button());
     const bool uniformOnly = on("opt4");
-    // With both loads an empty uniform-load box means w = 0, but a text that
-    // is no number is refused rather than read as another value.
-    if (uniformOnly ? MissingLoad(box("txt_w12"))
-                    : (!box("txt_w12")->text().isEmpty() && MissingLoad(box("txt_w12"))))
-        return refuse(kNoLoad, box("txt_w12"));
-    const bool two = on("opt_p2") || on("opt_p3"), three = on("opt_p3");
+    const int pointCount = on("opt_p3") ? 3 : on("opt_p2") ? 2 : on("opt_p1") ? 1 : 0;
+    const LoadChecks load = LoadChecksFor(uniformOnly, pointCount);
+    if (!checkBoxes(load.uniform)) return false;
     if (!uniformOnly) {
         if (!count_.selected()) return refuse(QStringLiteral("集中荷重の数を選択してください。"), opt("opt_p1")->button());
-        if (MissingLoad(box("txt_p12"))) return refuse(kNoLoad, box("txt_p12"));
-        if (two && MissingLoad(box("txt_p22"))) return refuse(kNoLoad, box("txt_p22"));
-        if (three && MissingLoad(box("txt_p32"))) return refuse(kNoLoad, box("txt_p32"));
+        if (!checkBoxes(load.points)) return false;
     }
     if (!term_.selected()) return refuse(QStringLiteral("長期または短期を選択してください。"), opt("opt_L")->button());
-    if (MissingOrNotPositive(box("txt_L"))) return refuse(QStringLiteral("小梁の長さを入力してください。"), box("txt_L"));
-    if (count_.selected()) {
-        std::vector<const char*> inUse = {"txt_a1", "txt_a2"};
-        if (two) inUse.push_back("txt_a3");
-        if (three) inUse.push_back("txt_a4");
-        bool anyLength = false;
-        for (const char* a : inUse) {
-            if (MissingSpacing(box(a))) return refuse(kNoSpacing, box(a));
-            anyLength = anyLength || LeadingNumber(box(a)->text()) > 0;
-        }
-        // All spacings 0 leave no buckling length.
-        if (!anyLength) return refuse(kNoSpacing, box("txt_a1"));
-    }
+    if (!checkBoxes(kSpanChecks)) return false;
+    if (!checkBoxes(load.spacings)) return false;
+    // All spacings 0 leave no buckling length.
+    if (!load.spacings.empty() && !AnySpacing(load.spacings)) return refuse(kNoSpacing, box("txt_a1"));
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the analysis.
     if (sections_.selected() && list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    if (!checkSizes({kHeadChecks, load.uniform, load.points, kSpanChecks, load.spacings})) return false;
     const BeamResults trial = AnalyseBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == BeamFault::LoadPosition || trial.fault == BeamFault::Spacing)
         return refuse(kNoSpacing, box("txt_a1"));
@@ -660,6 +680,25 @@ bool Form11::CheckInputs() {
                                                           box("txt_a4")}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
+}
+
+bool Form11::AnySpacing(InputChecks spacings) const {
+    for (const InputCheck& c : spacings)
+        if (LeadingNumber(box(c.control)->text()) > 0) return true;
+    return false;
+}
+
+QString Form11::CheckStoredInputs(const CaseRecord& r) const {
+    auto on = [&r](int field) { return FieldBool(r[field - 1]); };
+    const int pointCount = on(F_OptP3) ? 3 : on(F_OptP2) ? 2 : on(F_OptP1) ? 1 : 0;
+    const LoadChecks load = LoadChecksFor(on(F_Opt4), pointCount);
+    QString bad = FirstStoredInputFailure(r, {kHeadChecks, load.uniform, load.points, kSpanChecks, load.spacings});
+    if (bad.isEmpty() && !load.spacings.empty()) {
+        bool any = false;
+        for (const InputCheck& c : load.spacings) any = any || FieldNumber(r[c.field - 1]) > 0;
+        if (!any) bad = kNoSpacing;
+    }
+    return bad;
 }
 
 void Form11::Keisan_sentaku() {
@@ -812,15 +851,17 @@ void Form11::Keisan_P11() {
     // Each stored case from its own record and section values; neither the
     // list nor the section slots take part.
     auto& results = BeamResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) {
-        const BeamInputs in = InputsFromRecord(rec);
-        const BeamResults r = AnalyseBeam(in);
-        if (r.valid) {
-            rec[F_Af - 1] = r.SectionFlangeArea;
-            if (in.web != BeamWeb::None) rec[F_Aw - 1] = r.SectionShearArea;
-        }
-        results[n] = r;
-    });
+    ForEachStoredCase(
+        [&results](int n, CaseRecord& rec) {
+            const BeamInputs in = InputsFromRecord(rec);
+            const BeamResults r = AnalyseBeam(in);
+            if (r.valid) {
+                rec[F_Af - 1] = r.SectionFlangeArea;
+                if (in.web != BeamWeb::None) rec[F_Aw - 1] = r.SectionShearArea;
+            }
+            results[n] = r;
+        },
+        [&results](int n) { results[n] = BeamResults{}; });
 }
 
 void Form11::DrawCaseBlock(int n) {

@@ -29,6 +29,7 @@ public:
 
     void Hensuu() override;
     bool CheckInputs() override;
+    QString CheckStoredInputs(const CaseRecord& r) const override;
     // The framework's calculation step: the analyses of the load type.
     void Keisan_H1() override { Keisan_sentaku(); }
     void Keisan_sentaku();
@@ -57,6 +58,8 @@ private:
     void build();
     void buildSketch();
     void wireEditing();
+    // Whether any of the spacing boxes in use holds a length above 0.
+    bool AnySpacing(InputChecks spacings) const;
     BeamInputs inputsFromForm(const SectionProperties& section) const;
     void beamTypeChosen(int type);  // 1, 2, 3
     void loadTypeChosen(int type);  // 4, 5, 6

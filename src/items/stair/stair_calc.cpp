@@ -87,7 +87,7 @@ StairResults CalculateStair(const StairInputs& in) {
     const double perBolt = 1e-3 * (kBoltArea * (r.longTerm ? 15000.0 : 22500.0));
     r.StairBoltCount = r.StairShear / perBolt;
 
-    if (!AllFinite({r.StairLoadLong, r.StairLoadSnow, L, r.StairPlateModulus, r.StairPlateInertia, r.StairMoment,
+    if (!calc::AllPrintable({r.StairLoadLong, r.StairLoadSnow, L, r.StairPlateModulus, r.StairPlateInertia, r.StairMoment,
                     r.StairShear, r.StairBendingStress, r.StairBendingRatio, r.StairDeflection, r.StairBoltCount}) ||
         !(r.StairBoltCount < calc::kMostBolts))
         return Refuse(StairFault::NotFinite);

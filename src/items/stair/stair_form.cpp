@@ -19,20 +19,29 @@ namespace {
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
 const char* const kNumberBoxes[] = {"txt_G", "txt_S", "txt_L1", "txt_L2", "txt_L3",
                                     "txt_B", "txt_H", "txt_PT", "txt_PH"};
-const QString kLength = QStringLiteral("階段長さを入力してください。");
+const char kLength[] = "階段長さを入力してください。";
 
-// A landing length: "0" means no landing, so only an empty, non-numeric or
-// negative text is missing.
-bool MissingLanding(const TextBox* box) {
-    const QString t = box->text();
-    return t.isEmpty() || !IsCompleteNumber(t) || LeadingNumber(t) < 0;
-}
+const InputCheck kHeadChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
+    {"txt_G", F_FloorLoad, InputRule::NotNegative, "荷重(固定＋積載)を入力してください。"},
+};
+const InputCheck kSnowChecks[] = {{"txt_S", F_SnowLoad, InputRule::NotNegative, "積雪荷重を入力してください。"}};
+// A landing may be 0 (no landing); the flight and the width may not, or the
+// stringer would have no length or no load and read O.K. The height may stay
+// empty (a level flight). The plate sizes divide the stresses and the
+// deflection.
+const InputCheck kSizeChecks[] = {
+    {"txt_L1", F_L1, InputRule::ZeroOrMore, kLength},
+    {"txt_L2", F_L2, InputRule::Positive, kLength},
+    {"txt_L3", F_L3, InputRule::ZeroOrMore, kLength},
+    {"txt_B", F_Width, InputRule::Positive, "階段巾を入力してください。"},
+    {"txt_H", F_Height, InputRule::OptionalZeroOrMore, "階段高さを入力してください。"},
+    {"txt_PT", F_Thickness, InputRule::Positive, "プレートの厚さを入力してください。"},
+    {"txt_PH", F_Depth, InputRule::Positive, "プレートの高さを入力してください。"},
+};
 
-// The height may stay empty (a level flight); a typed one must be a length.
-bool BadHeight(const TextBox* box) {
-    const QString t = box->text();
-    return !t.isEmpty() && (!IsCompleteNumber(t) || LeadingNumber(t) < 0);
-}
+InputChecks SnowChecks(bool snow) { return snow ? InputChecks(kSnowChecks) : InputChecks(); }
 
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
@@ -239,28 +248,21 @@ void Form9::Hensuu() {
 }
 
 bool Form9::CheckInputs() {
-    if (box("txt_o")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_o"));
-    if (box("txt_N")->text().isEmpty()) return refuse(QStringLiteral("使用箇所を入力してください。"), box("txt_N"));
-    if (MissingOrNegative(box("txt_G")))
-        return refuse(QStringLiteral("荷重(固定＋積載)を入力してください。"), box("txt_G"));
+    if (!checkBoxes(kHeadChecks)) return false;
     if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
-    if (opt("opt_S2")->value() && MissingOrNegative(box("txt_S")))
-        return refuse(QStringLiteral("積雪荷重を入力してください。"), box("txt_S"));
-    if (MissingLanding(box("txt_L1"))) return refuse(kLength, box("txt_L1"));
-    if (MissingOrNegative(box("txt_L2"))) return refuse(kLength, box("txt_L2"));
-    if (MissingLanding(box("txt_L3"))) return refuse(kLength, box("txt_L3"));
-    if (MissingOrNegative(box("txt_B"))) return refuse(QStringLiteral("階段巾を入力してください。"), box("txt_B"));
-    if (BadHeight(box("txt_H"))) return refuse(QStringLiteral("階段高さを入力してください。"), box("txt_H"));
-    // The plate sizes divide the stresses and the deflection.
-    if (MissingOrNotPositive(box("txt_PT")))
-        return refuse(QStringLiteral("プレートの厚さを入力してください。"), box("txt_PT"));
-    if (MissingOrNotPositive(box("txt_PH")))
-        return refuse(QStringLiteral("プレートの高さを入力してください。"), box("txt_PH"));
+    const bool snow = opt("opt_S2")->value();
+    if (!checkBoxes(SnowChecks(snow))) return false;
+    if (!checkBoxes(kSizeChecks)) return false;
+    if (!checkSizes({kHeadChecks, SnowChecks(snow), kSizeChecks})) return false;
     if (CalculateStair(inputsFromForm()).fault == StairFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_G"), box("txt_S"), box("txt_L1"), box("txt_L2"),
                                                           box("txt_L3"), box("txt_B"), box("txt_H"), box("txt_PT"),
                                                           box("txt_PH")}));
     return true;
+}
+
+QString Form9::CheckStoredInputs(const CaseRecord& r) const {
+    return FirstStoredInputFailure(r, {kHeadChecks, SnowChecks(FieldBool(r[F_Snow - 1])), kSizeChecks});
 }
 
 StairInputs Form9::inputsFromForm() const {
@@ -371,7 +373,8 @@ void Form9::Hiraku(const CaseRecord& r) {
 
 void Form9::Keisan_P1() {
     auto& results = StairResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateStair(InputsFromRecord(rec)); });
+    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateStair(InputsFromRecord(rec)); },
+                      [&results](int n) { results[n] = StairResults{}; });
 }
 
 void Form9::drawBlock(int n, double offsetY) {

@@ -94,7 +94,7 @@ StudResults CalculateStud(const StudInputs& in) {
                           + 100 * r.StudMoment / (1000 * 1.5 * r.StudAllowableBendingStress * in.SectionZx);
     r.StudDeflection = 5 * (w / 100) * std::pow(100 * Lk, 4) / (DeflectionConstant(384) * in.SectionIx);
 
-    if (!AllFinite({r.StudAxialForce, r.StudWindLineLoad, r.StudMoment, r.StudShear, r.StudSlendernessX,
+    if (!calc::AllPrintable({r.StudAxialForce, r.StudWindLineLoad, r.StudMoment, r.StudShear, r.StudSlendernessX,
                     r.StudSlendernessY, r.StudSlenderness, r.StudAllowableCompressiveStress,
                     r.StudAllowableBendingStress, r.StudCombinedRatio, r.StudDeflection, r.SectionFlangeArea,
                     r.StudBendingStressUncapped}))

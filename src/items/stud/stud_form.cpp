@@ -237,30 +237,29 @@ void Form5::Hensuu() {
     StudWindPressure = LeadingNumber(box("txt_W")->text());
 }
 
+namespace {
+
+// Lengths, the width and the loads may not be negative (the ratio and the
+// deflection would read O.K); Lk divides, so it must be above 0.
+const InputCheck kChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_C", F_Mark, InputRule::Text, "間柱の記号を入力してください。"},
+    {"txt_H", F_H, InputRule::Positive, "間柱高さを入力してください。"},
+    {"txt_B", F_B, InputRule::NotNegative, "負担巾を入力してください。"},
+    {"txt_G", F_G, InputRule::NotNegative, "固定荷重を入力してください。"},
+    {"txt_J", F_HG, InputRule::NotNegative, "間柱自重を入力してください。"},
+    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
+    {"txt_LK", F_Lk, InputRule::Positive, "支点間長さを入力してください。"},
+};
+
+}  // namespace
+
 bool Form5::CheckInputs() {
-    struct Check {
-        const char* box;
-        bool (*missing)(const TextBox*);
-        const char* message;
-    };
-    auto empty = [](const TextBox* b) { return b->text().isEmpty(); };
-    // Lengths, the width and the loads may not be negative (the ratio and
-    // the deflection would read O.K); Lk divides, so it must be above 0.
-    const Check checks[] = {
-        {"txt_o", empty, "§番号を入力してください。"},
-        {"txt_C", empty, "間柱の記号を入力してください。"},
-        {"txt_H", MissingOrNotPositive, "間柱高さを入力してください。"},
-        {"txt_B", MissingOrNegative, "負担巾を入力してください。"},
-        {"txt_G", MissingOrNegative, "固定荷重を入力してください。"},
-        {"txt_J", MissingOrNegative, "間柱自重を入力してください。"},
-        {"txt_W", MissingOrNegative, "風荷重を入力してください。"},
-        {"txt_LK", MissingOrNotPositive, "支点間長さを入力してください。"},
-    };
-    for (const Check& c : checks)
-        if (c.missing(box(c.box))) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (!checkBoxes(kChecks)) return false;
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    if (!checkSizes({kChecks})) return false;
     const StudResults trial = CalculateStud(inputsFromForm(ChosenSection()));
     if (trial.fault == StudFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_H"), box("txt_LK"), box("txt_B"), box("txt_G"),
@@ -268,6 +267,8 @@ bool Form5::CheckInputs() {
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
+
+QString Form5::CheckStoredInputs(const CaseRecord& r) const { return FirstStoredInputFailure(r, {kChecks}); }
 
 StudInputs Form5::inputsFromForm(const SectionProperties& s) const {
     StudInputs in;
@@ -393,11 +394,13 @@ void Form5::Keisan_P1() {
     // Each stored case from its own record and section; the section slots
     // are not touched.
     auto& results = StudResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) {
-        const StudResults r = CalculateStud(StudInputsFromRecord(rec));
-        if (r.valid && r.flangeAreaComputed) rec[F_Af - 1] = r.SectionFlangeArea;
-        results[n] = r;
-    });
+    ForEachStoredCase(
+        [&results](int n, CaseRecord& rec) {
+            const StudResults r = CalculateStud(StudInputsFromRecord(rec));
+            if (r.valid && r.flangeAreaComputed) rec[F_Af - 1] = r.SectionFlangeArea;
+            results[n] = r;
+        },
+        [&results](int n) { results[n] = StudResults{}; });
 }
 
 void Form5::DrawCaseBlock(int n) {

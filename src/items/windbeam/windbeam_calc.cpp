@@ -11,7 +11,7 @@ namespace {
 
 // δ of a simple span under w (N/m) over L (m), in cm.
 double SimpleSpanDeflection(double w, double L, double I) {
-    return 5 * (w / 100) * std::pow(100 * L, 4) / (384 * WindBeamYoung * I);
+    return 5 * (w / 100) * std::pow(100 * L, 4) / (calc::DeflectionConstant(384) * I);
 }
 
 }  // namespace
@@ -87,8 +87,12 @@ WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
     r.WindBeamDeflection = std::sqrt(r.WindBeamDeflectionX * r.WindBeamDeflectionX +
                                      r.WindBeamDeflectionY * r.WindBeamDeflectionY);
 
-    if (!AllFinite({r.WindBeamMomentX, r.WindBeamMomentY, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
-                    r.WindBeamDeflection}))
+    if (!calc::AllPrintable({r.WindBeamLoadX, r.WindBeamLoadY, r.WindBeamMomentX, r.WindBeamMomentY,
+                             r.WindBeamShearX, r.WindBeamShearY, r.WindBeamBucklingStress,
+                             r.WindBeamAllowableBendingStress, r.WindBeamBendingStressX, r.WindBeamBendingStressY,
+                             r.WindBeamShearStressX, r.WindBeamShearStressY, r.WindBeamBendingRatioLong,
+                             r.WindBeamShearRatioLong, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
+                             r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection}))
         return refuse(WindBeamFault::NotFinite);
     r.valid = true;
     return r;

@@ -14,7 +14,6 @@ inline constexpr double WindBeamFbyLong = 15600.0;   // N/cm2, weak axis, long t
 inline constexpr double WindBeamFsLong = 9000.0;     // N/cm2
 inline constexpr double WindBeamFbyShort = 23400.0;  // 1.5 × 15600
 inline constexpr double WindBeamFsShort = 13500.0;   // 1.5 × 9000
-inline constexpr double WindBeamYoung = 2.05e7;      // N/cm2
 
 struct WindBeamInputs {
     // An H-section or channel family is chosen: Af, Awx and Awy come from

@@ -212,33 +212,33 @@ void Form6::Hensuu() {
     for (int i = 0; i < 8; ++i) *vars[i] = LeadingNumber(box(kNumberBoxes[i])->text());
 }
 
+namespace {
+
+// The unbraced length divides fb and must be above 0, and so must the span
+// (a beam of no length reads O.K); heights and loads may be 0 (tG and W not
+// as the text "0") but never negative: a negative wind or wall load lowers
+// the ratios it should raise and would read O.K.
+const InputCheck kChecks[] = {
+    {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_B", F_Mark, InputRule::Text, "耐風梁の記号を入力してください。"},
+    {"txt_L", F_L, InputRule::Positive, "耐風梁の長さを入力してください。"},
+    {"txt_LB", F_Lb, InputRule::Positive, "支点間長さを入力してください。"},
+    {"txt_H1", F_H1, InputRule::ZeroOrMore, "負担高さを入力してください。"},
+    {"txt_H2", F_H2, InputRule::ZeroOrMore, "負担高さを入力してください。"},
+    {"txt_G1", F_G1, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
+    {"txt_G2", F_G2, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
+    {"txt_J", F_TG, InputRule::NotNegative, "耐風梁自重を入力してください。"},
+    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
+};
+
+}  // namespace
+
 bool Form6::CheckInputs() {
-    if (box("txt_S")->text().isEmpty()) return refuse(QStringLiteral("§番号を入力してください。"), box("txt_S"));
-    if (box("txt_B")->text().isEmpty()) return refuse(QStringLiteral("耐風梁の記号を入力してください。"), box("txt_B"));
-    // The span may be "0.0" (no load effects) but not negative; the unbraced
-    // length divides fb and must be above 0; heights and loads may be 0 (tG
-    // and W not as the text "0") but never negative: a negative wind or wall
-    // load lowers the ratios it should raise and would read O.K.
-    struct Check {
-        const char* box;
-        bool missing;
-        const char* message;
-    };
-    const Check checks[] = {
-        {"txt_L", MissingOrNotPositive(box("txt_L")), "耐風梁の長さを入力してください。"},
-        {"txt_LB", MissingOrNotPositive(box("txt_LB")), "支点間長さを入力してください。"},
-        {"txt_H1", MissingOrBelowZero(box("txt_H1")), "負担高さを入力してください。"},
-        {"txt_H2", MissingOrBelowZero(box("txt_H2")), "負担高さを入力してください。"},
-        {"txt_G1", MissingOrBelowZero(box("txt_G1")), "固定荷重を入力してください。"},
-        {"txt_G2", MissingOrBelowZero(box("txt_G2")), "固定荷重を入力してください。"},
-        {"txt_J", MissingOrNegative(box("txt_J")), "耐風梁自重を入力してください。"},
-        {"txt_W", MissingOrNegative(box("txt_W")), "風荷重を入力してください。"},
-    };
-    for (const Check& c : checks)
-        if (c.missing) return refuse(QString::fromUtf8(c.message), box(c.box));
+    if (!checkBoxes(kChecks)) return false;
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
+    if (!checkSizes({kChecks})) return false;
     const WindBeamResults trial = CalculateWindBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == WindBeamFault::UnbracedLength) return refuse(kNoUnbracedLength, box("txt_LB"));
     if (trial.fault == WindBeamFault::NotFinite)
@@ -247,6 +247,8 @@ bool Form6::CheckInputs() {
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
+
+QString Form6::CheckStoredInputs(const CaseRecord& r) const { return FirstStoredInputFailure(r, {kChecks}); }
 
 // The form reads its inputs as a stored record would give them, so the case
 // on screen and its recomputation cannot differ.
@@ -365,15 +367,17 @@ QString Form6::CaseCaption() const { return box("txt_B")->text(); }
 void Form6::Keisan_P1() {
     // Each stored case from its own record; the section slots are not
     // touched. A case with a family gets its areas written back.
-    ForEachStoredCase([](int n, CaseRecord& rec) {
-        const WindBeamResults r = CalculateWindBeam(WindBeamInputsFromRecord(rec));
-        if (FieldBool(rec[F_OptH - 1]) || FieldBool(rec[F_OptM - 1])) {
-            rec[F_Af - 1] = r.SectionFlangeArea;
-            rec[F_Awx - 1] = r.SectionShearAreaX;
-            rec[F_Awy - 1] = r.SectionShearAreaY;
-        }
-        WindBeamResultArrays()[n] = r;
-    });
+    ForEachStoredCase(
+        [](int n, CaseRecord& rec) {
+            const WindBeamResults r = CalculateWindBeam(WindBeamInputsFromRecord(rec));
+            if (FieldBool(rec[F_OptH - 1]) || FieldBool(rec[F_OptM - 1])) {
+                rec[F_Af - 1] = r.SectionFlangeArea;
+                rec[F_Awx - 1] = r.SectionShearAreaX;
+                rec[F_Awy - 1] = r.SectionShearAreaY;
+            }
+            WindBeamResultArrays()[n] = r;
+        },
+        [](int n) { WindBeamResultArrays()[n] = WindBeamResults{}; });
 }
 
 void Form6::DrawCaseBlock(int n) { DrawWindBeamPage(Out(), table().records[n - 1], WindBeamResultArrays()[n]); }

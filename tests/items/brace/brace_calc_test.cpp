@@ -104,6 +104,21 @@ TEST(BraceCalculation, FaultsNeverDivideAndLeaveNoVerdict) {
         {"negative force", [](BraceInputs& in) { in.BraceHorizontalForce = -12; }, BraceFault::Negative, -10},
         {"negative long side", [](BraceInputs& in) { in.BraceLongSide = -4; }, BraceFault::Negative, 10},
         {"not a number", [](BraceInputs& in) { in.BraceHorizontalForce = std::nan(""); }, BraceFault::NotFinite, 0},
+        // The bolt count is range-checked before the weld: no refusal leaves a
+        // count beyond any joint for the sheet to print.
+        {"bolts beyond any joint, no weld length",
+         [](BraceInputs& in) {
+             in.BraceHorizontalForce = 1e12;
+             in.BraceWeldLength = 0;
+         },
+         BraceFault::NotFinite, 0},
+        // Few bolts, but a tension of 8.3e15 kN that no mask prints.
+        {"a tension too large to print",
+         [](BraceInputs& in) {
+             in.BoltArea = 1e12;
+             in.BraceHorizontalForce = 1e16;
+         },
+         BraceFault::NotFinite, 0},
     };
     for (const Fault& f : faults) {
         BraceInputs in = Worked(BraceMaterial::RoundBar, BraceBolt::HighStrength, 2.011, 2.011);
@@ -125,7 +140,9 @@ TEST(BraceCalculation, BoltCountRoundsUpButDropsAnExcessUnderOneHundredth) {
     const struct {
         double count;
         int bolts;
-    } rows[] = {{0.221, 1}, {1, 1}, {2.005, 2}, {3, 3}, {3.004, 3}, {3.02, 4}, {0, 0}};
+    } rows[] = {{0.221, 1}, {1, 1}, {2.005, 2}, {3, 3}, {3.004, 3}, {3.02, 4}, {0, 0},
+                // Beyond any joint: nothing is converted (it would not fit an int).
+                {1.16e107, 0}, {-1.16e107, 0}, {std::nan(""), 0}};
     for (const auto& r : rows) EXPECT_EQ(BraceBoltsRequired(r.count), r.bolts) << r.count;
 }
 

@@ -5,9 +5,11 @@
 // tests/data/brace before comparing; review the diff before keeping it.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <string>
 
+#include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "items/brace/brace_calc.h"
 #include "items/brace/brace_record.h"
@@ -190,6 +192,24 @@ TEST(BraceSheet, ACaseWithoutANetSectionShowsNoVerdict) {
         EXPECT_FALSE(t.contains(u("inf")) || t.contains(u("nan"))) << t.toStdString();
     }
     EXPECT_EQ(ui.beeps, 0);
+}
+
+// The fuzz input that printed a negative bolt count: a round bar with a
+// force of 4.2e108 kN and no weld length.
+TEST(BraceSheet, AForceBeyondAnyJointWithNoWeldLengthPrintsNoCount) {
+    FakeUi ui;
+    QFile seed(QStringLiteral(VARDENEL_TEST_DATA "/../../fuzz/corpus/fuzz_item_Bresu/cec4fededba2"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const std::optional<QString> line = DecodeCp932(seed.readLine());
+    ASSERT_TRUE(line);
+    const RecordDecodeResult d = DecodeRecord(line->trimmed(), R::Kinds());
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    ASSERT_EQ(FieldNumber(d.fields[R::WeldLength - 1]), 0.0);
+    const BraceResults r = CalculateBrace(BraceInputsFromRecord(d.fields));
+    EXPECT_FALSE(r.valid);
+    EXPECT_EQ(r.fault, BraceFault::NotFinite);
+    const QString bolts = TextOf(FindLine(Draw(d.fields), u("n≧T/(fso･Ano)=")));
+    EXPECT_TRUE(bolts.endsWith(u("=0.000 -----> ∴ ＨＴＢ 0－ Ｍ１６"))) << bolts.toStdString();
 }
 
 TEST(BraceSheet, MissingChoicesLeaveOutTheirLines) {

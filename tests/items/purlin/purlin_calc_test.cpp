@@ -394,20 +394,22 @@ TEST(PurlinCalc, GoverningCombinationOfTheEaves) {
 }
 
 TEST(PurlinCalc, HeavySnowEavesCandidatesOfEqualSizeTakeTheCaseWithoutSnow) {
-    // Both candidates are exactly −1e20 once the suction swamps the snow share,
-    // but their weak-axis parts differ: 43.30 without snow, 58.46 with 0.35S.
+    // Both candidates are exactly −1e13 once the suction swamps the snow share
+    // (every result still printable), but their weak-axis parts differ:
+    // 43.30e-6 without snow, 58.46e-6 with 0.35S.
     PurlinInputs in = ThirtyDegreeRoof(true, 10, 10);
+    in.PurlinRoofLoad = in.PurlinSnowLoad = 1e-4;
     in.eaves = true;
     in.PurlinEavesLength = 1;
-    in.PurlinEavesWindSuction = 1e20;
+    in.PurlinEavesWindSuction = 1e13;
     const PurlinResults r = CalculatePurlin(in);
     ASSERT_TRUE(r.valid);
     ASSERT_EQ(r.PurlinEavesXNoSnow, r.PurlinEavesXSnow);
-    EXPECT_EQ(r.PurlinLoad5X, 1e20);
-    EXPECT_NEAR(r.PurlinLoad5Y, 43.30127018922194, 1e-3);
-    EXPECT_NEAR(r.PurlinEavesYSnow, 58.45671475544961, 1e-3);
+    EXPECT_EQ(r.PurlinLoad5X, 1e13);
+    EXPECT_NEAR(r.PurlinLoad5Y, 43.30127018922194e-6, 1e-9);
+    EXPECT_NEAR(r.PurlinEavesYSnow, 58.45671475544961e-6, 1e-9);
     EXPECT_EQ(r.PurlinEavesGoverning, PurlinGoverning::Wind);
-    EXPECT_NEAR(r.PurlinEavesDesignLoadY, 43.30127018922194, 1e-3);
+    EXPECT_NEAR(r.PurlinEavesDesignLoadY, 43.30127018922194e-6, 1e-9);
 }
 
 TEST(PurlinCalc, EavesCheckOffLeavesEveryEavesValueEmpty) {

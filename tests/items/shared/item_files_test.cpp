@@ -22,6 +22,9 @@ struct ItemRow {
     std::vector<const char*> options;  // turned on first
     std::vector<std::pair<const char*, const char*>> texts;
     std::pair<const char*, const char*> huge;  // a box and a value whose result overflows
+    std::pair<const char*, int> span;          // a box that refuses 0 and its record field
+    // A box and a value within range whose results are too large to print.
+    std::pair<const char*, const char*> unprintable;
 };
 
 // One valid case of each item, as an engineer types it.
@@ -29,37 +32,37 @@ const ItemRow kItems[] = {
     {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
      {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
       {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
-     {"txt_L1", "1e300"}},
+     {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
     {"Girt", ItemId::Doubuti, {"opt_dy"},
      {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
-     {"txt_L", "1e300"}},
+     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
     {"Stud", ItemId::Mabasira, {"opt_h"},
      {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
       {"txt_J", "300"}, {"txt_W", "1000"}},
-     {"txt_H", "1e300"}},
+     {"txt_H", "1e300"}, {"txt_H", 3}, {"txt_W", "1e20"}},
     {"WindBeam", ItemId::Taifubari, {"opt_h"},
      {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
       {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
-     {"txt_L", "1e300"}},
+     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
     {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
      {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
       {"txt2", "80"}, {"txt3", "20"}},
-     {"txt_L", "1e300"}},
+     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_G", "1e20"}},
     {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
      {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
       {"txt_T", "6"}, {"txt_L", "5"}},
-     {"txt_P", "1e308"}},
+     {"txt_P", "1e308"}, {"txt_L2", 6}, {"txt_P", "1e20"}},
     {"Stair", ItemId::Stairs, {"opt_S1"},
      {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
       {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
-     {"txt_L2", "1e300"}},
+     {"txt_L2", "1e300"}, {"txt_L2", 9}, {"txt_G", "1e20"}},
     {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
      {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
       {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
-     {"txt_L1", "1e300"}},
+     {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
     {"SecondaryBeam", ItemId::Kobari, {"opt4"},
      {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
-     {"txt_L", "1e300"}},
+     {"txt_L", "1e300"}, {"txt_L", 11}, {"txt_w12", "1e20"}},
 };
 
 // Records as their item-file lines, for comparing tables whatever length
@@ -198,6 +201,105 @@ TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromUtf8(box));
     EXPECT_FALSE(f->hasResult());
+}
+
+const char kOutOfRange[] = "入力値が大きすぎるか小さすぎるため、計算できません。";
+
+// A size no calculation can mean, typed: out of range at its box (a
+// subnormal span turned NG cases into O.K).
+TEST_P(ItemRecords, ATypedSpanOfNoMeaningfulSizeIsOutOfRange) {
+    open(GetParam());
+    typeCase(GetParam());
+    const char* span = GetParam().span.first;
+    for (const char* text : {"1e-320", "1e-101", "2e100"}) {
+        road::TypeOver(f->ctl().get<TextBox>(span), QString::fromUtf8(text));
+        QCoreApplication::processEvents();  // the engineer's typing is done
+        EXPECT_TRUE(road::RefusedAt(f, ui, span, kOutOfRange)) << text;
+        EXPECT_FALSE(f->hasResult()) << text;
+    }
+}
+
+// A finite result its mask cannot print (a ratio of 1e15 or more) is out of
+// range like one that overflows: never shown, so never stored.
+TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
+    open(GetParam());
+    typeCase(GetParam());
+    const auto [box, text] = GetParam().unprintable;
+    road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(road::RefusedAt(f, ui, box, kOutOfRange));
+    EXPECT_FALSE(f->hasResult());
+}
+
+// A stored case that "計　算" would refuse (a hand-edited span of 0, or a
+// subnormal one) gets no verdict when reopened or printed, and the message
+// names the slot and the check.
+TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
+    const ItemRow& row = GetParam();
+    open(row);
+    // The span box's own message at "計　算".
+    typeCase(row);
+    road::TypeOver(f->ctl().get<TextBox>(row.span.first), QStringLiteral("0"));
+    ui.shown.clear();
+    f->cmd("cmd1")->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const QString spanMessage = ui.shown[0].text;
+
+    storeCase(row);
+    const int slot = f->selectedSlot();
+    const QString caption = f->slotOption(slot)->text();
+    auto printAll = [this] {
+        QStringList printed;
+        ui.printer = road::RecordingPrinter(&printed);
+        ui.shown.clear();
+        f->cmd("cmd2")->click();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        return printed.join('\n');
+    };
+    auto hasVerdict = [](const QString& sheet) { return sheet.contains("O.K") || sheet.contains("NG"); };
+    ASSERT_TRUE(hasVerdict(printAll()));
+
+    const std::vector<CaseRecord> good = f->table().records;
+    for (auto [value, check] : {std::pair{0.0, spanMessage}, {1e-320, QString::fromUtf8(kOutOfRange)}}) {
+        writeItemFile(good);
+        f->OpenSlot(slot);
+        ASSERT_TRUE(f->hasResult()) << value;
+        std::vector<CaseRecord> bad = good;
+        bad[slot - 1][row.span.second - 1] = value;
+        writeItemFile(bad);
+        // The reload before a print finds the shown case refused: its verdict goes.
+        EXPECT_FALSE(hasVerdict(printAll())) << value;
+        EXPECT_FALSE(f->hasResult()) << value;
+
+        ui.shown.clear();
+        f->OpenSlot(slot);
+        ASSERT_EQ(ui.shown.size(), 1u) << value;
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("%1番目の計算データ「%2」は入力値のチェックを通らないため、判定を表示しません。\n%3")
+                      .arg(slot)
+                      .arg(caption, check));
+        EXPECT_FALSE(f->hasResult()) << value;
+        const QString sheet = printAll();
+        EXPECT_FALSE(sheet.isEmpty()) << value;
+        EXPECT_FALSE(hasVerdict(sheet)) << value;
+        // Nor a preview of it.
+        ui.shown.clear();
+        f->cmd("cmd_I")->click();
+        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
+    }
+    // Clearing the verdict never takes the item file, even when the job
+    // file left the slot without a caption.
+    writeItemFile(good);
+    f->OpenSlot(slot);
+    ASSERT_TRUE(f->hasResult());
+    f->slotOption(slot)->setText(QString());
+    std::vector<CaseRecord> bad = good;
+    bad[slot - 1][row.span.second - 1] = 0.0;
+    writeItemFile(bad);
+    ui.shown.clear();
+    f->OpenSlot(slot);
+    EXPECT_FALSE(f->hasResult());
+    EXPECT_TRUE(QFileInfo::exists(itemPath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),

@@ -111,7 +111,7 @@ TEST_F(StairFormTest, ChecksRunInOrderWithTheirFocusAndLandingsMayBeZero) {
     EXPECT_FALSE(shown("lbl2").isEmpty());
 }
 
-TEST_F(StairFormTest, PlateSizesNonNumbersAndNegativeLengthsAreRefused) {
+TEST_F(StairFormTest, PlateSizesNonNumbersNegativeAndZeroLengthsAreRefused) {
     workedCase();
     struct Row {
         const char* box;
@@ -134,9 +134,16 @@ TEST_F(StairFormTest, PlateSizesNonNumbersAndNegativeLengthsAreRefused) {
         {"txt_PT", "-9", "プレートの厚さを入力してください。"},
         {"txt_PH", "0.0", "プレートの高さを入力してください。"},
         {"txt_PH", "2OO", "プレートの高さを入力してください。"},
+        // A flight or a width of no size leaves a stringer that reads O.K.
+        {"txt_L2", "0.0", "階段長さを入力してください。"},
+        {"txt_L2", "00", "階段長さを入力してください。"},
+        {"txt_B", "0.0", "階段巾を入力してください。"},
+        {"txt_B", "00", "階段巾を入力してください。"},
         {"txt_G", "0.0", nullptr},
-        {"txt_L2", "0.0", nullptr},
+        // No landing.
         {"txt_L1", "0", nullptr},
+        {"txt_L1", "0.0", nullptr},
+        {"txt_L3", "00", nullptr},
         {"txt_H", "", nullptr},
     };
     for (const Row& r : rows) {
@@ -376,7 +383,11 @@ TEST_F(StairFormTest, UnusableStoredRecordsShowNoVerdict) {
     root->write("DataFile/J_Stairs.text", lines.join('\n'));
     f->slotOption(2)->setText(QStringLiteral("B2"));
     f->slotTick(2)->setValue(1);
+    ui.shown.clear();
     f->slotOption(2)->setValue(true);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("2番目の計算データ「B2」は入力値のチェックを通らないため、判定を表示しません。\n"
+                                            "プレートの厚さを入力してください。"));
     EXPECT_EQ(f->box("txt_o")->text(), QStringLiteral("7.2"));
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl6"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
     f->Keisan_P1();

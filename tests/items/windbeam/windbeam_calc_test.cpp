@@ -204,3 +204,17 @@ TEST(WindBeamInputsFromRecord, ReadsTheStoredFieldsInTheirOrder) {
 }
 
 }  // namespace
+
+// δ's denominator is (384 × 2.05) × 10^7, formed as every item forms it: wx
+// 100 N/m over 5 m on Ix 1 cm4 gives 39.69766260162602 to the last digit
+// (384 × 2.05e7 would give 39.697662601626014).
+TEST(WindBeamCalc, DeflectionConstantInThePartsOrder) {
+    WindBeamInputs in = Worked();
+    in.WindBeamTributaryHeightUpper = 1;
+    in.WindBeamTributaryHeightLower = 0;
+    in.WindBeamWindPressure = 100;
+    in.SectionIx = 1;
+    const WindBeamResults r = CalculateWindBeam(in);
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.WindBeamDeflectionX, 39.69766260162602);
+}

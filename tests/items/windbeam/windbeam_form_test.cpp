@@ -360,8 +360,9 @@ TEST_F(WindBeamFormTest, ADeletedSlotReopensWithItsHeightsAndLoadsAsZero) {
     EXPECT_TRUE(f->opt("opt_h")->value());
 }
 
-// Hand-edited item files: an unbraced length of 0 is calculated by nothing
-// and shows no verdict; a section row outside its list refuses the file.
+// Hand-edited item files: an unbraced length of 0 is refused as "計　算"
+// refuses it and shows no verdict; a section row outside its list refuses
+// the file.
 TEST_F(WindBeamFormTest, StoredRecordsThatCannotBeCalculatedOrReadAreHandled) {
     workedCase();
     calculate();
@@ -373,7 +374,11 @@ TEST_F(WindBeamFormTest, StoredRecordsThatCannotBeCalculatedOrReadAreHandled) {
     f->slotOption(2)->setText(QStringLiteral("WB2"));
     f->slotTick(2)->setValue(1);
     ui.beeps = 0;
-    f->slotOption(2)->setValue(true);  // opens and recalculates slot 2
+    ui.shown.clear();
+    f->slotOption(2)->setValue(true);  // opens slot 2, which "計　算" would refuse
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("2番目の計算データ「WB2」"))) << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("\n支点間長さを入力してください。"))) << ui.lastText().toStdString();
     EXPECT_EQ(f->box("txt_B")->text(), QStringLiteral("WB2"));
     EXPECT_TRUE(f->box("txt_LB")->text().isEmpty());
     for (const char* l : {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
@@ -381,7 +386,6 @@ TEST_F(WindBeamFormTest, StoredRecordsThatCannotBeCalculatedOrReadAreHandled) {
     f->Keisan_P1();
     EXPECT_TRUE(WindBeamResultArrays()[1].valid);
     EXPECT_FALSE(WindBeamResultArrays()[2].valid);
-    EXPECT_EQ(WindBeamResultArrays()[2].fault, WindBeamFault::UnbracedLength);
 
     // Section row 62 of the 62 H-sections: the file is refused with a
     // message naming it, and the form keeps what it shows.
