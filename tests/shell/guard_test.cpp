@@ -439,3 +439,20 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
     EXPECT_EQ(CheckJobName(QString(100, 'a')), JobNameFault::None);
     EXPECT_EQ(CheckJobName(QStringLiteral("a/b")), JobNameFault::Characters);
 }
+
+TEST_F(GuardTest, ClearingAResultNeverRemovesAnItemFileThatHoldsCases) {
+    // A job file that lost the purlins' captions; their item file still
+    // holds a stored case.
+    root->write("H", crlf({" 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "", "", "",
+                           "", "", "", "", "", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+    const QByteArray item = itemFile({record("1", "P1", "0.5", "0.500")});
+    root->write("DataFile/H_Moya.text", item);
+    pickAndEnter("H");
+    TestItemForm* f = choose(ItemId::Moya);
+    typeCase(f, "2", "P2", "0.6");
+    ASSERT_TRUE(f->hasResult());
+    // A typed edit empties the result, which would end an item with no case.
+    QTest::keyClick(f->box("txt_v"), Qt::Key_5);
+    EXPECT_FALSE(f->hasResult());
+    EXPECT_EQ(root->bytes("DataFile/H_Moya.text"), item);
+}

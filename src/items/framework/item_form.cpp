@@ -406,9 +406,12 @@ void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile)
 void ItemForm::Hyouji_1() {
     // The item file goes only when no slot holds a stored case any more; a
     // case under change keeps its caption and so keeps the file.
-    if (anySlotWithCaption() || restoring_) return;
+    // Nor while the item's records still hold one (a job file that lost its
+    // captions), nor when the file is not the one this window last saw.
+    if (anySlotWithCaption() || anyStoredCase() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
     const QString path = QDir(DataFileFolder()).filePath(FileName());
+    if (CheckBeforeWrite(path) != FileGuard::Ok) return;
     QFile::remove(path);
     NoteFileSeen(path);
 }
