@@ -162,11 +162,6 @@ void Form10::build() {
     for (int n : {5, 4, 3, 2, 1}) order.push_back(slotTick(n));
     for (const char* n : {"chk_yuki", "cmd2", "cmd3"}) order.push_back(ctl_.widget(QString::fromUtf8(n)));
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    OneTabStop({opt("opt1"), opt("opt2"), opt("opt3")});
-    OneTabStop({opt("opt_ny"), opt("opt_nn")});
-    std::vector<OptionBase*> caseSlots;
-    for (int n = 1; n <= 8; ++n) caseSlots.push_back(slotOption(n));
-    OneTabStop(caseSlots);
 
     opt("opt1")->button()->setChecked(true);
 }

@@ -110,6 +110,14 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         slotOpts_.push_back(opt);
         slotTicks_.push_back(tick);
     }
+    // Tab through the case controls: the four case buttons, the slots, their
+    // ticks, the print buttons. A form with its own order sets it afterwards.
+    std::vector<QWidget*> order;
+    for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E"}) order.push_back(cmd(n));
+    order.insert(order.end(), slotOpts_.begin(), slotOpts_.end());
+    order.insert(order.end(), slotTicks_.begin(), slotTicks_.end());
+    for (const char* n : {"cmd2", "cmd3"}) order.push_back(cmd(n));
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     connect(cmd("cmd_H"), &QPushButton::clicked, this, [this] { SaveCase(); });
     connect(cmd("cmd_I"), &QPushButton::clicked, this, [this] { ShowSheet(); });
     connect(cmd("cmd_C"), &QPushButton::clicked, this, [this] { ChangeCase(); });

@@ -222,14 +222,6 @@ void Form9::snowChosen(bool snow) {
         heavySnow()->setValue(0);
     }
     for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(snow);
-    snowTabStop();
-}
-
-// The two options take one tab stop, at the chosen one.
-void Form9::snowTabStop() {
-    OptionBase* on = snow_.selected();
-    for (OptionBase* o : snow_.members())
-        o->button()->setFocusPolicy(!on || o == on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Form9::Hensuu() {
@@ -366,7 +358,6 @@ void Form9::Hiraku(const CaseRecord& r) {
     box("txt_PH")->setText(BoxNumberText(StairPlateDepth));
     if (opt("opt_S1")->value())
         for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
-    snowTabStop();
 }
 
 void Form9::Keisan_P1() {

@@ -45,7 +45,6 @@ public:
 private:
     void build();
     void snowChosen(bool snow);
-    void snowTabStop();
     StairInputs inputsFromForm() const;
     void drawBlock(int caseNo, double offsetY);
 
