@@ -114,7 +114,12 @@ OptionBase* OptionGroup::neighbour(const OptionBase* from, bool forward) const {
     return nullptr;
 }
 
-TickBox::TickBox(QWidget* parent) : QCheckBox(parent) { setTristate(false); }
+TickBox::TickBox(QWidget* parent) : QCheckBox(parent) {
+    setTristate(false);
+    // Opaque like the designed control: a rule drawn under a tick box does
+    // not run through it.
+    setAutoFillBackground(true);
+}
 
 int TickBox::value() const {
     switch (checkState()) {

@@ -18,25 +18,6 @@
 namespace {
 ShellServices* g_shell = nullptr;
 
-// A narrow graphical button shows its caption over several lines, as the
-// forms were designed; the object keeps its caption as one text for tests.
-void WrapCaption(QPushButton* b) {
-    const QString caption = b->text();
-    const QFontMetrics fm(b->font());
-    const int room = b->width() - 4;
-    if (fm.horizontalAdvance(caption) <= room) return;
-    QString wrapped, line;
-    for (QChar c : caption) {
-        if (!line.isEmpty() && fm.horizontalAdvance(line + c) > room) {
-            wrapped += line + '\n';
-            line.clear();
-        }
-        line += c;
-    }
-    b->setText(wrapped + line);
-    b->setAccessibleName(caption);
-}
-
 class NoShell : public ShellServices {
 public:
     int NavTick(ItemId) override { return 0; }
@@ -91,7 +72,10 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         w->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; padding: 0px; }"
                                         "QPushButton:disabled { color: gray; }")
                              .arg(QString::fromLatin1(b.color)));
-        WrapCaption(w);
+        // Fitted again for the room the colours' frame leaves.
+        w->setFont(font());
+        w->setText(QString::fromUtf8(b.caption));
+        FitCaption(w);
     }
     int perColumn = (item_.caseSlots + L.columns - 1) / L.columns;
     for (int n = 1; n <= item_.caseSlots; ++n) {

@@ -165,9 +165,8 @@ void Form9::build() {
         {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
         {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
         {"lbl_S2", CtlKind::Label, 2820, 420, 435, 195, "N/m2"},
-        {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195},
+        {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195, "多雪区域"},
     }, frame);
-    heavySnow()->setText(QStringLiteral("多雪区域"));
     snow_.add(opt("opt_S1"));
     snow_.add(opt("opt_S2"));
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
