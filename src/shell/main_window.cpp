@@ -20,6 +20,7 @@
 #include "shell/program_icon.h"
 #include "shell/start_screen.h"
 #include "shell/version_box.h"
+#include "shell/work_area.h"
 
 namespace {
 MDIForm1* g_main = nullptr;
@@ -36,6 +37,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(palette().button());
+    MakeWorkAreaScroll(area_);
     setCentralWidget(area_);
     resize(Twips(10980), Twips(7710));
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -90,7 +92,7 @@ QMdiSubWindow* MDIForm1::adopt(QWidget* w, bool showIt) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(w->objectName() + QStringLiteral("_frame"));
     sub->resize(w->size());
-    sub->move(0, 0);
+    PlaceInWorkArea(sub, 0, 0);
     if (showIt) sub->show();
     else sub->hide();
     return sub;
@@ -99,7 +101,7 @@ QMdiSubWindow* MDIForm1::adopt(QWidget* w, bool showIt) {
 void MDIForm1::showChild(QWidget* w, int leftTwips, int topTwips) {
     QMdiSubWindow* sub = subOf(w);
     if (!sub) return;
-    sub->move(Twips(leftTwips), Twips(topTwips));
+    PlaceInWorkArea(sub, Twips(leftTwips), Twips(topTwips));
     sub->resize(w->size());
     w->show();
     sub->show();

@@ -39,12 +39,11 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
         o->onClick = [this, id] { Choose(id); };
     }
     ctl_.build({
-        {"Label1", CtlKind::Label, 60, 6120, 1695, 615, "計算結果が保存された項目には、チェックが入ります。"},
+        {"Label1", CtlKind::WrapLabel, 60, 6120, 1695, 615, "計算結果が保存された項目には、チェックが入ります。"},
         {"cmd1", CtlKind::Button, 60, 6840, 1635, 375, "＜ 起動画面"},
         {"Line1", CtlKind::VLine, 1785, 0, 30, 7320},
     });
     auto* note = ctl_.get<QLabel>("Label1");
-    note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
     connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { BackToStart(); });
 

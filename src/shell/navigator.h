@@ -29,5 +29,6 @@ public:
 private:
     MDIForm1* main_;
     ControlSet ctl_;
-    OptionGroup options_;
+    // The focus order visits every item option.
+    OptionGroup options_{OptionGroup::TabStops::Every};
 };

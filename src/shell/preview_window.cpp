@@ -9,6 +9,7 @@
 
 #include "common/state.h"
 #include "common/twips.h"
+#include "shell/work_area.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ PreviewWindow* Previews::create(PreviewWindow::Kind kind, QPointer<QMdiSubWindow
     frame->setWidget(window);
     if (area_) area_->addSubWindow(frame, Qt::FramelessWindowHint);
     frame->resize(window->size());
-    frame->move(0, 0);
+    PlaceInWorkArea(frame, 0, 0);
     sub = frame;
 
     connect(window, &PreviewWindow::closeTriggered, this, &Previews::CloseBoth);
@@ -126,7 +127,7 @@ PreviewWindow* Previews::Form25() {
 }
 
 void Previews::showInFront(QMdiSubWindow* sub) {
-    sub->move(0, 0);
+    PlaceInWorkArea(sub, 0, 0);
     sub->show();
     sub->raise();
     if (area_) area_->setActiveSubWindow(sub);

@@ -50,7 +50,7 @@ private:
 
     MDIForm1* main_;
     ControlSet ctl_;
-    OptionGroup mode_;
+    OptionGroup mode_{OptionGroup::TabStops::Every};
     QListWidget* file1_ = nullptr;
     QString enteredJob_;  // the job the item windows belong to
     JobLock lock_;        // held while a job is entered

@@ -136,9 +136,8 @@ void Form7::build() {
         {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
         {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
         {"lbl_S2", CtlKind::Label, 2790, 420, 510, 195, "N/m2"},
-        {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255},
+        {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255, "多雪区域"},
     }, gSnow);
-    tick("chk_yuki")->setText(QStringLiteral("多雪区域"));
 
     QWidget* gSupport = ctl_.group("frm1", 7320, 1800, 1755, 1335);
     ctl_.build({

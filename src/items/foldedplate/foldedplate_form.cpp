@@ -36,11 +36,11 @@ void Form10::build() {
         {"Label2", CtlKind::Label, 960, 120, 2000, 315, "折板の設計", kGothic, 14.25},
         {"Label50", CtlKind::Label, 120, 600, 900, 195, "使用箇所：　"},
         {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
-        {"chk_yuki", CtlKind::Tick, 2700, 600, 1095, 195},
+        {"chk_yuki", CtlKind::Tick, 2700, 600, 1095, 195, "多雪区域"},
         {"Label3", CtlKind::Label, 4740, 600, 1560, 195, "折板スパン：Ｌ1＝"},
         {"txt_L1", CtlKind::Text, 6300, 540, 675, 270},
         {"Label4", CtlKind::Label, 7020, 570, 300, 255, "m", kGothic, 11.25},
-        {"Label5", CtlKind::Label, 3960, 930, 1635, 375, "水平面屋根荷重    固定(含自重)＋積載 "},
+        {"Label5", CtlKind::WrapLabel, 3960, 930, 1635, 375, "水平面屋根荷重    固定(含自重)＋積載 "},
         {"Label6", CtlKind::Label, 5640, 1020, 660, 195, ":G＋P＝"},
         {"txt_G", CtlKind::Text, 6300, 960, 675, 270},
         {"Label7", CtlKind::Label, 7020, 1020, 450, 195, "N/m2"},
@@ -65,8 +65,6 @@ void Form10::build() {
         {"Label15", CtlKind::Label, 240, 7140, 6495, 195,
          "変更する折板の選択→変更→計算→結果の保存　　削除する折板の選択→削除"},
     });
-    chk_yuki()->setText(QStringLiteral("多雪区域"));
-    ctl_.get<QLabel>("Label5")->setWordWrap(true);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label14", "Label15"}, "cmd1");
 
     QWidget* supports = ctl_.group("frm1", 7500, 480, 1575, 1395);
@@ -86,7 +84,7 @@ void Form10::build() {
         {"opt_nn", CtlKind::RadioOpt, 2820, 60, 855, 255, "しない"},
         {"lbl_n1", CtlKind::Label, 540, 420, 1900, 195, "折板軒先長さ ： Ｌ2＝"},
         {"txt_L2", CtlKind::Text, 2460, 360, 675, 270},
-        {"lbl_n2", CtlKind::Label, 3180, 390, 300, 255, "m", kGothic, 11.25},
+        {"lbl_n2", CtlKind::Label, 3180, 420, 300, 255, "m", kGothic, 11.25},
         {"lbl_n3", CtlKind::Label, 360, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
         {"txt_Wh", CtlKind::Text, 2460, 720, 675, 270},
         {"lbl_n4", CtlKind::Label, 3180, 780, 450, 195, "N/m2"},
@@ -162,11 +160,6 @@ void Form10::build() {
     for (int n : {5, 4, 3, 2, 1}) order.push_back(slotTick(n));
     for (const char* n : {"chk_yuki", "cmd2", "cmd3"}) order.push_back(ctl_.widget(QString::fromUtf8(n)));
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    OneTabStop({opt("opt1"), opt("opt2"), opt("opt3")});
-    OneTabStop({opt("opt_ny"), opt("opt_nn")});
-    std::vector<OptionBase*> caseSlots;
-    for (int n = 1; n <= 8; ++n) caseSlots.push_back(slotOption(n));
-    OneTabStop(caseSlots);
 
     opt("opt1")->button()->setChecked(true);
 }

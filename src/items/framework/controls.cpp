@@ -22,10 +22,55 @@ void OptionBase::setValue(bool on) {
     if (onClick) onClick();
 }
 
-void OptionBase::userClicked(bool wasOn) {
-    if (wasOn) return;
+void OptionBase::userClicked() {
     if (group_) group_->turnOthersOff(this);
     if (onClick) onClick();
+}
+
+bool OptionBase::arrowKey(int key) {
+    if (!group_ || !group_->oneTabStop()) return false;
+    bool forward;
+    switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_Right: forward = true; break;
+        case Qt::Key_Up:
+        case Qt::Key_Left: forward = false; break;
+        default: return false;
+    }
+    OptionBase* to = group_->neighbour(this, forward);
+    if (!to) return true;
+    // As the engineer's choice: focus, then a click that turns it on.
+    to->button()->setFocus(Qt::TabFocusReason);
+    to->button()->click();
+    return true;
+}
+
+void OptionBase::tabStopMayMove() {
+    if (group_) group_->placeTabStop();
+}
+
+namespace {
+// Whether Tab could land on the option: shown (as far as its own flag goes)
+// and enabled.
+bool CanTakeFocus(const OptionBase* o) {
+    const QAbstractButton* b = o->button();
+    return !b->isHidden() && b->isEnabled();
+}
+}  // namespace
+
+OptionGroup::~OptionGroup() {
+    // The options may outlive the group; they must not reach it any more.
+    for (auto* m : members_) m->setGroup(nullptr);
+}
+
+void OptionGroup::add(OptionBase* o) {
+    members_.push_back(o);
+    o->setGroup(this);
+    if (!oneTabStop()) return;
+    QObject::connect(o->button(), &QAbstractButton::toggled, o->button(), [o] {
+        if (OptionGroup* g = o->group()) g->placeTabStop();
+    });
+    placeTabStop();
 }
 
 void OptionGroup::turnOthersOff(OptionBase* on) {
@@ -43,21 +88,38 @@ OptionBase* OptionGroup::selected() const {
     return nullptr;
 }
 
-void OneTabStop(const std::vector<OptionBase*>& group) {
-    auto refresh = [group] {
-        OptionBase* stop = group.empty() ? nullptr : group.front();
-        for (OptionBase* o : group)
-            if (o->value()) {
-                stop = o;
-                break;
-            }
-        for (OptionBase* o : group) o->button()->setFocusPolicy(o == stop ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    for (OptionBase* o : group) QObject::connect(o->button(), &QAbstractButton::toggled, o->button(), refresh);
-    refresh();
+OptionBase* OptionGroup::tabStop() const {
+    OptionBase* on = selected();
+    if (on && CanTakeFocus(on)) return on;
+    for (auto* m : members_)
+        if (CanTakeFocus(m)) return m;
+    return nullptr;
 }
 
-TickBox::TickBox(QWidget* parent) : QCheckBox(parent) { setTristate(false); }
+void OptionGroup::placeTabStop() {
+    if (!oneTabStop()) return;
+    OptionBase* stop = tabStop();
+    for (OptionBase* m : members_) m->button()->setFocusPolicy(m == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+OptionBase* OptionGroup::neighbour(const OptionBase* from, bool forward) const {
+    const auto n = static_cast<int>(members_.size());
+    const auto at = std::find(members_.begin(), members_.end(), from);
+    if (at == members_.end()) return nullptr;
+    const int i = static_cast<int>(at - members_.begin());
+    for (int step = 1; step < n; ++step) {
+        OptionBase* m = members_[static_cast<size_t>(((forward ? i + step : i - step) % n + n) % n)];
+        if (CanTakeFocus(m)) return m;
+    }
+    return nullptr;
+}
+
+TickBox::TickBox(QWidget* parent) : QCheckBox(parent) {
+    setTristate(false);
+    // Opaque like the designed control: a rule drawn under a tick box does
+    // not run through it.
+    setAutoFillBackground(true);
+}
 
 int TickBox::value() const {
     switch (checkState()) {

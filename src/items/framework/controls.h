@@ -6,6 +6,7 @@
 // boxes with the focus/click/double-click/Enter behaviour, and section lists
 // whose ListIndex is -1 after typing.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,14 +25,21 @@ public:
     std::function<void()> onClick;
     bool value() const { return button()->isChecked(); }
     // Turning an option on from code runs its Click like a user's click, but
-    // only when it was off; turning it off runs nothing.
+    // only when it was off; turning it off, or on when it is on, runs nothing.
     void setValue(bool on);
     void setGroup(OptionGroup* g) { group_ = g; }
+    OptionGroup* group() const { return group_; }
     virtual QAbstractButton* button() = 0;
     const QAbstractButton* button() const { return const_cast<OptionBase*>(this)->button(); }
 
 protected:
-    void userClicked(bool wasOn);
+    // The engineer's click (mouse or space bar) runs Click every time, also
+    // on an option that is already on: a case slot under change is stored
+    // again by clicking it.
+    void userClicked();
+    // An arrow key inside a group of one Tab stop; true when it was used.
+    bool arrowKey(int key);
+    void tabStopMayMove();
 
 private:
     OptionGroup* group_ = nullptr;
@@ -43,8 +51,7 @@ public:
     explicit OptionT(QWidget* parent) : Base(parent) {
         Base::setCheckable(true);
         Base::setAutoExclusive(false);
-        QObject::connect(this, &QAbstractButton::pressed, [this] { wasOn_ = Base::isChecked(); });
-        QObject::connect(this, &QAbstractButton::clicked, [this] { userClicked(wasOn_); });
+        QObject::connect(this, &QAbstractButton::clicked, [this] { userClicked(); });
     }
     QAbstractButton* button() override { return this; }
 
@@ -53,34 +60,47 @@ protected:
     void nextCheckState() override {
         if (!Base::isChecked()) Base::setChecked(true);
     }
-
-private:
-    bool wasOn_ = false;
+    void keyPressEvent(QKeyEvent* e) override {
+        if (arrowKey(e->key())) return;
+        Base::keyPressEvent(e);
+    }
+    void changeEvent(QEvent* e) override {
+        Base::changeEvent(e);
+        if (e->type() == QEvent::EnabledChange) tabStopMayMove();
+    }
 };
 
 using PushOption = OptionT<QPushButton>;    // option in push-button style
 using RadioOption = OptionT<QRadioButton>;  // standard option
 
 // Options of one group: turning one on turns the others off. No option is on
-// until one is chosen.
+// until one is chosen. On the item forms a group takes one Tab stop, at its
+// selected option (the first while none is), and the arrow keys move through
+// it and choose; a click still gives any of them the focus.
 class OptionGroup {
 public:
-    void add(OptionBase* o) {
-        members_.push_back(o);
-        o->setGroup(this);
-    }
+    enum class TabStops { One, Every };
+    explicit OptionGroup(TabStops tabs = TabStops::One) : tabs_(tabs) {}
+    ~OptionGroup();
+    OptionGroup(const OptionGroup&) = delete;
+    OptionGroup& operator=(const OptionGroup&) = delete;
+    void add(OptionBase* o);
     void turnOthersOff(OptionBase* on);
     void clear();  // every option off
     OptionBase* selected() const;
     const std::vector<OptionBase*>& members() const { return members_; }
+    bool oneTabStop() const { return tabs_ == TabStops::One; }
+    // The option that Tab visits; null while no option can take the focus.
+    OptionBase* tabStop() const;
+    void placeTabStop();
+    // The next option that can take the focus, going forward or back, round
+    // the group; null when there is none other.
+    OptionBase* neighbour(const OptionBase* from, bool forward) const;
 
 private:
     std::vector<OptionBase*> members_;
+    TabStops tabs_;
 };
-
-// Tab visits a group of options once, at its selected option (the first
-// while none is); a click still gives any of them the focus.
-void OneTabStop(const std::vector<OptionBase*>& group);
 
 // Tick box holding 0, 1 or the greyed 2. Setting it from code runs nothing.
 class TickBox : public QCheckBox {

@@ -1,12 +1,13 @@
 #pragma once
 // Forms are laid out at absolute positions in twips from one table of
-// controls; every widget carries its control name as object name.
+// controls; every widget carries its control name as object name. A
+// WrapLabel breaks its caption over the lines of its box.
 #include <QHash>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
 
-enum class CtlKind { Label, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine };
+enum class CtlKind { Label, WrapLabel, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine };
 
 struct ControlSpec {
     const char* name;
@@ -18,6 +19,15 @@ struct ControlSpec {
 };
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height);
+
+// How far (pixels) a caption reaches past the room its control gives it: the
+// label's inside, the room beside an option's or tick box's mark, a button's
+// inside; for a label that wraps, how much taller it is. 0 when it fits.
+int CaptionOverflow(const QWidget* w);
+// Fits a fixed caption into its control with the fonts the program
+// substitutes, without moving or resizing the control: the control's font is
+// drawn narrower (down to 75 %), then smaller (down to 6 pt).
+void FitCaption(QWidget* w);
 
 class ControlSet {
 public:

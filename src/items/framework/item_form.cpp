@@ -20,25 +20,6 @@
 namespace {
 ShellServices* g_shell = nullptr;
 
-// A narrow graphical button shows its caption over several lines, as the
-// forms were designed; the object keeps its caption as one text for tests.
-void WrapCaption(QPushButton* b) {
-    const QString caption = b->text();
-    const QFontMetrics fm(b->font());
-    const int room = b->width() - 4;
-    if (fm.horizontalAdvance(caption) <= room) return;
-    QString wrapped, line;
-    for (QChar c : caption) {
-        if (!line.isEmpty() && fm.horizontalAdvance(line + c) > room) {
-            wrapped += line + '\n';
-            line.clear();
-        }
-        line += c;
-    }
-    b->setText(wrapped + line);
-    b->setAccessibleName(caption);
-}
-
 class NoShell : public ShellServices {
 public:
     int NavTick(ItemId) override { return 0; }
@@ -93,7 +74,10 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         w->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; padding: 0px; }"
                                         "QPushButton:disabled { color: gray; }")
                              .arg(QString::fromLatin1(b.color)));
-        WrapCaption(w);
+        // Fitted again for the room the colours' frame leaves.
+        w->setFont(font());
+        w->setText(QString::fromUtf8(b.caption));
+        FitCaption(w);
     }
     int perColumn = (item_.caseSlots + L.columns - 1) / L.columns;
     for (int n = 1; n <= item_.caseSlots; ++n) {
@@ -112,6 +96,14 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         slotOpts_.push_back(opt);
         slotTicks_.push_back(tick);
     }
+    // Tab through the case controls: the four case buttons, the slots, their
+    // ticks, the print buttons. A form with its own order sets it afterwards.
+    std::vector<QWidget*> order;
+    for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E"}) order.push_back(cmd(n));
+    order.insert(order.end(), slotOpts_.begin(), slotOpts_.end());
+    order.insert(order.end(), slotTicks_.begin(), slotTicks_.end());
+    for (const char* n : {"cmd2", "cmd3"}) order.push_back(cmd(n));
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     connect(cmd("cmd_H"), &QPushButton::clicked, this, [this] { SaveCase(); });
     connect(cmd("cmd_I"), &QPushButton::clicked, this, [this] { ShowSheet(); });
     connect(cmd("cmd_C"), &QPushButton::clicked, this, [this] { ChangeCase(); });

@@ -89,14 +89,14 @@ void Form3::build() {
         {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "母屋の設計", kGothic, 14.25},
         {"lbl_N", CtlKind::Label, 240, 600, 780, 195, "使用箇所：　"},
         {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
-        {"chk_yuki", CtlKind::Tick, 2700, 600, 1155, 255},
+        {"chk_yuki", CtlKind::Tick, 2700, 600, 1155, 255, "多雪区域"},
         {"lbl_L1", CtlKind::Label, 3960, 540, 2300, 195, "母屋スパン：Ｌ1＝"},
         {"txt_L1", CtlKind::Text, 6300, 480, 675, 270},
         {"lbl_L1u", CtlKind::Label, 7020, 540, 300, 195, "m"},
         {"lbl_Bp", CtlKind::Label, 3960, 900, 2300, 195, "母屋ピッチ：Ｂ＝"},
         {"txt_B", CtlKind::Text, 6300, 840, 675, 270},
         {"lbl_Bu", CtlKind::Label, 7020, 900, 300, 195, "m"},
-        {"lbl_G1", CtlKind::Label, 3960, 1110, 1680, 390, "水平面屋根荷重    固定(含自重)＋積載 "},
+        {"lbl_G1", CtlKind::WrapLabel, 3960, 1110, 1680, 390, "水平面屋根荷重    固定(含自重)＋積載 "},
         {"lbl_G2", CtlKind::Label, 5640, 1260, 640, 195, ":G＋P＝"},
         {"txt_G", CtlKind::Text, 6300, 1200, 675, 270},
         {"lbl_Gu", CtlKind::Label, 7020, 1260, 450, 195, "N/m2"},
@@ -126,8 +126,6 @@ void Form3::build() {
         {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
          "変更する母屋の選択→変更→計算→結果の保存　　削除する母屋の選択→削除"},
     });
-    chk_yuki()->setText(QStringLiteral("多雪区域"));
-    ctl_.get<QLabel>("lbl_G1")->setWordWrap(true);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
 

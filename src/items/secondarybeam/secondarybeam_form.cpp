@@ -274,6 +274,8 @@ void Form11::build() {
 void Form11::buildSketch() {
     auto* pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic1"));
+    // The sketch is a Tab stop of its own, after the case slots.
+    pic->setFocusPolicy(Qt::StrongFocus);
     PlaceTwips(pic, 6060, 480, 2715, 1575);
     ctl_.add(pic->objectName(), pic);
     auto line = [&](int n, int x1, int y1, int x2, int y2, int width = 1) {
@@ -370,6 +372,7 @@ void Form11::wireEditing() {
                          "txt_a3", "txt_a4", "opt_h",   "opt_i",   "opt_y1",  "opt_y2",  "opt_m",  "opt_rm",
                          "opt_rm1", "opt_rm2", "cmd1",  "cmd_H",   "cmd_I",   "cmd_C",   "cmd_E"};
     for (int n = 1; n <= 30; ++n) order << QStringLiteral("opt_h%1").arg(n);
+    order << "pic1";
     for (int n = 1; n <= 20; ++n) order << QStringLiteral("chk_h%1").arg(n);
     for (int n = 30; n >= 21; --n) order << QStringLiteral("chk_h%1").arg(n);
     order << "cmd2" << "cmd3" << "cbo1";

@@ -174,9 +174,8 @@ void Form9::build() {
         {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
         {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
         {"lbl_S2", CtlKind::Label, 2820, 420, 435, 195, "N/m2"},
-        {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195},
+        {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195, "多雪区域"},
     }, frame);
-    heavySnow()->setText(QStringLiteral("多雪区域"));
     snow_.add(opt("opt_S1"));
     snow_.add(opt("opt_S2"));
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
@@ -231,14 +230,6 @@ void Form9::snowChosen(bool snow) {
         heavySnow()->setValue(0);
     }
     for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(snow);
-    snowTabStop();
-}
-
-// The two options take one tab stop, at the chosen one.
-void Form9::snowTabStop() {
-    OptionBase* on = snow_.selected();
-    for (OptionBase* o : snow_.members())
-        o->button()->setFocusPolicy(!on || o == on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Form9::Hensuu() {
@@ -368,7 +359,6 @@ void Form9::Hiraku(const CaseRecord& r) {
     box("txt_PH")->setText(BoxNumberText(StairPlateDepth));
     if (opt("opt_S1")->value())
         for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
-    snowTabStop();
 }
 
 void Form9::Keisan_P1() {

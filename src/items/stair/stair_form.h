@@ -46,7 +46,6 @@ public:
 private:
     void build();
     void snowChosen(bool snow);
-    void snowTabStop();
     StairInputs inputsFromForm() const;
     void drawBlock(int caseNo, double offsetY);
 

@@ -132,7 +132,7 @@ void Form5::build() {
         {"lbl_LKn", CtlKind::Label, 6240, 840, 1440, 195, "支点間長さ：Lk＝"},
         {"txt_LK", CtlKind::Text, 7680, 780, 675, 270},
         {"lbl_LKu", CtlKind::Label, 8400, 810, 600, 255, "m", kGothic, 11.25},
-        {"lbl_LKnote", CtlKind::Label, 6180, 1140, 2880, 420, "（中間梁、座屈止めが有る場合は、　その間の最大距離）",
+        {"lbl_LKnote", CtlKind::WrapLabel, 6180, 1140, 2880, 420, "（中間梁、座屈止めが有る場合は、　その間の最大距離）",
          kGothic, 8.25},
         {"lbl_Bn", CtlKind::Label, 6660, 1680, 1020, 195, "負担巾：B＝"},
         {"txt_B", CtlKind::Text, 7680, 1620, 675, 270},
@@ -166,7 +166,6 @@ void Form5::build() {
         {"Line5", CtlKind::HLine, 3900, 5580, 3060, 15},
         {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
     });
-    ctl_.widget("lbl_LKnote")->setProperty("wordWrap", true);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     auto* calc = ctl_.get<QPushButton>("cmd1");
 

@@ -113,7 +113,7 @@ void Form6::build() {
         {"lbl_title", CtlKind::Label, 840, 120, 1275, 195, "耐風梁の設計"},
         {"lbl_B", CtlKind::Label, 4260, 600, 1320, 195, "耐風梁の記号："},
         {"txt_B", CtlKind::Text, 5580, 540, 675, 270},
-        {"lbl_LBnote", CtlKind::Label, 6600, 600, 2295, 315, "(中間梁、座屈止めが有る場合は、その間の最大距離)",
+        {"lbl_LBnote", CtlKind::WrapLabel, 6600, 600, 2295, 315, "(中間梁、座屈止めが有る場合は、その間の最大距離)",
          kGothic, 8.25},
         {"lbl_L", CtlKind::Label, 4140, 1020, 1440, 195, "耐風梁長さ：Ｌ＝"},
         {"txt_L", CtlKind::Text, 5580, 960, 675, 270},
@@ -158,7 +158,6 @@ void Form6::build() {
          "変更する耐風梁の選択→変更→計算→結果の保存　　削除する耐風梁の選択→削除"},
     });
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    ctl_.get<QLabel>("lbl_LBnote")->setWordWrap(true);
     auto* calc = ctl_.get<QPushButton>("cmd1");
 
     QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1575);

@@ -1,0 +1,276 @@
+// Options as the engineer meets them on every item form: a click runs the
+// option's Click also when it is already on (code that sets it on again runs
+// nothing), and Tab visits each option group once, at its selected option.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "support/app_fixture.h"
+#include "support/road.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The named control that holds the focus (a list's own edit counts as the list).
+QString FocusedControl() {
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+struct CaseRow {
+    const char* name;
+    ItemId id;
+    std::vector<const char*> options;
+    std::vector<std::pair<const char*, const char*>> texts;
+    const char* edited;  // a box whose typing puts the stored case under change
+};
+
+// One valid case of each item, as an engineer types it.
+const CaseRow kCases[] = {
+    {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
+     {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
+      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
+     "txt_L1"},
+    {"Girt", ItemId::Doubuti, {"opt_dy"},
+     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
+     "txt_L"},
+    {"Stud", ItemId::Mabasira, {"opt_h"},
+     {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
+      {"txt_J", "300"}, {"txt_W", "1000"}},
+     "txt_H"},
+    {"WindBeam", ItemId::Taifubari, {"opt_h"},
+     {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
+      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
+     "txt_L"},
+    {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
+     {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
+      {"txt2", "80"}, {"txt3", "20"}},
+     "txt_L"},
+    {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
+     {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
+      {"txt_T", "6"}, {"txt_L", "5"}},
+     "txt_P"},
+    {"Stair", ItemId::Stairs, {"opt_S1"},
+     {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
+      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
+     "txt_L2"},
+    {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
+     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
+      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
+     "txt_L1"},
+    {"SecondaryBeam", ItemId::Kobari, {"opt4"},
+     {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
+     "txt_L"},
+};
+
+void PrintTo(const CaseRow& row, std::ostream* os) { *os << row.name; }
+
+class OptionForm : public AppFixture {
+protected:
+    void open(ItemId id) {
+        enterNewJob(QStringLiteral("J"));
+        f = choose(id);
+        ASSERT_NE(f, nullptr);
+    }
+    OptionBase* opt(const char* name) const { return dynamic_cast<OptionBase*>(f->ctl().widget(u(name))); }
+    ListBox* list(const char* name) const { return f->ctl().get<ListBox>(u(name)); }
+    // A click on the indicator: a standard option answers only there and on its caption.
+    void click(OptionBase* o) const {
+        QAbstractButton* b = o->button();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+    }
+
+    ItemForm* f = nullptr;
+};
+
+}  // namespace
+
+// --- A click on an option that is already on -------------------------------
+
+class SlotClickedAgain : public OptionForm, public ::testing::WithParamInterface<CaseRow> {};
+
+TEST_P(SlotClickedAgain, PutsTheStoredCaseUnderChangeBackOnTheForm) {
+    const CaseRow& row = GetParam();
+    open(row.id);
+    for (const char* o : row.options) opt(o)->setValue(true);
+    for (const auto& [box, text] : row.texts) f->ctl().get<TextBox>(box)->setText(u(text));
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    f->cmd("cmd_H")->click();
+    ASSERT_EQ(f->selectedSlot(), 1);
+    ASSERT_EQ(f->slotTick(1)->value(), 1);
+    const QString result = f->resultLabel()->caption();
+    const QString itemFile = QDir(DataFileFolder()).filePath(f->FileName());
+    const QByteArray stored = root->bytes(u("DataFile/") + f->FileName());
+
+    // Typing puts the stored case under change.
+    TextBox* edited = f->ctl().get<TextBox>(row.edited);
+    const QString typed = edited->text();
+    road::TypeOver(edited, QStringLiteral("7"));
+    ASSERT_EQ(f->slotTick(1)->value(), 0);
+    ASSERT_FALSE(f->hasResult());
+
+    // Code that turns the selected slot on again runs nothing.
+    f->slotOption(1)->setValue(true);
+    EXPECT_EQ(edited->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->slotTick(1)->value(), 0);
+
+    // The engineer's click stores it again: its record back on the form, the
+    // stored results shown without recalculating, the tick on.
+    click(f->slotOption(1));
+    EXPECT_EQ(edited->text(), typed);
+    EXPECT_EQ(f->resultLabel()->caption(), result);
+    EXPECT_EQ(f->slotTick(1)->value(), 1);
+    EXPECT_EQ(f->selectedSlot(), 1);
+    EXPECT_TRUE(f->cmd("cmd_I")->isEnabled());
+    EXPECT_TRUE(QFile::exists(itemFile));
+    EXPECT_EQ(root->bytes(u("DataFile/") + f->FileName()), stored);
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SlotClickedAgain, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FamilyRow {
+    const char* name;
+    ItemId id;
+    const char* option;
+    int defaultRow;  // the row the option chooses
+};
+
+class FamilyClickedAgain : public OptionForm, public ::testing::WithParamInterface<FamilyRow> {};
+
+TEST_P(FamilyClickedAgain, RefillsTheListAtTheFamilysRow) {
+    const FamilyRow& row = GetParam();
+    open(row.id);
+    OptionBase* family = opt(row.option);
+    click(family);
+    ListBox* cbo1 = list("cbo1");
+    ASSERT_EQ(cbo1->ListIndex(), row.defaultRow);
+    const int rows = cbo1->count();
+    const QString chosen = cbo1->currentText();
+
+    for (int other : {row.defaultRow + 1, -1}) {  // another row, then a typed text
+        cbo1->setListIndex(other);
+        if (other < 0) cbo1->setEditText(QStringLiteral("typed"));
+        ASSERT_NE(cbo1->ListIndex(), row.defaultRow);
+        click(family);
+        EXPECT_TRUE(family->value());
+        EXPECT_EQ(cbo1->ListIndex(), row.defaultRow) << other;
+        EXPECT_EQ(cbo1->currentText(), chosen) << other;
+        EXPECT_EQ(cbo1->count(), rows) << "filled once, not appended";
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, FamilyClickedAgain,
+                         ::testing::Values(FamilyRow{"Purlin", ItemId::Moya, "opt_m", 1},
+                                           FamilyRow{"Girt", ItemId::Doubuti, "opt_k1", 17},
+                                           FamilyRow{"Stud", ItemId::Mabasira, "opt_k1", 17},
+                                           FamilyRow{"WindBeam", ItemId::Taifubari, "opt_m", 8},
+                                           FamilyRow{"Brace", ItemId::Bresu, "opt_t", 0},
+                                           FamilyRow{"SecondaryBeam", ItemId::Kobari, "opt_i", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CountClickedAgain : public OptionForm {};
+
+TEST_F(CountClickedAgain, RedrawsTheMarksOfItsLoads) {
+    open(ItemId::Kobari);
+    click(opt("opt6"));
+    click(opt("opt_p2"));
+    QWidget* spacing = f->ctl().widget("lbl_ab");
+    ASSERT_TRUE(spacing->isVisibleTo(f));
+    // Another load type redraws the sketch without the spacings.
+    click(opt("opt5"));
+    ASSERT_TRUE(opt("opt_p2")->value());
+    ASSERT_FALSE(spacing->isVisibleTo(f));
+    click(opt("opt_p2"));
+    EXPECT_TRUE(spacing->isVisibleTo(f));
+    EXPECT_EQ(f->ctl().get<CaptionLabel>("lbl_ab")->caption(), QStringLiteral("a1"));
+    EXPECT_EQ(f->ctl().get<CaptionLabel>("lbl_Pd")->caption(), QStringLiteral("P2"));
+}
+
+// --- One Tab stop per option group --------------------------------------------
+
+struct TabRow {
+    const char* name;
+    ItemId id;
+    std::vector<const char*> on;  // options turned on first, in this order
+    const char* from;
+    const char* stops;  // what Tab visits next, in order
+};
+
+class GroupTabStops : public OptionForm, public ::testing::WithParamInterface<TabRow> {};
+
+TEST_P(GroupTabStops, LandOnTheSelectedOptionAndLeaveTheGroup) {
+    const TabRow& row = GetParam();
+    open(row.id);
+    for (const char* o : row.on) opt(o)->setValue(true);
+    f->ctl().widget(u(row.from))->setFocus(Qt::TabFocusReason);
+    const QStringList want = u(row.stops).split(' ');
+    QStringList seen;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << FocusedControl();
+    }
+    EXPECT_EQ(seen.join(' ').toStdString(), row.stops);
+}
+
+// Each group with its designed or a later option chosen; disabled controls
+// (the case buttons before a result, greyed options and boxes) are skipped.
+INSTANTIATE_TEST_SUITE_P(
+    Items, GroupTabStops,
+    ::testing::Values(
+        TabRow{"PurlinFresh", ItemId::Moya, {}, "cmd1", "opt_A txt_A opt_ny txt_L2 txt_Wh opt1 opt_rm cbo1 opt_h1 chk_h1"},
+        TabRow{"Purlin", ItemId::Moya, {"opt_B", "opt_nn", "opt3", "opt_k2", "opt_h3"}, "cmd1",
+               "opt_B txt_A opt_nn opt3 opt_k2 cbo1 opt_h3 chk_h1"},
+        TabRow{"Girt", ItemId::Doubuti, {"opt_dy", "opt3", "opt_y2", "opt_h5"}, "cmd1",
+               "opt_dy opt3 opt_y2 cbo1 opt_h5 chk_h1"},
+        TabRow{"GirtVertical", ItemId::Doubuti, {"opt_dt"}, "cmd1", "opt_dt opt1 opt_rm cbo1"},
+        TabRow{"Stud", ItemId::Mabasira, {"opt_rm2", "opt_h10"}, "cmd1", "opt_rm2 cbo1 opt_h10 chk_h1"},
+        TabRow{"WindBeam", ItemId::Taifubari, {"opt_m", "opt_h2"}, "cmd1", "opt_m cbo1 opt_h2 chk_h1"},
+        TabRow{"DeckPlate", ItemId::Dekki, {"opt_S2", "opt3", "opt_Z2", "opt_h7"}, "txt_G",
+               "opt_S2 txt_S opt3 cmd1 opt_h7 chk_h10"},
+        TabRow{"DeckPlateSection", ItemId::Dekki, {"opt_S2", "opt_Z2"}, "chk_h1", "chk_yuki opt_Z2 txt3"},
+        TabRow{"Brace", ItemId::Bresu, {"opt_y", "opt_b2", "opt_h10"}, "txt_L2",
+               "opt_y opt_b2 cbo1 cmd1 opt_h10 chk_h1"},
+        TabRow{"StairNoSnow", ItemId::Stairs, {"opt_S1"}, "txt_G", "opt_S1 txt_L1"},
+        TabRow{"Stair", ItemId::Stairs, {"opt_S2", "opt_h4"}, "txt_G", "opt_S2 txt_S chk_yuki txt_L1"},
+        TabRow{"StairSlots", ItemId::Stairs, {"opt_h4"}, "chk_h1", "opt_h4 txt_H"},
+        TabRow{"FoldedPlate", ItemId::Seppan, {"opt3", "opt_nn", "opt_h4"}, "txt_W2", "opt3 opt_nn txt1"},
+        TabRow{"FoldedPlateSlots", ItemId::Seppan, {"opt_h4"}, "cmd1", "opt_h4 chk_h8"},
+        TabRow{"SecondaryBeamFresh", ItemId::Kobari, {}, "txt_B", "opt1 opt4 opt_L txt_w11"},
+        TabRow{"SecondaryBeam", ItemId::Kobari, {"opt2", "opt6", "opt_S", "opt_p3"}, "txt_B",
+               "opt2 opt6 opt_S txt_w11 txt_w12 opt_p3 txt_p11"},
+        TabRow{"SecondaryBeamSlots", ItemId::Kobari, {"opt_rm2", "opt_h30"}, "txt_a4",
+               "opt_rm2 cmd1 opt_h30 pic1 chk_h1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class GroupArrows : public OptionForm {};
+
+// Inside a group the arrow keys move and choose, as the engineer's click.
+TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
+    open(ItemId::Moya);
+    opt("opt_rm")->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Down);
+    EXPECT_EQ(FocusedControl(), QStringLiteral("opt_m"));
+    EXPECT_TRUE(opt("opt_m")->value());
+    EXPECT_FALSE(opt("opt_rm")->value());
+    EXPECT_EQ(list("cbo1")->ListIndex(), 1);  // the channels, at their row
+    QTest::keyClick(opt("opt_m")->button(), Qt::Key_Up);
+    QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Up);  // round to the last
+    EXPECT_EQ(FocusedControl(), QStringLiteral("opt_y2"));
+    EXPECT_TRUE(opt("opt_y2")->value());
+    // Greyed options are passed over: a vertical girt keeps the simple span.
+    f = choose(ItemId::Doubuti);
+    opt("opt_dt")->setValue(true);
+    opt("opt1")->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(opt("opt1")->button(), Qt::Key_Down);
+    EXPECT_EQ(FocusedControl(), QStringLiteral("opt1"));
+    EXPECT_TRUE(opt("opt1")->value());
+}
