@@ -12,9 +12,10 @@
 
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
-    QApplication::setWindowIcon(ProgramIcon());
     InstallJapaneseTranslations(&app);
+    // The icon's "V" is drawn in a substituted font.
     InstallFontSubstitutions();
+    QApplication::setWindowIcon(ProgramIcon());
     // Job files lie in the data root, item files in DataFile below it; never
     // in the executable's folder, which a rebuild may wipe.
     QString root, error;
@@ -26,6 +27,7 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     SetRealUi(&ui);
     MDIForm1 main;
     main.Load();
+    PreparePrintingWhenIdle(&main);
     if (started) started(main);
     const int rc = app.exec();
     SetRealUi(nullptr);
