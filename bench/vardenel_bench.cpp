@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,14 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// CPU time, which other work on the machine disturbs less than wall time.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 const QString kJob = QStringLiteral("全項目");
 constexpr int kIdleAfterStartMs = 600;  // the engineer looks at the start screen
@@ -310,6 +319,7 @@ int startProgram(QApplication& app) {
         main.endProgram = [] {};
         afterFirstPaint(&main, [] {
             ready();
+            out(QStringLiteral("cpu_ms"), cpuMs(CLOCK_PROCESS_CPUTIME_ID));
             out(QStringLiteral("peak_kib"), peakKiB());
             QCoreApplication::exit(0);
         });
@@ -328,6 +338,7 @@ int startBare(QApplication& app) {
     w.show();
     afterFirstPaint(&w, [] {
         ready();
+        out(QStringLiteral("cpu_ms"), cpuMs(CLOCK_PROCESS_CPUTIME_ID));
         out(QStringLiteral("peak_kib"), peakKiB());
         QCoreApplication::exit(0);
     });
@@ -350,8 +361,10 @@ void timeDialog() {
     rejectDialogWhenShown();
     RealUi real;
     const auto t0 = Clock::now();
+    const double c0 = threadCpuMs();
     std::unique_ptr<DrawingSurface> none = real.openPrinter();
     out(QStringLiteral("dialog_first_ms"), msSince(t0));
+    out(QStringLiteral("dialog_first_cpu_ms"), threadCpuMs() - c0);
 }
 
 void timeShows(MDIForm1& main, ItemForm* f) {
@@ -359,9 +372,11 @@ void timeShows(MDIForm1& main, ItemForm* f) {
         main.closePreviews();
         drain();
         const auto t0 = Clock::now();
+        const double c0 = threadCpuMs();
         f->cmd("cmd_I")->click();
         drain();
         out(i == 0 ? QStringLiteral("show_first_ms") : QStringLiteral("show_later_ms"), msSince(t0));
+        if (i == 0) out(QStringLiteral("show_first_cpu_ms"), threadCpuMs() - c0);
         if (!main.previews().previews().ExistingForm24()) std::fprintf(stderr, "no preview shown\n");
     }
     main.closePreviews();
@@ -380,9 +395,11 @@ int session(QApplication& app, const QString& dir, bool dialogFirst) {
             QTimer::singleShot(kIdleAfterStartMs, [&main, &ui, dialogFirst] {
                 Form19* s = main.form19();
                 auto t0 = Clock::now();
+                double c0 = threadCpuMs();
                 pickJob(s);
                 drain();
                 out(QStringLiteral("pick_ms"), msSince(t0));
+                out(QStringLiteral("pick_cpu_ms"), threadCpuMs() - c0);
                 t0 = Clock::now();
                 enterJob(s);
                 drain();
@@ -442,24 +459,30 @@ int printFloor(const QString& dir, int rounds) {
     const QString rawPdf = QDir(dir).filePath(QStringLiteral("../raw.pdf"));
     ui.pdfPath = progPdf;
     for (int r = 0; r < rounds; ++r) {
+        double programCpu = 0, rawCpu = 0;
         auto program = [&] {
             double ms = 0;
+            programCpu = 0;
             for (const ItemRow& row : kItems) {
                 ItemForm* f = choose(main, row.id);
                 drain();
                 const auto t0 = Clock::now();
+                const double c0 = threadCpuMs();
                 f->cmd("cmd2")->click();
                 ms += msSince(t0);
+                programCpu += threadCpuMs() - c0;
             }
             return ms;
         };
         auto raw = [&] {
+            const double c0 = threadCpuMs();
             double ms = 0;
             for (const auto& ops : pages) {
                 const auto t0 = Clock::now();
                 rawPrint(ops, rawPdf);
                 ms += msSince(t0);
             }
+            rawCpu = threadCpuMs() - c0;
             return ms;
         };
         double p, q;
@@ -472,6 +495,7 @@ int printFloor(const QString& dir, int rounds) {
         }
         out(QStringLiteral("print_program_ms"), p);
         out(QStringLiteral("print_raw_ms"), q);
+        out(QStringLiteral("print_cpu_ratio"), programCpu / rawCpu);
     }
     return 0;
 }
@@ -572,6 +596,9 @@ int driver(int rounds) {
                 s[tag + "start_ratio"].push_back(a.readyMs / b.readyMs);
                 collect(a, tag + "program.", &s);
                 collect(b, tag + "bare.", &s);
+                const auto& pc = s[tag + "program.cpu_ms"];
+                const auto& bc = s[tag + "bare.cpu_ms"];
+                if (!pc.empty() && pc.size() == bc.size()) s[tag + "start_cpu_ratio"].push_back(pc.back() / bc.back());
             }
             Child c = runChild({QStringLiteral("session"), data, r % 2 ? QStringLiteral("dialog-first")
                                                                       : QStringLiteral("show-first")},
@@ -597,23 +624,31 @@ int driver(int rounds) {
         o << "| " << what << " | " << value << " | " << goal << " |\n";
     };
     o << "\nmedian (25th–75th percentile) of " << rounds << " interleaved rounds; one fresh process per sample\n"
-      << "where a first time counts; sessions idle " << kIdleAfterStartMs << " ms on the start screen first\n\n";
+      << "where a first time counts; sessions idle " << kIdleAfterStartMs << " ms on the start screen first;\n"
+      << "the first printer dialog and the first \"表示\" each come first in every other session\n\n";
     o << "| measurement | value | goal |\n|---|---|---|\n";
     for (const QString& pf : platforms) {
         const QString tag = pf == QLatin1String("xcb") ? QStringLiteral("x.") : QStringLiteral("off.");
         const QString on = pf == QLatin1String("xcb") ? QStringLiteral(" (X)") : QStringLiteral(" (offscreen)");
         row("start: program / bare window, ratio" + on, cell(tag + "start_ratio", 1, 2), "≤ 1.10");
+        row("start: program / bare window, ratio of process CPU time" + on, cell(tag + "start_cpu_ratio", 1, 2),
+            "≤ 1.10");
         row("start: program, ms" + on, cell(tag + "start_program_ms"));
         row("start: bare window, ms" + on, cell(tag + "start_bare_ms"));
         row("pick of the full job, ms" + on, cell(tag + "pick_ms"), "≤ 50 on X");
+        row("pick of the full job, CPU ms" + on, cell(tag + "pick_cpu_ms"));
         row("\"計　算\" into the picked job, ms" + on, cell(tag + "enter_ms"));
         row("first choice of an item (purlin), ms" + on, cell(tag + "choose_first_ms"));
         row("first \"表示\", ms" + on, cell(tag + "show_first_ms"), "≤ 50");
+        row("first \"表示\", CPU ms" + on, cell(tag + "show_first_cpu_ms"));
         row("later \"表示\", ms" + on, cell(tag + "show_later_ms"));
         row("first printer dialog, ms" + on, cell(tag + "dialog_first_ms"), "≤ 50");
+        row("first printer dialog, CPU ms" + on, cell(tag + "dialog_first_cpu_ms"));
         row("print-all of the full job to PDF, ms" + on, cell(tag + "print_all_ms"));
     }
     row("print-all of the full job: program / raw QPainter on QPdfWriter, ratio", cell("print_ratio", 1, 2), "≤ 1.10");
+    row("print-all: program / raw QPainter, ratio of CPU time",
+        cell("print_cpu_ratio", 1, 2));
     row("print-all: program, ms", cell("print_program_ms"));
     row("print-all: raw QPainter, ms", cell("print_raw_ms"));
     const double bare = quantile(s["off.bare.peak_kib"], 0.5);
