@@ -1,29 +1,8 @@
 #include <QApplication>
-#include <QMessageBox>
 
-#include "common/fonts.h"
-#include "common/state.h"
-#include "shell/main_window.h"
-#include "shell/program_icon.h"
-#include "shell/real_ui.h"
-#include "shell/translations.h"
+#include "shell/program_main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
-    QApplication::setWindowIcon(ProgramIcon());
-    InstallJapaneseTranslations(&app);
-    InstallFontSubstitutions();
-    // Job files lie in the data root, item files in DataFile below it; never
-    // in the executable's folder, which a rebuild may wipe.
-    QString root, error;
-    if (!DataRootFromArguments(QCoreApplication::arguments(), &root, &error) || !UseDataRoot(root, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
-        return 2;
-    }
-    RealUi ui;
-    SetRealUi(&ui);
-    MDIForm1 main;
-    main.Load();
-    return app.exec();
+    return ProgramMain(app);
 }

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "common/fonts.h"
 #include "common/state.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
@@ -59,6 +60,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     QAction* aVer = h->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, [this] { MenuVersion(); });
     aVer->setObjectName(QStringLiteral("Men_FVer"));
     mainMenus_ = {f->menuAction(), h->menuAction()};
+    // Japanese captions in the program's own font: no font-fallback search.
+    for (QWidget* m : std::initializer_list<QWidget*>{menuBar(), f, h})
+        m->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
 
     endProgram = [] { QApplication::exit(0); };
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { activeChildChanged(); });

@@ -21,7 +21,8 @@ constexpr int kDotsPerMeter = 3780;
 
 PageMetrics A4PageMetrics() { return {11906, 16838, 11906, 16838}; }
 
-PageMetrics DefaultPageMetrics() {
+namespace {
+PageMetrics askDefaultPrinter() {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return A4PageMetrics();
     QPrinter printer(info, QPrinter::HighResolution);
@@ -38,14 +39,34 @@ PageMetrics DefaultPageMetrics() {
     return m;
 }
 
+// The last closed preview's page, for the next preview: no new paper-sized
+// image to allocate.
+QImage& spareImage() {
+    static QImage spare;
+    return spare;
+}
+}  // namespace
+
+PageMetrics DefaultPageMetrics() {
+    // Asking the printer system costs tens of milliseconds: once per run.
+    static const PageMetrics metrics = askDefaultPrinter();
+    return metrics;
+}
+
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
     setObjectName(QStringLiteral("Picture2"));
     const int w = std::max(1, Twips(metrics.paperWidth));
     const int h = std::max(1, Twips(metrics.paperHeight));
-    image_ = QImage(w, h, QImage::Format_RGB32);
-    image_.setDotsPerMeterX(kDotsPerMeter);
-    image_.setDotsPerMeterY(kDotsPerMeter);
+    if (spareImage().size() == QSize(w, h)) {
+        image_ = std::move(spareImage());
+        spareImage() = QImage();
+    } else {
+        image_ = QImage(w, h, QImage::Format_RGB32);
+        image_.setDotsPerMeterX(kDotsPerMeter);
+        image_.setDotsPerMeterY(kDotsPerMeter);
+    }
     image_.fill(Qt::white);
+    blank_ = true;
     if (metrics.printableWidth > 0) sx_ = metrics.paperWidth / metrics.printableWidth / 15.0;
     if (metrics.printableHeight > 0) sy_ = metrics.paperHeight / metrics.printableHeight / 15.0;
     setFixedSize(w, h);
@@ -55,6 +76,7 @@ PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(
 PageSurface::~PageSurface() {
     // A closed preview leaves nothing to draw on: OutputSurface must not dangle.
     if (State().Surface == static_cast<DrawingSurface*>(this)) SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    spareImage() = std::move(image_);
 }
 
 QPointF PageSurface::toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
@@ -64,12 +86,18 @@ void PageSurface::Print(const std::vector<PrintItem>& items) {
     if (!text.isEmpty()) {
         QPainter p(&image_);
         p.setRenderHint(QPainter::TextAntialiasing);
-        QFont font = NamedFont(QString::fromUtf8(kMincho), fontSize_ > 0 ? fontSize_ : 11);
-        p.setFont(font);
+        const double points = fontSize_ > 0 ? fontSize_ : 11;
+        auto font = fonts_.find(points);
+        if (font == fonts_.end()) {
+            QFont f = NamedFont(QString::fromUtf8(kMincho), points);
+            font = fonts_.emplace(points, CachedFont{f, QFontMetricsF(f, &image_).ascent()}).first;
+        }
+        p.setFont(font->second.font);
         p.setPen(PaletteColor(color_));
         const QPointF at = toPixels(x_, y_);
         // CurrentY is the top of the text line.
-        p.drawText(QPointF(at.x(), at.y() + QFontMetricsF(font, &image_).ascent()), text);
+        p.drawText(QPointF(at.x(), at.y() + font->second.ascent), text);
+        blank_ = false;
         update();
     }
     x_ = 0;
@@ -82,11 +110,14 @@ void PageSurface::Line(double x1, double y1, double x2, double y2) {
     pen.setWidth(std::max(1, width_));
     p.setPen(pen);
     p.drawLine(toPixels(x1, y1), toPixels(x2, y2));
+    blank_ = false;
     update();
 }
 
 void PageSurface::Clear() {
-    image_.fill(Qt::white);
+    // A page just made is white already.
+    if (!blank_) image_.fill(Qt::white);
+    blank_ = true;
     x_ = 0;
     y_ = 0;
     update();

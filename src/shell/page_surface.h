@@ -2,8 +2,11 @@
 // The preview page picture: a white, paper-sized image that the sheets draw
 // on in twips from the top-left of the printer's printable area, stretched
 // over the whole paper so that a position lands where it lands on paper.
+#include <QFont>
 #include <QImage>
 #include <QWidget>
+
+#include <map>
 
 #include "common/drawing_surface.h"
 
@@ -17,7 +20,8 @@ struct PageMetrics {
 
 // A4 portrait with the printable area the whole sheet: the page without a printer.
 PageMetrics A4PageMetrics();
-// The default printer's paper and printable area; A4 when no printer is installed.
+// The default printer's paper and printable area; A4 when no printer is
+// installed. Asked once per run and kept.
 PageMetrics DefaultPageMetrics();
 
 class PageSurface : public QWidget, public DrawingSurface {
@@ -45,6 +49,10 @@ protected:
 
 private:
     QPointF toPixels(double x, double y) const;
+    struct CachedFont {
+        QFont font;
+        double ascent;  // in image pixels
+    };
 
     PageMetrics metrics_;
     QImage image_;
@@ -53,4 +61,6 @@ private:
     double fontSize_ = 11;
     int color_ = 0;
     int width_ = 1;
+    bool blank_ = true;  // nothing drawn since the last fill
+    std::map<double, CachedFont> fonts_;
 };

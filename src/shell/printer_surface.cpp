@@ -34,15 +34,25 @@ PrinterSurface::~PrinterSurface() {
 void PrinterSurface::Print(const std::vector<PrintItem>& items) {
     const QString text = PrintStatementText(items);
     if (drawing() && !text.isEmpty()) {
-        QFont font = NamedFont(fontName_.isEmpty() ? QString::fromUtf8(kMincho) : fontName_,
-                               fontSize_ > 0 ? fontSize_ : 11);
-        painter_.setFont(font);
+        const CachedFont& font = fontFor(fontName_.isEmpty() ? QString::fromUtf8(kMincho) : fontName_,
+                                         fontSize_ > 0 ? fontSize_ : 11);
+        painter_.setFont(font.font);
         painter_.setPen(PaletteColor(color_));
-        const double ascent = QFontMetricsF(font, printer_).ascent();
-        painter_.drawText(QPointF(px(x_), px(y_) + ascent), text);
+        painter_.drawText(QPointF(px(x_), px(y_) + font.ascent), text);
     }
     x_ = 0;
     y_ += lineAdvanceTwips(fontSize_);
+}
+
+const PrinterSurface::CachedFont& PrinterSurface::fontFor(const QString& family, double points) {
+    // A sheet uses two or three fonts over thousands of lines.
+    auto key = std::make_pair(family, points);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        QFont font = NamedFont(family, points);
+        it = fonts_.emplace(key, CachedFont{font, QFontMetricsF(font, printer_).ascent()}).first;
+    }
+    return it->second;
 }
 
 void PrinterSurface::Line(double x1, double y1, double x2, double y2) {

@@ -4,7 +4,9 @@
 // QPrinter (printer dialog, or a PDF file); the job starts here.
 #include <QPainter>
 #include <QPrinter>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "common/drawing_surface.h"
 
@@ -32,6 +34,11 @@ public:
     QPrinter* printer() const { return printer_; }
 
 private:
+    struct CachedFont {
+        QFont font;
+        double ascent;  // on the printer, in its dots
+    };
+    const CachedFont& fontFor(const QString& family, double points);
     void begin();
     bool drawing() const { return ok_ && painter_.isActive(); }
     double px(double twips) const { return twips * dotsPerTwip_; }
@@ -45,5 +52,6 @@ private:
     int color_ = 0;
     int width_ = 1;
     QString fontName_;
+    std::map<std::pair<QString, double>, CachedFont> fonts_;
     bool ok_ = true;
 };

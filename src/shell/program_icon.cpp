@@ -1,5 +1,6 @@
 #include "shell/program_icon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPen>
 
@@ -23,7 +24,16 @@ QPixmap ProgramIconPixmap(int size) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128}) icon.addPixmap(ProgramIconPixmap(s));
-    return icon;
+    // Drawn once per run: six pixmaps with bold text are not free.
+    static QIcon* icon = nullptr;
+    if (!icon) {
+        icon = new QIcon;
+        for (int s : {16, 24, 32, 48, 64, 128}) icon->addPixmap(ProgramIconPixmap(s));
+        // Pixmaps must go before the application does.
+        qAddPostRoutine([] {
+            delete icon;
+            icon = nullptr;
+        });
+    }
+    return *icon;
 }

@@ -5,4 +5,5 @@
 // The program's icon: a green "V" in a green frame, drawn rather than shipped
 // so that the window, the task bar and the version box show the same mark.
 QPixmap ProgramIconPixmap(int size);
+// Drawn on the first call, after the font substitutions are installed.
 QIcon ProgramIcon();

@@ -4,9 +4,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include "common/drawing_surface.h"
 #include "shell/main_window.h"
+#include "shell/page_surface.h"
 #include "shell/printer_surface.h"
 
 MsgAnswer RealUi::message(const MessageRequest& r) {
@@ -55,3 +57,23 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter() {
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<PrinterSurface>(std::move(printer));
 }
+
+namespace {
+class FirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // A zero timer: after this paint, when the program is idle.
+            QTimer::singleShot(0, this, [this] {
+                DefaultPageMetrics();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void PreparePrintingWhenIdle(QWidget* mainWindow) { mainWindow->installEventFilter(new FirstPaint(mainWindow)); }

@@ -115,4 +115,52 @@ TEST(PageSurface, PrintableAreaIsStretchedOverThePaper) {
     EXPECT_EQ(img.pixel(400, 933), qRgb(255, 255, 255));
 }
 
+// Text drawn after other sizes, colours and lines looks exactly as on a page
+// that drew nothing before it.
+TEST(PageSurface, ATextLooksTheSameWhateverWasDrawnBeforeIt) {
+    auto drawAt = [](PageSurface& page, double size) {
+        page.SetFontSize(size);
+        page.SetCurrentY(3000);
+        page.PrintText(u("  σ＝ 12.345 N/mm2"));
+    };
+    PageSurface fresh(A4PageMetrics());
+    drawAt(fresh, 14);
+
+    PageSurface used(A4PageMetrics());
+    for (double size : {9.0, 14.0, 11.0, 9.0}) {
+        used.SetFontSize(size);
+        used.SetForeColor(size == 14 ? kColorNg : kColorOk);
+        used.PrintText(u("§1.母屋の設計"));
+    }
+    used.Line(0, 2500, 5000, 2500);
+    used.SetForeColor(kColorOk);
+    drawAt(used, 14);
+
+    const QRect line(0, Twips(3000), fresh.image().width(), Twips(14 * 20.0));
+    ASSERT_GT(inkIn(fresh.image(), line).count, 50);
+    EXPECT_EQ(used.image().copy(line), fresh.image().copy(line));
+}
+
+// A page made after another page closed starts white, whatever the closed one
+// held, and has its own paper's size.
+TEST(PageSurface, ANewPageIsWhiteAfterAnotherClosed) {
+    {
+        PageSurface old(A4PageMetrics());
+        printHeading(old);
+        old.Line(0, 0, 11906, 16838);
+        ASSERT_GT(inkIn(old.image(), old.image().rect()).count, 100);
+    }
+    PageSurface page(A4PageMetrics());
+    EXPECT_EQ(inkIn(page.image(), page.image().rect()).count, 0);
+    printHeading(page);
+    page.Clear();
+    EXPECT_EQ(inkIn(page.image(), page.image().rect()).count, 0);
+
+    // A kept page of another paper is not taken.
+    const PageMetrics b5{10319, 14571, 10319, 14571};
+    PageSurface other(b5);
+    EXPECT_EQ(other.image().size(), QSize(Twips(10319), Twips(14571)));
+    EXPECT_EQ(inkIn(other.image(), other.image().rect()).count, 0);
+}
+
 }  // namespace

@@ -84,4 +84,51 @@ TEST(PrinterSurface, PrinterThatCannotStartReportsFailureAndDrawsNothing) {
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/sheet.pdf")));
 }
 
+// Every line is printed in the font and size set for it, also when the sheet
+// goes back and forth between fonts and sizes.
+TEST(PrinterSurface, EachLineTakesTheFontAndSizeSetForIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("fonts.pdf");
+    {
+        PrinterSurface s(pdfPrinter(path));
+        ASSERT_TRUE(s.ok());
+        s.SetFontName(u(kMincho));
+        const struct {
+            const char* font;
+            double size;
+            const char* text;
+        } lines[] = {{kMincho, 9, "明朝九"}, {kMincho, 18, "明朝十八"}, {kGothic, 9, "ゴシック九"},
+                     {kMincho, 9, "明朝九再"}, {kGothic, 18, "ゴシック十八"}};
+        for (const auto& l : lines) {
+            s.SetFontName(u(l.font));
+            s.SetFontSize(l.size);
+            s.PrintText(u(l.text));
+        }
+        s.EndDoc();
+        EXPECT_TRUE(s.ok());
+    }
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdffonts = QStandardPaths::findExecutable("pdffonts");
+    if (pdftotext.isEmpty() || pdffonts.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+
+    const QString fonts = run(pdffonts, {path});
+    EXPECT_TRUE(fonts.contains("IPAMincho")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("IPAGothic")) << fonts.toStdString();
+
+    // Word heights follow the sizes: 9 pt lines alike, 18 pt lines twice as tall.
+    const QString bbox = run(pdftotext, {"-bbox", path, "-"});
+    auto height = [&](const char* text) {
+        QRegularExpression word(u("<word [^>]*yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">") + u(text) + "</word>");
+        auto m = word.match(bbox);
+        EXPECT_TRUE(m.hasMatch()) << text << "\n" << bbox.toStdString();
+        return m.captured(2).toDouble() - m.captured(1).toDouble();
+    };
+    const double nine = height("明朝九");
+    EXPECT_NEAR(height("明朝九再"), nine, 0.5);
+    EXPECT_NEAR(height("ゴシック九"), nine, 1.0);
+    EXPECT_NEAR(height("明朝十八"), 2 * nine, 1.0);
+    EXPECT_NEAR(height("ゴシック十八"), 2 * nine, 1.0);
+}
+
 }  // namespace

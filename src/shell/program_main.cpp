@@ -1,0 +1,35 @@
+#include "shell/program_main.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "common/fonts.h"
+#include "common/state.h"
+#include "shell/main_window.h"
+#include "shell/program_icon.h"
+#include "shell/real_ui.h"
+#include "shell/translations.h"
+
+int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+    QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
+    InstallJapaneseTranslations(&app);
+    // The icon's "V" is drawn in a substituted font.
+    InstallFontSubstitutions();
+    QApplication::setWindowIcon(ProgramIcon());
+    // Job files lie in the data root, item files in DataFile below it; never
+    // in the executable's folder, which a rebuild may wipe.
+    QString root, error;
+    if (!DataRootFromArguments(QCoreApplication::arguments(), &root, &error) || !UseDataRoot(root, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
+        return 2;
+    }
+    RealUi ui;
+    SetRealUi(&ui);
+    MDIForm1 main;
+    main.Load();
+    PreparePrintingWhenIdle(&main);
+    if (started) started(main);
+    const int rc = app.exec();
+    SetRealUi(nullptr);
+    return rc;
+}
