@@ -232,41 +232,21 @@ void ItemForm::Sav(QStringList* out) const {
 
 // --- Item file ------------------------------------------------------------
 
+ItemFile ItemForm::itemFile() const {
+    return ItemFile(QDir(DataFileFolder()).filePath(FileName()),
+                    {item_.caseSlots, item_.recordFields, FieldKinds(),
+                     [this](const CaseRecord& r) { return CheckRecord(r); }});
+}
+
 bool ItemForm::Yomitori() {
-    const QString path = QDir(DataFileFolder()).filePath(FileName());
-    TextReadResult r = ReadTextFile(path);
-    const int n = item_.caseSlots;
-    QString why = r.error;
-    std::vector<CaseRecord> records;
-    if (r.ok) {
-        QStringList lines = r.lines;
-        while (lines.size() > n && lines.back().isEmpty()) lines.pop_back();
-        if (lines.size() != n) {
-            why = QStringLiteral("行数が %1 行ではありません。").arg(n);
-        } else {
-            const auto kinds = FieldKinds();
-            for (int i = 0; i < n && why.isEmpty(); ++i) {
-                RecordDecodeResult d = DecodeRecord(lines[i], kinds);
-                if (!d.ok) {
-                    why = QStringLiteral("%1行目: %2").arg(i + 1).arg(d.error);
-                    break;
-                }
-                QString bad = CheckRecord(d.fields);
-                if (!bad.isEmpty()) why = QStringLiteral("%1行目: %2").arg(i + 1).arg(bad);
-                records.push_back(std::move(d.fields));
-            }
-        }
-    }
-    readFailed_ = !why.isEmpty() || !r.ok;
+    ItemFile::Read r = itemFile().load();
+    readFailed_ = !r.ok;
     if (readFailed_) {
-        // Never written over while it stays the file that was refused.
-        NoteFileRefused(path);
-        message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), why));
+        message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why));
         return false;
     }
-    NoteFileSeen(path);
-    table().records = std::move(records);
-    table().caseNo = n + 1;
+    table().records = std::move(r.records);
+    table().caseNo = item_.caseSlots + 1;
     return true;
 }
 
@@ -296,21 +276,13 @@ bool ItemForm::Kakunou() {
     const int no = t.caseNo;
     CaseRecord old = t.records[no - 1];
     t.records[no - 1] = BuildRecord();
-    QStringList lines;
-    for (CaseRecord rec : t.records) {
-        rec.resize(static_cast<size_t>(item_.recordFields));
-        lines << EncodeRecord(rec);
-    }
-    QDir().mkpath(DataFileFolder());
-    const QString path = QDir(DataFileFolder()).filePath(FileName());
-    QString err = WriteTextFile(path, lines);
+    const QString err = itemFile().save(t.records);
     t.caseNo = n + 1;
     if (!err.isEmpty()) {
         t.records[no - 1] = old;
         writeFailed(err);
         return false;
     }
-    NoteFileSeen(path);
     return true;
 }
 
@@ -331,9 +303,7 @@ struct ItemForm::CommandState {
     int caseNo = 0;
     int navTick = 0;
     std::vector<bool> buttons;
-    bool fileKnown = false;  // the item file's bytes could be read (or it was absent)
-    bool fileExisted = false;
-    QByteArray fileBytes;
+    ItemFile::Copy file;
     // The form's inputs, when the command clears them before writing.
     std::optional<CaseRecord> form;
     bool hadResult = false;
@@ -349,12 +319,7 @@ ItemForm::CommandState ItemForm::saveCommandState() {
     st.navTick = Shell()->NavTick(item_.id);
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
         st.buttons.push_back(cmd(n) && cmd(n)->isEnabled());
-    // Through the same bounded reader as the open: the copy of a huge or
-    // endless file must not take the program down.
-    BytesReadResult b = ReadFileBytes(QDir(DataFileFolder()).filePath(FileName()));
-    st.fileExisted = !b.missing;
-    st.fileKnown = b.ok || b.missing;
-    st.fileBytes = std::move(b.bytes);
+    st.file = itemFile().copy();
     st.hadResult = hasResult();
     return st;
 }
@@ -381,18 +346,10 @@ void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile)
     const char* names[] = {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"};
     for (size_t i = 0; i < st.buttons.size(); ++i)
         if (auto* b = cmd(names[i])) b->setEnabled(st.buttons[i]);
-    if (!putBackItemFile || !st.fileKnown) return;
-    const QString path = QDir(DataFileFolder()).filePath(FileName());
-    QString err;
-    if (st.fileExisted) {
-        err = WriteFileBytes(path, st.fileBytes);
-    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        err = QStringLiteral("ファイルを削除できません。");
-    }
+    if (!putBackItemFile || !st.file.known) return;
+    const QString err = itemFile().putBack(st.file);
     if (!err.isEmpty())
         message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), err));
-    else
-        NoteFileSeen(path);
 }
 
 void ItemForm::Hyouji_1() {
@@ -402,10 +359,7 @@ void ItemForm::Hyouji_1() {
     // captions), nor when the file is not the one this window last saw.
     if (anySlotWithCaption() || anyStoredCase() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
-    const QString path = QDir(DataFileFolder()).filePath(FileName());
-    if (CheckBeforeWrite(path) != FileGuard::Ok) return;
-    QFile::remove(path);
-    NoteFileSeen(path);
+    itemFile().removeIfOwn();
 }
 
 void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
@@ -420,7 +374,7 @@ void ItemForm::Hyouji_3() {
 // --- Case commands ----------------------------------------------------------
 
 void ItemForm::OpenSlot(int n) {
-    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) {
+    if (!itemFile().exists()) {
         // The job file says the slot holds a stored case, but its record is gone.
         if (!slotOpts_[n - 1]->text().isEmpty())
             message(QStringLiteral("計算データのファイル「%1」がありません。\n%2番目のケース「%3」を開けません。")
@@ -482,7 +436,7 @@ void ItemForm::SaveCase() {
     }
     if (!target) return;
     const CommandState before = saveCommandState();
-    if (!before.fileKnown) {
+    if (!before.file.known) {
         unreadableFile();
         return;
     }
@@ -512,7 +466,7 @@ void ItemForm::DeleteCase() {
     if (!Shell()->MayWrite(item_.id)) return;
     int sel = selectedSlot();
     CommandState before = saveCommandState();
-    if (!before.fileKnown) {
+    if (!before.file.known) {
         unreadableFile();
         return;
     }
@@ -551,7 +505,7 @@ void ItemForm::Calculate() {
 }
 
 void ItemForm::Reload() {
-    if (!QFileInfo::exists(QDir(DataFileFolder()).filePath(FileName()))) return;
+    if (!itemFile().exists()) return;
     if (!Yomitori()) return;
     Hyouji_2();
     if (!hasResult()) return;

@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
+#include "items/framework/item_file.h"
 #include "items/framework/input_checks.h"
 
 // Where an item places its case controls (twips).
@@ -60,6 +61,7 @@ public:
 
     // --- Operations under their given names -------------------------------
     QString FileName() const;  // <JobName><suffix>, relative to DataFile
+    ItemFile itemFile() const;
     void Opn(const QStringList& lines, int* pos);  // Opn_<ItemWord>
     void Sav(QStringList* out) const;              // Sav_<ItemWord>
     bool Yomitori();                               // false: file unreadable (message shown)
