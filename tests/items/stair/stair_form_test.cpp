@@ -162,7 +162,7 @@ TEST_F(StairFormTest, PlateSizesNonNumbersAndNegativeLengthsAreRefused) {
         ui.shown.clear();
         calculate();
         EXPECT_EQ(!ui.shown.empty(), refused) << s;
-        if (refused) EXPECT_EQ(ui.lastText(), QStringLiteral("積雪荷重を入力してください。"));
+        if (refused) { EXPECT_EQ(ui.lastText(), QStringLiteral("積雪荷重を入力してください。")); }
     }
 }
 
