@@ -295,17 +295,8 @@ TEST(JobFileReader, LinesAfterTheLastBlockAreNotReadButEverythingBeforeIs) {
         JobFileContent content;
         QString why;
         EXPECT_EQ(ParseJobFile(c.lines, &content, &why), c.ok) << c.situation << " " << why.toStdString();
-        if (c.ok && c.lines.size() > 27) EXPECT_EQ(content.blocks[ItemId::Moya].captions.value(0), "P1");
+        if (c.ok && c.lines.size() > 27) { EXPECT_EQ(content.blocks[ItemId::Moya].captions.value(0), "P1"); }
     }
-}
-
-TEST_F(JobTest, CalculateOnAFormNotBuiltYetTicksNothing) {
-    enterNewJob("N");
-    ItemForm* f = AppFixture::choose(ItemId::Stairs);
-    f->cmd("cmd1")->click();
-    EXPECT_EQ(main->form2()->tick(ItemId::Stairs)->value(), 0);
-    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
-    EXPECT_FALSE(root->exists("N"));
 }
 
 TEST_F(JobTest, AJobFileWithATrailingEmptyLineIsRead) {

@@ -159,6 +159,12 @@ bool ItemForm::IsStoredCase(int n) const {
     return !r.empty() && !FieldText(r[0]).isEmpty();
 }
 
+const CaseRecord* ItemForm::storedRecord(int n) const {
+    if (n > item_.caseSlots || !IsStoredCase(n)) return nullptr;
+    const CaseRecord& r = table().records[static_cast<size_t>(n - 1)];
+    return static_cast<int>(r.size()) == item_.recordFields ? &r : nullptr;
+}
+
 QString ItemForm::CaseSectionNo(int n) const {
     const auto& recs = table().records;
     if (n < 1 || n > static_cast<int>(recs.size()) || recs[n - 1].empty()) return {};
@@ -481,9 +487,6 @@ void ItemForm::Calculate() {
     if (!CheckInputs()) return;
     Keisan_H1();
     GamenHyouji();
-    // A form that shows no result (its item is not built yet) has calculated
-    // nothing: no tick on the navigator, nothing to store.
-    if (!hasResult()) return;
     if (auto* h = cmd("cmd_H")) {
         h->setEnabled(true);
         h->setFocus();

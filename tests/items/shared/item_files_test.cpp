@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "common/recording_surface.h"
+#include "common/state.h"
 #include "common/textfile.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
@@ -198,6 +200,29 @@ TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromUtf8(box));
     EXPECT_FALSE(f->hasResult());
+}
+
+// A slot without a stored record draws nothing: not before any case is read,
+// not past the table, not at a free slot beside a stored one.
+TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
+    open(GetParam());
+    RecordingSurface s;
+    SetOutputSurface(&s);
+    const int last = f->item().caseSlots;
+    ASSERT_TRUE(f->table().records.empty());
+    for (int n : {0, 1, last, last + 1}) f->DrawCasePages(n);
+    EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
+
+    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    storeCase(GetParam());
+    SetOutputSurface(&s);
+    const int stored = f->selectedSlot();
+    f->table().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
+    for (int n : {0, stored + 1, last + 1}) f->DrawCasePages(n);
+    f->table().records[static_cast<size_t>(stored - 1)].resize(2);  // a record cut short
+    f->DrawCasePages(stored);
+    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
