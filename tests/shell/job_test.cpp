@@ -255,6 +255,7 @@ TEST_F(JobTest, PrintingCancelledIsSilentAndFailureIsReported) {
 
     f->PrintSheets(true);  // cancelled
     EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_EQ(ui.printDocuments, QStringList{QStringLiteral("P_母屋")});
     EXPECT_TRUE(ui.shown.empty());
 
     ui.printer = [] { return std::make_unique<RecordingSurface>(); };

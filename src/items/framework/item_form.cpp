@@ -546,6 +546,13 @@ void ItemForm::ShowSheet() {
     DrawCaseBlock(sel);
 }
 
+QString ItemForm::printDocumentName() const {
+    // "<JobName>_母屋": the job name is already a safe file-name component.
+    QString item = QString::fromUtf8(item_.navCaption);
+    item.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return State().JobName.isEmpty() ? item : State().JobName + QLatin1Char('_') + item;
+}
+
 void ItemForm::PrintSheets(bool all) {
     int sel = selectedSlot();
     bool have = all ? anyStoredCase() : (sel && IsStoredCase(sel));
@@ -553,7 +560,7 @@ void ItemForm::PrintSheets(bool all) {
         message(QStringLiteral("計算データがありません。"));
         return;
     }
-    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter();
+    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter(printDocumentName());
     if (!printer) return;  // cancelled
     if (item_.itemNo) State().CurrentItemNo = *item_.itemNo;
     Shell()->ReloadItem(item_.id);

@@ -76,6 +76,7 @@ public:
     void DeleteCase();        // cmd_E
     void ShowSheet();         // cmd_I
     void PrintSheets(bool all);  // cmd2 / cmd3
+    QString printDocumentName() const;  // the print job and its PDF
     void Calculate();         // cmd1
     void Reload();            // Form2.<ItemWord>
     void SetCaseButtons(bool enabled);  // the six, in their order

@@ -425,6 +425,7 @@ TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
         EXPECT_EQ(shown("lbl2"), QStringLiteral("0.168"));
         EXPECT_EQ(root->bytes("DataFile/J_Mabasira.text"), lines.join('\n'));
         f->slotOption(1)->setValue(true);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("J_Mabasira.text")));  // slot 1 reads the same file
     }
 }
 
