@@ -20,7 +20,7 @@ class SilentUi : public UiSeam {
 public:
     MsgAnswer message(const MessageRequest& r) override { return r.defaultButton; }
     void beep() override {}
-    std::unique_ptr<DrawingSurface> openPrinter() override { return nullptr; }
+    std::unique_ptr<DrawingSurface> openPrinter(const QString&) override { return nullptr; }
 };
 
 QTemporaryDir* g_root = nullptr;

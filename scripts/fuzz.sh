@@ -4,13 +4,14 @@
 # With VARDENEL_FUZZ_RUNS=N each runs N inputs from a fixed seed instead, so
 # that a run can be repeated exactly.
 # New inputs go to a scratch folder; a crash leaves its input in build-asan/fuzz-crashes.
+# VARDENEL_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-asan
 if [ "${VARDENEL_SKIP_SETUP:-}" != 1 ]; then bash scripts/setup.sh; fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -DVARDENEL_TESTS=ON -DVARDENEL_SANITIZE=ON -DVARDENEL_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/fuzz-crashes"

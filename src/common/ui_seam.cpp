@@ -13,7 +13,7 @@ class DefaultSeam : public UiSeam {
 public:
     MsgAnswer message(const MessageRequest& r) override { return r.defaultButton; }
     void beep() override {}
-    std::unique_ptr<DrawingSurface> openPrinter() override { return nullptr; }
+    std::unique_ptr<DrawingSurface> openPrinter(const QString&) override { return nullptr; }
 };
 
 void SetRealUi(UiSeam* seam) { g_real = seam; }

@@ -24,8 +24,9 @@ public:
     virtual MsgAnswer message(const MessageRequest& request) = 0;
     virtual void beep() = 0;
     // Opens the printer dialog and, unless cancelled, a print job; nullptr on
-    // cancel. The surface reports failures through ok().
-    virtual std::unique_ptr<DrawingSurface> openPrinter() = 0;
+    // cancel. The surface reports failures through ok(). documentName names
+    // the job, the PDF's title and the PDF file the dialog proposes.
+    virtual std::unique_ptr<DrawingSurface> openPrinter(const QString& documentName) = 0;
 };
 
 UiSeam& Ui();

@@ -1,10 +1,14 @@
 #include "shell/real_ui.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "common/drawing_surface.h"
 #include "shell/main_window.h"
@@ -47,8 +51,22 @@ MsgAnswer RealUi::message(const MessageRequest& r) {
 
 void RealUi::beep() { QApplication::beep(); }
 
-std::unique_ptr<DrawingSurface> RealUi::openPrinter() {
+QString ProposedPdfPath(const QString& documentName) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(documentName + QStringLiteral(".pdf"));
+}
+
+void NamePrintJob(QPrinter& printer, const QString& documentName) {
+    printer.setDocName(documentName);
+    // With a printer installed the dialog keeps it chosen; a preset file
+    // would turn the job into a PDF.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
+}
+
+std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    NamePrintJob(*printer, documentName);
     QPrintDialog dialog(printer.get(), MDIForm1::instance());
     // No selection range; copies and collation go through the printer's own
     // settings. Printing to a file stays offered: it is how a PDF is made.

@@ -141,7 +141,7 @@ TEST(CatalogueLookUp, WritesTheRowIntoItsFamilysFieldsOnly) {
                 EXPECT_EQ(got.*m, earlier.*m) << "field written that the family does not have";
         }
         for (std::size_t e = 0; e < entries.size(); ++e)
-            if (e != 4) EXPECT_TRUE(Same(entries[e], earlier)) << "entry " << e;
+            if (e != 4) { EXPECT_TRUE(Same(entries[e], earlier)) << "entry " << e; }
     }
 }
 

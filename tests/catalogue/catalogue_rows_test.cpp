@@ -526,8 +526,9 @@ TEST(CatalogueRows, RowsStandInTheirListedOrder) {
             ASSERT_GE(before, 0);
             ASSERT_GE(here, 0);
             EXPECT_LE(before, here) << k;
-            if (before == here)
+            if (before == here) {
                 EXPECT_LT(Value(SF::h, rows[k - 1], F::Area), Value(SF::h, rows[k], F::Area)) << k;
+            }
         }
     }
 }

@@ -50,6 +50,9 @@ public:
     explicit OtherProgram(const QString& jobFile) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VARDENEL_HOLD_LOCK"), jobFile);
+        // The other program runs its one test whatever shard this one is.
+        for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            env.remove(QString::fromLatin1(v));
         p_.setProcessEnvironment(env);
         p_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockHolder.*")});
         if (!p_.waitForStarted(10000)) return;
@@ -201,6 +204,7 @@ TEST_F(GuardTest, TheOpenJobIsLockedUntilItIsClosedOrDeleted) {
     pickAndEnter("J");
     main->form2()->BackToStart();
     deleteJob("J");
+    EXPECT_EQ(ui.lastText(), QStringLiteral("削除しますか？"));
     EXPECT_FALSE(root->exists("J"));
     EXPECT_FALSE(root->exists("J.lock"));
 }
@@ -265,7 +269,9 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         storeCase(f, "3", "A3", "0.6");
         EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
         EXPECT_TRUE(root->bytes(itemRel).contains("\"A3\""));
-        if (r.change == Change::BothFiles) EXPECT_TRUE(root->bytes(itemRel).contains("\"B2\""));
+        if (r.change == Change::BothFiles) {
+            EXPECT_TRUE(root->bytes(itemRel).contains("\"B2\""));
+        }
     }
 }
 
@@ -336,8 +342,12 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         EXPECT_EQ(after.isFile(), before.isFile());
         EXPECT_EQ(after.isDir(), before.isDir());
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
-        if (before.isFile()) EXPECT_EQ(after.size(), size);
-        if (!head.isEmpty()) EXPECT_EQ(root->bytes("DataFile/R_Moya.text"), head);
+        if (before.isFile()) {
+            EXPECT_EQ(after.size(), size);
+        }
+        if (!head.isEmpty()) {
+            EXPECT_EQ(root->bytes("DataFile/R_Moya.text"), head);
+        }
         EXPECT_EQ(root->bytes("R"), kJobWithP1);
         EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
         QFile::remove(path);

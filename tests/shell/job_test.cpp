@@ -188,6 +188,38 @@ TEST_F(JobTest, BadJobFilesGiveAMessageAndChangeNothing) {
     }
 }
 
+// A CR that does not end a line would hide inside a text field.
+TEST_F(JobTest, ALoneCarriageReturnInAJobFileOrAnItemFileIsRefused) {
+    enterNewJob("C");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    const QByteArray job = root->bytes("C"), item = root->bytes("DataFile/C_Moya.text");
+    ASSERT_TRUE(job.contains("P1\r\n"));
+    ASSERT_TRUE(item.contains("\"P1\""));
+
+    root->write("DataFile/C_Moya.text", QByteArray(item).replace("\"P1\"", "\"P\r1\""));
+    const auto records = f->table().records;
+    ui.shown.clear();
+    EXPECT_FALSE(f->Yomitori());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("C_Moya.text"))) << ui.shown[0].text.toStdString();
+    EXPECT_EQ(f->table().records, records);
+    root->write("DataFile/C_Moya.text", item);
+
+    writeJob("CR", QByteArray(job).replace("P1\r\n", "P\r1\r\n"));
+    root->write("DataFile/CR_Moya.text", item);
+    main->form2()->BackToStart();
+    start()->RefreshList();
+    start()->opt2()->setValue(true);
+    QList<QListWidgetItem*> items = start()->File1()->findItems("CR", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    ui.shown.clear();
+    start()->File1()->setCurrentItem(items[0]);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("CR"))) << ui.shown[0].text.toStdString();
+    EXPECT_EQ(form(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+}
+
 TEST_F(JobTest, AMalformedItemFileIsReportedAndTreatedAsAbsent) {
     enterNewJob("M");
     root->write("DataFile/M_Moya.text", "\"1\",\"P\",abc\r\n");
@@ -223,20 +255,26 @@ TEST_F(JobTest, PrintingCancelledIsSilentAndFailureIsReported) {
 
     f->PrintSheets(true);  // cancelled
     EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_EQ(ui.printDocuments, QStringList{QStringLiteral("P_母屋")});
     EXPECT_TRUE(ui.shown.empty());
 
     ui.printer = [] { return std::make_unique<RecordingSurface>(); };
     f->PrintSheets(true);
     EXPECT_TRUE(ui.shown.empty());
 
+    // A job that fails partway is aborted, never ended as if printed.
+    QStringList printed;
     ui.printer = [&] {
-        auto s = std::make_unique<RecordingSurface>();
-        s->failAt(2);
+        std::unique_ptr<DrawingSurface> s = road::RecordingPrinter(&printed)();
+        static_cast<RecordingSurface*>(s.get())->failAt(2);
         return s;
     };
     f->PrintSheets(true);
     EXPECT_EQ(ui.lastText(), QStringLiteral("印刷できませんでした。"));
     EXPECT_EQ(State().Surface, nullptr);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(printed.last(), QStringLiteral("ABORT"));
+    EXPECT_FALSE(printed.contains(QStringLiteral("ENDDOC")));
 }
 
 TEST_F(JobTest, PrintAllDrawsEveryStoredCaseWithHeadingAndPageBreaks) {
@@ -295,17 +333,8 @@ TEST(JobFileReader, LinesAfterTheLastBlockAreNotReadButEverythingBeforeIs) {
         JobFileContent content;
         QString why;
         EXPECT_EQ(ParseJobFile(c.lines, &content, &why), c.ok) << c.situation << " " << why.toStdString();
-        if (c.ok && c.lines.size() > 27) EXPECT_EQ(content.blocks[ItemId::Moya].captions.value(0), "P1");
+        if (c.ok && c.lines.size() > 27) { EXPECT_EQ(content.blocks[ItemId::Moya].captions.value(0), "P1"); }
     }
-}
-
-TEST_F(JobTest, CalculateOnAFormNotBuiltYetTicksNothing) {
-    enterNewJob("N");
-    ItemForm* f = AppFixture::choose(ItemId::Stairs);
-    f->cmd("cmd1")->click();
-    EXPECT_EQ(main->form2()->tick(ItemId::Stairs)->value(), 0);
-    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
-    EXPECT_FALSE(root->exists("N"));
 }
 
 TEST_F(JobTest, AJobFileWithATrailingEmptyLineIsRead) {

@@ -133,6 +133,7 @@ TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {
     // "No" keeps the job and the picked name.
     ui.answers = {MsgAnswer::No};
     list->setCurrentRow(0);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("削除しますか？"));
     EXPECT_TRUE(root->exists("A_B"));
     EXPECT_EQ(start()->txt_Kenmei()->text(), QStringLiteral("A_B"));
 }
@@ -186,11 +187,16 @@ TEST_F(ShellTest, MenuQuestionsHaveTheirTextsButtonsAndTitles) {
 
     ui.answers = {MsgAnswer::No};
     start()->End();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("終了してもよろしいですか？"));
     EXPECT_EQ(ended, 1);
+    ui.shown.clear();
     start()->End();  // default answer is No
+    EXPECT_EQ(ui.lastText(), QStringLiteral("終了してもよろしいですか？"));
     EXPECT_EQ(ended, 1);
+    ui.shown.clear();
     ui.answers = {MsgAnswer::Yes};
     start()->End();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("終了してもよろしいですか？"));
     EXPECT_EQ(ended, 2);
 }
 
@@ -199,6 +205,7 @@ TEST_F(ShellTest, CloseThenNewShowsAFreshStartScreenWithoutMode) {
     main->form2()->option(ItemId::Moya)->button()->click();
     ui.answers = {MsgAnswer::Ok};
     main->MenuClose();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("閉じてもよろしいですか？"));
     EXPECT_FALSE(main->hasForm19());
     EXPECT_FALSE(main->hasForm2());
     EXPECT_FALSE(main->hasItemForm(ItemId::Moya));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,6 +11,7 @@
 
 #include "common/fonts.h"
 #include "shell/printer_surface.h"
+#include "shell/real_ui.h"
 
 namespace {
 
@@ -132,3 +135,37 @@ TEST(PrinterSurface, EachLineTakesTheFontAndSizeSetForIt) {
 }
 
 }  // namespace
+
+// A print job is named after the job and the item: the dialog proposes that
+// PDF in the documents folder (when no printer is installed), and the PDF
+// carries it as its title.
+TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
+    const QString name = u("現場Ａ_母屋");
+    const QString proposed = ProposedPdfPath(name);
+    EXPECT_TRUE(proposed.endsWith(u("/現場Ａ_母屋.pdf"))) << proposed.toStdString();
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_TRUE(proposed == QDir(docs).filePath(name + ".pdf") || proposed == QDir::home().filePath(name + ".pdf"))
+        << proposed.toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    NamePrintJob(*printer, name);
+    EXPECT_EQ(printer->docName(), name);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(printer->outputFileName(), proposed);
+    }
+
+    const QString path = dir.filePath("sheet.pdf");
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    {
+        PrinterSurface s(std::move(printer));
+        s.PrintText(u("§"));
+        s.EndDoc();
+        ASSERT_TRUE(s.ok());
+    }
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty()) GTEST_SKIP() << "no pdfinfo";
+    EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
+}

@@ -1,5 +1,10 @@
 #pragma once
 // A scripted stand-in for message boxes, the beep and the printer dialog.
+//
+// Strict: a message that the test never looks at fails the test when the
+// fake goes away. Reading `shown` (its size, emptiness, an entry) or
+// lastText() counts as looking at every message shown so far; so does
+// clear(), which a test calls to say that what came before does not matter.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,15 +15,41 @@
 #include "common/drawing_surface.h"
 #include "common/ui_seam.h"
 
+class ShownMessages {
+public:
+    size_t size() const { return look().size(); }
+    bool empty() const { return look().empty(); }
+    const MessageRequest& operator[](size_t i) const { return look()[i]; }
+    const MessageRequest& back() const { return look().back(); }
+    void clear() {
+        all_.clear();
+        seen_ = 0;
+    }
+    void add(const MessageRequest& r) { all_.push_back(r); }
+    // Messages shown since the test last looked.
+    std::vector<MessageRequest> unseen() const {
+        return {all_.begin() + static_cast<std::ptrdiff_t>(seen_), all_.end()};
+    }
+
+private:
+    const std::vector<MessageRequest>& look() const {
+        seen_ = all_.size();
+        return all_;
+    }
+    std::vector<MessageRequest> all_;
+    mutable size_t seen_ = 0;
+};
+
 class FakeUi : public UiSeam {
 public:
     FakeUi() { SetUi(this); }
-    ~FakeUi() override { SetUi(nullptr); }
+    ~FakeUi() override;
 
     // Every message shown, in order.
-    std::vector<MessageRequest> shown;
+    ShownMessages shown;
     int beeps = 0;
     int printerDialogs = 0;
+    QStringList printDocuments;  // the document name of each printer dialog
     // Answers to give, in order; when empty, the box's default button.
     std::deque<MsgAnswer> answers;
     // What the printer dialog gives: nullptr means the user cancelled.
@@ -26,7 +57,7 @@ public:
 
     MsgAnswer message(const MessageRequest& r) override;
     void beep() override { ++beeps; }
-    std::unique_ptr<DrawingSurface> openPrinter() override;
+    std::unique_ptr<DrawingSurface> openPrinter(const QString& documentName) override;
 
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
 };

@@ -538,7 +538,8 @@ void Form8::Keisan_P1() {
 }
 
 void Form8::DrawCaseBlock(int n) {
-    DrawBraceBlock(Out(), table().records[n - 1], BraceResultArrays()[n], paging_.PageOffsetY);
+    if (const CaseRecord* rec = storedRecord(n))
+        DrawBraceBlock(Out(), *rec, BraceResultArrays()[n], paging_.PageOffsetY);
 }
 
 void Form8::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, BraceBlockTop); }

@@ -460,8 +460,8 @@ void Form7::DrawHeading(const QString& sectionNo) {
 }
 
 void Form7::DrawCaseBlock(int n) {
-    const CaseRecord& rec = table().records[n - 1];
-    DrawDeckPlateBlock(Out(), rec, DeckPlateResultArrays()[n], paging_.PageOffsetY);
+    if (const CaseRecord* rec = storedRecord(n))
+        DrawDeckPlateBlock(Out(), *rec, DeckPlateResultArrays()[n], paging_.PageOffsetY);
 }
 
 void Form7::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, DeckBlockTop); }

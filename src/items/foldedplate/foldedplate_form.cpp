@@ -402,7 +402,7 @@ void Form10::DrawHeading(const QString& sectionNo) {
 }
 
 void Form10::DrawCaseBlock(int n) {
-    DrawFoldedPlateBlock(Out(), table().records[n - 1], FoldedPlateResultArrays()[n]);
+    if (const CaseRecord* rec = storedRecord(n)) DrawFoldedPlateBlock(Out(), *rec, FoldedPlateResultArrays()[n]);
 }
 
 void Form10::DrawCasePages(int n) {

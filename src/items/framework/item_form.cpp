@@ -153,6 +153,12 @@ bool ItemForm::IsStoredCase(int n) const {
     return !r.empty() && !FieldText(r[0]).isEmpty();
 }
 
+const CaseRecord* ItemForm::storedRecord(int n) const {
+    if (n > item_.caseSlots || !IsStoredCase(n)) return nullptr;
+    const CaseRecord& r = table().records[static_cast<size_t>(n - 1)];
+    return static_cast<int>(r.size()) == item_.recordFields ? &r : nullptr;
+}
+
 QString ItemForm::CaseSectionNo(int n) const {
     const auto& recs = table().records;
     if (n < 1 || n > static_cast<int>(recs.size()) || recs[n - 1].empty()) return {};
@@ -494,9 +500,6 @@ void ItemForm::Calculate() {
     if (!CheckInputs()) return;
     Keisan_H1();
     GamenHyouji();
-    // A form that shows no result (its item is not built yet) has calculated
-    // nothing: no tick on the navigator, nothing to store.
-    if (!hasResult()) return;
     if (auto* h = cmd("cmd_H")) {
         h->setEnabled(true);
         h->setFocus();
@@ -564,6 +567,13 @@ void ItemForm::ShowSheet() {
     DrawCaseBlock(sel);
 }
 
+QString ItemForm::printDocumentName() const {
+    // "<JobName>_母屋": the job name is already a safe file-name component.
+    QString item = QString::fromUtf8(item_.navCaption);
+    item.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return State().JobName.isEmpty() ? item : State().JobName + QLatin1Char('_') + item;
+}
+
 void ItemForm::PrintSheets(bool all) {
     int sel = selectedSlot();
     bool have = all ? anyStoredCase() : (sel && IsStoredCase(sel));
@@ -571,7 +581,7 @@ void ItemForm::PrintSheets(bool all) {
         message(QStringLiteral("計算データがありません。"));
         return;
     }
-    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter();
+    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter(printDocumentName());
     if (!printer) return;  // cancelled
     if (item_.itemNo) State().CurrentItemNo = *item_.itemNo;
     Shell()->ReloadItem(item_.id);

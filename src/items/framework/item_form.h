@@ -79,6 +79,7 @@ public:
     void DeleteCase();        // cmd_E
     void ShowSheet();         // cmd_I
     void PrintSheets(bool all);  // cmd2 / cmd3
+    QString printDocumentName() const;  // the print job and its PDF
     void Calculate();         // cmd1
     void Reload();            // Form2.<ItemWord>
     void SetCaseButtons(bool enabled);  // the six, in their order
@@ -122,6 +123,9 @@ public:
     QString CheckRecord(const CaseRecord& r) const;
 
     bool IsStoredCase(int n) const;  // record n has a § number
+    // Record n when slot n holds a stored case with every field, else null:
+    // sheets draw through it and never index past the table.
+    const CaseRecord* storedRecord(int n) const;
     QString CaseSectionNo(int n) const;
     // The section the list's chosen row gives (RefreshSection), without
     // changing the section slot: for trying a case before it is calculated.

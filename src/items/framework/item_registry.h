@@ -1,6 +1,5 @@
 #pragma once
-// Which class builds each item's form. An item that has its own form
-// registers it; the others get the plain framework form.
+// Which class builds each item's form. Every item registers its own.
 #include <QWidget>
 #include <functional>
 

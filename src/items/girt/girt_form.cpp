@@ -421,9 +421,10 @@ void Form4::Keisan_P1() {
 }
 
 void Form4::DrawCaseBlock(int n) {
-    const CaseRecord& rec = table().records[n - 1];
+    const CaseRecord* stored = storedRecord(n);
+    if (!stored) return;
+    const CaseRecord& rec = *stored;
     const GirtResults& r = GirtResultArrays()[n];
-    if (rec.size() < F_Dt) return;
     if (FieldBool(rec[F_Dy - 1]))
         DrawGirtHorizontalPage(Out(), rec, r);
     else if (FieldBool(rec[F_Dt - 1]))

@@ -452,23 +452,25 @@ void Form3::Keisan_P1() {
 }
 
 void Form3::DrawCaseBlock(int n) {
-    DrawPurlinMainPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+    if (const CaseRecord* rec = storedRecord(n)) DrawPurlinMainPage(Out(), *rec, PurlinResultArrays()[n]);
 }
 
 void Form3::DrawCasePages(int n) {
     Out().SetCurrentX(0);
     Out().SetCurrentY(1450);
     DrawCaseBlock(n);
-    if (FieldBool(table().records[n - 1][F_Ny - 1])) {
+    const CaseRecord* rec = storedRecord(n);
+    if (rec && FieldBool((*rec)[F_Ny - 1])) {
         Out().NewPage();
-        DrawPurlinEavesPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+        DrawPurlinEavesPage(Out(), *rec, PurlinResultArrays()[n]);
     }
 }
 
 void Form3::PreviewNextPage() {
     const int n = table().caseNo;
-    if (!opt("opt_ny")->value() || !IsStoredCase(n)) return;
-    DrawPurlinEavesPage(Out(), table().records[n - 1], PurlinResultArrays()[n]);
+    const CaseRecord* rec = storedRecord(n);
+    if (!opt("opt_ny")->value() || !rec) return;
+    DrawPurlinEavesPage(Out(), *rec, PurlinResultArrays()[n]);
 }
 
 void Form3::PreviewFirstPage() {

@@ -868,9 +868,7 @@ void Form11::Keisan_P11() {
 }
 
 void Form11::DrawCaseBlock(int n) {
-    const auto& records = table().records;
-    if (n < 1 || n > static_cast<int>(records.size())) return;
-    DrawBeamPage(Out(), records[n - 1], BeamResultArrays()[n]);
+    if (const CaseRecord* rec = storedRecord(n)) DrawBeamPage(Out(), *rec, BeamResultArrays()[n]);
 }
 
 void Form11::DrawCasePages(int n) {

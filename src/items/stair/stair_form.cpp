@@ -368,9 +368,7 @@ void Form9::Keisan_P1() {
 }
 
 void Form9::drawBlock(int n, double offsetY) {
-    const auto& recs = table().records;
-    if (n < 1 || n > static_cast<int>(recs.size())) return;
-    DrawStairBlock(Out(), recs[n - 1], StairResultArrays()[n], offsetY);
+    if (const CaseRecord* rec = storedRecord(n)) DrawStairBlock(Out(), *rec, StairResultArrays()[n], offsetY);
 }
 
 void Form9::DrawCaseBlock(int n) { drawBlock(n, paging_.PageOffsetY); }

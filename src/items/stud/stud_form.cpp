@@ -403,9 +403,8 @@ void Form5::Keisan_P1() {
 }
 
 void Form5::DrawCaseBlock(int n) {
-    const auto& recs = table().records;
-    if (n < 1 || n > static_cast<int>(recs.size()) || n > 10) return;
-    DrawStudBlock(Out(), recs[n - 1], StudResultArrays()[n], paging_.PageOffsetY);
+    if (const CaseRecord* rec = storedRecord(n))
+        DrawStudBlock(Out(), *rec, StudResultArrays()[n], paging_.PageOffsetY);
 }
 
 void Form5::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, 1450); }

@@ -379,7 +379,9 @@ void Form6::Keisan_P1() {
         [](int n) { WindBeamResultArrays()[n] = WindBeamResults{}; });
 }
 
-void Form6::DrawCaseBlock(int n) { DrawWindBeamPage(Out(), table().records[n - 1], WindBeamResultArrays()[n]); }
+void Form6::DrawCaseBlock(int n) {
+    if (const CaseRecord* rec = storedRecord(n)) DrawWindBeamPage(Out(), *rec, WindBeamResultArrays()[n]);
+}
 
 void Form6::DrawCasePages(int n) {
     Out().SetCurrentX(0);

@@ -343,7 +343,9 @@ TEST_F(DeckFormTest, EditsClearTheResultsAsEachBoxSays) {
     EXPECT_TRUE(shown("lbl2").isEmpty());
 
     // A click into the § box clears; the typed chain ends in "計　算".
+    f->box("txt_G")->setText("2000");
     calculate();
+    ASSERT_FALSE(shown("lbl2").isEmpty()) << ui.lastText().toStdString();
     QTest::mouseClick(f->box("txt_o"), Qt::LeftButton);
     EXPECT_TRUE(shown("lbl2").isEmpty());
     f->box("txt1")->setFocus();

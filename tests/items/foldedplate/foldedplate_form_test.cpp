@@ -378,6 +378,10 @@ TEST_F(FoldedPlateFormTest, AStoredZeroReopensAsAnEmptyBoxAndAStoredSectionAsTyp
     // The record can no longer be calculated: no verdict rather than a false O.K.
     EXPECT_TRUE(shown("lbl2").isEmpty());
     EXPECT_TRUE(shown("lbl3").isEmpty());
+    // ... and the engineer is told which case and which check.
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), u("1番目の計算データ「Ａ棟」は入力値のチェックを通らないため、判定を表示しません。\n"
+                               "Ｉxを入力してください。"));
 }
 
 TEST_F(FoldedPlateFormTest, PrintAllOfSlotsThreeAndFive) {
@@ -430,5 +434,6 @@ TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
         EXPECT_EQ(f->box("txt_N")->text(), u("編集中")) << b.name;
         EXPECT_EQ(f->table().records[0].size(), 24u) << b.name;
         f->slotOption(1)->setValue(true);
+        EXPECT_TRUE(ui.lastText().contains(u("J_Seppan.text"))) << b.name;  // slot 1 reads the same file
     }
 }

@@ -292,7 +292,7 @@ TEST(GirtSheetFontSize, LoadLabelAndVerticalPageKeepTheSizeInForce) {
     const CaseRecord vr = WorkedVertical();
     DrawGirtVerticalPage(v, vr, CalculateGirt(GirtInputsFromRecord(vr)));
     for (const auto& l : v.lines())
-        if (l.startsWith("T ")) EXPECT_EQ(l.split(' ')[3], "10") << l.toStdString();
+        if (l.startsWith("T ")) { EXPECT_EQ(l.split(' ')[3], "10") << l.toStdString(); }
     EXPECT_TRUE(v.lines().contains(u("T 8750 2400 10 0 |ｗ|")));
     EXPECT_EQ(v.fontSize(), 10);
 }
@@ -406,7 +406,7 @@ TEST_P(HorizontalVerdict, ComparesUnroundedValue) {
     ASSERT_FALSE(line.isEmpty()) << c.find;
     EXPECT_EQ(TextOf(line).toStdString(), c.expected);
     EXPECT_EQ(ColourOf(line), c.colour);
-    if (*c.headFind) EXPECT_EQ(ColourOf(FindLine(s, u(c.headFind))), c.colour);
+    if (*c.headFind) { EXPECT_EQ(ColourOf(FindLine(s, u(c.headFind))), c.colour); }
     EXPECT_EQ(ui.beeps, c.beeps);
     EXPECT_EQ(s.foreColor(), 0);
     // The last statement is the deflection verdict.

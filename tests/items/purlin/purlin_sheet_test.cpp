@@ -413,10 +413,12 @@ TEST_P(PurlinVerdict, ComparesUnroundedValue) {
     ASSERT_FALSE(line.isEmpty()) << c.find;
     EXPECT_TRUE(TextOf(line).endsWith(u(c.tail))) << line.toStdString();
     EXPECT_EQ(ColourOf(line), c.colour);
-    if (*c.headFind) EXPECT_EQ(ColourOf(FindLine(s, u(c.headFind))), c.colour);
+    if (*c.headFind) { EXPECT_EQ(ColourOf(FindLine(s, u(c.headFind))), c.colour); }
     // The empty line after a check is black again.
     const int at = s.lines().indexOf(line);
-    if (!TextOf(line).contains("L/")) EXPECT_EQ(s.lines().value(at + 1).split(' ').mid(3, 2).join(' '), "11 0");
+    if (!TextOf(line).contains("L/")) {
+        EXPECT_EQ(s.lines().value(at + 1).split(' ').mid(3, 2).join(' '), "11 0");
+    }
     EXPECT_EQ(ui.beeps, c.beeps);
     EXPECT_EQ(s.foreColor(), 0);
 }

@@ -135,6 +135,28 @@ TEST(SecondaryBeamCalc, CantileverLoadsAndTheLoadAtTheFixedEnd) {
     EXPECT_NEAR(r.PointDeflection, 0.6288460674661995, 1e-12);
 }
 
+TEST(SecondaryBeamCalc, CantileverUnderThreePointLoads) {
+    // Three loads of 10 kN at 1, 2 and 3 m from the fixed end of a 4 m
+    // cantilever (a = 1, 1, 1, 1). By hand: QA = 30 kN, MA = 10·1 + 10·2 + 10·3
+    // = 60 kN·m, σ = 6000 / 181; tip deflection Σ P·x²·(2x + 3b) / (6EI) with
+    // x, b in cm = 10⁴·(1.1e7 + 4e7 + 8.1e7) / (6·2.05e7·1810) = 5.92912… cm.
+    BeamInputs in = H200(BeamType::Cantilever, BeamLoad::Point, 3);
+    in.PointLoad1 = in.PointLoad2 = in.PointLoad3 = 10;
+    in.LoadSpacing1 = in.LoadSpacing2 = in.LoadSpacing3 = in.LoadSpacing4 = 1;
+    in.BeamSpan = 4;
+    const BeamResults r = AnalyseBeam(in);
+    ASSERT_TRUE(r.valid);
+    EXPECT_DOUBLE_EQ(r.PointShearA, 30);
+    EXPECT_DOUBLE_EQ(r.PointShearMax, 30);
+    EXPECT_DOUBLE_EQ(r.PointMomentA, 60);
+    EXPECT_DOUBLE_EQ(r.PointMomentMax, 60);
+    EXPECT_NEAR(r.BendingStress, 33.149171270718234, 1e-12);
+    EXPECT_NEAR(r.PointDeflection, 5.929120064681309, 1e-12);
+    EXPECT_DOUBLE_EQ(r.BeamDeflection, r.PointDeflection);
+    EXPECT_DOUBLE_EQ(r.DeflectionLimit, 1.6);  // L/250
+    EXPECT_FALSE(r.HasBolts);
+}
+
 TEST(SecondaryBeamCalc, BucklingLengthIsTheSpanOrTheLongestSpacing) {
     struct Row {
         const char* situation;

@@ -6,9 +6,11 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "catalogue/catalogue.h"
 #include "common/cp932.h"
 #include "common/state.h"
 #include "items/secondarybeam/secondarybeam_form.h"
+#include "items/secondarybeam/secondarybeam_record.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -238,4 +240,26 @@ TEST_F(SecondaryBeamFilesTest, AMalformedItemFileIsReportedAndChangesNothing) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("J_Kobari.text")));
     EXPECT_EQ(CaseTableOf(ItemId::Kobari).records, records);
+}
+
+// The stored section row must lie within its family's list: the last row
+// reads, one past it is refused, whichever family the record names.
+TEST_F(SecondaryBeamFilesTest, AStoredSectionRowIsCheckedAgainstItsFamilysLength) {
+    using namespace kobari;
+    storeUniformCase();
+    const CaseRecord stored = CaseTableOf(ItemId::Kobari).records[0];
+    struct Family {
+        int option;
+        SectionFamily family;
+    };
+    for (const Family& fam : {Family{F_OptH, SectionFamily::h}, Family{F_OptI, SectionFamily::i},
+                              Family{F_OptRm2, SectionFamily::rm2}}) {
+        const double rows = static_cast<double>(FamilyRows(fam.family).size());
+        for (const auto& [row, ok] : {std::pair{rows - 1, true}, {rows, false}, {-1.0, true}, {-2.0, false}}) {
+            CaseRecord r = stored;
+            for (int o = F_OptH; o <= F_OptFlat; ++o) r[o - 1] = o == fam.option;
+            r[F_Cbo1 - 1] = row;
+            EXPECT_EQ(f->CheckRecord(r).isEmpty(), ok) << fam.option << " row " << row;
+        }
+    }
 }

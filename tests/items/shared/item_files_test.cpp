@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <limits>
 #include <optional>
 
+#include "common/recording_surface.h"
+#include "common/state.h"
 #include "common/textfile.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
+#include "support/transcript.h"
 
 namespace {
 
@@ -299,11 +303,97 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     ui.shown.clear();
     f->OpenSlot(slot);
     EXPECT_FALSE(f->hasResult());
+    EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(itemPath()));
+}
+
+// A slot without a stored record draws nothing: not before any case is read,
+// not past the table, not at a free slot beside a stored one.
+TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
+    open(GetParam());
+    RecordingSurface s;
+    SetOutputSurface(&s);
+    const int last = f->item().caseSlots;
+    ASSERT_TRUE(f->table().records.empty());
+    for (int n : {0, 1, last, last + 1}) f->DrawCasePages(n);
+    EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
+
+    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    storeCase(GetParam());
+    SetOutputSurface(&s);
+    const int stored = f->selectedSlot();
+    f->table().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
+    for (int n : {0, stored + 1, last + 1}) f->DrawCasePages(n);
+    f->table().records[static_cast<size_t>(stored - 1)].resize(2);  // a record cut short
+    f->DrawCasePages(stored);
+    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Two cases a page -------------------------------------------------------
+
+// Print-all of an item that puts two cases on a page: upper and lower block,
+// then a new page only when a later slot holds a stored case.
+const std::vector<int> kStoredSlots[] = {{1, 2, 3}, {1, 3, 4}, {2, 5, 8}};
+
+class TwoCasesAPage : public ItemFiles,
+                      public ::testing::WithParamInterface<std::tuple<const char*, std::vector<int>>> {
+protected:
+    const ItemRow& row() const {
+        for (const ItemRow& r : kItems)
+            if (std::string(r.name) == std::get<0>(GetParam())) return r;
+        throw std::logic_error("no such item");
+    }
+    // The blocks in print order as "<slot>@<y>", with "|" for a new page.
+    QStringList printAll(const std::vector<int>& stored) {
+        for (int n : stored) {
+            f->slotOption(n)->setValue(true);
+            storeCase(row(), ("Ｋ" + QByteArray::number(n) + "Ｋ").constData());
+        }
+        RecordingSurface s;
+        SetOutputSurface(&s);
+        f->Keisan_P1();
+        f->DrawAllCases();
+        SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+        QStringList blocks;
+        QSet<int> seen;
+        for (const QString& l : s.lines()) {
+            if (l == "NEWPAGE") blocks << "|";
+            for (int n : stored) {
+                if (seen.contains(n) || !TextOf(l).contains(QStringLiteral("Ｋ%1Ｋ").arg(n))) continue;
+                seen.insert(n);
+                blocks << QStringLiteral("%1@%2").arg(n).arg(l.split(' ').value(2));
+            }
+        }
+        return blocks;
+    }
+};
+
+TEST_P(TwoCasesAPage, ANewPageFollowsALowerBlockOnlyWhenAnotherCaseComes) {
+    open(row());
+    const std::vector<int>& stored = std::get<1>(GetParam());
+    const QStringList blocks = printAll(stored);
+    const QString all = blocks.join(' ');
+    ASSERT_EQ(blocks.size(), 4) << all.toStdString();
+    const QString top = blocks[0].section('@', 1);
+    EXPECT_TRUE(blocks[0].startsWith(QStringLiteral("%1@").arg(stored[0]))) << all.toStdString();
+    EXPECT_EQ(blocks[1].section('@', 0, 0), QString::number(stored[1])) << all.toStdString();
+    EXPECT_NE(blocks[1].section('@', 1), top) << "the second case is the lower block: " << all.toStdString();
+    EXPECT_EQ(blocks[2], "|") << all.toStdString();
+    EXPECT_EQ(blocks[3], QStringLiteral("%1@%2").arg(stored[2]).arg(top)) << all.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, TwoCasesAPage,
+                         ::testing::Combine(::testing::Values("Stud", "DeckPlate", "Brace", "Stair"),
+                                            ::testing::ValuesIn(kStoredSlots)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             for (int n : std::get<1>(info.param)) name += "_" + std::to_string(n);
+                             return name;
+                         });
 
 // --- A write failing at each point ------------------------------------------
 

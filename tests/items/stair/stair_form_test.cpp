@@ -169,7 +169,7 @@ TEST_F(StairFormTest, PlateSizesNonNumbersNegativeAndZeroLengthsAreRefused) {
         ui.shown.clear();
         calculate();
         EXPECT_EQ(!ui.shown.empty(), refused) << s;
-        if (refused) EXPECT_EQ(ui.lastText(), QStringLiteral("積雪荷重を入力してください。"));
+        if (refused) { EXPECT_EQ(ui.lastText(), QStringLiteral("積雪荷重を入力してください。")); }
     }
 }
 

@@ -376,6 +376,8 @@ TEST_F(StudFormTest, AStoredZeroBucklingLengthIsNotCalculated) {
     EXPECT_EQ(f->box("txt_C")->text(), QStringLiteral("X2"));
     EXPECT_TRUE(f->box("txt_LK")->text().isEmpty());
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl6"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
+    EXPECT_EQ(ui.lastText(), QStringLiteral("2番目の計算データ「X2」は入力値のチェックを通らないため、判定を表示しません。\n"
+                                            "支点間長さを入力してください。"));
 
     f->Keisan_P1();
     EXPECT_TRUE(StudResultArrays()[1].valid);
@@ -425,6 +427,7 @@ TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
         EXPECT_EQ(shown("lbl2"), QStringLiteral("0.168"));
         EXPECT_EQ(root->bytes("DataFile/J_Mabasira.text"), lines.join('\n'));
         f->slotOption(1)->setValue(true);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("J_Mabasira.text")));  // slot 1 reads the same file
     }
 }
 
