@@ -2,6 +2,7 @@
 
 #include "common/state.h"
 #include "common/fonts.h"
+#include "items/framework/calc_kit.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/item_form.h"
 
@@ -85,7 +86,7 @@ QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vec
     const double section = FieldNumber(r[sectionRowField - 1]);
     const double limit = FieldNumber(r[limitRowField - 1]);
     if (section < -1 || section >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
-    if (limit < -1 || limit > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
+    if (limit < -1 || limit >= calc::kDeflectionLimitRowCount) return QStringLiteral("たわみの限度の番号が正しくありません。");
     return {};
 }
 

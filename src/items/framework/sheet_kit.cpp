@@ -61,14 +61,6 @@ void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy,
                Indent(21) + "=" + tx + "/" + fsText + "＋" + ty + "/" + fsText + "=" + F(ratio, "0.000"), ratio);
 }
 
-int LimitDivisor(double row) {
-    if (row == 0) return 300;
-    if (row == 1) return 250;
-    if (row == 2) return 200;
-    if (row == 3) return 150;
-    return 0;
-}
-
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta) {
     DeflectionVerdict(s, lengthCm, n, delta, "0.0#");
 }

@@ -119,6 +119,7 @@ GirtResults Horizontal(const GirtInputs& in) {
         r.GirtDeflectionY = (wy / 100) * span4 / (c * in.SectionIy);
     }
     r.GirtDeflection = std::sqrt(std::pow(r.GirtDeflectionX, 2) + std::pow(r.GirtDeflectionY, 2));
+    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;
@@ -155,6 +156,7 @@ GirtResults Vertical(const GirtInputs& in) {
     r.GirtCombinedRatio = (r.GirtMomentX * 100) / (in.SectionZx * GirtFb)
                           + r.GirtAxialForce / (in.SectionArea * r.GirtAllowableCompression);
     r.GirtDeflection = 5 * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(384) * in.SectionIx);
+    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;

@@ -232,6 +232,7 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
     r.PurlinDeflection =
         std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
+    r.PurlinDeflectionDivisor = calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
 
     if (in.eaves) {
         // 6. Eaves load ⑤.
@@ -285,6 +286,9 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
         r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
         r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
                                             r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
+        // The eaves has no 1/300: its first row checks L/250 as the second does.
+        r.PurlinEavesDeflectionDivisor =
+            in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
     }
 
     if (!ResultsFinite(r)) return Refuse(in, PurlinFault::NotFinite);

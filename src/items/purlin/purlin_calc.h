@@ -51,6 +51,7 @@ struct PurlinInputs {
     double PurlinWindPressure = 0;      // W1 (N/m2, positive, added)
     double PurlinWindSuction = 0;       // W2 (N/m2, positive, subtracted)
     double PurlinEavesWindSuction = 0;  // W3 (N/m2, positive, subtracted)
+    double PurlinDeflectionLimitRow = -1;  // row of the limit list (cbo2, field 26); -1 none
 
     double SectionIx = 0;               // cm4 (field 37)
     double SectionIy = 0;               // cm4 (field 38)
@@ -120,6 +121,7 @@ struct PurlinResults {
     double PurlinShearStressX = 0, PurlinShearStressY = 0;
     double PurlinShearRatioX = 0, PurlinShearRatioY = 0;
     double PurlinDeflectionX = 0, PurlinDeflectionY = 0, PurlinDeflection = 0;
+    int PurlinDeflectionDivisor = 0;  // n of the limit L1/n; 0 without a limit row
 
     // Eaves cantilever (eaves check on only; otherwise all zero / None).
     PurlinGoverning PurlinEavesGoverning = PurlinGoverning::None;
@@ -133,6 +135,7 @@ struct PurlinResults {
     double PurlinEavesShearStressX = 0, PurlinEavesShearStressY = 0;
     double PurlinEavesShearRatioX = 0, PurlinEavesShearRatioY = 0;
     double PurlinEavesDeflectionX = 0, PurlinEavesDeflectionY = 0, PurlinEavesDeflection = 0;
+    int PurlinEavesDeflectionDivisor = 0;  // n of L2/n: the first row checks L/250 too
 
     // Shear areas to write back to the slot (SectionShearAreaX/Y) or to record
     // fields 46 and 47: computed for the family, otherwise the given ones, so

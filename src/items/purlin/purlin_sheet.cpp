@@ -54,9 +54,6 @@ const QString kIn19 = Indent(19);
 const QString kIn28 = Indent(28);
 const QString kIn30 = Indent(30);
 
-// The eaves has no 1/300: its first row checks L/250 as the second does.
-int EavesLimitDivisor(double row) { return row == 0 ? 250 : LimitDivisor(row); }
-
 // Allowable stresses: long term exactly when the design load is ①.
 bool LongTermGoverns(double designX, double load1X) { return designX == load1X; }
 
@@ -194,6 +191,7 @@ PurlinInputs PurlinInputsFromRecord(const CaseRecord& rec) {
     in.PurlinEavesLength = Num(rec, kEavesLength);
     in.PurlinEavesWindSuction = Num(rec, kEavesSuction);
     in.PurlinSlopeValue = Num(rec, kSlopeValue);
+    in.PurlinDeflectionLimitRow = Num(rec, kDeflectionLimit);
     in.SectionIx = Num(rec, kIx);
     in.SectionIy = Num(rec, kIy);
     in.SectionZx = Num(rec, kZx);
@@ -265,7 +263,7 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     SpanDeflectionLines(s, SpanCount(in.support), 0.01 * r.PurlinDesignLoadX, 0.01 * r.PurlinDesignLoadY, lengthCm,
                         in.SectionIx, in.SectionIy, r.PurlinDeflectionX, r.PurlinDeflectionY);
     DeflectionSumLine(s, r.PurlinDeflectionX, r.PurlinDeflectionY, r.PurlinDeflection);
-    DeflectionVerdict(s, lengthCm, LimitDivisor(Num(rec, kDeflectionLimit)), r.PurlinDeflection);
+    DeflectionVerdict(s, lengthCm, r.PurlinDeflectionDivisor, r.PurlinDeflection);
 }
 
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r) {
@@ -317,5 +315,5 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn16 + "δy=wy･L^4/8E･Iy");
     PrintLine(s, kIn19 + "=(" + wyc + "×" + L + "^4)/(8×2.05×10^7×" + F(in.SectionIy, "0.0") + ")=" + dy + "cm");
     DeflectionSumLine(s, r.PurlinEavesDeflectionX, r.PurlinEavesDeflectionY, r.PurlinEavesDeflection);
-    DeflectionVerdict(s, lengthCm, EavesLimitDivisor(Num(rec, kDeflectionLimit)), r.PurlinEavesDeflection);
+    DeflectionVerdict(s, lengthCm, r.PurlinEavesDeflectionDivisor, r.PurlinEavesDeflection);
 }

@@ -113,5 +113,5 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
-    DeflectionVerdict(s, 100 * in.WindBeamLength, LimitDivisor(Num(rec, F_Cbo2)), r.WindBeamDeflection);
+    DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionDivisor, r.WindBeamDeflection);
 }
