@@ -64,6 +64,11 @@ Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, dou
     return {};
 }
 
+// Long-term allowables exactly when the design load is ①; otherwise the
+// short-term ones, also when the design load is ② or a wind case of the same
+// size.
+bool LongTermGoverns(double designX, double load1X) { return designX == load1X; }
+
 bool ResultsFinite(const PurlinResults& r) {
     return calc::AllPrintable({
         r.PurlinSlopeRadians, r.PurlinSlopeAngle, r.PurlinSlopeCos, r.PurlinSlopeSin,
@@ -214,9 +219,9 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     }
 
     // 10. Stresses and ratios of the span.
-    const bool spanLongTerm = r.PurlinDesignLoadX == r.PurlinLoad1X;
-    r.PurlinAllowableBending = spanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-    r.PurlinAllowableShear = spanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.PurlinSpanLongTerm = LongTermGoverns(r.PurlinDesignLoadX, r.PurlinLoad1X);
+    r.PurlinAllowableBending = r.PurlinSpanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.PurlinAllowableShear = r.PurlinSpanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
     r.PurlinBendingStressX = 100 * r.PurlinMomentX / in.SectionZx;
     r.PurlinBendingStressY = 100 * r.PurlinMomentY / in.SectionZy;
     r.PurlinShearStressX = r.PurlinShearX / awx;
@@ -269,9 +274,9 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
         r.PurlinEavesShearY = ey * L2;
 
         // 12. Eaves stresses, ratios and cantilever deflections.
-        const bool eavesLongTerm = r.PurlinEavesDesignLoadX == r.PurlinLoad1X;
-        r.PurlinEavesAllowableBending = eavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-        r.PurlinEavesAllowableShear = eavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+        r.PurlinEavesLongTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
+        r.PurlinEavesAllowableBending = r.PurlinEavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+        r.PurlinEavesAllowableShear = r.PurlinEavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
         r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
         r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
         r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;

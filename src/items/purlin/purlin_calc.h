@@ -112,8 +112,9 @@ struct PurlinResults {
     PurlinGoverning PurlinSpanGoverning = PurlinGoverning::None;
     bool PurlinSpanWindFromLoad3 = false;  // |③x| ≥ |④x|: ③ is the wind case compared
     double PurlinDesignLoadX = 0, PurlinDesignLoadY = 0;  // wx, wy (N/m)
-    double PurlinAllowableBending = 0;  // fb: 15600 when wx equals ①x, else 23500
-    double PurlinAllowableShear = 0;    // fs: 9000 when wx equals ①x, else 13500
+    bool PurlinSpanLongTerm = false;    // wx equals ①x: long-term allowables
+    double PurlinAllowableBending = 0;  // fb: 15600 long term, else 23500
+    double PurlinAllowableShear = 0;    // fs: 9000 long term, else 13500
     double PurlinMomentX = 0, PurlinMomentY = 0;
     double PurlinShearX = 0, PurlinShearY = 0;
     double PurlinBendingStressX = 0, PurlinBendingStressY = 0;
@@ -127,6 +128,7 @@ struct PurlinResults {
     PurlinGoverning PurlinEavesGoverning = PurlinGoverning::None;
     bool PurlinEavesWindFromLoad3 = false;  // |③x| ≥ |⑤x|: ③ is the wind case compared
     double PurlinEavesDesignLoadX = 0, PurlinEavesDesignLoadY = 0;
+    bool PurlinEavesLongTerm = false;  // the eaves wx equals ①x
     double PurlinEavesAllowableBending = 0, PurlinEavesAllowableShear = 0;
     double PurlinEavesMomentX = 0, PurlinEavesMomentY = 0;
     double PurlinEavesShearX = 0, PurlinEavesShearY = 0;

@@ -319,6 +319,7 @@ TEST(PurlinCalc, GoverningCombinationOfTheSpan) {
         EXPECT_EQ(r.PurlinDesignLoadX, row.wx);
         EXPECT_EQ(r.PurlinAllowableBending, row.fb);
         EXPECT_EQ(r.PurlinAllowableShear, row.fs);
+        EXPECT_EQ(r.PurlinSpanLongTerm, row.fb == 15600);
     }
 }
 
