@@ -189,34 +189,13 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     r.PurlinDesignLoadY = wy;
 
     // 5. Moments and shears of the span; 11. deflection constant.
-    double k = 0;
-    double factor = 1;  // only the simple span carries the 5 of 5/384
-    switch (in.support) {
-    case PurlinSupport::Simple:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
-        r.PurlinShearX = wx * L1 / 2;
-        r.PurlinShearY = wy * L1 / 2;
-        k = DeflectionConstant(384);
-        factor = 5;
-        break;
-    case PurlinSupport::TwoSpans:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
-        r.PurlinShearX = 5 * wx * L1 / 8;
-        r.PurlinShearY = 5 * wy * L1 / 8;
-        k = DeflectionConstant(185);
-        break;
-    case PurlinSupport::ThreeSpans:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 10;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 10;
-        r.PurlinShearX = 3 * wx * L1 / 5;
-        r.PurlinShearY = 3 * wy * L1 / 5;
-        k = DeflectionConstant(145);
-        break;
-    case PurlinSupport::None:
-        break;  // refused above
-    }
+    const SpanCoefficients& sc = *SpanCoefficientsFor(SpanCount(in.support));  // a support is checked above
+    r.PurlinMomentX = wx * std::pow(L1, 2) / sc.moment;
+    r.PurlinMomentY = wy * std::pow(L1, 2) / sc.moment;
+    r.PurlinShearX = sc.shear * wx * L1 / sc.shearOver;
+    r.PurlinShearY = sc.shear * wy * L1 / sc.shearOver;
+    const double k = DeflectionConstant(sc.deflectionOver);
+    const double factor = sc.deflection;
 
     // 10. Stresses and ratios of the span.
     r.PurlinSpanLongTerm = LongTermGoverns(r.PurlinDesignLoadX, r.PurlinLoad1X);
