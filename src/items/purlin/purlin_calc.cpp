@@ -98,40 +98,10 @@ PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB) {
     return PurlinSlopeMode::None;
 }
 
-PurlinResults CalculatePurlin(const PurlinInputs& in) {
-    if (!AllFinite({in.PurlinSpan, in.PurlinEavesLength, in.PurlinPitch, in.PurlinSlopeValue,
-                    in.PurlinRoofLoad, in.PurlinSnowLoad, in.PurlinWindPressure,
-                    in.PurlinWindSuction, in.PurlinEavesWindSuction, in.SectionIx, in.SectionIy,
-                    in.SectionZx, in.SectionZy, in.SectionDepth, in.SectionWidth, in.SectionLip,
-                    in.SectionWebThickness, in.SectionFlangeThickness, in.SectionShearAreaX,
-                    in.SectionShearAreaY}))
-        return Refuse(in, PurlinFault::NotFinite);
-    // A missing slope mode or support leaves nothing to calculate; refuse.
-    if (in.slopeMode == PurlinSlopeMode::None) return Refuse(in, PurlinFault::NoSlopeMode);
-    if (in.support == PurlinSupport::None) return Refuse(in, PurlinFault::NoSupport);
-    if (!Positive(in.SectionZx)) return Refuse(in, PurlinFault::Zx);
-    if (!Positive(in.SectionZy)) return Refuse(in, PurlinFault::Zy);
-    double awx = 0, awy = 0;
-    ShearAreas(in, awx, awy);
-    if (!Positive(awx)) return Refuse(in, PurlinFault::ShearAreaX);
-    if (!Positive(awy)) return Refuse(in, PurlinFault::ShearAreaY);
-    if (!Positive(in.SectionIx)) return Refuse(in, PurlinFault::Ix);
-    if (!Positive(in.SectionIy)) return Refuse(in, PurlinFault::Iy);
+namespace {
 
-    PurlinResults r;
-    r.SectionShearAreaX = awx;
-    r.SectionShearAreaY = awy;
-
-    const double B = in.PurlinPitch;
-    const double GP = in.PurlinRoofLoad;
-    const double S = in.PurlinSnowLoad;
-    const double W1 = in.PurlinWindPressure;
-    const double W2 = in.PurlinWindSuction;
-    const double W3 = in.PurlinEavesWindSuction;
-    const double L1 = in.PurlinSpan;
-    const double L2 = in.PurlinEavesLength;
-
-    // 1. Slope, with the program's own π so that the angle prints as before.
+// 1. Slope, with the program's own π so that the angle prints as before.
+void Slope(const PurlinInputs& in, PurlinResults& r) {
     if (in.slopeMode == PurlinSlopeMode::Ratio) {
         r.PurlinSlopeRadians = std::atan(in.PurlinSlopeValue / 10);
         r.PurlinSlopeAngle = r.PurlinSlopeRadians / PurlinPi * 180;
@@ -140,21 +110,30 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     }
     const double c = std::cos(PurlinPi * r.PurlinSlopeAngle / 180);
     const double s = std::sin(PurlinPi * r.PurlinSlopeAngle / 180);
-    const double Bh = B * c;
+    const double Bh = in.PurlinPitch * c;
     r.PurlinSlopeCos = c;
     r.PurlinSlopeSin = s;
     r.PurlinPitchHorizontal = Bh;
+}
 
-    // 2. Long term (with 0.7 S in the heavy-snow region) and snow.
+// 2. Long term (with 0.7 S in the heavy-snow region) and snow.
+void LongTermAndSnow(const PurlinInputs& in, PurlinResults& r) {
+    const double Bh = r.PurlinPitchHorizontal, GP = in.PurlinRoofLoad, S = in.PurlinSnowLoad;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
     r.PurlinLoad1 = in.heavySnow ? Bh * (GP + 0.7 * S) : Bh * GP;
     r.PurlinLoad1X = c * r.PurlinLoad1;
     r.PurlinLoad1Y = s * r.PurlinLoad1;
     r.PurlinLoad2 = Bh * (GP + S);
     r.PurlinLoad2X = c * r.PurlinLoad2;
     r.PurlinLoad2Y = s * r.PurlinLoad2;
+}
 
-    // 3. Wind cases ③ and ④. In the heavy-snow region they start from G+P and
-    // G+P + 0.35 S, not from ①.
+// 3. Wind cases ③ and ④. In the heavy-snow region they start from G+P and
+// G+P + 0.35 S, not from ①.
+void WindCases(const PurlinInputs& in, PurlinResults& r) {
+    const double B = in.PurlinPitch, W1 = in.PurlinWindPressure, W2 = in.PurlinWindSuction;
+    const double Bh = r.PurlinPitchHorizontal, GP = in.PurlinRoofLoad, S = in.PurlinSnowLoad;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
     const double g0 = Bh * GP;
     const double g35 = Bh * (GP + 0.35 * S);
     if (in.heavySnow) {
@@ -177,7 +156,11 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
         r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
         r.PurlinWindLoadY = r.PurlinLoad1Y;
     }
+}
 
+// 4, 5, 10 and 11: the span's governing combination, forces, stresses and deflections.
+void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
+    const double L1 = in.PurlinSpan;
     // 4. Governing combination of the span.
     r.PurlinSpanWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X);
     const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
@@ -217,63 +200,100 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     r.PurlinDeflection =
         std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
     r.PurlinDeflectionDivisor = calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+}
 
-    if (in.eaves) {
-        // 6. Eaves load ⑤.
-        if (in.heavySnow) {
-            r.PurlinEavesXNoSnow = c * g0 - B * W3;
-            r.PurlinEavesYNoSnow = s * g0;
-            r.PurlinEavesXSnow = c * g35 - B * W3;
-            r.PurlinEavesYSnow = s * g35;
-            if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
-                r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
-                r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
-            } else {
-                r.PurlinLoad5X = std::fabs(r.PurlinEavesXSnow);
-                r.PurlinLoad5Y = r.PurlinEavesYSnow;
-            }
+// 6, 7 and 12: the eaves load ⑤, its governing combination and the cantilever's checks.
+void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
+    const double B = in.PurlinPitch, W3 = in.PurlinEavesWindSuction, L2 = in.PurlinEavesLength;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
+    const double g0 = r.PurlinPitchHorizontal * in.PurlinRoofLoad;
+    const double g35 = r.PurlinPitchHorizontal * (in.PurlinRoofLoad + 0.35 * in.PurlinSnowLoad);
+    // 6. Eaves load ⑤.
+    if (in.heavySnow) {
+        r.PurlinEavesXNoSnow = c * g0 - B * W3;
+        r.PurlinEavesYNoSnow = s * g0;
+        r.PurlinEavesXSnow = c * g35 - B * W3;
+        r.PurlinEavesYSnow = s * g35;
+        if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
+            r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
+            r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
         } else {
-            r.PurlinLoad5X = r.PurlinLoad1X - B * W3;
-            r.PurlinLoad5Y = r.PurlinLoad1Y;
+            r.PurlinLoad5X = std::fabs(r.PurlinEavesXSnow);
+            r.PurlinLoad5Y = r.PurlinEavesYSnow;
         }
-
-        // 7. Governing combination of the eaves: ③ against ⑤, never ④.
-        r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
-        const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
-        const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
-        const Decision eaves =
-            Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
-        r.PurlinEavesGoverning = eaves.which;
-        const double ex = eaves.wx, ey = eaves.wy;
-        r.PurlinEavesDesignLoadX = ex;
-        r.PurlinEavesDesignLoadY = ey;
-        r.PurlinEavesMomentX = ex * std::pow(L2, 2) / 2;
-        r.PurlinEavesMomentY = ey * std::pow(L2, 2) / 2;
-        r.PurlinEavesShearX = ex * L2;
-        r.PurlinEavesShearY = ey * L2;
-
-        // 12. Eaves stresses, ratios and cantilever deflections.
-        r.PurlinEavesLongTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
-        r.PurlinEavesAllowableBending = r.PurlinEavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-        r.PurlinEavesAllowableShear = r.PurlinEavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
-        r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
-        r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
-        r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
-        r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
-        r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
-        r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
-        r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
-        r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
-        const double eaves4 = std::pow(100 * L2, 4);
-        const double ke = DeflectionConstant(8);
-        r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
-        r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
-        r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
-                                            r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
-        // The eaves has no 1/300: its first row checks L/250 as the second does.
-        r.PurlinEavesDeflectionDivisor =
-            in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+    } else {
+        r.PurlinLoad5X = r.PurlinLoad1X - B * W3;
+        r.PurlinLoad5Y = r.PurlinLoad1Y;
     }
+
+    // 7. Governing combination of the eaves: ③ against ⑤, never ④.
+    r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
+    const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
+    const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
+    const Decision eaves =
+        Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
+    r.PurlinEavesGoverning = eaves.which;
+    const double ex = eaves.wx, ey = eaves.wy;
+    r.PurlinEavesDesignLoadX = ex;
+    r.PurlinEavesDesignLoadY = ey;
+    r.PurlinEavesMomentX = ex * std::pow(L2, 2) / 2;
+    r.PurlinEavesMomentY = ey * std::pow(L2, 2) / 2;
+    r.PurlinEavesShearX = ex * L2;
+    r.PurlinEavesShearY = ey * L2;
+
+    // 12. Eaves stresses, ratios and cantilever deflections.
+    r.PurlinEavesLongTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
+    r.PurlinEavesAllowableBending = r.PurlinEavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.PurlinEavesAllowableShear = r.PurlinEavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
+    r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
+    r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
+    r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
+    r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
+    r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
+    r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
+    r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
+    const double eaves4 = std::pow(100 * L2, 4);
+    const double ke = DeflectionConstant(8);
+    r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
+    r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
+    r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
+                                        r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
+    // The eaves has no 1/300: its first row checks L/250 as the second does.
+    r.PurlinEavesDeflectionDivisor =
+        in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+}
+
+}  // namespace
+
+PurlinResults CalculatePurlin(const PurlinInputs& in) {
+    if (!AllFinite({in.PurlinSpan, in.PurlinEavesLength, in.PurlinPitch, in.PurlinSlopeValue,
+                    in.PurlinRoofLoad, in.PurlinSnowLoad, in.PurlinWindPressure,
+                    in.PurlinWindSuction, in.PurlinEavesWindSuction, in.SectionIx, in.SectionIy,
+                    in.SectionZx, in.SectionZy, in.SectionDepth, in.SectionWidth, in.SectionLip,
+                    in.SectionWebThickness, in.SectionFlangeThickness, in.SectionShearAreaX,
+                    in.SectionShearAreaY}))
+        return Refuse(in, PurlinFault::NotFinite);
+    // A missing slope mode or support leaves nothing to calculate; refuse.
+    if (in.slopeMode == PurlinSlopeMode::None) return Refuse(in, PurlinFault::NoSlopeMode);
+    if (in.support == PurlinSupport::None) return Refuse(in, PurlinFault::NoSupport);
+    if (!Positive(in.SectionZx)) return Refuse(in, PurlinFault::Zx);
+    if (!Positive(in.SectionZy)) return Refuse(in, PurlinFault::Zy);
+    double awx = 0, awy = 0;
+    ShearAreas(in, awx, awy);
+    if (!Positive(awx)) return Refuse(in, PurlinFault::ShearAreaX);
+    if (!Positive(awy)) return Refuse(in, PurlinFault::ShearAreaY);
+    if (!Positive(in.SectionIx)) return Refuse(in, PurlinFault::Ix);
+    if (!Positive(in.SectionIy)) return Refuse(in, PurlinFault::Iy);
+
+    PurlinResults r;
+    r.SectionShearAreaX = awx;
+    r.SectionShearAreaY = awy;
+    Slope(in, r);
+    LongTermAndSnow(in, r);
+    WindCases(in, r);
+    SpanCheck(in, awx, awy, r);
+    if (in.eaves) EavesCheck(in, awx, awy, r);
 
     if (!ResultsFinite(r)) return Refuse(in, PurlinFault::NotFinite);
     r.valid = true;
