@@ -37,31 +37,12 @@ FoldedPlateDecision Decide(double load1, double load2, double first, double seco
     return d;
 }
 
-}  // namespace
-
-FoldedPlateResults CalculateFoldedPlate(const FoldedPlateInputs& in) {
-    if (!AllFinite({in.FoldedPlateSpan, in.FoldedPlateEavesLength, in.FoldedPlateRoofLoad, in.FoldedPlateSnowLoad,
-                    in.FoldedPlateWindPressure, in.FoldedPlateWindSuction, in.FoldedPlateEavesWind,
-                    in.FoldedPlateIxPositive, in.FoldedPlateZxPositive, in.FoldedPlateIxNegative,
-                    in.FoldedPlateZxNegative}))
-        return Refuse(FoldedPlateFault::NotFinite);
-    if (in.support == SpanSupport::None) return Refuse(FoldedPlateFault::NoSupport);
-    // Every typed section value is a divisor of one check or another.
-    if (!(in.FoldedPlateIxPositive > 0)) return Refuse(FoldedPlateFault::IxPositive);
-    if (!(in.FoldedPlateZxPositive > 0)) return Refuse(FoldedPlateFault::ZxPositive);
-    if (!(in.FoldedPlateIxNegative > 0)) return Refuse(FoldedPlateFault::IxNegative);
-    if (!(in.FoldedPlateZxNegative > 0)) return Refuse(FoldedPlateFault::ZxNegative);
-
-    FoldedPlateResults r;
+// Combinations ① to ⑤ per 1 m width (B = 1).
+void Combinations(const FoldedPlateInputs& in, FoldedPlateResults& r) {
     const double G = in.FoldedPlateRoofLoad;
     const double S = in.FoldedPlateSnowLoad;
     const double W1 = in.FoldedPlateWindPressure;
     const double W2 = in.FoldedPlateWindSuction;
-    const double W3 = in.FoldedPlateEavesWind;
-    const double L1 = in.FoldedPlateSpan;
-    const double L2 = in.FoldedPlateEavesLength;
-
-    // Combinations per 1 m width (B = 1).
     r.FoldedPlateLoadSnow = G + S;
     if (in.heavySnow) {
         r.FoldedPlateLoadLong = G + 0.7 * S;
@@ -78,61 +59,78 @@ FoldedPlateResults CalculateFoldedPlate(const FoldedPlateInputs& in) {
         r.FoldedPlateLoadWindFirst = G + W1;
         r.FoldedPlateLoadWindSecond = G - W2;
     }
+}
 
-    // Span.
+// The span: governing load, moment, stress and deflection.
+void SpanCheck(const FoldedPlateInputs& in, FoldedPlateResults& r) {
+    const double L1 = in.FoldedPlateSpan;
     r.span = Decide(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
                     r.FoldedPlateLoadWindSecond, &r.FoldedPlateLoadDesign);
     const double w = r.FoldedPlateLoadDesign;
     const double Z = r.span.negativeSection ? in.FoldedPlateZxNegative : in.FoldedPlateZxPositive;
     const double I = r.span.negativeSection ? in.FoldedPlateIxNegative : in.FoldedPlateIxPositive;
-    double k = 0, factor = 1;  // only the simple span carries the 5 of 5/384
-    switch (in.support) {
-    case SpanSupport::Simple:
-        r.FoldedPlateMoment = w * std::pow(L1, 2) / 8;
-        k = DeflectionConstant(384);
-        factor = 5;
-        break;
-    case SpanSupport::TwoSpans:
-        r.FoldedPlateMoment = w * std::pow(L1, 2) / 8;
-        k = DeflectionConstant(185);
-        break;
-    case SpanSupport::ThreeSpans:
-        r.FoldedPlateMoment = w * std::pow(L1, 2) / 10;
-        k = DeflectionConstant(145);
-        break;
-    case SpanSupport::None: break;  // refused above
-    }
+    const SpanCoefficients& sc = *SpanCoefficientsFor(SpanCount(in.support));  // a support is checked before
+    r.FoldedPlateMoment = w * std::pow(L1, 2) / sc.moment;
     r.FoldedPlateBendingStress = 100 * r.FoldedPlateMoment / Z;
     r.FoldedPlateBendingRatio = r.FoldedPlateBendingStress / r.span.allowable;
-    r.FoldedPlateDeflection = factor * (w / 100) * std::pow(100 * L1, 4) / (k * I);
+    r.FoldedPlateDeflection =
+        sc.deflection * (w / 100) * std::pow(100 * L1, 4) / (DeflectionConstant(sc.deflectionOver) * I);
+}
 
-    if (in.eaves) {
-        if (in.heavySnow) {
-            r.FoldedPlateEavesLoadNoSnow = G - W3;
-            r.FoldedPlateEavesLoadSnow = G + 0.35 * S - W3;
-            r.FoldedPlateEavesLoadWind = LargerMagnitude(r.FoldedPlateEavesLoadNoSnow, r.FoldedPlateEavesLoadSnow);
-        } else {
-            r.FoldedPlateEavesLoadWind = r.FoldedPlateLoadLong - W3;
-        }
-        // The eaves weigh ③ against ⑤, never ④.
-        r.eavesDecision = Decide(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
-                                 r.FoldedPlateEavesLoadWind, &r.FoldedPlateEavesLoadDesign);
-        const double we = r.FoldedPlateEavesLoadDesign;
-        const double Ze = r.eavesDecision.negativeSection ? in.FoldedPlateZxNegative : in.FoldedPlateZxPositive;
-        const double Ie = r.eavesDecision.negativeSection ? in.FoldedPlateIxNegative : in.FoldedPlateIxPositive;
-        r.FoldedPlateEavesMoment = we * std::pow(L2, 2) / 2;
-        r.FoldedPlateEavesBendingStress = 100 * r.FoldedPlateEavesMoment / Ze;
-        r.FoldedPlateEavesBendingRatio = r.FoldedPlateEavesBendingStress / r.eavesDecision.allowable;
-        r.FoldedPlateEavesDeflection = (we / 100) * std::pow(100 * L2, 4) / (DeflectionConstant(8) * Ie);
+// The eaves cantilever: load ⑤, weighed against ③ (never ④), and its check.
+void EavesCheck(const FoldedPlateInputs& in, FoldedPlateResults& r) {
+    const double G = in.FoldedPlateRoofLoad;
+    const double S = in.FoldedPlateSnowLoad;
+    const double W3 = in.FoldedPlateEavesWind;
+    const double L2 = in.FoldedPlateEavesLength;
+    if (in.heavySnow) {
+        r.FoldedPlateEavesLoadNoSnow = G - W3;
+        r.FoldedPlateEavesLoadSnow = G + 0.35 * S - W3;
+        r.FoldedPlateEavesLoadWind = LargerMagnitude(r.FoldedPlateEavesLoadNoSnow, r.FoldedPlateEavesLoadSnow);
+    } else {
+        r.FoldedPlateEavesLoadWind = r.FoldedPlateLoadLong - W3;
     }
+    r.eavesDecision = Decide(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
+                             r.FoldedPlateEavesLoadWind, &r.FoldedPlateEavesLoadDesign);
+    const double we = r.FoldedPlateEavesLoadDesign;
+    const double Ze = r.eavesDecision.negativeSection ? in.FoldedPlateZxNegative : in.FoldedPlateZxPositive;
+    const double Ie = r.eavesDecision.negativeSection ? in.FoldedPlateIxNegative : in.FoldedPlateIxPositive;
+    r.FoldedPlateEavesMoment = we * std::pow(L2, 2) / 2;
+    r.FoldedPlateEavesBendingStress = 100 * r.FoldedPlateEavesMoment / Ze;
+    r.FoldedPlateEavesBendingRatio = r.FoldedPlateEavesBendingStress / r.eavesDecision.allowable;
+    r.FoldedPlateEavesDeflection = (we / 100) * std::pow(100 * L2, 4) / (DeflectionConstant(8) * Ie);
+}
 
-    if (!calc::AllPrintable({r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
-                    r.FoldedPlateLoadWindSecond, r.FoldedPlateEavesLoadWind, r.FoldedPlateLoadDesign,
-                    r.FoldedPlateMoment, r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio,
-                    r.FoldedPlateDeflection, r.FoldedPlateEavesLoadDesign, r.FoldedPlateEavesMoment,
-                    r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio,
-                    r.FoldedPlateEavesDeflection}) ||
-        r.span.governing == LoadGoverning::None ||
+bool ResultsPrintable(const FoldedPlateResults& r) {
+    return calc::AllPrintable({r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
+                               r.FoldedPlateLoadWindSecond, r.FoldedPlateEavesLoadWind, r.FoldedPlateLoadDesign,
+                               r.FoldedPlateMoment, r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio,
+                               r.FoldedPlateDeflection, r.FoldedPlateEavesLoadDesign, r.FoldedPlateEavesMoment,
+                               r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio,
+                               r.FoldedPlateEavesDeflection});
+}
+
+}  // namespace
+
+FoldedPlateResults CalculateFoldedPlate(const FoldedPlateInputs& in) {
+    if (!AllFinite({in.FoldedPlateSpan, in.FoldedPlateEavesLength, in.FoldedPlateRoofLoad, in.FoldedPlateSnowLoad,
+                    in.FoldedPlateWindPressure, in.FoldedPlateWindSuction, in.FoldedPlateEavesWind,
+                    in.FoldedPlateIxPositive, in.FoldedPlateZxPositive, in.FoldedPlateIxNegative,
+                    in.FoldedPlateZxNegative}))
+        return Refuse(FoldedPlateFault::NotFinite);
+    if (in.support == SpanSupport::None) return Refuse(FoldedPlateFault::NoSupport);
+    // Every typed section value is a divisor of one check or another.
+    if (!(in.FoldedPlateIxPositive > 0)) return Refuse(FoldedPlateFault::IxPositive);
+    if (!(in.FoldedPlateZxPositive > 0)) return Refuse(FoldedPlateFault::ZxPositive);
+    if (!(in.FoldedPlateIxNegative > 0)) return Refuse(FoldedPlateFault::IxNegative);
+    if (!(in.FoldedPlateZxNegative > 0)) return Refuse(FoldedPlateFault::ZxNegative);
+
+    FoldedPlateResults r;
+    Combinations(in, r);
+    SpanCheck(in, r);
+    if (in.eaves) EavesCheck(in, r);
+
+    if (!ResultsPrintable(r) || r.span.governing == LoadGoverning::None ||
         (in.eaves && r.eavesDecision.governing == LoadGoverning::None))
         return Refuse(FoldedPlateFault::NotFinite);
     r.valid = true;

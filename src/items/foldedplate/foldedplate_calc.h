@@ -16,6 +16,8 @@
 
 inline constexpr double FoldedPlateFbLongTerm = 15600.0;   // N/cm2
 inline constexpr double FoldedPlateFbShortTerm = 23500.0;  // N/cm2
+inline constexpr int FoldedPlateDeflectionDivisor = 300;       // span: L1/300
+inline constexpr int FoldedPlateEavesDeflectionDivisor = 200;  // eaves: L2/200
 
 struct FoldedPlateInputs {
     SpanSupport support = SpanSupport::None;  // opt1..opt3, fields 12..14

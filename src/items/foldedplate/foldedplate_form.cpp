@@ -323,7 +323,8 @@ void Form10::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.FoldedPlateBendingRatio, "0.000"));
     label("lbl8")->setCaption(Format(r.FoldedPlateDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio);
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, FoldedPlateSpan, 0);
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, FoldedPlateSpan,
+                       FoldedPlateDeflectionDivisor);
 }
 
 void Form10::ClearResults() {

@@ -152,7 +152,7 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
     PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
     PrintLine(s, Indent(19) + "=(" + F(r.FoldedPlateEavesLoadDesign / 100, "0.0000") + "×" + F(lengthCm, "0.0#")
                 + "^4)/(8×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.FoldedPlateEavesDeflection, "0.000") + "cm");
-    DeflectionVerdict(s, lengthCm, 200, r.FoldedPlateEavesDeflection);
+    DeflectionVerdict(s, lengthCm, FoldedPlateEavesDeflectionDivisor, r.FoldedPlateEavesDeflection);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
 
     const double lengthCm = 100 * in.FoldedPlateSpan;
     SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);
-    DeflectionVerdict(s, lengthCm, 300, r.FoldedPlateDeflection);
+    DeflectionVerdict(s, lengthCm, FoldedPlateDeflectionDivisor, r.FoldedPlateDeflection);
 
     if (in.eaves) EavesPart(s, rec, r);
 }

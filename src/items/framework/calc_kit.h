@@ -10,6 +10,18 @@ namespace calc {
 // that stored cases reproduce the screen to the last digit.
 inline double DeflectionConstant(double k) { return (k * 2.05) * 1e7; }
 
+// The deflection-limit list of the forms, row by row: the limit is L/n.
+inline constexpr int kDeflectionLimitDivisors[] = {300, 250, 200, 150};
+inline constexpr int kDeflectionLimitRowCount = 4;
+
+// n of a row of that list; 0 when the value is none of its rows (-1 for no
+// row, a fraction or a NaN read from a hand-edited file).
+inline int DeflectionLimitDivisor(double row) {
+    for (int i = 0; i < kDeflectionLimitRowCount; ++i)
+        if (row == i) return kDeflectionLimitDivisors[i];
+    return 0;
+}
+
 // Above 0; false for NaN too, so a value that is no number is refused.
 inline bool Positive(double v) { return v > 0; }
 

@@ -19,6 +19,15 @@ MemberFamily FamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool k1, bool 
     return MemberFamily::None;
 }
 
+const SpanCoefficients* SpanCoefficientsFor(int spans) {
+    static const SpanCoefficients table[] = {
+        {8, 1, 2, 5, 384},  // simple beam
+        {8, 5, 8, 1, 185},  // two spans
+        {10, 3, 5, 1, 145}, // three spans
+    };
+    return spans >= 1 && spans <= 3 ? &table[spans - 1] : nullptr;
+}
+
 int SpanCount(SpanSupport support) {
     switch (support) {
     case SpanSupport::Simple: return 1;

@@ -5,6 +5,7 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
+#include "items/framework/calc_kit.h"
 
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
               const QString& okText, const QString& ngText) {
@@ -20,18 +21,13 @@ void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdic
              QStringLiteral("> 1 ∴NG"));
 }
 
-namespace {
-constexpr int kLimitDivisors[] = {300, 250, 200, 150};
-}
-
 void AddDeflectionLimitRows(ListBox* list) {
-    for (int n : kLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
+    for (int n : calc::kDeflectionLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
 }
 
 void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
-                        double spanMetres, int limitRow) {
-    if (limitRow < 0 || limitRow > 3) return;
-    const int n = kLimitDivisors[limitRow];
+                        double spanMetres, int n) {
+    if (n <= 0) return;
     ShowTrio(name, value, verdict, delta <= 100.0 * spanMetres / n, value->caption(),
              QStringLiteral("cm < L/%1 ∴O.K").arg(n), QStringLiteral("cm > L/%1 ∴NG").arg(n));
 }

@@ -15,11 +15,11 @@ void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bo
 
 // The deflection-limit list (cbo2): rows "1/300", "1/250", "1/200", "1/150".
 void AddDeflectionLimitRows(ListBox* list);
-// δ (cm) against L/n for the row chosen in that list, L in m: O.K in colour 0
-// when δ ≤ 100·L/n, else NG in colour 13 with a beep. The value label already
-// shows δ; without a valid row nothing more is shown.
+// δ (cm) against L/n, n as the calculation took it from that list, L in m:
+// O.K in colour 0 when δ ≤ 100·L/n, else NG in colour 13 with a beep. The
+// value label already shows δ; n 0 (no row chosen) shows nothing more.
 void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
-                        double spanMetres, int limitRow);
+                        double spanMetres, int n);
 
 // A stored number as its input box shows it: "" for 0.
 QString BoxNumberText(double value);

@@ -2,6 +2,7 @@
 
 #include "common/state.h"
 #include "common/fonts.h"
+#include "items/framework/calc_kit.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/item_form.h"
 
@@ -74,8 +75,8 @@ void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s
     }
 }
 
-QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
-                            int sectionRowField, int limitRowField) {
+QString CheckStoredSectionRow(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                              int sectionRowField) {
     int rows = families.empty() ? 0 : static_cast<int>(FamilyRows(families.front()).size());
     for (size_t i = 0; i < families.size(); ++i)
         if (FieldBool(r[familyField - 1 + i])) {
@@ -83,9 +84,16 @@ QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vec
             break;
         }
     const double section = FieldNumber(r[sectionRowField - 1]);
-    const double limit = FieldNumber(r[limitRowField - 1]);
     if (section < -1 || section >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
-    if (limit < -1 || limit > 3) return QStringLiteral("たわみの限度の番号が正しくありません。");
+    return {};
+}
+
+QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                            int sectionRowField, int limitRowField) {
+    if (QString bad = CheckStoredSectionRow(r, familyField, families, sectionRowField); !bad.isEmpty()) return bad;
+    const double limit = FieldNumber(r[limitRowField - 1]);
+    if (limit < -1 || limit >= calc::kDeflectionLimitRowCount)
+        return QStringLiteral("たわみの限度の番号が正しくありません。");
     return {};
 }
 

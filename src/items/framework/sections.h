@@ -65,9 +65,13 @@ void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
 void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
                        std::initializer_list<SectionValue> members);
 
-// The list rows of a stored record: the section row must be a row of the
-// first family whose option field is on (fields familyField.. in the order of
-// families; none on counts as the first family), the limit row one of 0..3;
-// -1 (no row) is allowed for both. Returns the fault, or "" when sound.
+// The section row of a stored record must be a row of the first family whose
+// option field is on (fields familyField.. in the order of families; none on
+// counts as the first family); -1 (no row) is allowed. Returns the fault, or
+// "" when sound.
+QString CheckStoredSectionRow(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                              int sectionRowField);
+// The same, and the limit row one of the deflection-limit list's rows; -1
+// (no row) is allowed.
 QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
                             int sectionRowField, int limitRowField);

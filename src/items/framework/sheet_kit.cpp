@@ -61,14 +61,6 @@ void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy,
                Indent(21) + "=" + tx + "/" + fsText + "＋" + ty + "/" + fsText + "=" + F(ratio, "0.000"), ratio);
 }
 
-int LimitDivisor(double row) {
-    if (row == 0) return 300;
-    if (row == 1) return 250;
-    if (row == 2) return 200;
-    if (row == 3) return 150;
-    return 0;
-}
-
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta) {
     DeflectionVerdict(s, lengthCm, n, delta, "0.0#");
 }
@@ -125,62 +117,50 @@ void BucklingLines(DrawingSurface& s, double lkCm, double ix, double iy, double 
     }
 }
 
+namespace {
+
+const QString kSpanHeadings[] = {QStringLiteral("単純梁として"), QStringLiteral("２連続梁として"),
+                                 QStringLiteral("３連続梁として")};
+
+QString Coefficient(double v) { return QString::number(v); }
+// A factor of 1 is not written: "wx･L/2", but "5wx･L/8" and "5×".
+QString FactorPrefix(double v, const QString& times = {}) { return v == 1 ? QString() : Coefficient(v) + times; }
+
+}  // namespace
+
 void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,
                     double momentX, double momentY, double shearX, double shearY) {
+    const SpanCoefficients* k = SpanCoefficientsFor(spans);
+    if (!k) return;
     const QString in16 = Indent(16);
     const QString wx = F(loadX, "0.00"), wy = F(loadY, "0.00"), span = F(length, "0.000");
-    const QString Mx = F(momentX, "0.00"), My = F(momentY, "0.00");
-    const QString Qx = F(shearX, "0.00"), Qy = F(shearY, "0.00");
-    switch (spans) {
-    case 1:
-        PrintLine(s, in16 + "単純梁として");
-        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/8=" + wx + "×" + span + "^2/8=" + Mx + "Nm");
-        PrintLine(s, in16 + "My=wy･" + symbol + "^2/8=" + wy + "×" + span + "^2/8=" + My + "Nm");
-        PrintLine(s, in16 + "Qx=wx･" + symbol + "/2=" + wx + "×" + span + "/2=" + Qx + "N");
-        PrintLine(s, in16 + "Qy=wy･" + symbol + "/2=" + wy + "×" + span + "/2=" + Qy + "N");
-        break;
-    case 2:
-        PrintLine(s, in16 + "２連続梁として");
-        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/8=" + wx + "×" + span + "^2/8=" + Mx + "Nm");
-        PrintLine(s, in16 + "My=wy･" + symbol + "^2/8=" + wy + "×" + span + "^2/8=" + My + "Nm");
-        PrintLine(s, in16 + "Qx=5wx･" + symbol + "/8=5×" + wx + "×" + span + "/8=" + Qx + "N");
-        PrintLine(s, in16 + "Qy=5wy･" + symbol + "/8=5×" + wy + "×" + span + "/8=" + Qy + "N");
-        break;
-    case 3:
-        PrintLine(s, in16 + "３連続梁として");
-        PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/10=" + wx + "×" + span + "^2/10=" + Mx + "Nm");
-        PrintLine(s, in16 + "My=wy･" + symbol + "^2/10=" + wy + "×" + span + "^2/10=" + My + "Nm");
-        PrintLine(s, in16 + "Qx=3wx･" + symbol + "/5=3×" + wx + "×" + span + "/5=" + Qx + "N");
-        PrintLine(s, in16 + "Qy=3wy･" + symbol + "/5=3×" + wy + "×" + span + "/5=" + Qy + "N");
-        break;
-    }
+    const QString m = Coefficient(k->moment), d = Coefficient(k->shearOver);
+    const QString q = FactorPrefix(k->shear), qTimes = FactorPrefix(k->shear, QStringLiteral("×"));
+    PrintLine(s, in16 + kSpanHeadings[spans - 1]);
+    PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/" + m + "=" + wx + "×" + span + "^2/" + m + "=" + F(momentX, "0.00") + "Nm");
+    PrintLine(s, in16 + "My=wy･" + symbol + "^2/" + m + "=" + wy + "×" + span + "^2/" + m + "=" + F(momentY, "0.00") + "Nm");
+    PrintLine(s, in16 + "Qx=" + q + "wx･" + symbol + "/" + d + "=" + qTimes + wx + "×" + span + "/" + d + "="
+                + F(shearX, "0.00") + "N");
+    PrintLine(s, in16 + "Qy=" + q + "wy･" + symbol + "/" + d + "=" + qTimes + wy + "×" + span + "/" + d + "="
+                + F(shearY, "0.00") + "N");
 }
 
 void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
                          double dx, double dy) {
+    const SpanCoefficients* k = SpanCoefficientsFor(spans);
+    if (!k) return;
     const QString in16 = Indent(16), in19 = Indent(19);
-    const QString wxc = F(wx, "0.0000"), wyc = F(wy, "0.0000"), L = F(lengthCm, "0.0#");
-    const QString Ix = F(ix, "0.0"), Iy = F(iy, "0.0");
-    const QString dxc = F(dx, "0.000"), dyc = F(dy, "0.000");
-    switch (spans) {
-    case 1:
-        PrintLine(s, in16 + "δx=5Wx･L^4/384E･Ix");
-        PrintLine(s, in19 + "=(5×" + wxc + "×" + L + "^4)/(384×2.05×10^7×" + Ix + ")=" + dxc + "cm");
-        PrintLine(s, in16 + "δy=5Wy･L^4/384E･Iy");
-        PrintLine(s, in19 + "=(5×" + wyc + "×" + L + "^4)/(384×2.05×10^7×" + Iy + ")=" + dyc + "cm");
-        break;
-    case 2:
-        PrintLine(s, in16 + "δx=Wx･L^4/185E･Ix");
-        PrintLine(s, in19 + "=(" + wxc + "×" + L + "^4)/(185×2.05×10^7×" + Ix + ")=" + dxc + "cm");
-        PrintLine(s, in16 + "δy=Wy･L^4/185E･Iy");
-        PrintLine(s, in19 + "=(" + wyc + "×" + L + "^4)/(185×2.05×10^7×" + Iy + ")=" + dyc + "cm");
-        break;
-    case 3:
-        PrintLine(s, in16 + "δx=Wx･L^4/145E･Ix");
-        PrintLine(s, in19 + "=(" + wxc + "×" + L + "^4)/(145×2.05×10^7×" + Ix + ")=" + dxc + "cm");
-        PrintLine(s, in16 + "δy=Wy･L^4/145E･Iy");
-        PrintLine(s, in19 + "=(" + wyc + "×" + L + "^4)/(145×2.05×10^7×" + Iy + ")=" + dyc + "cm");
-        break;
+    const QString L = F(lengthCm, "0.0#");
+    const QString f = FactorPrefix(k->deflection), fTimes = FactorPrefix(k->deflection, QStringLiteral("×"));
+    const QString over = Coefficient(k->deflectionOver);
+    const struct {
+        const char* axis;
+        QString w, i, d;
+    } rows[] = {{"x", F(wx, "0.0000"), F(ix, "0.0"), F(dx, "0.000")}, {"y", F(wy, "0.0000"), F(iy, "0.0"), F(dy, "0.000")}};
+    for (const auto& r : rows) {
+        const QString a = QString::fromLatin1(r.axis);
+        PrintLine(s, in16 + "δ" + a + "=" + f + "W" + a + "･L^4/" + over + "E･I" + a);
+        PrintLine(s, in19 + "=(" + fTimes + r.w + "×" + L + "^4)/(" + over + "×2.05×10^7×" + r.i + ")=" + r.d + "cm");
     }
 }
 

@@ -60,10 +60,6 @@ void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, dou
 // δ from its two components, in cm.
 void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d);
 
-// Deflection limit L/n by the row of the limit list (1/300 .. 1/150); 0 when
-// no row applies.
-int LimitDivisor(double row);
-
 // δ against L/n, L in cm; n 0 draws no verdict.
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta);
 // The same with L printed in the given mask.

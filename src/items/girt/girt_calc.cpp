@@ -72,34 +72,12 @@ GirtResults Horizontal(const GirtInputs& in) {
     r.GirtLoadX = wx;
     r.GirtLoadY = wy;
 
-    double c = 0;
-    bool simple = false;  // only the simple span carries the 5 of 5/384
-    switch (in.support) {
-    case GirtSupport::Simple:
-        r.GirtMomentX = (wx * std::pow(L, 2)) / 8;
-        r.GirtMomentY = (wy * std::pow(L, 2)) / 8;
-        r.GirtShearX = (wx * L) / 2;
-        r.GirtShearY = (wy * L) / 2;
-        c = DeflectionConstant(384);
-        simple = true;
-        break;
-    case GirtSupport::TwoSpans:
-        r.GirtMomentX = (wx * std::pow(L, 2)) / 8;
-        r.GirtMomentY = (wy * std::pow(L, 2)) / 8;
-        r.GirtShearX = ((5 * wx) * L) / 8;
-        r.GirtShearY = ((5 * wy) * L) / 8;
-        c = DeflectionConstant(185);
-        break;
-    case GirtSupport::ThreeSpans:
-        r.GirtMomentX = (wx * std::pow(L, 2)) / 10;
-        r.GirtMomentY = (wy * std::pow(L, 2)) / 10;
-        r.GirtShearX = ((3 * wx) * L) / 5;
-        r.GirtShearY = ((3 * wy) * L) / 5;
-        c = DeflectionConstant(145);
-        break;
-    case GirtSupport::None:
-        break;  // refused above
-    }
+    const SpanCoefficients& sc = *SpanCoefficientsFor(SpanCount(in.support));  // a support is checked above
+    r.GirtMomentX = (wx * std::pow(L, 2)) / sc.moment;
+    r.GirtMomentY = (wy * std::pow(L, 2)) / sc.moment;
+    r.GirtShearX = ((sc.shear * wx) * L) / sc.shearOver;
+    r.GirtShearY = ((sc.shear * wy) * L) / sc.shearOver;
+    const double c = DeflectionConstant(sc.deflectionOver);
 
     r.GirtBendingStressX = (r.GirtMomentX * 100) / in.SectionZx;
     r.GirtBendingStressY = (r.GirtMomentY * 100) / in.SectionZy;
@@ -111,14 +89,10 @@ GirtResults Horizontal(const GirtInputs& in) {
     r.GirtShearRatioY = r.GirtShearStressY / GirtFs;
 
     const double span4 = std::pow(L * 100, 4);
-    if (simple) {
-        r.GirtDeflectionX = 5 * (wx / 100) * span4 / (c * in.SectionIx);
-        r.GirtDeflectionY = 5 * (wy / 100) * span4 / (c * in.SectionIy);
-    } else {
-        r.GirtDeflectionX = (wx / 100) * span4 / (c * in.SectionIx);
-        r.GirtDeflectionY = (wy / 100) * span4 / (c * in.SectionIy);
-    }
+    r.GirtDeflectionX = sc.deflection * (wx / 100) * span4 / (c * in.SectionIx);
+    r.GirtDeflectionY = sc.deflection * (wy / 100) * span4 / (c * in.SectionIy);
     r.GirtDeflection = std::sqrt(std::pow(r.GirtDeflectionX, 2) + std::pow(r.GirtDeflectionY, 2));
+    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;
@@ -155,6 +129,7 @@ GirtResults Vertical(const GirtInputs& in) {
     r.GirtCombinedRatio = (r.GirtMomentX * 100) / (in.SectionZx * GirtFb)
                           + r.GirtAxialForce / (in.SectionArea * r.GirtAllowableCompression);
     r.GirtDeflection = 5 * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(384) * in.SectionIx);
+    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;

@@ -36,6 +36,7 @@ struct GirtInputs {
     double GirtPitch = 0;         // B (m)
     double GirtDeadLoad = 0;      // G (N/m2)
     double GirtWindPressure = 0;  // W (N/m2)
+    double GirtDeflectionLimitRow = -1;  // row of the limit list (cbo2); -1 none
 
     double SectionArea = 0;             // A (cm2)
     double SectionIx = 0;               // cm4
@@ -83,6 +84,7 @@ struct GirtResults {
     double GirtMomentX = 0;      // Mx (Nm)
     double GirtShearX = 0;       // Qx (N)
     double GirtDeflection = 0;   // δ (cm): √(δx²+δy²) horizontal, x-axis deflection vertical
+    int GirtDeflectionDivisor = 0;  // n of the limit L/n; 0 without a limit row
 
     // Horizontal girt.
     double GirtLoadY = 0;           // wy = G·B (N/m)

@@ -272,6 +272,7 @@ GirtInputs Form4::inputsFromForm(const SectionProperties& s) const {
     in.GirtPitch = GirtPitch;
     in.GirtDeadLoad = GirtDeadLoad;
     in.GirtWindPressure = GirtWindPressure;
+    in.GirtDeflectionLimitRow = list("cbo2")->ListIndex();
     in.SectionArea = val(s.SectionArea);
     in.SectionIx = val(s.SectionIx);
     in.SectionIy = val(s.SectionIy);
@@ -324,7 +325,7 @@ void Form4::GamenHyouji() {
         ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio);
     }
     ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflection, GirtSpan,
-                       list("cbo2")->ListIndex());
+                       r.GirtDeflectionDivisor);
 }
 
 void Form4::ClearResults() {

@@ -43,8 +43,8 @@ enum Field {
 };
 
 // The last line of both pages: δ against L/n, L the span in cm.
-void SpanDeflectionVerdict(DrawingSurface& s, const CaseRecord& rec, double delta) {
-    DeflectionVerdict(s, 100 * Num(rec, kSpan), LimitDivisor(Num(rec, kDeflectionLimit)), delta);
+void SpanDeflectionVerdict(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
+    DeflectionVerdict(s, 100 * Num(rec, kSpan), r.GirtDeflectionDivisor, r.GirtDeflection);
 }
 
 void InputLines(DrawingSurface& s, const CaseRecord& rec, const QString& spanSymbol) {
@@ -67,6 +67,7 @@ GirtInputs GirtInputsFromRecord(const CaseRecord& rec) {
     in.GirtPitch = Num(rec, kPitch);
     in.GirtDeadLoad = Num(rec, kDeadLoad);
     in.GirtWindPressure = Num(rec, kWind);
+    in.GirtDeflectionLimitRow = Num(rec, kDeflectionLimit);
     in.SectionArea = Num(rec, kArea);
     in.SectionIx = Num(rec, kIx);
     in.SectionIy = Num(rec, kIy);
@@ -128,7 +129,7 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
     SpanDeflectionLines(s, SpanCount(in.support), r.GirtLoadX / 100, r.GirtLoadY / 100, 100 * in.GirtSpan,
                         in.SectionIx, in.SectionIy, r.GirtDeflectionX, r.GirtDeflectionY);
     DeflectionSumLine(s, r.GirtDeflectionX, r.GirtDeflectionY, r.GirtDeflection);
-    SpanDeflectionVerdict(s, rec, r.GirtDeflection);
+    SpanDeflectionVerdict(s, rec, r);
 }
 
 void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
@@ -185,5 +186,5 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     PrintLine(s, in16 + "δx=5Wx･L^4/384E･Ix");
     PrintLine(s, QStringLiteral("                   =(5×") + F(r.GirtLoadX / 100, "0.0000") + "×" + F(lk, "0.0#")
                 + "^4)/(384×2.05×10^7×" + F(in.SectionIx, "0.0") + ")=" + F(r.GirtDeflection, "0.000") + "cm");
-    SpanDeflectionVerdict(s, rec, r.GirtDeflection);
+    SpanDeflectionVerdict(s, rec, r);
 }

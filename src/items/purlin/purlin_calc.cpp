@@ -64,6 +64,11 @@ Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, dou
     return {};
 }
 
+// Long-term allowables exactly when the design load is ①; otherwise the
+// short-term ones, also when the design load is ② or a wind case of the same
+// size.
+bool LongTermGoverns(double designX, double load1X) { return designX == load1X; }
+
 bool ResultsFinite(const PurlinResults& r) {
     return calc::AllPrintable({
         r.PurlinSlopeRadians, r.PurlinSlopeAngle, r.PurlinSlopeCos, r.PurlinSlopeSin,
@@ -93,6 +98,174 @@ PurlinSlopeMode PurlinSlopeModeFromOptions(bool optA, bool optB) {
     return PurlinSlopeMode::None;
 }
 
+namespace {
+
+// 1. Slope, with the program's own π so that the angle prints as before.
+void Slope(const PurlinInputs& in, PurlinResults& r) {
+    if (in.slopeMode == PurlinSlopeMode::Ratio) {
+        r.PurlinSlopeRadians = std::atan(in.PurlinSlopeValue / 10);
+        r.PurlinSlopeAngle = r.PurlinSlopeRadians / PurlinPi * 180;
+    } else {
+        r.PurlinSlopeAngle = in.PurlinSlopeValue;
+    }
+    const double c = std::cos(PurlinPi * r.PurlinSlopeAngle / 180);
+    const double s = std::sin(PurlinPi * r.PurlinSlopeAngle / 180);
+    const double Bh = in.PurlinPitch * c;
+    r.PurlinSlopeCos = c;
+    r.PurlinSlopeSin = s;
+    r.PurlinPitchHorizontal = Bh;
+}
+
+// 2. Long term (with 0.7 S in the heavy-snow region) and snow.
+void LongTermAndSnow(const PurlinInputs& in, PurlinResults& r) {
+    const double Bh = r.PurlinPitchHorizontal, GP = in.PurlinRoofLoad, S = in.PurlinSnowLoad;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
+    r.PurlinLoad1 = in.heavySnow ? Bh * (GP + 0.7 * S) : Bh * GP;
+    r.PurlinLoad1X = c * r.PurlinLoad1;
+    r.PurlinLoad1Y = s * r.PurlinLoad1;
+    r.PurlinLoad2 = Bh * (GP + S);
+    r.PurlinLoad2X = c * r.PurlinLoad2;
+    r.PurlinLoad2Y = s * r.PurlinLoad2;
+}
+
+// 3. Wind cases ③ and ④. In the heavy-snow region they start from G+P and
+// G+P + 0.35 S, not from ①.
+void WindCases(const PurlinInputs& in, PurlinResults& r) {
+    const double B = in.PurlinPitch, W1 = in.PurlinWindPressure, W2 = in.PurlinWindSuction;
+    const double Bh = r.PurlinPitchHorizontal, GP = in.PurlinRoofLoad, S = in.PurlinSnowLoad;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
+    const double g0 = Bh * GP;
+    const double g35 = Bh * (GP + 0.35 * S);
+    if (in.heavySnow) {
+        r.PurlinWindPressureXNoSnow = c * g0 + B * W1;
+        r.PurlinWindSuctionXNoSnow = c * g0 - B * W2;
+        r.PurlinWindYNoSnow = s * g0;
+        r.PurlinWindPressureXSnow = c * g35 + B * W1;
+        r.PurlinWindSuctionXSnow = c * g35 - B * W2;
+        r.PurlinWindYSnow = s * g35;
+        r.PurlinLoad3X = std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindSuctionXNoSnow)
+                             ? r.PurlinWindPressureXNoSnow
+                             : r.PurlinWindSuctionXNoSnow;
+        r.PurlinLoad4X = std::fabs(r.PurlinWindPressureXSnow) >= std::fabs(r.PurlinWindSuctionXSnow)
+                             ? r.PurlinWindPressureXSnow
+                             : r.PurlinWindSuctionXSnow;
+        r.PurlinWindLoadY = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X) ? r.PurlinWindYNoSnow
+                                                                                 : r.PurlinWindYSnow;
+    } else {
+        r.PurlinLoad3X = r.PurlinLoad1X + B * W1;
+        r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
+        r.PurlinWindLoadY = r.PurlinLoad1Y;
+    }
+}
+
+// 4, 5, 10 and 11: the span's governing combination, forces, stresses and deflections.
+void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
+    const double L1 = in.PurlinSpan;
+    // 4. Governing combination of the span.
+    r.PurlinSpanWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X);
+    const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
+    const Decision span = Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, wd,
+                                 r.PurlinWindLoadY);
+    r.PurlinSpanGoverning = span.which;
+    const double wx = span.wx, wy = span.wy;
+    r.PurlinDesignLoadX = wx;
+    r.PurlinDesignLoadY = wy;
+
+    // 5. Moments and shears of the span; 11. deflection constant.
+    const SpanCoefficients& sc = *SpanCoefficientsFor(SpanCount(in.support));  // a support is checked above
+    r.PurlinMomentX = wx * std::pow(L1, 2) / sc.moment;
+    r.PurlinMomentY = wy * std::pow(L1, 2) / sc.moment;
+    r.PurlinShearX = sc.shear * wx * L1 / sc.shearOver;
+    r.PurlinShearY = sc.shear * wy * L1 / sc.shearOver;
+    const double k = DeflectionConstant(sc.deflectionOver);
+    const double factor = sc.deflection;
+
+    // 10. Stresses and ratios of the span.
+    r.PurlinSpanLongTerm = LongTermGoverns(r.PurlinDesignLoadX, r.PurlinLoad1X);
+    r.PurlinAllowableBending = r.PurlinSpanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.PurlinAllowableShear = r.PurlinSpanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.PurlinBendingStressX = 100 * r.PurlinMomentX / in.SectionZx;
+    r.PurlinBendingStressY = 100 * r.PurlinMomentY / in.SectionZy;
+    r.PurlinShearStressX = r.PurlinShearX / awx;
+    r.PurlinShearStressY = r.PurlinShearY / awy;
+    r.PurlinBendingRatioX = r.PurlinBendingStressX / r.PurlinAllowableBending;
+    r.PurlinBendingRatioY = r.PurlinBendingStressY / r.PurlinAllowableBending;
+    r.PurlinShearRatioX = r.PurlinShearStressX / r.PurlinAllowableShear;
+    r.PurlinShearRatioY = r.PurlinShearStressY / r.PurlinAllowableShear;
+
+    // 11. Deflections of the span (w in N/cm, L in cm).
+    const double span4 = std::pow(100 * L1, 4);
+    r.PurlinDeflectionX = factor * (wx * 1e-2) * span4 / (k * in.SectionIx);
+    r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
+    r.PurlinDeflection =
+        std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
+    r.PurlinDeflectionDivisor = calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+}
+
+// 6, 7 and 12: the eaves load ⑤, its governing combination and the cantilever's checks.
+void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
+    const double B = in.PurlinPitch, W3 = in.PurlinEavesWindSuction, L2 = in.PurlinEavesLength;
+    const double c = r.PurlinSlopeCos, s = r.PurlinSlopeSin;
+    const double g0 = r.PurlinPitchHorizontal * in.PurlinRoofLoad;
+    const double g35 = r.PurlinPitchHorizontal * (in.PurlinRoofLoad + 0.35 * in.PurlinSnowLoad);
+    // 6. Eaves load ⑤.
+    if (in.heavySnow) {
+        r.PurlinEavesXNoSnow = c * g0 - B * W3;
+        r.PurlinEavesYNoSnow = s * g0;
+        r.PurlinEavesXSnow = c * g35 - B * W3;
+        r.PurlinEavesYSnow = s * g35;
+        if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
+            r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
+            r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
+        } else {
+            r.PurlinLoad5X = std::fabs(r.PurlinEavesXSnow);
+            r.PurlinLoad5Y = r.PurlinEavesYSnow;
+        }
+    } else {
+        r.PurlinLoad5X = r.PurlinLoad1X - B * W3;
+        r.PurlinLoad5Y = r.PurlinLoad1Y;
+    }
+
+    // 7. Governing combination of the eaves: ③ against ⑤, never ④.
+    r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
+    const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
+    const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
+    const Decision eaves =
+        Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
+    r.PurlinEavesGoverning = eaves.which;
+    const double ex = eaves.wx, ey = eaves.wy;
+    r.PurlinEavesDesignLoadX = ex;
+    r.PurlinEavesDesignLoadY = ey;
+    r.PurlinEavesMomentX = ex * std::pow(L2, 2) / 2;
+    r.PurlinEavesMomentY = ey * std::pow(L2, 2) / 2;
+    r.PurlinEavesShearX = ex * L2;
+    r.PurlinEavesShearY = ey * L2;
+
+    // 12. Eaves stresses, ratios and cantilever deflections.
+    r.PurlinEavesLongTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
+    r.PurlinEavesAllowableBending = r.PurlinEavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.PurlinEavesAllowableShear = r.PurlinEavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
+    r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
+    r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
+    r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
+    r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
+    r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
+    r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
+    r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
+    const double eaves4 = std::pow(100 * L2, 4);
+    const double ke = DeflectionConstant(8);
+    r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
+    r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
+    r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
+                                        r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
+    // The eaves has no 1/300: its first row checks L/250 as the second does.
+    r.PurlinEavesDeflectionDivisor =
+        in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+}
+
+}  // namespace
+
 PurlinResults CalculatePurlin(const PurlinInputs& in) {
     if (!AllFinite({in.PurlinSpan, in.PurlinEavesLength, in.PurlinPitch, in.PurlinSlopeValue,
                     in.PurlinRoofLoad, in.PurlinSnowLoad, in.PurlinWindPressure,
@@ -116,176 +289,11 @@ PurlinResults CalculatePurlin(const PurlinInputs& in) {
     PurlinResults r;
     r.SectionShearAreaX = awx;
     r.SectionShearAreaY = awy;
-
-    const double B = in.PurlinPitch;
-    const double GP = in.PurlinRoofLoad;
-    const double S = in.PurlinSnowLoad;
-    const double W1 = in.PurlinWindPressure;
-    const double W2 = in.PurlinWindSuction;
-    const double W3 = in.PurlinEavesWindSuction;
-    const double L1 = in.PurlinSpan;
-    const double L2 = in.PurlinEavesLength;
-
-    // 1. Slope, with the program's own π so that the angle prints as before.
-    if (in.slopeMode == PurlinSlopeMode::Ratio) {
-        r.PurlinSlopeRadians = std::atan(in.PurlinSlopeValue / 10);
-        r.PurlinSlopeAngle = r.PurlinSlopeRadians / PurlinPi * 180;
-    } else {
-        r.PurlinSlopeAngle = in.PurlinSlopeValue;
-    }
-    const double c = std::cos(PurlinPi * r.PurlinSlopeAngle / 180);
-    const double s = std::sin(PurlinPi * r.PurlinSlopeAngle / 180);
-    const double Bh = B * c;
-    r.PurlinSlopeCos = c;
-    r.PurlinSlopeSin = s;
-    r.PurlinPitchHorizontal = Bh;
-
-    // 2. Long term (with 0.7 S in the heavy-snow region) and snow.
-    r.PurlinLoad1 = in.heavySnow ? Bh * (GP + 0.7 * S) : Bh * GP;
-    r.PurlinLoad1X = c * r.PurlinLoad1;
-    r.PurlinLoad1Y = s * r.PurlinLoad1;
-    r.PurlinLoad2 = Bh * (GP + S);
-    r.PurlinLoad2X = c * r.PurlinLoad2;
-    r.PurlinLoad2Y = s * r.PurlinLoad2;
-
-    // 3. Wind cases ③ and ④. In the heavy-snow region they start from G+P and
-    // G+P + 0.35 S, not from ①.
-    const double g0 = Bh * GP;
-    const double g35 = Bh * (GP + 0.35 * S);
-    if (in.heavySnow) {
-        r.PurlinWindPressureXNoSnow = c * g0 + B * W1;
-        r.PurlinWindSuctionXNoSnow = c * g0 - B * W2;
-        r.PurlinWindYNoSnow = s * g0;
-        r.PurlinWindPressureXSnow = c * g35 + B * W1;
-        r.PurlinWindSuctionXSnow = c * g35 - B * W2;
-        r.PurlinWindYSnow = s * g35;
-        r.PurlinLoad3X = std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindSuctionXNoSnow)
-                             ? r.PurlinWindPressureXNoSnow
-                             : r.PurlinWindSuctionXNoSnow;
-        r.PurlinLoad4X = std::fabs(r.PurlinWindPressureXSnow) >= std::fabs(r.PurlinWindSuctionXSnow)
-                             ? r.PurlinWindPressureXSnow
-                             : r.PurlinWindSuctionXSnow;
-        r.PurlinWindLoadY = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X) ? r.PurlinWindYNoSnow
-                                                                                 : r.PurlinWindYSnow;
-    } else {
-        r.PurlinLoad3X = r.PurlinLoad1X + B * W1;
-        r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
-        r.PurlinWindLoadY = r.PurlinLoad1Y;
-    }
-
-    // 4. Governing combination of the span.
-    r.PurlinSpanWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X);
-    const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
-    const Decision span = Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, wd,
-                                 r.PurlinWindLoadY);
-    r.PurlinSpanGoverning = span.which;
-    const double wx = span.wx, wy = span.wy;
-    r.PurlinDesignLoadX = wx;
-    r.PurlinDesignLoadY = wy;
-
-    // 5. Moments and shears of the span; 11. deflection constant.
-    double k = 0;
-    double factor = 1;  // only the simple span carries the 5 of 5/384
-    switch (in.support) {
-    case PurlinSupport::Simple:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
-        r.PurlinShearX = wx * L1 / 2;
-        r.PurlinShearY = wy * L1 / 2;
-        k = DeflectionConstant(384);
-        factor = 5;
-        break;
-    case PurlinSupport::TwoSpans:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 8;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 8;
-        r.PurlinShearX = 5 * wx * L1 / 8;
-        r.PurlinShearY = 5 * wy * L1 / 8;
-        k = DeflectionConstant(185);
-        break;
-    case PurlinSupport::ThreeSpans:
-        r.PurlinMomentX = wx * std::pow(L1, 2) / 10;
-        r.PurlinMomentY = wy * std::pow(L1, 2) / 10;
-        r.PurlinShearX = 3 * wx * L1 / 5;
-        r.PurlinShearY = 3 * wy * L1 / 5;
-        k = DeflectionConstant(145);
-        break;
-    case PurlinSupport::None:
-        break;  // refused above
-    }
-
-    // 10. Stresses and ratios of the span.
-    const bool spanLongTerm = r.PurlinDesignLoadX == r.PurlinLoad1X;
-    r.PurlinAllowableBending = spanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-    r.PurlinAllowableShear = spanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
-    r.PurlinBendingStressX = 100 * r.PurlinMomentX / in.SectionZx;
-    r.PurlinBendingStressY = 100 * r.PurlinMomentY / in.SectionZy;
-    r.PurlinShearStressX = r.PurlinShearX / awx;
-    r.PurlinShearStressY = r.PurlinShearY / awy;
-    r.PurlinBendingRatioX = r.PurlinBendingStressX / r.PurlinAllowableBending;
-    r.PurlinBendingRatioY = r.PurlinBendingStressY / r.PurlinAllowableBending;
-    r.PurlinShearRatioX = r.PurlinShearStressX / r.PurlinAllowableShear;
-    r.PurlinShearRatioY = r.PurlinShearStressY / r.PurlinAllowableShear;
-
-    // 11. Deflections of the span (w in N/cm, L in cm).
-    const double span4 = std::pow(100 * L1, 4);
-    r.PurlinDeflectionX = factor * (wx * 1e-2) * span4 / (k * in.SectionIx);
-    r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
-    r.PurlinDeflection =
-        std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
-
-    if (in.eaves) {
-        // 6. Eaves load ⑤.
-        if (in.heavySnow) {
-            r.PurlinEavesXNoSnow = c * g0 - B * W3;
-            r.PurlinEavesYNoSnow = s * g0;
-            r.PurlinEavesXSnow = c * g35 - B * W3;
-            r.PurlinEavesYSnow = s * g35;
-            if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
-                r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
-                r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
-            } else {
-                r.PurlinLoad5X = std::fabs(r.PurlinEavesXSnow);
-                r.PurlinLoad5Y = r.PurlinEavesYSnow;
-            }
-        } else {
-            r.PurlinLoad5X = r.PurlinLoad1X - B * W3;
-            r.PurlinLoad5Y = r.PurlinLoad1Y;
-        }
-
-        // 7. Governing combination of the eaves: ③ against ⑤, never ④.
-        r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
-        const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
-        const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
-        const Decision eaves =
-            Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
-        r.PurlinEavesGoverning = eaves.which;
-        const double ex = eaves.wx, ey = eaves.wy;
-        r.PurlinEavesDesignLoadX = ex;
-        r.PurlinEavesDesignLoadY = ey;
-        r.PurlinEavesMomentX = ex * std::pow(L2, 2) / 2;
-        r.PurlinEavesMomentY = ey * std::pow(L2, 2) / 2;
-        r.PurlinEavesShearX = ex * L2;
-        r.PurlinEavesShearY = ey * L2;
-
-        // 12. Eaves stresses, ratios and cantilever deflections.
-        const bool eavesLongTerm = r.PurlinEavesDesignLoadX == r.PurlinLoad1X;
-        r.PurlinEavesAllowableBending = eavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-        r.PurlinEavesAllowableShear = eavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
-        r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
-        r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
-        r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
-        r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
-        r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
-        r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
-        r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
-        r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
-        const double eaves4 = std::pow(100 * L2, 4);
-        const double ke = DeflectionConstant(8);
-        r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
-        r.PurlinEavesDeflectionY = (ey * 1e-2) * eaves4 / (ke * in.SectionIy);
-        r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
-                                            r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
-    }
+    Slope(in, r);
+    LongTermAndSnow(in, r);
+    WindCases(in, r);
+    SpanCheck(in, awx, awy, r);
+    if (in.eaves) EavesCheck(in, awx, awy, r);
 
     if (!ResultsFinite(r)) return Refuse(in, PurlinFault::NotFinite);
     r.valid = true;

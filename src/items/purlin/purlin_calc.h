@@ -51,6 +51,7 @@ struct PurlinInputs {
     double PurlinWindPressure = 0;      // W1 (N/m2, positive, added)
     double PurlinWindSuction = 0;       // W2 (N/m2, positive, subtracted)
     double PurlinEavesWindSuction = 0;  // W3 (N/m2, positive, subtracted)
+    double PurlinDeflectionLimitRow = -1;  // row of the limit list (cbo2, field 26); -1 none
 
     double SectionIx = 0;               // cm4 (field 37)
     double SectionIy = 0;               // cm4 (field 38)
@@ -111,8 +112,9 @@ struct PurlinResults {
     PurlinGoverning PurlinSpanGoverning = PurlinGoverning::None;
     bool PurlinSpanWindFromLoad3 = false;  // |③x| ≥ |④x|: ③ is the wind case compared
     double PurlinDesignLoadX = 0, PurlinDesignLoadY = 0;  // wx, wy (N/m)
-    double PurlinAllowableBending = 0;  // fb: 15600 when wx equals ①x, else 23500
-    double PurlinAllowableShear = 0;    // fs: 9000 when wx equals ①x, else 13500
+    bool PurlinSpanLongTerm = false;    // wx equals ①x: long-term allowables
+    double PurlinAllowableBending = 0;  // fb: 15600 long term, else 23500
+    double PurlinAllowableShear = 0;    // fs: 9000 long term, else 13500
     double PurlinMomentX = 0, PurlinMomentY = 0;
     double PurlinShearX = 0, PurlinShearY = 0;
     double PurlinBendingStressX = 0, PurlinBendingStressY = 0;
@@ -120,11 +122,13 @@ struct PurlinResults {
     double PurlinShearStressX = 0, PurlinShearStressY = 0;
     double PurlinShearRatioX = 0, PurlinShearRatioY = 0;
     double PurlinDeflectionX = 0, PurlinDeflectionY = 0, PurlinDeflection = 0;
+    int PurlinDeflectionDivisor = 0;  // n of the limit L1/n; 0 without a limit row
 
     // Eaves cantilever (eaves check on only; otherwise all zero / None).
     PurlinGoverning PurlinEavesGoverning = PurlinGoverning::None;
     bool PurlinEavesWindFromLoad3 = false;  // |③x| ≥ |⑤x|: ③ is the wind case compared
     double PurlinEavesDesignLoadX = 0, PurlinEavesDesignLoadY = 0;
+    bool PurlinEavesLongTerm = false;  // the eaves wx equals ①x
     double PurlinEavesAllowableBending = 0, PurlinEavesAllowableShear = 0;
     double PurlinEavesMomentX = 0, PurlinEavesMomentY = 0;
     double PurlinEavesShearX = 0, PurlinEavesShearY = 0;
@@ -133,6 +137,7 @@ struct PurlinResults {
     double PurlinEavesShearStressX = 0, PurlinEavesShearStressY = 0;
     double PurlinEavesShearRatioX = 0, PurlinEavesShearRatioY = 0;
     double PurlinEavesDeflectionX = 0, PurlinEavesDeflectionY = 0, PurlinEavesDeflection = 0;
+    int PurlinEavesDeflectionDivisor = 0;  // n of L2/n: the first row checks L/250 too
 
     // Shear areas to write back to the slot (SectionShearAreaX/Y) or to record
     // fields 46 and 47: computed for the family, otherwise the given ones, so

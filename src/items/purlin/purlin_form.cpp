@@ -298,6 +298,7 @@ PurlinInputs Form3::inputsFromForm(const SectionProperties& s) const {
     in.family = PurlinFamilyFromOptions(opt("opt_rm")->value(), opt("opt_y1")->value(), opt("opt_y2")->value(),
                                         opt("opt_m")->value(), opt("opt_k1")->value(), opt("opt_k2")->value());
     in.eaves = opt("opt_ny")->value();
+    in.PurlinDeflectionLimitRow = list("cbo2")->ListIndex();
     in.heavySnow = chk_yuki()->value() == 1;
     in.PurlinSpan = PurlinSpan;
     in.PurlinEavesLength = PurlinEavesLength;
@@ -346,7 +347,7 @@ void Form3::GamenHyouji() {
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
     ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
     ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.PurlinDeflection, PurlinSpan,
-                       list("cbo2")->ListIndex());
+                       r.PurlinDeflectionDivisor);
 }
 
 void Form3::ClearResults() {

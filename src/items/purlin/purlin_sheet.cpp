@@ -54,12 +54,6 @@ const QString kIn19 = Indent(19);
 const QString kIn28 = Indent(28);
 const QString kIn30 = Indent(30);
 
-// The eaves has no 1/300: its first row checks L/250 as the second does.
-int EavesLimitDivisor(double row) { return row == 0 ? 250 : LimitDivisor(row); }
-
-// Allowable stresses: long term exactly when the design load is ①.
-bool LongTermGoverns(double designX, double load1X) { return designX == load1X; }
-
 // Loads of the normal region: ①, ② and the wind cases, each block closed by
 // an empty line, then the eaves case.
 void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r, bool eaves) {
@@ -158,21 +152,19 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     }
 }
 
-// Section name, Ix..Zy, fb, the bending stresses and the bending check; the
-// same on both pages. Returns fs for the shear check.
-double SectionAndBending(DrawingSurface& s, const CaseRecord& rec, bool longTerm, double mx, double my,
-                         double sigmaX, double sigmaY, double ratio) {
+// Section name, Ix..Zy, fb as the calculation chose it, the bending stresses
+// and the bending check; the same on both pages.
+void SectionAndBending(DrawingSurface& s, const CaseRecord& rec, bool longTerm, double fb, double mx, double my,
+                       double sigmaX, double sigmaY, double ratio) {
     const QString Zx = F(Num(rec, kZx), "0.0#"), Zy = F(Num(rec, kZy), "0.0#");
     PrintLine(s, kIn16 + "使用材料 " + Text(rec, kSectionName));
     PrintLine(s, kIn16 + "――――――――――――――――――――――――");
     PrintLine(s, kIn16 + "Ix=" + F(Num(rec, kIx), "0.0") + "cm4  Iy=" + F(Num(rec, kIy), "0.0") + "cm4  Zx=" + Zx
                 + "cm3  Zy=" + Zy + "cm3");
     Empty(s);
-    const double fbValue = longTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-    PrintLine(s, kIn16 + "fb=" + F(fbValue, "0")
+    PrintLine(s, kIn16 + "fb=" + F(fb, "0")
                 + (longTerm ? "N/cm2 (長期)(軽微な構造材の為)" : "N/cm2 (短期)(軽微な構造材の為)"));
-    BendingCheck(s, mx, my, Num(rec, kZx), Num(rec, kZy), sigmaX, sigmaY, fbValue, ratio);
-    return longTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    BendingCheck(s, mx, my, Num(rec, kZx), Num(rec, kZy), sigmaX, sigmaY, fb, ratio);
 }
 
 }  // namespace
@@ -194,6 +186,7 @@ PurlinInputs PurlinInputsFromRecord(const CaseRecord& rec) {
     in.PurlinEavesLength = Num(rec, kEavesLength);
     in.PurlinEavesWindSuction = Num(rec, kEavesSuction);
     in.PurlinSlopeValue = Num(rec, kSlopeValue);
+    in.PurlinDeflectionLimitRow = Num(rec, kDeflectionLimit);
     in.SectionIx = Num(rec, kIx);
     in.SectionIy = Num(rec, kIy);
     in.SectionZx = Num(rec, kZx);
@@ -250,22 +243,20 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
                    in.PurlinSpan, r.PurlinMomentX, r.PurlinMomentY, r.PurlinShearX, r.PurlinShearY);
     Empty(s);
 
-    const bool longTerm = LongTermGoverns(r.PurlinDesignLoadX, r.PurlinLoad1X);
-    const double fs =
-        SectionAndBending(s, rec, longTerm, r.PurlinMomentX, r.PurlinMomentY, r.PurlinBendingStressX,
-                          r.PurlinBendingStressY, r.PurlinBendingRatioX + r.PurlinBendingRatioY);
+    SectionAndBending(s, rec, r.PurlinSpanLongTerm, r.PurlinAllowableBending, r.PurlinMomentX, r.PurlinMomentY,
+                      r.PurlinBendingStressX, r.PurlinBendingStressY, r.PurlinBendingRatioX + r.PurlinBendingRatioY);
 
     // After the recomputation the record's shear areas are the ones used.
     ShearAreaLines(s, kIn16, ShearShapeOf(in.family), Num(rec, kDepth), Num(rec, kWidth), Num(rec, kLip),
                    Num(rec, kWebT), Num(rec, kFlangeT), r.SectionShearAreaX, r.SectionShearAreaY);
     ShearCheck(s, r.PurlinShearX, r.PurlinShearY, r.SectionShearAreaX, r.SectionShearAreaY, r.PurlinShearStressX,
-               r.PurlinShearStressY, fs, r.PurlinShearRatioX + r.PurlinShearRatioY);
+               r.PurlinShearStressY, r.PurlinAllowableShear, r.PurlinShearRatioX + r.PurlinShearRatioY);
 
     const double lengthCm = 100 * in.PurlinSpan;
     SpanDeflectionLines(s, SpanCount(in.support), 0.01 * r.PurlinDesignLoadX, 0.01 * r.PurlinDesignLoadY, lengthCm,
                         in.SectionIx, in.SectionIy, r.PurlinDeflectionX, r.PurlinDeflectionY);
     DeflectionSumLine(s, r.PurlinDeflectionX, r.PurlinDeflectionY, r.PurlinDeflection);
-    DeflectionVerdict(s, lengthCm, LimitDivisor(Num(rec, kDeflectionLimit)), r.PurlinDeflection);
+    DeflectionVerdict(s, lengthCm, r.PurlinDeflectionDivisor, r.PurlinDeflection);
 }
 
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r) {
@@ -299,12 +290,11 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn16 + "Qy=wy･L2=" + wy + "×" + l2 + "=" + F(r.PurlinEavesShearY, "0.00") + "N");
     Empty(s);
 
-    const bool longTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
-    const double fs = SectionAndBending(s, rec, longTerm, r.PurlinEavesMomentX, r.PurlinEavesMomentY,
-                                        r.PurlinEavesBendingStressX, r.PurlinEavesBendingStressY,
-                                        r.PurlinEavesBendingRatioX + r.PurlinEavesBendingRatioY);
+    SectionAndBending(s, rec, r.PurlinEavesLongTerm, r.PurlinEavesAllowableBending, r.PurlinEavesMomentX,
+                      r.PurlinEavesMomentY, r.PurlinEavesBendingStressX, r.PurlinEavesBendingStressY,
+                      r.PurlinEavesBendingRatioX + r.PurlinEavesBendingRatioY);
     ShearCheck(s, r.PurlinEavesShearX, r.PurlinEavesShearY, r.SectionShearAreaX, r.SectionShearAreaY,
-               r.PurlinEavesShearStressX, r.PurlinEavesShearStressY, fs,
+               r.PurlinEavesShearStressX, r.PurlinEavesShearStressY, r.PurlinEavesAllowableShear,
                r.PurlinEavesShearRatioX + r.PurlinEavesShearRatioY);
 
     const QString wxc = F(0.01 * r.PurlinEavesDesignLoadX, "0.0000");
@@ -317,5 +307,5 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn16 + "δy=wy･L^4/8E･Iy");
     PrintLine(s, kIn19 + "=(" + wyc + "×" + L + "^4)/(8×2.05×10^7×" + F(in.SectionIy, "0.0") + ")=" + dy + "cm");
     DeflectionSumLine(s, r.PurlinEavesDeflectionX, r.PurlinEavesDeflectionY, r.PurlinEavesDeflection);
-    DeflectionVerdict(s, lengthCm, EavesLimitDivisor(Num(rec, kDeflectionLimit)), r.PurlinEavesDeflection);
+    DeflectionVerdict(s, lengthCm, r.PurlinEavesDeflectionDivisor, r.PurlinEavesDeflection);
 }

@@ -76,9 +76,9 @@ void SectionStep(const BeamInputs& in, BeamResults& r) {
     const double H = in.SectionDepth, B = in.SectionWidth, C = in.SectionLip;
     const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
     r.SectionFlangeArea = B * t2;
-    double fb = 8900 * r.SectionFlangeArea / ((r.BucklingLength * 100) * H);
-    if (fb > BeamFbCap) fb = BeamFbCap;
-    r.AllowableBendingStress = fb;
+    r.BucklingBendingStress = 8900 * r.SectionFlangeArea / ((r.BucklingLength * 100) * H);
+    r.BendingStressCapped = r.BucklingBendingStress > BeamFbCap;
+    r.AllowableBendingStress = r.BendingStressCapped ? BeamFbCap : r.BucklingBendingStress;
     switch (in.web) {
         case BeamWeb::Rolled: r.SectionShearArea = (H - 2 * t2) * t1 * 0.75; break;
         case BeamWeb::Angle: r.SectionShearArea = (H - t2) * t1 * 0.75; break;
@@ -163,11 +163,12 @@ bool Point(const BeamInputs& in, BeamResults& r) {
         if (n >= 3) r.PointLoadMoment3 = QA * (a1 + a2 + a3) - P1 * (a2 + a3) - P2 * a3;
         const double M1 = r.PointLoadMoment1, M2 = r.PointLoadMoment2, M3 = r.PointLoadMoment3;
         if (n == 1)
-            r.PointMomentC = M1;
+            r.GoverningPoint = 1;
         else if (n == 2)
-            r.PointMomentC = M1 >= M2 ? M1 : M2;
+            r.GoverningPoint = M1 >= M2 ? 1 : 2;
         else
-            r.PointMomentC = (M1 >= M2 && M1 >= M3) ? M1 : (M2 >= M3 ? M2 : M3);
+            r.GoverningPoint = (M1 >= M2 && M1 >= M3) ? 1 : (M2 >= M3 ? 2 : 3);
+        r.PointMomentC = r.GoverningPoint == 1 ? M1 : r.GoverningPoint == 2 ? M2 : M3;
         r.PointMomentMax = r.PointMomentC;
         r.PointShearMax = r.PointShearA >= r.PointShearB ? r.PointShearA : r.PointShearB;
     } else {
@@ -267,7 +268,7 @@ BeamResults AnalyseBeam(const BeamInputs& in) {
 
     r.DeflectionDivisor = in.type == BeamType::Cantilever ? 250 : 300;
     r.DeflectionLimit = in.BeamSpan * 100 / r.DeflectionDivisor;
-    if (!calc::AllPrintable({r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
+    if (!calc::AllPrintable({r.BucklingBendingStress, r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
                  r.BeamDeflection, r.BoltRatio, r.UniformMomentMax, r.PointMomentMax, r.CombinedMomentMax,
                  r.EquivalentCentralLoad, r.SectionShearArea, r.SectionFlangeArea}) ||
         !(r.BoltRatio < calc::kMostBolts))

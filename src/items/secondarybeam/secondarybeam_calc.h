@@ -87,6 +87,7 @@ struct BeamResults {
 
     double PointLoadMoment1 = 0, PointLoadMoment2 = 0, PointLoadMoment3 = 0;
     double PointMomentA = 0, PointMomentC = 0, PointMomentMax = 0;
+    int GoverningPoint = 0;             // simple beam: the load point (1..3) of PointMomentC, first of the largest
     double PointShearA = 0, PointShearB = 0, PointShearMax = 0;
     double PointDeflection = 0;
     double PointShorterPart = 0;        // b of one load on a simple beam (m)
@@ -98,6 +99,8 @@ struct BeamResults {
 
     double SectionFlangeArea = 0;       // Af (cm2)
     double SectionShearArea = 0;        // Aw (cm2)
+    double BucklingBendingStress = 0;   // 8900·Af/(Lb·h) before the cap (kN/cm2)
+    bool BendingStressCapped = false;   // that value lay above BeamFbCap, which fb takes
     double AllowableBendingStress = 0;  // fb (kN/cm2)
     double BendingStress = 0, BendingRatio = 0;
     double ShearStress = 0, ShearRatio = 0;

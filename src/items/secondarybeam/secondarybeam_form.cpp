@@ -761,17 +761,8 @@ std::vector<RecordOptionGroup> Form11::OptionGroupFields() const {
 }
 
 QString Form11::ValidateRecord(const CaseRecord& r) const {
-    // The section row must be a row of the stored family (none on: the
-    // H-sections); -1 is no row.
-    size_t rows = FamilyRows(SectionFamily::h).size();
-    for (size_t i = 0; i < kFamilies.size(); ++i)
-        if (FieldBool(r[F_OptH - 1 + i])) {
-            rows = FamilyRows(kFamilies[i]).size();
-            break;
-        }
-    const double row = FieldNumber(r[F_Cbo1 - 1]);
-    if (row < -1 || row >= static_cast<double>(rows)) return QStringLiteral("使用材料の番号が正しくありません。");
-    return {};
+    // None on counts as the H-sections, the first family.
+    return CheckStoredSectionRow(r, F_OptH, kFamilies, F_Cbo1);
 }
 
 CaseRecord Form11::BuildRecord() {

@@ -99,6 +99,7 @@ StudResults CalculateStud(const StudInputs& in) {
                     r.StudAllowableBendingStress, r.StudCombinedRatio, r.StudDeflection, r.SectionFlangeArea,
                     r.StudBendingStressUncapped}))
         return Refuse(StudFault::NotFinite);
+    r.StudDeflectionDivisor = calc::DeflectionLimitDivisor(in.StudDeflectionLimitRow);
     r.valid = true;
     r.fault = StudFault::None;
     return r;

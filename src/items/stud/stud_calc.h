@@ -26,6 +26,7 @@ struct StudInputs {
     double StudDeadLoad = 0;        // G (N/m2), wall without the stud
     double StudSelfWeight = 0;      // hG (N/m)
     double StudWindPressure = 0;    // W (N/m2)
+    double StudDeflectionLimitRow = -1;  // row of the limit list (cbo2); -1 none
 
     double SectionArea = 0;             // A (cm2)
     double SectionIx = 0;               // cm4
@@ -70,6 +71,7 @@ struct StudResults {
     double StudAllowableBendingStress = 0;      // fb (kN/cm2), at most 15.6
     double StudCombinedRatio = 0;               // σc/fc + σb/fb
     double StudDeflection = 0;                  // δ (cm)
+    int StudDeflectionDivisor = 0;  // n of the limit H/n; 0 without a limit row
 
     // Open families: Af (cm2) and fb before the cap, for the slot and the
     // sheet; 0 and not computed for the closed ones.

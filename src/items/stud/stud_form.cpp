@@ -279,6 +279,7 @@ StudInputs Form5::inputsFromForm(const SectionProperties& s) const {
     in.StudDeadLoad = StudDeadLoad;
     in.StudSelfWeight = StudSelfWeight;
     in.StudWindPressure = StudWindPressure;
+    in.StudDeflectionLimitRow = list("cbo2")->ListIndex();
     in.SectionArea = val(s.SectionArea);
     in.SectionIx = val(s.SectionIx);
     in.SectionRadiusX = val(s.SectionRadiusX);
@@ -311,10 +312,10 @@ void Form5::GamenHyouji() {
     }
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StudCombinedRatio);
     label("lbl5")->setCaption(Format(r.StudDeflection, "0.000"));
-    const int row = list("cbo2")->ListIndex();
     // Without a limit row there is no verdict, not an earlier one.
-    if (row < 0 || row > 3) label("lbl6")->setCaption(QString());
-    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflection, StudHeight, row);
+    if (!r.StudDeflectionDivisor) label("lbl6")->setCaption(QString());
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflection, StudHeight,
+                       r.StudDeflectionDivisor);
 }
 
 void Form5::emptyResultCaptions() {

@@ -39,6 +39,7 @@ StudInputs StudInputsFromRecord(const CaseRecord& rec) {
     in.StudDeadLoad = Num(rec, F_G);
     in.StudSelfWeight = Num(rec, F_HG);
     in.StudWindPressure = Num(rec, F_W);
+    in.StudDeflectionLimitRow = Num(rec, F_Cbo2);
     in.SectionArea = Num(rec, F_A);
     in.SectionIx = Num(rec, F_Ix);
     in.SectionRadiusX = Num(rec, F_ix);

@@ -90,6 +90,6 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
     PrintLine(s, in16 + "δ=5w･Lk^4/384E･Ix");
     PrintLine(s, Indent(19) + "=(5×" + F(r.StudWindLineLoad / 100, "0.0000") + "×" + F(lk, "0.0") + "^4)/(384×2.05×10^7×"
                 + F(in.SectionIx, "0.0") + ")=" + F(r.StudDeflection, "0.000") + "cm");
-    const double row = Num(rec, F_Cbo2);
-    DeflectionVerdict(s, 100 * in.StudHeight, LimitDivisor(row), r.StudDeflection, row == 0 ? "0.0" : "0.0#");
+    const int n = r.StudDeflectionDivisor;
+    DeflectionVerdict(s, 100 * in.StudHeight, n, r.StudDeflection, n == 300 ? "0.0" : "0.0#");
 }

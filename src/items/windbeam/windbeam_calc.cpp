@@ -94,6 +94,7 @@ WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
                              r.WindBeamShearRatioLong, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
                              r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection}))
         return refuse(WindBeamFault::NotFinite);
+    r.WindBeamDeflectionDivisor = calc::DeflectionLimitDivisor(in.WindBeamDeflectionLimitRow);
     r.valid = true;
     return r;
 }

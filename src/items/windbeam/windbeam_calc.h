@@ -28,6 +28,7 @@ struct WindBeamInputs {
     double WindBeamWallDeadLoadLower = 0;     // G2 (N/m2)
     double WindBeamSelfWeight = 0;            // tG (N/m)
     double WindBeamWindPressure = 0;          // W (N/m2)
+    double WindBeamDeflectionLimitRow = -1;  // row of the limit list (cbo2); -1 none
 
     double SectionIx = 0;               // cm4
     double SectionIy = 0;               // cm4
@@ -81,6 +82,7 @@ struct WindBeamResults {
     double WindBeamDeflectionX = 0;  // δx (cm)
     double WindBeamDeflectionY = 0;  // δy
     double WindBeamDeflection = 0;   // δ
+    int WindBeamDeflectionDivisor = 0;  // n of the limit L/n; 0 without a limit row
 
     // The areas used: computed with a family, else the given ones, so
     // writing them back to the slot or the record always matches.

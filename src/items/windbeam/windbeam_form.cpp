@@ -291,7 +291,7 @@ void Form6::GamenHyouji() {
     ShowTrio(label("lbl5"), label("lbl6"), label("lbl7"), shearOk, Format(shear, "0.000"), ok, ng);
     label("lbl1")->setForeColor(shearOk ? kColorOk : kColorNg);
     ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.WindBeamDeflection, WindBeamLength,
-                       list("cbo2")->ListIndex());
+                       r.WindBeamDeflectionDivisor);
 }
 
 void Form6::ClearResults() {

@@ -29,6 +29,7 @@ WindBeamInputs WindBeamInputsFromRecord(const CaseRecord& rec) {
     in.WindBeamWallDeadLoadLower = Num(rec, F_G2);
     in.WindBeamSelfWeight = Num(rec, F_TG);
     in.WindBeamWindPressure = Num(rec, F_W);
+    in.WindBeamDeflectionLimitRow = Num(rec, F_Cbo2);
     in.SectionIx = Num(rec, F_Ix);
     in.SectionIy = Num(rec, F_Iy);
     in.SectionZx = Num(rec, F_Zx);

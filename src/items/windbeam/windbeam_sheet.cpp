@@ -22,6 +22,31 @@ void Verdict(DrawingSurface& s, std::vector<QString> lines, double ratio) {
     }
 }
 
+// Awx and Awy (derived only with a family), τ and the long- and short-term
+// shear checks.
+void ShearLines(DrawingSurface& s, const WindBeamInputs& in, const WindBeamResults& r, bool family) {
+    const QString in16 = Indent(16);
+    const QString H = F(in.SectionDepth, "0.0#"), B = F(in.SectionWidth, "0.0#");
+    const QString t1 = F(in.SectionWebThickness, "0.0#"), t2 = F(in.SectionFlangeThickness, "0.0#");
+    const QString awx = F(r.SectionShearAreaX, "0.000"), awy = F(r.SectionShearAreaY, "0.000");
+    if (family) {
+        PrintLine(s, in16 + "Awx={(" + H + "－2×" + t2 + ")×" + t1 + "}×0.75=" + awx + "cm2 (仕口ウェブの欠損率 25％)");
+        PrintLine(s, in16 + "Awy=" + B + "×" + t2 + "×2=" + awy + "cm2");
+    }
+    const QString tx = F(r.WindBeamShearStressX, "0"), ty = F(r.WindBeamShearStressY, "0");
+    const QString fsS = F(WindBeamFsShort, "0");
+    PrintLine(s, in16 + "τx=Qx/Awx=" + F(r.WindBeamShearX, "0.00") + "/" + awx + "=" + tx + "N");
+    PrintLine(s, in16 + "τy=Qy/Awy=" + F(r.WindBeamShearY, "0.00") + "/" + awy + "=" + ty + "N");
+    Verdict(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
+                F(r.WindBeamShearRatioLong, "0.000")},
+            r.WindBeamShearRatioLong);
+    Verdict(s,
+            {in16 + "短期τ/fs=τx/fs＋τy/fs", "                     　　=" + tx + "/" + fsS + "＋" + ty + "/" + fsS +
+                                                  "=" + F(r.WindBeamShearRatioShort, "0.000")},
+            r.WindBeamShearRatioShort);
+    Empty(s);
+}
+
 }  // namespace
 
 void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamResults& r) {
@@ -64,7 +89,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
 
     const bool family = On(rec, F_OptH) || On(rec, F_OptM);
     const QString H = F(in.SectionDepth, "0.0#"), B = F(in.SectionWidth, "0.0#");
-    const QString t1 = F(in.SectionWebThickness, "0.0#"), t2 = F(in.SectionFlangeThickness, "0.0#");
+    const QString t2 = F(in.SectionFlangeThickness, "0.0#");
     const QString Zx = F(in.SectionZx, "0.0#"), Zy = F(in.SectionZy, "0.0#");
     const QString Lb = F(100 * in.WindBeamUnbracedLength, "0.0");
     const QString Af = F(r.SectionFlangeArea, "0.0#");
@@ -92,26 +117,10 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
             r.WindBeamBendingRatioShort);
     Empty(s);
 
-    const QString awx = F(r.SectionShearAreaX, "0.000"), awy = F(r.SectionShearAreaY, "0.000");
-    if (family) {
-        PrintLine(s, in16 + "Awx={(" + H + "－2×" + t2 + ")×" + t1 + "}×0.75=" + awx + "cm2 (仕口ウェブの欠損率 25％)");
-        PrintLine(s, in16 + "Awy=" + B + "×" + t2 + "×2=" + awy + "cm2");
-    }
-    const QString tx = F(r.WindBeamShearStressX, "0"), ty = F(r.WindBeamShearStressY, "0");
-    const QString fsS = F(WindBeamFsShort, "0");
-    PrintLine(s, in16 + "τx=Qx/Awx=" + F(r.WindBeamShearX, "0.00") + "/" + awx + "=" + tx + "N");
-    PrintLine(s, in16 + "τy=Qy/Awy=" + F(r.WindBeamShearY, "0.00") + "/" + awy + "=" + ty + "N");
-    Verdict(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
-                F(r.WindBeamShearRatioLong, "0.000")},
-            r.WindBeamShearRatioLong);
-    Verdict(s,
-            {in16 + "短期τ/fs=τx/fs＋τy/fs", "                     　　=" + tx + "/" + fsS + "＋" + ty + "/" + fsS +
-                                                  "=" + F(r.WindBeamShearRatioShort, "0.000")},
-            r.WindBeamShearRatioShort);
-    Empty(s);
+    ShearLines(s, in, r, family);
 
     SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
-    DeflectionVerdict(s, 100 * in.WindBeamLength, LimitDivisor(Num(rec, F_Cbo2)), r.WindBeamDeflection);
+    DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionDivisor, r.WindBeamDeflection);
 }

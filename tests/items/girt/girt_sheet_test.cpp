@@ -369,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 GirtResults HorizontalResults(double bendX, double bendY, double shearX, double shearY, double delta) {
     GirtResults r;
+    r.GirtDeflectionDivisor = 300;  // the worked record's limit row, as the calculation takes it
     r.valid = true;
     r.fault = GirtFault::None;
     r.type = GirtType::Horizontal;
@@ -432,6 +433,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "                   > L/300=300.0/300=1.000cm ∴NG", 13, "", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The limit the calculation takes from the record's list row, on results
+// made by hand.
+GirtResults WithLimitOf(const CaseRecord& rec, GirtResults r) {
+    r.GirtDeflectionDivisor = CalculateGirt(GirtInputsFromRecord(rec)).GirtDeflectionDivisor;
+    return r;
+}
+
 TEST(HorizontalVerdict, DeflectionLimitByListRow) {
     FakeUi ui;
     const std::vector<std::pair<double, const char*>> rows{
@@ -442,13 +450,13 @@ TEST(HorizontalVerdict, DeflectionLimitByListRow) {
     for (const auto& [row, text] : rows) {
         CaseRecord rec = WorkedHorizontal();
         SetField(rec, 19, row);
-        RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 1.5));
+        RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, WithLimitOf(rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 1.5)));
         EXPECT_EQ(TextOf(s.lines().back()).toStdString(), text);
     }
     // No row chosen: the page ends with the δ line.
     CaseRecord rec = WorkedHorizontal();
     SetField(rec, 19, -1.0);
-    RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 9));
+    RecordingSurface s = DrawWith(DrawGirtHorizontalPage, rec, WithLimitOf(rec, HorizontalResults(0.1, 0.1, 0.1, 0.1, 9)));
     EXPECT_TRUE(TextOf(s.lines().back()).startsWith(u("                 δ=SQR(")));
     EXPECT_EQ(ui.beeps, 0);
 }
@@ -458,6 +466,7 @@ TEST(HorizontalVerdict, DeflectionLimitByListRow) {
 
 GirtResults VerticalResults(double lambda, double combined, double delta) {
     GirtResults r;
+    r.GirtDeflectionDivisor = 300;  // the worked record's limit row, as the calculation takes it
     r.valid = true;
     r.fault = GirtFault::None;
     r.type = GirtType::Vertical;
@@ -516,7 +525,7 @@ TEST(VerticalPage, NoLimitRowEndsAfterTheDeflectionLine) {
     FakeUi ui;
     CaseRecord rec = WorkedVertical();
     SetField(rec, 19, -1.0);
-    RecordingSurface s = DrawWith(DrawGirtVerticalPage, rec, VerticalResults(100, 0.5, 5));
+    RecordingSurface s = DrawWith(DrawGirtVerticalPage, rec, WithLimitOf(rec, VerticalResults(100, 0.5, 5)));
     EXPECT_TRUE(TextOf(s.lines().back()).startsWith(u("                   =(5×"))) << s.lines().back().toStdString();
     EXPECT_EQ(ui.beeps, 0);
 }

@@ -248,6 +248,25 @@ TEST(PurlinCalc, EavesCantileverDeflection) {
     EXPECT_NEAR(r.PurlinEavesShearX, 100.0, 1e-12);
 }
 
+// The limit list's row gives n of L/n; the eaves has no 1/300 and checks its
+// first row at L/250. A row that is none of the list's gives no limit.
+TEST(PurlinCalc, DeflectionLimitByListRow) {
+    const struct {
+        double row;
+        int span, eaves;
+    } rows[] = {{0, 300, 250}, {1, 250, 250}, {2, 200, 200}, {3, 150, 150}, {-1, 0, 0}, {4, 0, 0}, {1.5, 0, 0}};
+    for (const auto& row : rows) {
+        PurlinInputs in = LevelRoof(100, 0, 0, 0);
+        in.eaves = true;
+        in.PurlinEavesLength = 1;
+        in.PurlinDeflectionLimitRow = row.row;
+        const PurlinResults r = CalculatePurlin(in);
+        ASSERT_TRUE(r.valid) << row.row;
+        EXPECT_EQ(r.PurlinDeflectionDivisor, row.span) << row.row;
+        EXPECT_EQ(r.PurlinEavesDeflectionDivisor, row.eaves) << row.row;
+    }
+}
+
 // Level roof, pitch 1 m: ①x = ① etc., so every comparison below is exact.
 TEST(PurlinCalc, GoverningCombinationOfTheSpan) {
     struct Row {
@@ -300,6 +319,7 @@ TEST(PurlinCalc, GoverningCombinationOfTheSpan) {
         EXPECT_EQ(r.PurlinDesignLoadX, row.wx);
         EXPECT_EQ(r.PurlinAllowableBending, row.fb);
         EXPECT_EQ(r.PurlinAllowableShear, row.fs);
+        EXPECT_EQ(r.PurlinSpanLongTerm, row.fb == 15600);
     }
 }
 

@@ -338,29 +338,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Allowable stresses: long term exactly when the design load is ①.
+// Allowable stresses: the sheet prints the term and the fb and fs the
+// calculation chose (long term exactly when the design load is ①, which the
+// calculation tests pin), not a choice of its own.
 
-TEST(PurlinAllowableStresses, LongTermOnlyWhenDesignLoadEqualsLoadOne) {
+TEST(PurlinAllowableStresses, PrintsTheTermAndStressesTheCalculationChose) {
     struct Row {
         const char* name;
         bool eavesPage;
-        double design;
+        bool longTerm;
         const char* fb;
         const char* fs;
     };
     const std::vector<Row> rows{
-        {"span at ①", false, 500, "                fb=15600N/cm2 (長期)(軽微な構造材の為)", "/9000＋"},
-        {"span a hair above ①", false, 500.0000001, "                fb=23500N/cm2 (短期)(軽微な構造材の為)",
-         "/13500＋"},
-        {"eaves at ①", true, 500, "                fb=15600N/cm2 (長期)(軽微な構造材の為)", "/9000＋"},
-        {"eaves under ⑤", true, 900, "                fb=23500N/cm2 (短期)(軽微な構造材の為)", "/13500＋"},
+        {"span, long term", false, true, "                fb=15600N/cm2 (長期)(軽微な構造材の為)", "/9000＋"},
+        {"span, short term", false, false, "                fb=23500N/cm2 (短期)(軽微な構造材の為)", "/13500＋"},
+        {"eaves, long term", true, true, "                fb=15600N/cm2 (長期)(軽微な構造材の為)", "/9000＋"},
+        {"eaves, short term", true, false, "                fb=23500N/cm2 (短期)(軽微な構造材の為)", "/13500＋"},
     };
     for (const Row& row : rows) {
         FakeUi ui;
         const CaseRecord rec = HeavySnowEavesRoof();
         PurlinResults r = Results(rec);
-        r.PurlinLoad1X = 500;
-        (row.eavesPage ? r.PurlinEavesDesignLoadX : r.PurlinDesignLoadX) = row.design;
+        // The design loads stay as calculated: only the carried decision differs.
+        const double fb = row.longTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+        const double fs = row.longTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+        if (row.eavesPage) {
+            r.PurlinEavesLongTerm = row.longTerm;
+            r.PurlinEavesAllowableBending = fb;
+            r.PurlinEavesAllowableShear = fs;
+        } else {
+            r.PurlinSpanLongTerm = row.longTerm;
+            r.PurlinAllowableBending = fb;
+            r.PurlinAllowableShear = fs;
+        }
         RecordingSurface s = row.eavesPage ? DrawEaves(rec, r) : DrawMain(rec, r);
         EXPECT_EQ(TextOf(FindLine(s, u("fb="))).toStdString(), row.fb) << row.name;
         EXPECT_TRUE(TextOf(FindLineStarting(s, u("                     ="))).contains(u(row.fs))) << row.name;

@@ -200,6 +200,9 @@ TEST(SecondaryBeamCalc, AllowableBendingStressIsCappedAt15_6) {
         const BeamResults r = AnalyseBeam(in);
         ASSERT_TRUE(r.valid) << row.af;
         EXPECT_NEAR(r.AllowableBendingStress, row.fb, 1e-12) << row.af;
+        // The sheet's arrow to 15.6 follows this; the value before the cap prints.
+        EXPECT_NEAR(r.BucklingBendingStress, row.af, 1e-12) << row.af;
+        if (row.af != 15.6) EXPECT_EQ(r.BendingStressCapped, row.af > 15.6) << row.af;
     }
 }
 
@@ -239,6 +242,7 @@ TEST(SecondaryBeamCalc, TiesTakeTheFirstMomentAndShear) {
     EXPECT_NEAR(r.PointLoadMoment1, 20, 1e-12);
     EXPECT_NEAR(r.PointLoadMoment2, 20, 1e-12);
     EXPECT_DOUBLE_EQ(r.PointMomentC, r.PointLoadMoment1);
+    EXPECT_EQ(r.GoverningPoint, 1);
     EXPECT_DOUBLE_EQ(r.PointShearMax, r.PointShearA);
     // RE = 10 kN·(sin 60° + sin 120°) with π as 3.14159.
     EXPECT_NEAR(r.EquivalentCentralLoad, 17320.5, 0.1);
@@ -259,6 +263,7 @@ TEST(SecondaryBeamCalc, TiesTakeTheFirstMomentAndShear) {
     EXPECT_NEAR(r.PointLoadMoment2, 15, 1e-12);
     EXPECT_NEAR(r.PointLoadMoment3, 15, 1e-12);
     EXPECT_NEAR(r.PointMomentC, 15, 1e-12);
+    EXPECT_EQ(r.GoverningPoint, 2);  // the sheet writes M2's formula
     EXPECT_NEAR(r.PointShearMax, 10, 1e-12);
 }
 

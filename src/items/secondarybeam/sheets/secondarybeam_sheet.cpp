@@ -39,7 +39,6 @@ struct Case {
           third(sheet::On(r, F_Opt3)),
           loads(PointCountFromOptions(sheet::On(r, F_OptP1), sheet::On(r, F_OptP2), sheet::On(r, F_OptP3))) {}
 
-    bool twoSupports() const { return simple || third; }
     bool anyType() const { return simple || cantilever || third; }
     // Distance of load i (0-based) from A, and the rest of the beam beyond it.
     double x(int i) const { return i == 0 ? a[0] : i == 1 ? a[0] + a[1] : a[0] + a[1] + a[2]; }
@@ -67,14 +66,6 @@ void PointLoadLines(DrawingSurface& s, const Case& c) {
         LoadLine(s, QStringLiteral("P%1").arg(i + 1), sheet::Text(c.rec, texts[i]), c.P[i], "kN");
     }
     Empty(s);
-}
-
-// Which load-point moment governs: the first of the largest.
-int GoverningMoment(const Case& c, const BeamResults& r) {
-    const double M1 = r.PointLoadMoment1, M2 = r.PointLoadMoment2, M3 = r.PointLoadMoment3;
-    if (c.loads == 2) return M1 >= M2 ? 1 : 2;
-    if (c.loads == 3) return (M1 >= M2 && M1 >= M3) ? 1 : (M2 >= M3 ? 2 : 3);
-    return 1;
 }
 
 // --- The check lines shared by the three blocks ----------------------------
@@ -106,12 +97,11 @@ void SectionAndStressLines(DrawingSurface& s, const Case& c, const BeamResults& 
                     (on(F_OptRm) ? "" : "×2") + "×0.75=" + F(Aw, "0.000") + "cm2 (欠損率 25％)");
     Empty(s);
 
-    // fb by the formula for every family (angles too), so that it agrees
-    // with the ratio below; the arrow shows the cap.
-    const double fbFormula = 8900 * Af / ((r.BucklingLength * 100) * H);
+    // fb by the formula for every family (angles too), as the ratio below
+    // takes it; the arrow shows the cap.
     QString fbLine = in14 + "fb=8900･Af/Lb･h=(8900×" + F(Af, "0.00") + ")/(" + F(lbCm, "0.0#") + "×" + F(H, "0.0") +
-                     ")=" + F(fbFormula, "0.0#") + "kN/cm2";
-    if (fbFormula > BeamFbCap) fbLine += " -----> 15.6kN/cm2";
+                     ")=" + F(r.BucklingBendingStress, "0.0#") + "kN/cm2";
+    if (r.BendingStressCapped) fbLine += " -----> 15.6kN/cm2";
     Line(s, fbLine);
     const double fb = r.AllowableBendingStress;
     Line(s, in14 + "σb=M/Zx=" + F(v.moment * 1e2, "0.0") + "/" + F(Zx, "0.0#") + "=" + F(r.BendingStress, "0.00") +
@@ -133,18 +123,15 @@ void SectionAndStressLines(DrawingSurface& s, const Case& c, const BeamResults& 
 }
 
 void LimitAndBoltLines(DrawingSurface& s, const Case& c, const BeamResults& r, const BlockValues& v) {
-    int n = 0;
-    if (c.twoSupports()) n = 300;
-    else if (c.cantilever) n = 250;
+    const int n = r.DeflectionDivisor;
     if (!n) return;
-    const double limit = 100 * c.L / n;
     const QString tail = QStringLiteral("L/%1=").arg(n) + F(100 * c.L, "0.0") + QStringLiteral("/%1=").arg(n) +
-                         F(limit, "0.000");
-    if (v.deflection <= limit)
+                         F(r.DeflectionLimit, "0.000");
+    if (v.deflection <= r.DeflectionLimit)
         Line(s, Indent(16) + "< " + tail + "cm ∴O.K");
     else
         sheet::Failing(s, {Indent(16) + "> " + tail + "cm ∴NG"});
-    if (!c.twoSupports()) return;
+    if (!r.HasBolts) return;
     const BeamBolt bolt = BoltForShear(v.shear);
     const QString name = QString::fromLatin1(bolt.name);
     Empty(s);
@@ -239,7 +226,7 @@ void PointReactionLines(DrawingSurface& s, const Case& c, const BeamResults& r) 
         }
         if (!c.loads) return;
         const QString QA = K(r.PointShearA), M = K(r.PointMomentC);
-        switch (GoverningMoment(c, r)) {
+        switch (r.GoverningPoint) {
             case 1: Line(s, in15 + "M=QA･a1=" + QA + "×" + a1 + "=" + M + "kNm"); break;
             case 2:
                 Line(s, in15 + "M=QA･(a1+a2)-P1･a2=" + QA + "×" + a12 + "－" + P1 + "×" + K(c.a[1]) + "=" + M + "kNm");
@@ -325,7 +312,7 @@ void CombinedReactionLines(DrawingSurface& s, const Case& c, const BeamResults& 
         }
         if (!c.loads) return;
         const QString pqa = K(r.PointShearA), M = K(r.CombinedMomentC), wl2 = w + "×" + L + "^2/8＋";
-        switch (GoverningMoment(c, r)) {
+        switch (r.GoverningPoint) {
             case 1: Line(s, in15 + "M=W･L^2/8+QA･a1=" + wl2 + pqa + "×" + a1 + "=" + M + "kNm"); break;
             case 2:
                 Line(s, in15 + (c.loads == 2 ? "M=W･L^2/8+QA･(a1+a2)-P1･a2=" : "M=W･L^2/8+QA･(a1+a2)-P1･a2"));
