@@ -202,7 +202,9 @@ TEST(SecondaryBeamCalc, AllowableBendingStressIsCappedAt15_6) {
         EXPECT_NEAR(r.AllowableBendingStress, row.fb, 1e-12) << row.af;
         // The sheet's arrow to 15.6 follows this; the value before the cap prints.
         EXPECT_NEAR(r.BucklingBendingStress, row.af, 1e-12) << row.af;
-        if (row.af != 15.6) EXPECT_EQ(r.BendingStressCapped, row.af > 15.6) << row.af;
+        if (row.af != 15.6) {
+            EXPECT_EQ(r.BendingStressCapped, row.af > 15.6) << row.af;
+        }
     }
 }
 
