@@ -208,7 +208,7 @@ TEST(WindBeamInputsFromRecord, ReadsTheStoredFieldsInTheirOrder) {
 // δ's denominator is (384 × 2.05) × 10^7, formed as every item forms it: wx
 // 100 N/m over 5 m on Ix 1 cm4 gives 39.69766260162602 to the last digit
 // (384 × 2.05e7 would give 39.697662601626014).
-TEST(WindBeamCalc, DeflectionConstantInThePartsOrder) {
+TEST(WindBeamCalc, DeflectionConstantInTheFormulasOrder) {
     WindBeamInputs in = Worked();
     in.WindBeamTributaryHeightUpper = 1;
     in.WindBeamTributaryHeightLower = 0;
