@@ -355,7 +355,7 @@ void Form11::wireEditing() {
     enterMoves("txt_a3", [this]() -> QWidget* { return opt("opt_p3")->value() ? widget("txt_a4") : nullptr; });
 
     // Options: getting the focus clears the results ("3" excepts itself), and
-    // an option given the focus by the program while off turns on.
+    // an option that gets the focus while off turns on.
     for (const char* o : kOptionFields) {
         if (!qstrcmp(o, "opt_p")) continue;
         QWidget* b = opt(o)->button();
@@ -398,10 +398,9 @@ bool Form11::ownEnabled(const char* name) const { return !widget(name)->testAttr
 
 bool Form11::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason &&
         std::find(selectOnFocus_.begin(), selectOnFocus_.end(), watched) != selectOnFocus_.end()) {
-        // Focus given by the program (Enter chains, input messages) turns an
-        // option on; Tab and the mouse leave that to the user.
+        // An option that gets the focus while off turns on, whoever gives it
+        // (Enter chains, input messages, Tab into a group with none chosen).
         for (const char* o : kOptionFields)
             if (opt(o)->button() == watched) opt(o)->setValue(true);
     }

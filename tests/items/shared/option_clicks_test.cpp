@@ -274,3 +274,22 @@ TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
     EXPECT_EQ(FocusedControl(), QStringLiteral("opt1"));
     EXPECT_TRUE(opt("opt1")->value());
 }
+
+// On the secondary beam an option that gets the focus while off turns on and
+// runs its Click, whoever gives the focus: Tab into a group left unchosen
+// (as a stored record may leave it) chooses its first option.
+TEST_F(GroupArrows, ASecondaryBeamOptionTabbedIntoWhileOffTurnsOn) {
+    open(ItemId::Kobari);
+    for (const char* o : {"opt1", "opt2", "opt3"}) {
+        QAbstractButton* b = opt(o)->button();
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    f->ctl().widget(u("txt_B"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), u("opt1"));
+    EXPECT_TRUE(opt("opt1")->value());
+    // The beam type's Click ran: the load types of a simple beam are open.
+    EXPECT_TRUE(opt("opt4")->button()->isEnabled());
+}
