@@ -11,10 +11,10 @@ struct FileStamp {
     bool readOnly = false;  // no write permission bit at all
     qint64 size = 0;
     qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
-    // Read-only is a property of the file, not a sign of another writer.
+    // Read-only is a property of the file, not a sign of another writer (and
+    // a change of mode alone is no change of the file).
     bool sameFile(const FileStamp& o) const {
         return exists == o.exists && regular == o.regular && size == o.size && modifiedNs == o.modifiedNs &&
                inode == o.inode && device == o.device;

@@ -184,12 +184,21 @@ void Form19::Pick(const QString& picked) {
     }
 }
 
-bool Form19::lockJob(const QString& job, const QString& refusal) {
+namespace {
+
+const char* const kOpenElsewhere = "件名「%1」は、別のウィンドウで開かれています。";
+
+// The refusal, with the holder of the lock where the lock says who it is.
+void ShowHeldElsewhere(const QString& text, const QString& holder) {
+    ShowError(holder.isEmpty() ? text : text + QStringLiteral("\n（%1）").arg(holder));
+}
+
+}  // namespace
+
+bool Form19::lockJob(const QString& job) {
     QString holder;
     if (lock_.acquire(JobFilePathFor(job), &holder) == JobLock::Result::Locked) return true;
-    QString text = refusal.arg(job);
-    if (!holder.isEmpty()) text += QStringLiteral("\n（%1）").arg(holder);
-    ShowError(text);
+    ShowHeldElsewhere(QString::fromUtf8(kOpenElsewhere).arg(job), holder);
     return false;
 }
 
@@ -199,10 +208,6 @@ void Form19::noteJobFilesSeen(const QString& job) {
     for (const DesignItem& it : DesignItems()) NoteFileSeen(data.filePath(job + QString::fromUtf8(it.fileSuffix)));
 }
 
-namespace {
-const char* const kOpenElsewhere = "件名「%1」は、別のウィンドウで開かれています。";
-}
-
 void Form19::deleteJob(const QString& picked) {
     // Never under a window that has the job open.
     const QString jobPath = JobFilePathFor(picked);
@@ -210,9 +215,8 @@ void Form19::deleteJob(const QString& picked) {
     JobLock lock;
     QString holder;
     if (!own && lock.acquire(jobPath, &holder) == JobLock::Result::HeldElsewhere) {
-        QString text = QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked);
-        if (!holder.isEmpty()) text += QStringLiteral("\n（%1）").arg(holder);
-        ShowError(text);
+        ShowHeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
+                          holder);
         return;
     }
     // Exactly this job's files: its nine item files by name, then its job
@@ -253,7 +257,7 @@ bool Form19::readJobFile(const QString& picked) {
         return false;
     }
     failedPickWhy_ = QString::fromUtf8(kOpenElsewhere).arg(picked);
-    if (!lockJob(picked, QString::fromUtf8(kOpenElsewhere))) return false;
+    if (!lockJob(picked)) return false;
     failedPick_.clear();
     failedPickWhy_.clear();
     main_->closeWorkWindows();
@@ -334,7 +338,7 @@ void Form19::Calculate() {
                            .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
             return;
         }
-        if (!lockJob(job, QString::fromUtf8(kOpenElsewhere))) {
+        if (!lockJob(job)) {
             name->setEnabled(true);
             name->focusCaretAtStart();
             return;

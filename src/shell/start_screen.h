@@ -45,7 +45,7 @@ private:
     void enterJob(const QString& name);
     // Takes the job's lock (giving up the one held); false after a message
     // when another window has the job open.
-    bool lockJob(const QString& name, const QString& refusal);
+    bool lockJob(const QString& name);
     void noteJobFilesSeen(const QString& name);
 
     MDIForm1* main_;

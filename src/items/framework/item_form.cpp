@@ -3,12 +3,9 @@
 #include <QDir>
 #include <algorithm>
 #include <optional>
-#include <QFile>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetrics>
 
-#include "common/file_guard.h"
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/textfile.h"
