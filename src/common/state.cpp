@@ -100,12 +100,9 @@ QString ItemFilePath(ItemId id) {
 
 QString JobFilePathFor(const QString& name) { return QDir(State().ProgramFolder).filePath(name); }
 
-CaseTable& CaseTableOf(ItemId id) { return State().CaseTables[static_cast<size_t>(id)]; }
-
 void RegisterJobReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 
 void ResetJobState() {
-    for (auto& t : State().CaseTables) t = CaseTable{};
     ForgetSeenFiles();
     for (auto& r : resets()) r();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The shared state of the run: the job, the current item, the section slots,
-// each item's case table and the output surface. Lives for the whole run.
+// The shared state of the run: the job, the current item, the section slots
+// and the output surface. Lives for the whole run.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -13,18 +13,12 @@
 #include "common/record.h"
 #include "common/section.h"
 
-struct CaseTable {
-    std::vector<CaseRecord> records;  // index 0 is slot 1; empty until first read or store
-    int caseNo = 0;                   // the item's current case (<Word>CaseNo)
-};
-
 struct AppState {
     QString JobName;
     QString JobFilePath;
     std::optional<int> CurrentItemNo;
     QString CurrentItemLetter;
     SectionSlotArray SectionSlots{};
-    std::array<CaseTable, 9> CaseTables{};
 
     // Absolute folders; the "current folder" is program state, not the process's.
     QString ProgramFolder;
@@ -56,9 +50,8 @@ bool UseDataRoot(const QString& root, QString* error);
 QString DataFileFolder();          // <program folder>/DataFile
 QString ItemFilePath(ItemId id);   // DataFile/<JobName><suffix>
 QString JobFilePathFor(const QString& name);
-CaseTable& CaseTableOf(ItemId id);
 
-// Entering a job empties every item's case table and result arrays; items
-// register how to empty their own results.
+// Entering a job empties every item's cases and result arrays; items
+// register how to empty their own.
 void RegisterJobReset(std::function<void()> reset);
 void ResetJobState();

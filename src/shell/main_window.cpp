@@ -152,10 +152,18 @@ Form2* MDIForm1::form2() {
 ItemForm* MDIForm1::itemForm(ItemId id) {
     auto& p = items_[static_cast<size_t>(id)];
     if (!p) {
+        // Built hidden: it shows when the engineer chooses the item.
         p = CreateItemForm(id, nullptr);
-        adopt(p, true);
+        adopt(p, false);
     }
     return p;
+}
+
+void MDIForm1::hideItemForms() {
+    // In the order Form3 .. Form11.
+    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
+                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
+        if (hasItemForm(id)) hideChild(itemForm(id));
 }
 
 void MDIForm1::closeNavigator() { destroyChild(form2_); }

@@ -42,6 +42,8 @@ public:
     void hideChild(QWidget* w);
     bool childVisible(QWidget* w) const;
 
+    // Hides the item forms that have been built.
+    void hideItemForms();
     void closeNavigator();
     void closeItemForms();
     void closeStartScreen();

@@ -71,10 +71,7 @@ void Form2::clearOptions() { options_.clear(); }
 
 void Form2::Choose(ItemId id) {
     const DesignItem& it = Item(id);
-    // Hide every item form (creating the missing ones hidden), Form3 .. Form11.
-    for (ItemId f : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
-                     ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
-        main_->hideChild(main_->itemForm(f));
+    main_->hideItemForms();
     ItemForm* form = main_->itemForm(id);
     main_->showChild(form, 1815, 0);
 
@@ -88,7 +85,7 @@ void Form2::Choose(ItemId id) {
     int first = 0;
     bool anyGrey = false;
     for (int n = 1; n <= form->slotCount(); ++n) {
-        int v = form->slotTick(n)->value();
+        const int v = form->book().tick(n);
         if (v == 1) {
             first = n;
             break;
@@ -109,8 +106,7 @@ void Form2::Choose(ItemId id) {
 
 void Form2::BackToStart() {
     main_->hideChild(this);
-    for (const DesignItem& it : DesignItems())
-        if (main_->hasItemForm(it.id)) main_->hideChild(main_->itemForm(it.id));
+    main_->hideItemForms();
     main_->showChild(main_->form19(), 0, 0);
     State().CurrentFolder = State().ProgramFolder;
 }

@@ -269,19 +269,15 @@ bool Form19::readJobFile(const QString& picked) {
     nav->setHiddenTick(1, content.ticks[1]);
     for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
     nav->clearOptions();
+    // The cases go into the items' books; an item's window is built when
+    // the engineer first chooses it.
     for (ItemId id : BlockOrder()) {
         auto b = content.blocks.find(id);
         if (b == content.blocks.end()) continue;
         if (Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
-        ItemForm* f = main_->itemForm(id);
-        main_->hideChild(f);
-        QStringList lines = b->second.captions;
-        for (int t : b->second.ticks) lines << TickText(t);
-        int pos = 0;
-        f->Opn(lines, &pos);
+        CaseBookOf(id).setBlock(b->second.captions, b->second.ticks);
     }
     main_->hideChild(nav);
-    for (const DesignItem& it : DesignItems()) main_->hideChild(main_->itemForm(it.id));
     enteredJob_ = picked;
     return true;
 }
@@ -351,9 +347,7 @@ void Form19::Calculate() {
 }
 
 void Form19::enterJob(const QString& job) {
-    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
-                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
-        main_->hideChild(main_->itemForm(id));
+    main_->hideItemForms();
     main_->hideChild(this);
     Form2* nav = main_->form2();
     main_->showChild(nav, 0, 0);
@@ -447,10 +441,9 @@ bool Form19::FileSave() {
         lines << TickText(nav->tick(id)->value());
     for (ItemId id : BlockOrder()) {
         if (nav->tick(id)->value() != 1) continue;
-        bool existed = main_->hasItemForm(id);
-        ItemForm* f = main_->itemForm(id);
-        if (!existed) main_->hideChild(f);
-        f->Sav(&lines);
+        const CaseBook& book = CaseBookOf(id);
+        lines << book.captions();
+        for (int t : book.ticks()) lines << TickText(t);
     }
     QString err = IsValidJobName(job) ? WriteTextFile(State().JobFilePath, lines)
                                       : QStringLiteral("件名に使用できない文字が含まれています。");

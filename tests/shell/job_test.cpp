@@ -70,12 +70,12 @@ TEST_F(JobTest, SavingPrefersAFreeSlotOverACaseUnderChange) {
     f->box("txt_N")->setText("P3");
     f->box("txt_v")->setText("0.7");
     f->cmd("cmd1")->click();
-    f->slotTick(2)->setValue(1);     // slot 2 selected and ticked
+    f->book().setTick(2, 1);          // slot 2 selected and ticked
     f->cmd("cmd_H")->click();
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
     EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("P3"));
     EXPECT_TRUE(f->IsStoredCase(1));
-    EXPECT_EQ(FieldText(f->table().records[0][1]), QStringLiteral("P1"));
+    EXPECT_EQ(FieldText(f->book().records[0][1]), QStringLiteral("P1"));
 }
 
 TEST_F(JobTest, EditingAStoredCaseKeepsTheItemFile) {
@@ -145,6 +145,47 @@ TEST_F(JobTest, AJobFileRoundTripsByteForByte) {
     EXPECT_EQ(root->bytes("J"), written);
 }
 
+TEST_F(JobTest, PickingAJobBuildsNoItemWindowUntilTheItemIsChosen) {
+    enterNewJob("J");
+    storeCase(choose(ItemId::Seppan), "1", "折板A", "0.3");
+    storeCase(choose(ItemId::Moya), "2", "P2", "0.4");
+    const QByteArray written = root->bytes("J");
+    main->FileNew();
+    start()->opt2()->setValue(true);
+    start()->File1()->setCurrentRow(0);
+    start()->Calculate();
+    for (const DesignItem& it : DesignItems()) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
+    // The job file is written from the cases alone, byte for byte.
+    ASSERT_TRUE(start()->FileSave());
+    EXPECT_EQ(root->bytes("J"), written);
+    for (const DesignItem& it : DesignItems()) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
+
+    TestItemForm* f = choose(ItemId::Moya);
+    EXPECT_TRUE(visible(f));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P2"));
+    EXPECT_EQ(f->slotTick(1)->value(), 1);
+    EXPECT_EQ(f->selectedSlot(), 1);
+    EXPECT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.400"));
+    for (const DesignItem& it : DesignItems())
+        if (it.id != ItemId::Moya) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
+}
+
+TEST_F(JobTest, TheEngineersClickOnASlotsTickGoesIntoTheJob) {
+    enterNewJob("T");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    // Slot 1 shows its case; the engineer unticks it: the next store
+    // replaces it instead of taking a free slot.
+    QTest::mouseClick(f->slotTick(1), Qt::LeftButton);
+    EXPECT_EQ(f->book().tick(1), 0);
+    f->box("txt_N")->setText(QStringLiteral("P1b"));
+    f->cmd("cmd1")->click();
+    f->cmd("cmd_H")->click();
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1b"));
+    EXPECT_EQ(f->slotOption(2)->text(), QString());
+    EXPECT_EQ(f->slotTick(1)->value(), 1);
+}
+
 TEST_F(JobTest, ReopeningAJobRestoresAndRecalculatesItsCase) {
     enterNewJob("R");
     storeCase(choose(ItemId::Moya), "1", "P1", "1.5");
@@ -198,12 +239,12 @@ TEST_F(JobTest, ALoneCarriageReturnInAJobFileOrAnItemFileIsRefused) {
     ASSERT_TRUE(item.contains("\"P1\""));
 
     root->write("DataFile/C_Moya.text", QByteArray(item).replace("\"P1\"", "\"P\r1\""));
-    const auto records = f->table().records;
+    const auto records = f->book().records;
     ui.shown.clear();
     EXPECT_FALSE(f->Yomitori());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("C_Moya.text"))) << ui.shown[0].text.toStdString();
-    EXPECT_EQ(f->table().records, records);
+    EXPECT_EQ(f->book().records, records);
     root->write("DataFile/C_Moya.text", item);
 
     writeJob("CR", QByteArray(job).replace("P1\r\n", "P\r1\r\n"));

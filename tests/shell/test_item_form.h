@@ -76,7 +76,7 @@ public:
         label("lbl2")->setCaption(FieldText(r[3]));
     }
     void DrawCaseBlock(int n) override {
-        Out().PrintText(QStringLiteral("             ◇ ") + FieldText(table().records[n - 1][1]));
+        Out().PrintText(QStringLiteral("             ◇ ") + FieldText(book().records[n - 1][1]));
     }
 };
 

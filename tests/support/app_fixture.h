@@ -31,6 +31,7 @@ protected:
 
     void SetUp() override {
         State() = AppState{};
+        ResetJobState();
         root = std::make_unique<TempRoot>();
         main = std::make_unique<MDIForm1>();
         main->endProgram = [this] { ++ended; };
@@ -42,6 +43,7 @@ protected:
     void TearDown() override {
         main.reset();
         State() = AppState{};
+        ResetJobState();
     }
     Form19* start() { return main->form19(); }
     // A new job entered from the start screen.

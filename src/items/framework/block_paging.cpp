@@ -9,13 +9,13 @@ void DrawAllCasesTwoAPage(ItemForm& form, BlockPaging& paging, int blockTop, int
     for (int n = 1; n <= last && !first; ++n)
         if (form.IsStoredCase(n)) first = n;
     if (first) {
-        form.table().caseNo = first;
+        form.book().caseNo = first;
         form.DrawHeading(form.CaseSectionNo(first));
     }
     paging.CaseBlockCounter = 1;
     for (int n = 1; n <= last; ++n) {
         if (!form.IsStoredCase(n)) continue;
-        form.table().caseNo = n;
+        form.book().caseNo = n;
         const bool lower = paging.CaseBlockCounter % 2 == 0;
         paging.PageOffsetY = lower ? lowerOffset : 0;
         Out().SetCurrentX(0);
@@ -27,11 +27,11 @@ void DrawAllCasesTwoAPage(ItemForm& form, BlockPaging& paging, int blockTop, int
         ++paging.CaseBlockCounter;
     }
     paging.PageOffsetY = 0;
-    form.table().caseNo = last + 1;
+    form.book().caseNo = last + 1;
 }
 
 void DrawCaseAtTop(ItemForm& form, BlockPaging& paging, int caseNo, int blockTop) {
-    form.table().caseNo = caseNo;
+    form.book().caseNo = caseNo;
     paging.PageOffsetY = 0;
     Out().SetCurrentX(0);
     Out().SetCurrentY(blockTop);

@@ -11,6 +11,7 @@
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
+#include "items/framework/case_slots_panel.h"
 #include "items/framework/results.h"
 #include "items/framework/shell_services.h"
 
@@ -48,6 +49,9 @@ ItemForm::~ItemForm() {
     if (State().CatalogueForm == this) State().CatalogueForm = nullptr;
 }
 
+PushOption* ItemForm::slotOption(int n) const { return slots_->option(n); }
+TickBox* ItemForm::slotTick(int n) const { return slots_->tick(n); }
+
 void ItemForm::buildCaseControls(const SlotLayout& L) {
     struct Btn {
         const char* name;
@@ -76,29 +80,13 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         w->setText(QString::fromUtf8(b.caption));
         FitCaption(w);
     }
-    int perColumn = (item_.caseSlots + L.columns - 1) / L.columns;
-    for (int n = 1; n <= item_.caseSlots; ++n) {
-        int col = (n - 1) / perColumn, row = (n - 1) % perColumn;
-        int left = L.slotLeft + col * L.columnPitch;
-        int top = L.slotTop + row * L.slotPitch;
-        auto* opt = static_cast<PushOption*>(ctl_.build(
-            {"", CtlKind::PushOpt, left, top, L.slotWidth, L.slotHeight}));
-        opt->setObjectName(QStringLiteral("opt_h%1").arg(n));
-        ctl_.add(opt->objectName(), opt);
-        auto* tick = static_cast<TickBox*>(ctl_.build({"", CtlKind::Tick, left - 240, top + 60, 195, 255}));
-        tick->setObjectName(QStringLiteral("chk_h%1").arg(n));
-        ctl_.add(tick->objectName(), tick);
-        slotGroup_.add(opt);
-        opt->onClick = [this, n] { OpenSlot(n); };
-        slotOpts_.push_back(opt);
-        slotTicks_.push_back(tick);
-    }
+    slots_ = std::make_unique<CaseSlotsPanel>(ctl_, L, book(), [this](int n) { OpenSlot(n); });
     // Tab through the case controls: the four case buttons, the slots, their
     // ticks, the print buttons. A form with its own order sets it afterwards.
     std::vector<QWidget*> order;
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E"}) order.push_back(cmd(n));
-    order.insert(order.end(), slotOpts_.begin(), slotOpts_.end());
-    order.insert(order.end(), slotTicks_.begin(), slotTicks_.end());
+    order.insert(order.end(), slots_->options().begin(), slots_->options().end());
+    order.insert(order.end(), slots_->tickBoxes().begin(), slots_->tickBoxes().end());
     for (const char* n : {"cmd2", "cmd3"}) order.push_back(cmd(n));
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     connect(cmd("cmd_H"), &QPushButton::clicked, this, [this] { SaveCase(); });
@@ -113,12 +101,6 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
             if (r->caption().isEmpty()) Hyouji_1();
         };
     }
-}
-
-int ItemForm::selectedSlot() const {
-    for (size_t i = 0; i < slotOpts_.size(); ++i)
-        if (slotOpts_[i]->value()) return static_cast<int>(i) + 1;
-    return 0;
 }
 
 CaptionLabel* ItemForm::resultLabel() const {
@@ -143,24 +125,11 @@ QString ItemForm::CaseCaption() const {
     return {};
 }
 
-bool ItemForm::IsStoredCase(int n) const {
-    const auto& recs = table().records;
-    if (n < 1 || n > static_cast<int>(recs.size())) return false;
-    const CaseRecord& r = recs[n - 1];
-    return !r.empty() && !FieldText(r[0]).isEmpty();
-}
+bool ItemForm::IsStoredCase(int n) const { return book().isStored(n); }
 
-const CaseRecord* ItemForm::storedRecord(int n) const {
-    if (n > item_.caseSlots || !IsStoredCase(n)) return nullptr;
-    const CaseRecord& r = table().records[static_cast<size_t>(n - 1)];
-    return static_cast<int>(r.size()) == item_.recordFields ? &r : nullptr;
-}
+const CaseRecord* ItemForm::storedRecord(int n) const { return book().storedRecord(n, item_.recordFields); }
 
-QString ItemForm::CaseSectionNo(int n) const {
-    const auto& recs = table().records;
-    if (n < 1 || n > static_cast<int>(recs.size()) || recs[n - 1].empty()) return {};
-    return FieldText(recs[n - 1][0]);
-}
+QString ItemForm::CaseSectionNo(int n) const { return book().sectionNo(n); }
 
 SectionProperties ItemForm::ChosenSection() {
     const SectionProperties saved = CurrentSection();
@@ -172,7 +141,7 @@ SectionProperties ItemForm::ChosenSection() {
 
 void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc,
                                  const std::function<void(int)>& refused) {
-    auto& recs = table().records;
+    auto& recs = book().records;
     for (int n = 1; n <= item_.caseSlots && n <= static_cast<int>(recs.size()); ++n) {
         if (!IsStoredCase(n)) continue;
         recs[n - 1].resize(static_cast<size_t>(item_.recordFields));
@@ -182,7 +151,7 @@ void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& ca
         else
             calc(n, recs[n - 1]);
     }
-    table().caseNo = item_.caseSlots + 1;
+    book().caseNo = item_.caseSlots + 1;
 }
 
 void ItemForm::clearVerdictOfStoredCase() {
@@ -196,41 +165,15 @@ void ItemForm::clearVerdictOfStoredCase() {
 
 bool ItemForm::storedCaseRefused(int n, QString* why) const {
     if (!IsStoredCase(n)) return false;
-    CaseRecord r = table().records[n - 1];
+    CaseRecord r = book().records[static_cast<size_t>(n - 1)];
     r.resize(static_cast<size_t>(item_.recordFields));
     *why = CheckStoredInputs(r);
     return !why->isEmpty();
 }
 
-bool ItemForm::anyStoredCase() const {
-    for (int n = 1; n <= item_.caseSlots; ++n)
-        if (IsStoredCase(n)) return true;
-    return false;
-}
-
-bool ItemForm::anySlotWithCaption() const {
-    for (auto* o : slotOpts_)
-        if (!o->text().isEmpty()) return true;
-    return false;
-}
-
 void ItemForm::SetCaseButtons(bool enabled) {
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
         if (auto* b = cmd(n)) b->setEnabled(enabled);
-}
-
-// --- Job-file block -------------------------------------------------------
-
-void ItemForm::Opn(const QStringList& lines, int* pos) {
-    const int n = item_.caseSlots;
-    for (int i = 0; i < n; ++i) slotOpts_[i]->setText(lines.value((*pos)++));
-    for (int i = 0; i < n; ++i)
-        slotTicks_[i]->setValue(static_cast<int>(LeadingNumber(lines.value((*pos)++))));
-}
-
-void ItemForm::Sav(QStringList* out) const {
-    for (auto* o : slotOpts_) out->append(o->text());
-    for (auto* t : slotTicks_) out->append(QStringLiteral(" %1 ").arg(t->value()));
 }
 
 // --- Item file ------------------------------------------------------------
@@ -248,8 +191,8 @@ bool ItemForm::Yomitori() {
         message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why));
         return false;
     }
-    table().records = std::move(r.records);
-    table().caseNo = item_.caseSlots + 1;
+    book().records = std::move(r.records);
+    book().caseNo = item_.caseSlots + 1;
     return true;
 }
 
@@ -272,21 +215,11 @@ QString ItemForm::CheckRecord(const CaseRecord& r) const {
 }
 
 bool ItemForm::Kakunou() {
-    CaseTable& t = table();
-    const int n = item_.caseSlots;
-    if (t.caseNo < 1 || t.caseNo > n) return true;
-    t.records.resize(static_cast<size_t>(n));
-    const int no = t.caseNo;
-    CaseRecord old = t.records[no - 1];
-    t.records[no - 1] = BuildRecord();
-    const QString err = itemFile().save(t.records);
-    t.caseNo = n + 1;
-    if (!err.isEmpty()) {
-        t.records[no - 1] = old;
-        writeFailed(err);
-        return false;
-    }
-    return true;
+    CaseBook& b = book();
+    if (b.caseNo < 1 || b.caseNo > item_.caseSlots) return true;
+    const QString err = b.writeRecord(b.caseNo, BuildRecord(), itemFile());
+    if (!err.isEmpty()) writeFailed(err);
+    return err.isEmpty();
 }
 
 void ItemForm::unreadableFile() {
@@ -298,61 +231,43 @@ void ItemForm::writeFailed(const QString& why) {
     message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
 }
 
-struct ItemForm::CommandState {
-    std::vector<QString> captions;
-    std::vector<int> ticks;
-    int selected = 0;
-    std::vector<CaseRecord> records;
-    int caseNo = 0;
-    int navTick = 0;
-    std::vector<bool> buttons;
-    ItemFile::Copy file;
-    // The form's inputs, when the command clears them before writing.
-    std::optional<CaseRecord> form;
-    bool hadResult = false;
-};
-
-ItemForm::CommandState ItemForm::saveCommandState() {
-    CommandState st;
-    for (auto* o : slotOpts_) st.captions.push_back(o->text());
-    for (auto* t : slotTicks_) st.ticks.push_back(t->value());
-    st.selected = selectedSlot();
-    st.records = table().records;
-    st.caseNo = table().caseNo;
+ItemForm::WindowState ItemForm::saveWindowState() const {
+    WindowState st;
     st.navTick = Shell()->NavTick(item_.id);
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
         st.buttons.push_back(cmd(n) && cmd(n)->isEnabled());
-    st.file = itemFile().copy();
-    st.hadResult = hasResult();
     return st;
 }
 
-void ItemForm::restoreCommandState(const CommandState& st, bool putBackItemFile) {
-    for (size_t i = 0; i < slotOpts_.size(); ++i) slotOpts_[i]->setText(st.captions[i]);
-    if (st.form) {
-        restoring_ = true;
-        Hiraku(*st.form);
-        if (st.hadResult) {
-            Hensuu();
-            Keisan_H1();
-            GamenHyouji();
-        }
-        restoring_ = false;
-    }
-    for (size_t i = 0; i < slotTicks_.size(); ++i) slotTicks_[i]->setValue(st.ticks[i]);
-    // The selection as it was, without opening the slot again.
-    slotGroup_.clear();
-    if (st.selected) slotOpts_[st.selected - 1]->button()->setChecked(true);
-    table().records = st.records;
-    table().caseNo = st.caseNo;
+void ItemForm::restoreWindowState(const WindowState& st) {
     Shell()->SetNavTick(item_.id, st.navTick);
     const char* names[] = {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"};
     for (size_t i = 0; i < st.buttons.size(); ++i)
         if (auto* b = cmd(names[i])) b->setEnabled(st.buttons[i]);
-    if (!putBackItemFile || !st.file.known) return;
-    const QString err = itemFile().putBack(st.file);
-    if (!err.isEmpty())
-        message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), err));
+}
+
+void ItemForm::restoreInputs(const CaseRecord& inputs, bool hadResult) {
+    restoring_ = true;
+    Hiraku(inputs);
+    if (hadResult) {
+        Hensuu();
+        Keisan_H1();
+        GamenHyouji();
+    }
+    restoring_ = false;
+}
+
+void ItemForm::commandFailed(const CaseBook::Outcome& out, const WindowState& before) {
+    switch (out.result) {
+        case CaseBook::Result::Done:
+        case CaseBook::Result::NoSlot: return;
+        case CaseBook::Result::Unreadable: unreadableFile(); return;
+        case CaseBook::Result::ItemFileFailed: writeFailed(out.why); break;
+        case CaseBook::Result::JobFileFailed: break;  // the job file said why
+    }
+    restoreWindowState(before);
+    if (!out.putBackWhy.isEmpty())
+        message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), out.putBackWhy));
 }
 
 void ItemForm::Hyouji_1() {
@@ -360,7 +275,7 @@ void ItemForm::Hyouji_1() {
     // case under change keeps its caption and so keeps the file.
     // Nor while the item's records still hold one (a job file that lost its
     // captions), nor when the file is not the one this window last saw.
-    if (anySlotWithCaption() || anyStoredCase() || restoring_) return;
+    if (book().anyCaption() || anyStoredCase() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
     itemFile().removeIfOwn();
 }
@@ -370,8 +285,8 @@ void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
 void ItemForm::Hyouji_3() {
     ClearResults();
     SetCaseButtons(false);
-    int sel = selectedSlot();
-    if (sel && !slotOpts_[sel - 1]->text().isEmpty()) slotTicks_[sel - 1]->setValue(0);
+    const int sel = selectedSlot();
+    if (sel && !book().caption(sel).isEmpty()) book().setTick(sel, 0);
 }
 
 // --- Case commands ----------------------------------------------------------
@@ -379,16 +294,16 @@ void ItemForm::Hyouji_3() {
 void ItemForm::OpenSlot(int n) {
     if (!itemFile().exists()) {
         // The job file says the slot holds a stored case, but its record is gone.
-        if (!slotOpts_[n - 1]->text().isEmpty())
+        if (!book().caption(n).isEmpty())
             message(QStringLiteral("計算データのファイル「%1」がありません。\n%2番目のケース「%3」を開けません。")
                         .arg(FileName())
                         .arg(n)
-                        .arg(slotOpts_[n - 1]->text()));
+                        .arg(book().caption(n)));
         return;
     }
     if (!Yomitori()) return;
-    table().caseNo = n;
-    CaseRecord rec = n <= static_cast<int>(table().records.size()) ? table().records[n - 1] : CaseRecord{};
+    book().caseNo = n;
+    CaseRecord rec = n <= static_cast<int>(book().records.size()) ? book().records[n - 1] : CaseRecord{};
     rec.resize(static_cast<size_t>(item_.recordFields));
     Hiraku(rec);
     // A stored case that "計　算" would refuse gets no verdict, not even the
@@ -397,21 +312,21 @@ void ItemForm::OpenSlot(int n) {
     const bool refused = storedCaseRefused(n, &why);
     if (refused) {
         clearVerdictOfStoredCase();
-    } else if (slotTicks_[n - 1]->value() == 1) {
+    } else if (book().tick(n) == 1) {
         Hensuu();
         Keisan_H1();
         GamenHyouji();
     }
     Hyouji_2();
-    if (!slotOpts_[n - 1]->text().isEmpty()) {
-        slotTicks_[n - 1]->setValue(1);
+    if (!book().caption(n).isEmpty()) {
+        book().setTick(n, 1);
         if (auto* b = cmd("cmd_I")) b->setEnabled(true);
     }
     AfterOpenSlot(n);
     if (refused)
         message(QStringLiteral("%1番目の計算データ「%2」は入力値のチェックを通らないため、判定を表示しません。\n%3")
                     .arg(n)
-                    .arg(slotOpts_[n - 1]->text(), why));
+                    .arg(book().caption(n), why));
 }
 
 void ItemForm::SaveCase() {
@@ -423,73 +338,43 @@ void ItemForm::SaveCase() {
     RefreshSection();
     if (!CanStore()) return;
     if (!Shell()->MayWrite(item_.id)) return;
-    int target = 0;
-    bool reopen = false;
-    int sel = selectedSlot();
-    if (sel && slotTicks_[sel - 1]->value() != 1) {
-        target = sel;
-    } else {
-        // A free slot first, so that a case under change is not replaced
-        // while a free slot is left.
-        for (int n = 1; n <= item_.caseSlots && !target; ++n)
-            if (slotTicks_[n - 1]->value() != 1 && slotOpts_[n - 1]->text().isEmpty()) target = n;
-        for (int n = 1; n <= item_.caseSlots && !target; ++n)
-            if (slotTicks_[n - 1]->value() != 1) target = n;
-        reopen = true;
-    }
-    if (!target) return;
-    const CommandState before = saveCommandState();
-    if (!before.file.known) {
-        unreadableFile();
-        return;
-    }
-    PushOption* opt = slotOpts_[target - 1];
-    slotTicks_[target - 1]->setValue(1);
-    opt->setText(CaseCaption());
-    table().caseNo = target;
-    if (!Kakunou()) {
-        restoreCommandState(before, false);
-        return;
-    }
-    if (reopen) opt->setValue(true);
-    // The job file must agree with the item file: both change or neither.
-    if (!Shell()->FileSave()) {
-        restoreCommandState(before, true);
+    const WindowState before = saveWindowState();
+    const CaseBook::Outcome out = book().store(
+        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [] { return Shell()->FileSave(); },
+        [this](int n) { slotOption(n)->setValue(true); });
+    if (out.result != CaseBook::Result::Done) {
+        commandFailed(out, before);
         return;
     }
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
 }
 
 void ItemForm::ChangeCase() {
-    if (int sel = selectedSlot()) slotTicks_[sel - 1]->setValue(0);
+    book().change();
     cmd("cmd_I")->setEnabled(false);
 }
 
 void ItemForm::DeleteCase() {
     if (!Shell()->MayWrite(item_.id)) return;
-    int sel = selectedSlot();
-    CommandState before = saveCommandState();
-    if (!before.file.known) {
-        unreadableFile();
-        return;
-    }
-    if (sel) {
+    const WindowState before = saveWindowState();
+    const bool hadResult = hasResult();
+    CaseRecord inputs;
+    CaseBook::RemoveSteps steps;
+    steps.before = [&] {
         Hensuu();
-        before.form = BuildRecord();
-        slotTicks_[sel - 1]->setValue(0);
+        inputs = BuildRecord();
+    };
+    steps.cleared = [this] {
         Syoukyo();
         Hensuu();
-        table().caseNo = sel;
-        // The caption goes only once the cleared record is written, so a
-        // failed write cannot take the item file with it.
-        if (!Kakunou()) {
-            restoreCommandState(before, false);
-            return;
-        }
-        slotOpts_[sel - 1]->setText(QString());
-    }
-    Hyouji_1();
-    if (!Shell()->FileSave()) restoreCommandState(before, true);
+        return BuildRecord();
+    };
+    steps.emptied = [this] { Hyouji_1(); };
+    steps.undoForm = [&] {
+        if (!inputs.empty()) restoreInputs(inputs, hadResult);
+    };
+    const CaseBook::Outcome out = book().remove(itemFile(), [] { return Shell()->FileSave(); }, steps);
+    commandFailed(out, before);
 }
 
 void ItemForm::Calculate() {
@@ -513,7 +398,7 @@ void ItemForm::Reload() {
     // change (then "計　算" has checked it).
     const int sel = selectedSlot();
     QString why;
-    if (sel && slotTicks_[sel - 1]->value() == 1 && storedCaseRefused(sel, &why)) {
+    if (sel && book().tick(sel) == 1 && storedCaseRefused(sel, &why)) {
         clearVerdictOfStoredCase();
         return;
     }
@@ -539,7 +424,7 @@ void ItemForm::DrawAllCases() {
     bool first = true;
     for (int n = 1; n <= item_.caseSlots; ++n) {
         if (!IsStoredCase(n)) continue;
-        table().caseNo = n;
+        book().caseNo = n;
         if (first) {
             DrawHeading(CaseSectionNo(n));
         } else {
@@ -548,7 +433,7 @@ void ItemForm::DrawAllCases() {
         first = false;
         DrawCasePages(n);
     }
-    table().caseNo = item_.caseSlots + 1;
+    book().caseNo = item_.caseSlots + 1;
 }
 
 void ItemForm::ShowSheet() {
@@ -558,7 +443,7 @@ void ItemForm::ShowSheet() {
         return;
     }
     Keisan_P1();
-    table().caseNo = sel;
+    book().caseNo = sel;
     if (!Shell()->ShowPreview(ShowKeepsNextPage())) return;
     DrawHeading(CaseSectionNo(sel));
     DrawCaseBlock(sel);
@@ -589,7 +474,7 @@ void ItemForm::PrintSheets(bool all) {
     if (all) {
         DrawAllCases();
     } else if (IsStoredCase(sel)) {
-        table().caseNo = sel;
+        book().caseNo = sel;
         DrawCasePages(sel);
     }
     if (printer->ok()) printer->EndDoc();

@@ -8,12 +8,14 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/design_item.h"
 #include "common/record.h"
 #include "common/section.h"
 #include "common/state.h"
+#include "items/framework/case_book.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/item_file.h"
@@ -36,6 +38,8 @@ struct RecordOptionGroup {
     bool noneAllowed = false;
 };
 
+class CaseSlotsPanel;
+
 class ItemForm : public QWidget, public SectionListOwner {
 public:
     explicit ItemForm(ItemId id, QWidget* parent = nullptr);
@@ -43,13 +47,13 @@ public:
 
     const DesignItem& item() const { return item_; }
     ItemId id() const { return item_.id; }
-    CaseTable& table() const { return CaseTableOf(item_.id); }
+    CaseBook& book() const { return CaseBookOf(item_.id); }
     ControlSet& ctl() { return ctl_; }
 
-    PushOption* slotOption(int n) const { return slotOpts_.at(n - 1); }
-    TickBox* slotTick(int n) const { return slotTicks_.at(n - 1); }
+    PushOption* slotOption(int n) const;
+    TickBox* slotTick(int n) const;
     int slotCount() const { return item_.caseSlots; }
-    int selectedSlot() const;  // 0 when none
+    int selectedSlot() const { return book().selected(); }  // 0 when none
     CaptionLabel* lbl_k() const { return lblK_; }
     CaptionLabel* resultLabel() const;
     bool hasResult() const { return resultLabel() && !resultLabel()->caption().isEmpty(); }
@@ -62,8 +66,6 @@ public:
     // --- Operations under their given names -------------------------------
     QString FileName() const;  // <JobName><suffix>, relative to DataFile
     ItemFile itemFile() const;
-    void Opn(const QStringList& lines, int* pos);  // Opn_<ItemWord>
-    void Sav(QStringList* out) const;              // Sav_<ItemWord>
     bool Yomitori();                               // false: file unreadable (message shown)
     // Whether the last Yomitori found the item file unreadable; the
     // navigator then spares the engineer the same message from the reload.
@@ -160,13 +162,21 @@ protected:
     ControlSet ctl_;
 
 private:
-    // What a store or a delete changes, to be put back when either file
-    // cannot be written.
-    struct CommandState;
-    CommandState saveCommandState();
-    void restoreCommandState(const CommandState& st, bool putBackItemFile);
-    bool anyStoredCase() const;
-    bool anySlotWithCaption() const;
+    // What a store or a delete changes on the window besides the book, to
+    // be put back when either file cannot be written.
+    struct WindowState {
+        int navTick = 0;
+        std::vector<bool> buttons;
+    };
+    WindowState saveWindowState() const;
+    void restoreWindowState(const WindowState& st);
+    // The outcome of a store or delete that failed: its message, and the
+    // window as it was.
+    void commandFailed(const CaseBook::Outcome& out, const WindowState& before);
+    // The inputs a delete cleared, shown again (and recomputed when a
+    // verdict showed).
+    void restoreInputs(const CaseRecord& inputs, bool hadResult);
+    bool anyStoredCase() const { return book().anyStored(); }
     // Whether stored case n fails the input checks; the reason in *why.
     bool storedCaseRefused(int n, QString* why) const;
     // Empties the shown results of a stored case that gets no verdict.
@@ -175,12 +185,10 @@ private:
     void unreadableFile();
 
     const DesignItem& item_;
-    std::vector<PushOption*> slotOpts_;
-    std::vector<TickBox*> slotTicks_;
+    std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
     bool restoring_ = false;  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
-    OptionGroup slotGroup_;
     CaptionLabel* lblK_ = nullptr;
 };
 

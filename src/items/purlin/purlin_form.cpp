@@ -468,14 +468,14 @@ void Form3::DrawCasePages(int n) {
 }
 
 void Form3::PreviewNextPage() {
-    const int n = table().caseNo;
+    const int n = book().caseNo;
     const CaseRecord* rec = storedRecord(n);
     if (!opt("opt_ny")->value() || !rec) return;
     DrawPurlinEavesPage(Out(), *rec, PurlinResultArrays()[n]);
 }
 
 void Form3::PreviewFirstPage() {
-    const int n = table().caseNo;
+    const int n = book().caseNo;
     if (!IsStoredCase(n)) return;
     DrawHeading(CaseSectionNo(n));
     DrawCaseBlock(n);

@@ -472,7 +472,7 @@ TEST_F(BraceFormTest, PrintAllPutsTwoCasesAPage) {
     EXPECT_LT(page, b10);
     EXPECT_EQ(printed.count("NEWPAGE"), 1);
     EXPECT_EQ(printed.last(), u("ENDDOC"));
-    EXPECT_EQ(f->table().caseNo, 11);
+    EXPECT_EQ(f->book().caseNo, 11);
     EXPECT_EQ(f->paging().PageOffsetY, 0);
 
     // The shown case alone prints as an upper block without the heading.

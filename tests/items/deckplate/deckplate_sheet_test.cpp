@@ -268,7 +268,7 @@ protected:
         State() = AppState{};
     }
     QStringList printAll(std::initializer_list<int> stored) {
-        auto& recs = CaseTableOf(ItemId::Dekki).records;
+        auto& recs = CaseBookOf(ItemId::Dekki).records;
         recs.assign(10, CaseRecord(24));
         for (int n : stored) {
             recs[n - 1] = HeavySnowTwoSpansListed();
@@ -280,7 +280,7 @@ protected:
         SetOutputSurface(&s);
         f.Keisan_P1();
         f.DrawAllCases();
-        EXPECT_EQ(f.table().caseNo, 11);
+        EXPECT_EQ(f.book().caseNo, 11);
         EXPECT_EQ(f.paging().PageOffsetY, 0);
         QStringList out;
         for (const QString& l : s.lines())

@@ -432,7 +432,7 @@ TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
         ASSERT_EQ(ui.shown.size(), 1u) << b.name;
         EXPECT_TRUE(ui.shown[0].text.contains(u("J_Seppan.text"))) << b.name;
         EXPECT_EQ(f->box("txt_N")->text(), u("編集中")) << b.name;
-        EXPECT_EQ(f->table().records[0].size(), 24u) << b.name;
+        EXPECT_EQ(f->book().records[0].size(), 24u) << b.name;
         f->slotOption(1)->setValue(true);
         EXPECT_TRUE(ui.lastText().contains(u("J_Seppan.text"))) << b.name;  // slot 1 reads the same file
     }

@@ -381,8 +381,8 @@ TEST_F(GirtFormTest, AStoredCaseWithoutASectionShowsNoVerdict) {
                "#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,-1,2,"
                "\"1.265\",\"\",\"\",\"\",\"\",\"\",\"\"" + QByteArray(14, ',') + "\r";
     root->write("DataFile/J_Doubuti.text", lines.join('\n'));
-    f->slotOption(2)->setText(QStringLiteral("W2"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("W2"));
+    f->book().setTick(2, 1);
     f->slotOption(2)->setValue(true);  // opens and recalculates slot 2
     EXPECT_EQ(f->box("txt_S")->text(), QStringLiteral("5.2"));
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl8", "lbl9"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
@@ -418,7 +418,7 @@ TEST_F(GirtFormTest, PrintAllDrawsEachStoredCaseOnItsOwnPageByType) {
 
     // What the print must be: heading, the horizontal page of case 1 at 1450,
     // a new page, the vertical page of case 2 at 1450, the end.
-    const auto& recs = CaseTableOf(ItemId::Doubuti).records;
+    const auto& recs = CaseBookOf(ItemId::Doubuti).records;
     RecordingSurface expected;
     for (int i = 0; i < 5; ++i) expected.Print();
     expected.PrintText(QStringLiteral("            §5.1.胴縁の設計"));

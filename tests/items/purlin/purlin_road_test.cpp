@@ -123,5 +123,5 @@ TEST_F(PurlinRoadTest, PrintAllPutsEavesPagesAfterTheirMainPages) {
     EXPECT_EQ(lines.back(), QStringLiteral("ENDDOC"));
     // No case stays current after printing all, so an open preview's page
     // menus cannot draw another case.
-    EXPECT_EQ(f->table().caseNo, 9);
+    EXPECT_EQ(f->book().caseNo, 9);
 }

@@ -184,9 +184,9 @@ TEST_F(SecondaryBeamFilesTest, RecomputationUsesEachRecordsOwnSection) {
     const BeamResults& r = BeamResultArrays()[1];
     ASSERT_TRUE(r.valid);
     EXPECT_NEAR(r.BendingRatio, 4.1902042336582035 / 2, 1e-12);
-    EXPECT_NEAR(FieldNumber(CaseTableOf(ItemId::Kobari).records[0][51]), 7.59, 1e-12);  // Aw by the rule
+    EXPECT_NEAR(FieldNumber(CaseBookOf(ItemId::Kobari).records[0][51]), 7.59, 1e-12);  // Aw by the rule
     EXPECT_EQ(State().SectionSlots[11].SectionZx, before.SectionZx);
-    EXPECT_EQ(CaseTableOf(ItemId::Kobari).caseNo, 31);
+    EXPECT_EQ(CaseBookOf(ItemId::Kobari).caseNo, 31);
     EXPECT_EQ(f->label("lbl2")->caption(), QStringLiteral("4.190"));  // the screen keeps its case
 
     // A stored fixed-pinned beam under a point load cannot be analysed: no
@@ -197,8 +197,8 @@ TEST_F(SecondaryBeamFilesTest, RecomputationUsesEachRecordsOwnSection) {
         "#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,10,"
         "\"0.100\",\"< 1 ∴O.K\",\"\",\"\",\"\",\"\",\"Ｈ\",1810,181,20,10,,0.8,0.55,8,7.59\r"));
     root->write("DataFile/J_Kobari.text", lines.join('\n') + "\n");
-    f->slotOption(2)->setText(QStringLiteral("X"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("X"));
+    f->book().setTick(2, 1);
     f->slotOption(2)->setValue(true);
     EXPECT_TRUE(f->opt("opt3")->value());
     EXPECT_TRUE(f->opt("opt3")->button()->isHidden());
@@ -234,12 +234,12 @@ TEST_F(SecondaryBeamFilesTest, AMalformedItemFileIsReportedAndChangesNothing) {
     QList<QByteArray> lines = itemLines();
     lines[0].replace(",10,\"4.190\"", ",70,\"4.190\"");  // no row 70 among the H-sections
     root->write("DataFile/J_Kobari.text", lines.join('\n') + "\n");
-    const auto records = CaseTableOf(ItemId::Kobari).records;
+    const auto records = CaseBookOf(ItemId::Kobari).records;
     ui.shown.clear();
     EXPECT_FALSE(f->Yomitori());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("J_Kobari.text")));
-    EXPECT_EQ(CaseTableOf(ItemId::Kobari).records, records);
+    EXPECT_EQ(CaseBookOf(ItemId::Kobari).records, records);
 }
 
 // The stored section row must lie within its family's list: the last row
@@ -247,7 +247,7 @@ TEST_F(SecondaryBeamFilesTest, AMalformedItemFileIsReportedAndChangesNothing) {
 TEST_F(SecondaryBeamFilesTest, AStoredSectionRowIsCheckedAgainstItsFamilysLength) {
     using namespace kobari;
     storeUniformCase();
-    const CaseRecord stored = CaseTableOf(ItemId::Kobari).records[0];
+    const CaseRecord stored = CaseBookOf(ItemId::Kobari).records[0];
     struct Family {
         int option;
         SectionFamily family;

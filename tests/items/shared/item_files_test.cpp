@@ -110,7 +110,7 @@ protected:
         f->cmd("cmd_H")->click();
         ASSERT_TRUE(f->IsStoredCase(f->selectedSlot()));
     }
-    QStringList lines() const { return Lines(f->table().records, f->item().recordFields); }
+    QStringList lines() const { return Lines(f->book().records, f->item().recordFields); }
     QString itemPath() const { return QDir(DataFileFolder()).filePath(f->FileName()); }
     void writeItemFile(const std::vector<CaseRecord>& records) {
         QStringList lines;
@@ -130,7 +130,7 @@ TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
     open(GetParam());
     storeCase(GetParam());
     const int slot = f->selectedSlot();
-    CaseRecord stored = f->table().records[slot - 1];
+    CaseRecord stored = f->book().records[slot - 1];
     const std::vector<FieldKind> kinds = f->FieldKinds();
     ASSERT_EQ(kinds.size(), static_cast<size_t>(f->item().recordFields));
 
@@ -165,7 +165,7 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
     open(GetParam());
     storeCase(GetParam());
     const int slot = f->selectedSlot();
-    const std::vector<CaseRecord> good = f->table().records;
+    const std::vector<CaseRecord> good = f->book().records;
     const auto groups = f->OptionGroupFields();
     ASSERT_FALSE(groups.empty());
     for (const RecordOptionGroup& g : groups) {
@@ -263,7 +263,7 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     auto hasVerdict = [](const QString& sheet) { return sheet.contains("O.K") || sheet.contains("NG"); };
     ASSERT_TRUE(hasVerdict(printAll()));
 
-    const std::vector<CaseRecord> good = f->table().records;
+    const std::vector<CaseRecord> good = f->book().records;
     for (auto [value, check] : {std::pair{0.0, spanMessage}, {1e-320, QString::fromUtf8(kOutOfRange)}}) {
         writeItemFile(good);
         f->OpenSlot(slot);
@@ -296,7 +296,7 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     writeItemFile(good);
     f->OpenSlot(slot);
     ASSERT_TRUE(f->hasResult());
-    f->slotOption(slot)->setText(QString());
+    f->book().setCaption(slot, QString());
     std::vector<CaseRecord> bad = good;
     bad[slot - 1][row.span.second - 1] = 0.0;
     writeItemFile(bad);
@@ -314,7 +314,7 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     RecordingSurface s;
     SetOutputSurface(&s);
     const int last = f->item().caseSlots;
-    ASSERT_TRUE(f->table().records.empty());
+    ASSERT_TRUE(f->book().records.empty());
     for (int n : {0, 1, last, last + 1}) f->DrawCasePages(n);
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 
@@ -322,9 +322,9 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     storeCase(GetParam());
     SetOutputSurface(&s);
     const int stored = f->selectedSlot();
-    f->table().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
+    f->book().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
     for (int n : {0, stored + 1, last + 1}) f->DrawCasePages(n);
-    f->table().records[static_cast<size_t>(stored - 1)].resize(2);  // a record cut short
+    f->book().records[static_cast<size_t>(stored - 1)].resize(2);  // a record cut short
     f->DrawCasePages(stored);
     SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();

@@ -381,8 +381,8 @@ TEST_F(StairFormTest, UnusableStoredRecordsShowNoVerdict) {
     // Slot 2: a stored case whose plate thickness is 0.
     lines[1] = "\"7.2\",\"B2\",3000,#TRUE#,#FALSE#,0,0,1,3,1,1.2,2,0,200,\"0.755\",\"\",\"\",\"\"\r";
     root->write("DataFile/J_Stairs.text", lines.join('\n'));
-    f->slotOption(2)->setText(QStringLiteral("B2"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("B2"));
+    f->book().setTick(2, 1);
     ui.shown.clear();
     f->slotOption(2)->setValue(true);
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -425,7 +425,7 @@ TEST_F(StairFormTest, PrintAllPutsTwoCasesOnAPage) {
     EXPECT_EQ(printed.count(QStringLiteral("ENDDOC")), 1);
     // The lower block's body starts 6800 lower.
     EXPECT_TRUE(printed.contains(QStringLiteral("T 0 8600 11 0 |                荷重（固定＋積載）･･･ G+P=3.000kN/m2|")));
-    EXPECT_EQ(f->table().caseNo, 9);
+    EXPECT_EQ(f->book().caseNo, 9);
 
     // Two stored cases share one page: no new page.
     f->slotOption(7)->setValue(true);

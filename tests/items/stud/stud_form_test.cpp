@@ -370,8 +370,8 @@ TEST_F(StudFormTest, AStoredZeroBucklingLengthIsNotCalculated) {
     zeroLk.replace(",11.25,4\r", ",11.25,0\r");
     lines[1] = zeroLk;
     root->write("DataFile/J_Mabasira.text", lines.join('\n'));
-    f->slotOption(2)->setText(QStringLiteral("X2"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("X2"));
+    f->book().setTick(2, 1);
     f->slotOption(2)->setValue(true);  // opens and recalculates slot 2
     EXPECT_EQ(f->box("txt_C")->text(), QStringLiteral("X2"));
     EXPECT_TRUE(f->box("txt_LK")->text().isEmpty());
@@ -382,7 +382,7 @@ TEST_F(StudFormTest, AStoredZeroBucklingLengthIsNotCalculated) {
     f->Keisan_P1();
     EXPECT_TRUE(StudResultArrays()[1].valid);
     EXPECT_FALSE(StudResultArrays()[2].valid);
-    EXPECT_EQ(f->table().caseNo, 11);
+    EXPECT_EQ(f->book().caseNo, 11);
 }
 
 TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
@@ -391,8 +391,8 @@ TEST_F(StudFormTest, AHandEditedItemFileIsRefusedWithItsNameAndChangesNothing) {
     store();
     const QByteArray good = root->bytes("DataFile/J_Mabasira.text");
     const QByteArray worked = good.split('\n')[0];
-    f->slotOption(2)->setText(QStringLiteral("X2"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("X2"));
+    f->book().setTick(2, 1);
 
     struct Bad {
         const char* name;
@@ -442,8 +442,8 @@ TEST_F(StudFormTest, PrintAllPutsTwoCasesOnAPage) {
         QByteArray line = lines[1];
         line.replace("\"6.2\",\"S2\"", QStringLiteral("\"6.%1\",\"S%1\"").arg(n).toLatin1());
         lines[n - 1] = line;
-        f->slotOption(n)->setText(QStringLiteral("S%1").arg(n));
-        f->slotTick(n)->setValue(1);
+        f->book().setCaption(n, QStringLiteral("S%1").arg(n));
+        f->book().setTick(n, 1);
     }
     root->write("DataFile/J_Mabasira.text", lines.join('\n'));
 
@@ -462,7 +462,7 @@ TEST_F(StudFormTest, PrintAllPutsTwoCasesOnAPage) {
     EXPECT_EQ(printed.count(QStringLiteral("NEWPAGE")), 1);
     EXPECT_TRUE(printed.value(s5 + 1).startsWith(QStringLiteral("L 9200 8800 9200 10300 w2")));
     EXPECT_EQ(printed.last(), QStringLiteral("ENDDOC"));
-    EXPECT_EQ(f->table().caseNo, 11);
+    EXPECT_EQ(f->book().caseNo, 11);
 
     // The shown case alone, at the top without the heading, also one that
     // print-all puts lower.

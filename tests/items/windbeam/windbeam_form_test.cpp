@@ -371,8 +371,8 @@ TEST_F(WindBeamFormTest, StoredRecordsThatCannotBeCalculatedOrReadAreHandled) {
     lines[1] = kWorkedLine;
     lines[1].replace("\"6.1\",\"WB1\",5,5,", "\"6.2\",\"WB2\",5,0,");
     root->write("DataFile/J_Taifubari.text", lines.join('\n'));
-    f->slotOption(2)->setText(QStringLiteral("WB2"));
-    f->slotTick(2)->setValue(1);
+    f->book().setCaption(2, QStringLiteral("WB2"));
+    f->book().setTick(2, 1);
     ui.beeps = 0;
     ui.shown.clear();
     f->slotOption(2)->setValue(true);  // opens slot 2, which "計　算" would refuse
@@ -415,7 +415,7 @@ TEST_F(WindBeamFormTest, APrintAllOfThreeCasesBreaksAfterEachButTheLast) {
     f->cmd("cmd2")->click();
     EXPECT_EQ(State().CurrentItemNo, 7);
 
-    const auto& recs = CaseTableOf(ItemId::Taifubari).records;
+    const auto& recs = CaseBookOf(ItemId::Taifubari).records;
     RecordingSurface expected;
     for (int i = 0; i < 5; ++i) expected.Print();
     expected.PrintText(QStringLiteral("            §6.1.耐風梁の設計"));
@@ -429,7 +429,7 @@ TEST_F(WindBeamFormTest, APrintAllOfThreeCasesBreaksAfterEachButTheLast) {
     expected.EndDoc();
     EXPECT_EQ(printed, expected.lines());
     EXPECT_EQ(printed.count(QStringLiteral("NEWPAGE")), 2);
-    EXPECT_EQ(f->table().caseNo, 11);
+    EXPECT_EQ(f->book().caseNo, 11);
 
     // The shown case alone: its block at 1450 without the heading.
     printed.clear();

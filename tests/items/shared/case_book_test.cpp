@@ -1,0 +1,230 @@
+// An item's cases on their own, without any window: the slot a store goes
+// into, and store, change and delete with the item file and the job file,
+// each put back whole when a write fails at any step.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "common/file_guard.h"
+#include "common/textfile.h"
+#include "items/framework/case_book.h"
+
+namespace {
+
+// Three slots of three fields: a § number, a place, a value.
+ItemFileLayout layout() { return {3, 3, {FieldKind::Text, FieldKind::Text, FieldKind::Number}, {}}; }
+
+CaseRecord rec(const char* no, const char* place, double v) {
+    return {QString::fromUtf8(no), QString::fromUtf8(place), v};
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CaseBookTest : public ::testing::Test {
+protected:
+    void SetUp() override { ForgetSeenFiles(); }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        ForgetSeenFiles();
+    }
+    // Stores a case through the book, the job file always written.
+    CaseBook::Outcome store(const char* no, const char* place, double v) {
+        return book.store([=] { return rec(no, place, v); }, QString::fromUtf8(place), file, [this] {
+            ++jobWrites;
+            return jobFileWrites;
+        }, [this](int n) { book.select(n); });
+    }
+    CaseBook::Outcome remove(std::vector<std::string>* steps = nullptr) {
+        CaseBook::RemoveSteps s;
+        s.before = [steps] { if (steps) steps->push_back("before"); };
+        s.cleared = [steps] {
+            if (steps) steps->push_back("cleared");
+            return CaseRecord{QString(), QString(), 0.0};
+        };
+        s.emptied = [steps] { if (steps) steps->push_back("emptied"); };
+        s.undoForm = [steps] { if (steps) steps->push_back("undoForm"); };
+        return book.remove(file, [this] {
+            ++jobWrites;
+            return jobFileWrites;
+        }, s);
+    }
+
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("J_Test.text"));
+    ItemFile file{path, layout()};
+    CaseBook book{3};
+    int jobWrites = 0;
+    bool jobFileWrites = true;
+};
+
+}  // namespace
+
+TEST(CaseBookSlots, AStoreGoesToTheSelectedSlotUnderChangeElseAFreeOne) {
+    struct Row {
+        const char* name;
+        std::vector<int> ticks;
+        QStringList captions;
+        int selected;
+        int target;
+        bool reopen;
+    };
+    const Row rows[] = {
+        {"nothing stored, slot 1 selected", {0, 0, 0}, {"", "", ""}, 1, 1, false},
+        {"nothing selected", {0, 0, 0}, {"", "", ""}, 0, 1, true},
+        {"the selected case is under change", {1, 0, 1}, {"A", "B", "C"}, 2, 2, false},
+        {"the selected case shows: a free slot", {1, 1, 0}, {"A", "B", ""}, 1, 3, true},
+        {"a free slot before a case under change", {0, 1, 0}, {"A", "B", ""}, 2, 3, true},
+        {"no free slot: the first one unticked", {1, 0, 1}, {"A", "B", "C"}, 1, 2, true},
+        {"a greyed slot is not ticked", {1, 2, 1}, {"A", "B", "C"}, 3, 2, true},
+        {"every slot ticked", {1, 1, 1}, {"A", "B", "C"}, 1, 0, true},
+    };
+    for (const Row& r : rows) {
+        CaseBook b(3);
+        b.setBlock(r.captions, r.ticks);
+        b.select(r.selected);
+        bool reopen = false;
+        EXPECT_EQ(b.storeTarget(&reopen), r.target) << r.name;
+        if (r.target) {
+            EXPECT_EQ(reopen, r.reopen) << r.name;
+        }
+    }
+}
+
+TEST(CaseBookSlots, TheJobFileBlockGoesInAndOutAndTheViewHearsOfEachChange) {
+    CaseBook b(3);
+    std::vector<int> heard;
+    b.setView(&b, [&heard](int n) { heard.push_back(n); });
+    b.setBlock({"P1", "", "P3"}, {1, 0, 2});
+    EXPECT_EQ(b.captions(), QStringList({"P1", "", "P3"}));
+    EXPECT_EQ(b.ticks(), std::vector<int>({1, 0, 2}));
+    b.select(3);
+    b.setTick(3, 2);  // no change, nothing heard
+    b.setCaption(2, QStringLiteral("P2"));
+    b.change();  // the selected case goes under change
+    EXPECT_EQ(b.tick(3), 0);
+    EXPECT_EQ(heard, std::vector<int>({0, 0, 2, 3}));
+    // Another window's leaving does not take this view away.
+    int other = 0;
+    b.clearView(&other);
+    b.select(1);
+    EXPECT_EQ(heard.back(), 0);
+    EXPECT_EQ(heard.size(), 5u);
+    b.clear();
+    EXPECT_FALSE(b.anyCaption());
+    EXPECT_EQ(b.selected(), 0);
+    EXPECT_EQ(b.ticks(), std::vector<int>({0, 0, 0}));
+    // Slot numbers outside the book read as empty and change nothing.
+    b.setCaption(4, QStringLiteral("X"));
+    EXPECT_EQ(b.caption(4), QString());
+    EXPECT_EQ(b.caption(0), QString());
+}
+
+TEST_F(CaseBookTest, StoringWritesTheRecordAndTheJobFileAndOpensAFreeSlot) {
+    ASSERT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::Done);
+    ASSERT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::Done);  // slot 1 shows a case: slot 2
+    EXPECT_EQ(book.captions(), QStringList({"P1", "P2", ""}));
+    EXPECT_EQ(book.ticks(), std::vector<int>({1, 1, 0}));
+    EXPECT_EQ(book.selected(), 2);
+    EXPECT_EQ(book.caseNo, 4);
+    EXPECT_EQ(jobWrites, 2);
+    EXPECT_EQ(bytesOf(path), QByteArray("\"1\",\"P1\",0.5\r\n\"2\",\"P2\",0.6\r\n,,\r\n"));
+    EXPECT_TRUE(book.isStored(2));
+    EXPECT_FALSE(book.isStored(3));
+    ASSERT_NE(book.storedRecord(1, 3), nullptr);
+    EXPECT_EQ(book.storedRecord(1, 4), nullptr);  // not every field of the item
+    EXPECT_EQ(book.sectionNo(2), QStringLiteral("2"));
+
+    // Slot 1 under change is stored again in place, not opened again.
+    book.select(1);
+    book.change();
+    const CaseBook::Outcome again = store("1", "P1b", 0.7);
+    EXPECT_EQ(again.slot, 1);
+    EXPECT_EQ(book.caption(1), QStringLiteral("P1b"));
+    EXPECT_EQ(book.tick(1), 1);
+
+    // Every slot ticked: nothing is written.
+    book.setBlock(book.captions(), {1, 1, 1});
+    const QByteArray full = bytesOf(path);
+    EXPECT_EQ(store("4", "P4", 0.8).result, CaseBook::Result::NoSlot);
+    EXPECT_EQ(bytesOf(path), full);
+    EXPECT_EQ(jobWrites, 3);
+}
+
+TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
+    ASSERT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::Done);
+    book.select(1);
+    const CaseBook::Saved before = book.save();
+    const QByteArray bytes = bytesOf(path);
+    const int writes = jobWrites;
+    for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::SyncFile,
+                              WriteStep::Rename, WriteStep::SyncFolder}) {
+        SetWriteFaultHook([failing](const QString&, WriteStep step, int) { return step != failing; });
+        const CaseBook::Outcome s = store("2", "P2", 0.6);
+        EXPECT_EQ(s.result, CaseBook::Result::ItemFileFailed) << int(failing);
+        EXPECT_FALSE(s.why.isEmpty()) << int(failing);
+        std::vector<std::string> steps;
+        EXPECT_EQ(remove(&steps).result, CaseBook::Result::ItemFileFailed) << int(failing);
+        EXPECT_EQ(steps, std::vector<std::string>({"before", "cleared", "undoForm"})) << int(failing);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(book.save(), before) << int(failing);
+        EXPECT_EQ(bytesOf(path), bytes) << int(failing);
+    }
+    EXPECT_EQ(jobWrites, writes);  // the job file is never reached
+
+    // The job file cannot be written: the item file is put back too.
+    jobFileWrites = false;
+    EXPECT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::JobFileFailed);
+    EXPECT_EQ(book.save(), before);
+    EXPECT_EQ(bytesOf(path), bytes);
+    std::vector<std::string> steps;
+    EXPECT_EQ(remove(&steps).result, CaseBook::Result::JobFileFailed);
+    EXPECT_EQ(steps, std::vector<std::string>({"before", "cleared", "emptied", "undoForm"}));
+    EXPECT_EQ(book.save(), before);
+    EXPECT_EQ(bytesOf(path), bytes);
+}
+
+TEST_F(CaseBookTest, AFirstStoreWhoseJobFileFailsLeavesNoItemFile) {
+    jobFileWrites = false;
+    EXPECT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::JobFileFailed);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(book.anyCaption());
+    EXPECT_EQ(book.ticks(), std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(CaseBookTest, DeletingClearsTheRecordAndThenTheCaption) {
+    ASSERT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::Done);
+    ASSERT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::Done);
+    book.select(1);
+    std::vector<std::string> steps;
+    ASSERT_EQ(remove(&steps).result, CaseBook::Result::Done);
+    EXPECT_EQ(steps, std::vector<std::string>({"before", "cleared", "emptied"}));
+    EXPECT_EQ(book.captions(), QStringList({"", "P2", ""}));
+    EXPECT_EQ(book.tick(1), 0);
+    EXPECT_FALSE(book.isStored(1));
+    EXPECT_EQ(bytesOf(path), QByteArray("\"\",\"\",0\r\n\"2\",\"P2\",0.6\r\n,,\r\n"));
+    // With no slot selected only the job file is written.
+    book.select(0);
+    steps.clear();
+    const int writes = jobWrites;
+    ASSERT_EQ(remove(&steps).result, CaseBook::Result::Done);
+    EXPECT_EQ(steps, std::vector<std::string>({"emptied"}));
+    EXPECT_EQ(jobWrites, writes + 1);
+}
+
+TEST_F(CaseBookTest, AnItemFileThatCannotBeCopiedIsNeverWrittenOver) {
+    // A folder in the file's place: no copy to put back, so nothing starts.
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::Unreadable);
+    book.select(1);
+    EXPECT_EQ(remove().result, CaseBook::Result::Unreadable);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(jobWrites, 0);
+    EXPECT_FALSE(book.anyCaption());
+    EXPECT_EQ(book.selected(), 1);
+}
