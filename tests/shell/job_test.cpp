@@ -166,8 +166,11 @@ TEST_F(JobTest, PickingAJobBuildsNoItemWindowUntilTheItemIsChosen) {
     EXPECT_EQ(f->slotTick(1)->value(), 1);
     EXPECT_EQ(f->selectedSlot(), 1);
     EXPECT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.400"));
-    for (const DesignItem& it : DesignItems())
-        if (it.id != ItemId::Moya) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
+    for (const DesignItem& it : DesignItems()) {
+        if (it.id != ItemId::Moya) {
+            EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
+        }
+    }
 }
 
 TEST_F(JobTest, TheEngineersClickOnASlotsTickGoesIntoTheJob) {

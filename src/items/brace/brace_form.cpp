@@ -369,17 +369,12 @@ bool Form8::CanStore() {
     // and a bolt area of 0 or a hole wider than the bar never reaches a case.
     const SectionProperties& now = CurrentSection();
     if (now.SectionName != shown_.SectionName || now.SectionArea != shown_.SectionArea ||
-        now.BoltName != shown_.BoltName || now.BoltArea != shown_.BoltArea) {
-        ShowError(QStringLiteral("「計算」をクリックしてください。"));
-        if (auto* c = cmd("cmd1")) c->setFocus();
-        return false;
-    }
+        now.BoltName != shown_.BoltName || now.BoltArea != shown_.BoltArea)
+        return askToCalculate();
     const BraceResults r = CalculateBrace(inputsFromForm(CurrentSection()));
     if (r.valid) return true;
     if (r.fault == BraceFault::NetArea || r.fault == BraceFault::BoltArea) return refuseFault(r.fault);
-    ShowError(QStringLiteral("「計算」をクリックしてください。"));
-    if (auto* c = cmd("cmd1")) c->setFocus();
-    return false;
+    return askToCalculate();
 }
 
 void Form8::Keisan_H1() {

@@ -331,8 +331,7 @@ void ItemForm::OpenSlot(int n) {
 
 void ItemForm::SaveCase() {
     if (!hasResult()) {
-        message(QStringLiteral("「計算」をクリックしてください。"));
-        if (auto* c = cmd("cmd1")) c->setFocus();
+        askToCalculate();
         return;
     }
     RefreshSection();
@@ -347,6 +346,12 @@ void ItemForm::SaveCase() {
         return;
     }
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
+}
+
+bool ItemForm::askToCalculate() {
+    message(QStringLiteral("「計算」をクリックしてください。"));
+    if (auto* c = cmd("cmd1")) c->setFocus();
+    return false;
 }
 
 void ItemForm::ChangeCase() {

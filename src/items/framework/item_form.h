@@ -152,6 +152,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusBox(QWidget* w);  // focus with the caret at the start
     bool refuse(const QString& message, QWidget* focus);  // shows, focuses, returns false
+    // "「計算」をクリックしてください。" with the focus on "計　算"; false.
+    bool askToCalculate();
     // The rows against the boxes: the first failing row's message, with the
     // focus on its box; false then.
     bool checkBoxes(InputChecks rows);
