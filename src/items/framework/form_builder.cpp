@@ -121,9 +121,24 @@ QWidget* ControlSet::group(const char* name, int left, int top, int width, int h
     return g;
 }
 
-QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
-    QWidget* parent = parentOverride ? parentOverride : parent_;
-    QString caption = QString::fromUtf8(s.caption);
+QWidget* ControlSet::build(const GroupSpec& g) {
+    QWidget* frame = group(g.name, g.left, g.top, g.width, g.height);
+    if (g.font) frame->setFont(NamedFont(QString::fromUtf8(g.font), g.points));
+    build(g.controls, frame);
+    return frame;
+}
+
+QWidget* ControlSet::place(QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromUtf8(name));
+    PlaceTwips(w, left, top, width, height);
+    widgets_.insert(w->objectName(), w);
+    return w;
+}
+
+namespace {
+
+QWidget* MakeControl(const ControlSpec& s, QWidget* parent) {
+    const QString caption = QString::fromUtf8(s.caption);
     QWidget* w = nullptr;
     switch (s.kind) {
         case CtlKind::Label:
@@ -190,7 +205,22 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
             w = f;
             break;
         }
+        case CtlKind::DotLine: {
+            auto* f = new QFrame(parent);
+            f->setStyleSheet(QStringLiteral("border-top: 1px dotted black;"));
+            w = f;
+            break;
+        }
     }
+    if (s.align != Qt::Alignment{})
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(s.align);
+    return w;
+}
+
+}  // namespace
+
+QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
+    QWidget* w = MakeControl(s, parentOverride ? parentOverride : parent_);
     w->setObjectName(QString::fromUtf8(s.name));
     if (s.font) w->setFont(NamedFont(QString::fromUtf8(s.font), s.points));
     PlaceTwips(w, s.left, s.top, s.width, s.height);
