@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QRegularExpression>
 
 #include "support/app_fixture.h"
 #include "support/transcript.h"
@@ -108,15 +109,22 @@ protected:
     }
 
     // Where Enter moves from each box and list that takes the focus, and
-    // whether it empties the results.
+    // whether it empties the results; which options and tick boxes clear
+    // on getting the focus.
     static QStringList EnterMoves(ItemForm* f) {
         QStringList out;
         CaptionLabel* result = f->resultLabel();
         for (const QString& name : TabChain(f)) {
             QWidget* w = f->ctl().widget(name);
-            if (!w || !(dynamic_cast<TextBox*>(w) || dynamic_cast<ListBox*>(w)) || !w->isEnabled() ||
-                !w->isVisible())
+            if (!w || !w->isEnabled() || !w->isVisible()) continue;
+            // Options and tick boxes of the form's own (not the case slots'):
+            // whether getting the focus clears.
+            static const QRegularExpression slot(QStringLiteral("^(opt|chk)_h\\d+$"));
+            if ((dynamic_cast<OptionBase*>(w) || dynamic_cast<TickBox*>(w)) && !slot.match(name).hasMatch()) {
+                out << QStringLiteral("%1 clears %2").arg(name, Clears(f, w));
                 continue;
+            }
+            if (!dynamic_cast<TextBox*>(w) && !dynamic_cast<ListBox*>(w)) continue;
             const QString clears = Clears(f, w);
             w->setFocus(Qt::TabFocusReason);
             result->setCaption(QStringLiteral("9.999"));
