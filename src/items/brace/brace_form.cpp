@@ -187,8 +187,7 @@ const EditRule kEditing[] = {
     {"txt_L", nullptr, kNumbers, Qt::ImhPreferLatin},
     {"cbo1", "cmd1", ClearOnFocus},
     {"cbo2", nullptr, ClearOnFocus},
-    {"opt_b1", nullptr, ClearOnFocus},
-    {"opt_b2", nullptr, ClearOnFocus},
+    {"Frame2", nullptr, ClearOnFocus},
 };
 
 // Tab visits the weld boxes and the bolt list last.

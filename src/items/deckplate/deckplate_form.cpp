@@ -166,14 +166,9 @@ const EditRule kEditing[] = {
     {"txt_G", nullptr, kNumbers, Qt::ImhPreferNumbers},
     {"txt_S", nullptr, kNumbers, Qt::ImhPreferNumbers},
     {"cbo1", "cmd1", ClearOnFocus},
-    {"opt_S1", nullptr, ClearOnFocus},
-    {"opt_S2", nullptr, ClearOnFocus},
-    {"opt_Z1", nullptr, ClearOnFocus},
-    {"opt_Z2", nullptr, ClearOnFocus},
-    {"opt1", nullptr, ClearOnFocus},
-    {"opt2", nullptr, ClearOnFocus},
-    {"opt3", nullptr, ClearOnFocus},
-    {"chk_yuki", nullptr, ClearOnFocus},
+    {"fra_S", nullptr, ClearOnFocus},
+    {"frm1", nullptr, ClearOnFocus},
+    {"fra_Z", nullptr, ClearOnFocus},
 };
 
 // The section and heavy-snow controls come last, after the case controls.

@@ -117,11 +117,8 @@ const EditRule kEditing[] = {
     {"txt3", "txt4", kTyping, kOff},
     {"txt4", "txt5", kTyping, kOff},
     {"txt5", "cmd1", kTyping, kOff},
-    {"opt_ny", nullptr, ClearOnFocus},
-    {"opt_nn", nullptr, ClearOnFocus},
-    {"opt1", nullptr, ClearOnFocus},
-    {"opt2", nullptr, ClearOnFocus},
-    {"opt3", nullptr, ClearOnFocus},
+    {"frm1", nullptr, ClearOnFocus},
+    {"Frame2", nullptr, ClearOnFocus},
     {"chk_yuki", nullptr, ClearOnFocus},
 };
 

@@ -673,8 +673,13 @@ void ItemForm::wire(std::span<const EditRule> rules) {
         } else if (auto* list = dynamic_cast<ListBox*>(w)) {
             wireList(list, next, r.clears & ClearOnFocus, r.clears & ClearOnEdit);
         } else if (r.clears & ClearOnFocus) {
-            auto* option = dynamic_cast<OptionBase*>(w);
-            wireFocusClears(option ? option->button() : w);
+            // A frame's row stands for each option and tick box in it.
+            const QList<QAbstractButton*> inside =
+                dynamic_cast<OptionBase*>(w) || dynamic_cast<TickBox*>(w)
+                    ? QList<QAbstractButton*>{static_cast<QAbstractButton*>(w)}
+                    : w->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            for (QAbstractButton* b : inside)
+                if (dynamic_cast<OptionBase*>(b) || dynamic_cast<TickBox*>(b)) wireFocusClears(b);
         }
     }
 }

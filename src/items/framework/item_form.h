@@ -36,7 +36,7 @@ enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClic
 // left to the control), which events empty the shown results, and the input
 // method's mode while it has the focus. A text box takes all four; a list
 // clears on getting the focus and on its keys (ClearOnEdit); an option or a
-// tick box only on getting the focus.
+// tick box, or a frame for those in it, only on getting the focus.
 struct EditRule {
     const char* control;
     const char* next = nullptr;

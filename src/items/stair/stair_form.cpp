@@ -177,9 +177,7 @@ const EditRule kEditing[] = {
     {"txt_H", "txt_PT", kNumbers, Qt::ImhPreferLatin},
     {"txt_PT", "txt_PH", kNumbers},
     {"txt_PH", "cmd1", kNumbers},
-    {"opt_S1", nullptr, ClearOnFocus},
-    {"opt_S2", nullptr, ClearOnFocus},
-    {"chk_yuki", nullptr, ClearOnFocus},
+    {"Frame2", nullptr, ClearOnFocus},
 };
 
 // Tab order: Enter and Tab part after the width, and the height comes last.

@@ -183,11 +183,7 @@ const EditRule kEditing[] = {
     {"txt_J", "txt_W", kUsual},
     {"txt_W", "cbo2", kUsual},
     {"cbo2", nullptr, ClearOnFocus | ClearOnEdit},
-    {"opt_h", nullptr, ClearOnFocus},
-    {"opt_k1", nullptr, ClearOnFocus},
-    {"opt_rm", nullptr, ClearOnFocus},
-    {"opt_rm1", nullptr, ClearOnFocus},
-    {"opt_rm2", nullptr, ClearOnFocus},
+    {"Frame1", nullptr, ClearOnFocus},
 };
 
 }  // namespace

@@ -170,8 +170,7 @@ const EditRule kEditing[] = {
     {"txt_G2", "txt_J", kNumbers},
     {"txt_J", "txt_W", kNumbers},
     {"txt_W", nullptr, kNumbers},
-    {"opt_h", nullptr, ClearOnFocus},
-    {"opt_m", nullptr, ClearOnFocus},
+    {"fra_s", nullptr, ClearOnFocus},
     {"cbo1", "cmd1", ClearOnFocus},
     {"cbo2", nullptr, ClearOnFocus},
 };
