@@ -191,10 +191,10 @@ const EditRule kEditing[] = {
 };
 
 // Tab visits the weld boxes and the bolt list last.
-const char* const kTabOrder[] = {"txt_o",  "txt_M", "txt_P", "txt_N", "txt_L1",     "txt_L2",     "opt_s",
-                                 "opt_t",  "opt_y", "opt_b1", "opt_b2", "cbo1",     "cmd1",       "cmd_H",
-                                 "cmd_I",  "cmd_C", "cmd_E", "opt_h1..10", "chk_h1..10", "cmd2",   "cmd3",
-                                 "txt_T",  "txt_L", "cbo2"};
+const char* const kTabOrder[] = {
+    "txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2", "opt_s", "opt_t", "opt_y", "opt_b1", "opt_b2", "cbo1",
+    "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "opt_h1..10", "chk_h1..10", "cmd2", "cmd3", "txt_T", "txt_L",
+    "cbo2"};
 
 }  // namespace
 

@@ -172,10 +172,10 @@ const EditRule kEditing[] = {
 };
 
 // The section and heavy-snow controls come last, after the case controls.
-const char* const kTabOrder[] = {"txt_o", "txt_N", "txt_L",    "txt_G",  "opt_S1",    "opt_S2",    "txt_S",
-                                 "opt1",  "opt2",  "opt3",     "cbo1",   "cmd1",      "cmd_H",     "cmd_I",
-                                 "cmd_C", "cmd_E", "opt_h1..10", "chk_h10..1", "cmd2", "cmd3", "chk_yuki",
-                                 "opt_Z1", "opt_Z2", "txt3",   "txt2",   "txt1"};
+const char* const kTabOrder[] = {
+    "txt_o", "txt_N", "txt_L", "txt_G", "opt_S1", "opt_S2", "txt_S", "opt1", "opt2",
+    "opt3", "cbo1", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "opt_h1..10", "chk_h10..1",
+    "cmd2", "cmd3", "chk_yuki", "opt_Z1", "opt_Z2", "txt3", "txt2", "txt1"};
 
 }  // namespace
 

@@ -123,11 +123,10 @@ const EditRule kEditing[] = {
 };
 
 // Tab order as designed; the place box sits among the slots' ticks.
-const char* const kTabOrder[] = {"txt_o",  "txt_L1", "txt_G",  "txt_S",     "txt_W1",    "txt_W2", "opt1",
-                                 "opt2",   "opt3",   "opt_ny", "opt_nn",    "txt_L2",    "txt_Wh", "txt1",
-                                 "txt2",   "txt3",   "txt4",   "txt5",      "cmd1",      "cmd_H",  "cmd_I",
-                                 "cmd_C",  "cmd_E",  "opt_h1..8", "chk_h8..6", "txt_N",  "chk_h5..1",
-                                 "chk_yuki", "cmd2", "cmd3"};
+const char* const kTabOrder[] = {
+    "txt_o", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "opt1", "opt2", "opt3", "opt_ny", "opt_nn",
+    "txt_L2", "txt_Wh", "txt1", "txt2", "txt3", "txt4", "txt5", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E",
+    "opt_h1..8", "chk_h8..6", "txt_N", "chk_h5..1", "chk_yuki", "cmd2", "cmd3"};
 
 }  // namespace
 

@@ -9,8 +9,9 @@
 #include <span>
 
 // DotLine: a dotted rule along the top of its box.
-enum class CtlKind { Label, WrapLabel, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine,
-                     DotLine };
+enum class CtlKind {
+    Label, WrapLabel, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine, DotLine
+};
 
 struct ControlSpec {
     const char* name;

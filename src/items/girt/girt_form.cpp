@@ -141,6 +141,7 @@ const ControlSpec kSupportControls[] = {
 const GroupSpec kGroups[] = {
     {"fra_d", 4020, 960, 3195, 495, kTypeControls},
     {"frm1", 7380, 480, 1695, 1695, kSupportControls},
+    {"fra_s", 3960, 3240, 2955, 1815, {}},  // the six section families
 };
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
@@ -172,8 +173,8 @@ void Form4::build() {
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);
-    QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1815);
-    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{120, 480, 1440, 8, 0}, sections_, family_);
+    BuildSixFamilyGroup(this, ctl_, ctl_.widget("fra_s"), SixFamilyLayout{120, 480, 1440, 8, 0}, sections_,
+                        family_);
     addOptions(type_, {"opt_dy", "opt_dt"});
     addOptions(support_, {"opt1", "opt2", "opt3"});
     buildCaseControls(kSlots);

@@ -141,6 +141,7 @@ const GroupSpec kGroups[] = {
     {"fra_A", 7500, 480, 1575, 1275, kSlopeControls},
     {"fra_n", 3960, 2700, 3435, 1035, kEavesControls},
     {"frm1", 7500, 1860, 1575, 1215, kSupportControls},
+    {"fra_s", 3960, 3840, 2955, 1695, {}},  // the six section families
 };
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
 
@@ -181,8 +182,8 @@ void Form3::build() {
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);
-    QWidget* gSection = ctl_.group("fra_s", 3960, 3840, 2955, 1695);
-    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{90, 420, 1320, 23, 1}, sections_, family_);
+    BuildSixFamilyGroup(this, ctl_, ctl_.widget("fra_s"), SixFamilyLayout{90, 420, 1320, 23, 1}, sections_,
+                        family_);
     addOptions(slope_, {"opt_A", "opt_B"});
     addOptions(eaves_, {"opt_ny", "opt_nn"});
     addOptions(support_, {"opt1", "opt2", "opt3"});

@@ -257,11 +257,11 @@ const EditRule kEditing[] = {
 
 // Tab order as designed; the section list comes last.
 const char* const kTabOrder[] = {
-    "txt_o",   "txt_B",   "opt1",    "opt2",    "opt3",    "opt4",   "opt5",    "opt6",      "opt_L",       "opt_S",
-    "txt_w11", "txt_w12", "opt_p1",  "opt_p2",  "opt_p3",  "txt_p11", "txt_p12", "txt_p21",  "txt_p22",     "txt_p31",
-    "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4", "opt_h",   "opt_i",     "opt_y1",      "opt_y2",
-    "opt_m",   "opt_rm",  "opt_rm1", "opt_rm2", "cmd1",    "cmd_H",  "cmd_I",   "cmd_C",     "cmd_E",       "opt_h1..30",
-    "pic1",    "chk_h1..20", "chk_h30..21", "cmd2", "cmd3", "cbo1"};
+    "txt_o",   "txt_B",   "opt1",    "opt2",    "opt3",    "opt4",    "opt5",    "opt6",    "opt_L",   "opt_S",
+    "txt_w11", "txt_w12", "opt_p1",  "opt_p2",  "opt_p3",  "txt_p11", "txt_p12", "txt_p21", "txt_p22", "txt_p31",
+    "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4",  "opt_h",   "opt_i",   "opt_y1",  "opt_y2",
+    "opt_m",   "opt_rm",  "opt_rm1", "opt_rm2", "cmd1",    "cmd_H",   "cmd_I",   "cmd_C",   "cmd_E",
+    "opt_h1..30", "pic1", "chk_h1..20", "chk_h30..21", "cmd2", "cmd3", "cbo1"};
 
 }  // namespace
 

@@ -181,10 +181,10 @@ const EditRule kEditing[] = {
 };
 
 // Tab order: Enter and Tab part after the width, and the height comes last.
-const char* const kTabOrder[] = {"txt_o",  "txt_N",  "txt_G",  "opt_S1",    "opt_S2",   "txt_S", "chk_yuki",
-                                 "txt_L1", "txt_L2", "txt_L3", "txt_B",     "txt_PT",   "txt_PH", "cmd1",
-                                 "cmd_H",  "cmd_I",  "cmd_C",  "cmd_E",     "cmd2",     "cmd3",  "chk_h8..1",
-                                 "opt_h1..8", "txt_H"};
+const char* const kTabOrder[] = {
+    "txt_o", "txt_N", "txt_G", "opt_S1", "opt_S2", "txt_S", "chk_yuki", "txt_L1", "txt_L2", "txt_L3", "txt_B",
+    "txt_PT", "txt_PH", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3", "chk_h8..1", "opt_h1..8",
+    "txt_H"};
 
 }  // namespace
 

@@ -14,7 +14,8 @@ namespace {
 
 QString Kind(const QWidget* w) {
     if (dynamic_cast<const TextBox*>(w)) return QStringLiteral("text");
-    if (auto* l = dynamic_cast<const ListBox*>(w)) return l->isEditable() ? QStringLiteral("list") : QStringLiteral("droplist");
+    if (auto* l = dynamic_cast<const ListBox*>(w))
+        return l->isEditable() ? QStringLiteral("list") : QStringLiteral("droplist");
     if (dynamic_cast<const PushOption*>(w)) return QStringLiteral("pushopt");
     if (dynamic_cast<const RadioOption*>(w)) return QStringLiteral("radioopt");
     if (dynamic_cast<const TickBox*>(w)) return QStringLiteral("tick");
@@ -36,7 +37,8 @@ QString Describe(const QWidget* w, const QWidget* form) {
     const QFont f = w->font();
     out << QStringLiteral("font=%1/%2/%3").arg(f.family()).arg(f.pointSizeF()).arg(f.stretch());
     out << QStringLiteral("focus=%1").arg(static_cast<int>(w->focusPolicy()));
-    if (w->inputMethodHints() != Qt::ImhNone) out << QStringLiteral("ime=%1").arg(static_cast<int>(w->inputMethodHints()));
+    if (w->inputMethodHints() != Qt::ImhNone)
+        out << QStringLiteral("ime=%1").arg(static_cast<int>(w->inputMethodHints()));
     if (!w->styleSheet().isEmpty()) out << QStringLiteral("style=") + Quoted(w->styleSheet());
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         out << QStringLiteral("align=%1").arg(static_cast<int>(l->alignment())) << Quoted(l->text());
