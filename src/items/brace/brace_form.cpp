@@ -97,6 +97,105 @@ private:
     int left_, top_;
 };
 
+const ControlSpec kControls[] = {
+    {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"lbl_title", CtlKind::Label, 960, 120, 2800, 315, "水平ブレースの設計", kGothic, 14.25},
+    {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
+    {"Line2", CtlKind::VLine, 3900, 450, 15, 6390},
+    {"Line3", CtlKind::VLine, 6960, 3180, 15, 3660},
+    {"Line4", CtlKind::HLine, 6960, 3180, 2145, 15},
+    {"Line5", CtlKind::HLine, 3900, 5220, 3060, 15},
+    {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
+    {"lbl_M", CtlKind::Label, 4080, 600, 900, 195, "使用箇所：　"},
+    {"txt_M", CtlKind::Text, 4980, 540, 1395, 270},
+    {"lbl_P", CtlKind::Label, 6810, 600, 1110, 195, "水平力：Ｐ＝　"},
+    {"txt_P", CtlKind::Text, 7920, 540, 675, 270},
+    {"lbl_Pu", CtlKind::Label, 8640, 600, 400, 195, "kN"},
+    {"lbl_N", CtlKind::Label, 6090, 960, 1830, 195, "ブレースの本数：ｎ＝　"},
+    {"txt_N", CtlKind::Text, 7920, 900, 675, 270},
+    {"lbl_Nu", CtlKind::Label, 8640, 960, 400, 195, "本"},
+    {"lbl_L1", CtlKind::Label, 5640, 1320, 2280, 195, "ブレースの長辺長さ：Ｌ1＝ 　"},
+    {"txt_L1", CtlKind::Text, 7920, 1260, 675, 270},
+    {"lbl_L1u", CtlKind::Label, 8640, 1320, 400, 195, "m"},
+    {"lbl_L2", CtlKind::Label, 5640, 1680, 2280, 195, "ブレースの短辺長さ：Ｌ2＝　"},
+    {"txt_L2", CtlKind::Text, 7920, 1620, 675, 270},
+    {"lbl_L2u", CtlKind::Label, 8640, 1680, 400, 195, "m"},
+    {"cmd1", CtlKind::Button, 3960, 5280, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 4080, 5760, 900, 195, "σt/ｆt＝"},
+    {"lbl2", CtlKind::Caption, 4980, 5760, 495, 195},
+    {"lbl3", CtlKind::Caption, 5520, 5760, 1275, 195},
+    {"lbl4", CtlKind::Caption, 4080, 6060, 960, 195, "取付ボルト"},
+    {"lbl5", CtlKind::Caption, 5040, 6060, 435, 195},
+    {"lbl6", CtlKind::Caption, 5520, 6060, 195, 195, "", nullptr, 0, Qt::AlignHCenter | Qt::AlignTop},
+    {"lbl7", CtlKind::Caption, 5760, 6060, 180, 195, "－"},
+    {"lbl8", CtlKind::Caption, 5940, 6060, 735, 195},
+    {"lbl9", CtlKind::Caption, 4080, 6360, 420, 195, "溶接"},
+    {"lbl10", CtlKind::Caption, 4500, 6360, 420, 195, "ρ＝"},
+    {"lbl11", CtlKind::Caption, 4920, 6360, 615, 195},
+    {"lbl12", CtlKind::Caption, 4680, 6600, 255, 195, "", nullptr, 0, Qt::AlignHCenter | Qt::AlignTop},
+    {"lbl13", CtlKind::Caption, 4980, 6600, 540, 195, "ｆw＝"},
+    {"lbl14", CtlKind::Caption, 5520, 6600, 495, 195},
+    {"lbl15", CtlKind::Caption, 6060, 6600, 700, 195, "kN/cm2"},
+    {"lbl_help1", CtlKind::Label, 240, 6900, 6495, 195, "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 240, 7140, 6495, 195, "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
+};
+// The weld group, usable only for a round bar.
+const ControlSpec kWeldControls[] = {
+    {"shp_3", CtlKind::Box, 0, 90, 2775, 1005},
+    {"lbl_f3", CtlKind::Label, 120, 0, 1000, 195, "丸鋼の場合"},
+    {"lbl20", CtlKind::Label, 180, 360, 1470, 195, "溶接の厚さ： a＝　"},
+    {"txt_T", CtlKind::Text, 1650, 300, 675, 270},
+    {"lbl21", CtlKind::Label, 2370, 360, 360, 195, "mm"},
+    {"lbl22", CtlKind::Label, 180, 780, 1470, 195, "溶接の長さ：Ｌ＝　"},
+    {"txt_L", CtlKind::Text, 1650, 720, 675, 270},
+    {"lbl23", CtlKind::Label, 2370, 780, 360, 195, "cm"},
+};
+// Material and bolts.
+const ControlSpec kMaterialControls[] = {
+    {"lbl_f1", CtlKind::Label, 1080, 60, 800, 195, "使用材料"},
+    {"Line7", CtlKind::HLine, 0, 300, 2955, 15},
+    {"opt_s", CtlKind::RadioOpt, 180, 480, 1200, 255, "丸　鋼"},
+    {"opt_t", CtlKind::RadioOpt, 180, 840, 1200, 255, "平　鋼"},
+    {"opt_y", CtlKind::RadioOpt, 180, 1200, 1200, 255, "山形鋼"},
+    {"cbo1", CtlKind::List, 120, 1590, 2775, 300},
+};
+const ControlSpec kBoltControls[] = {
+    {"opt_b1", CtlKind::RadioOpt, 120, 180, 1335, 255, "高力ボルト(Ｆ10Ｔ)"},
+    {"opt_b2", CtlKind::RadioOpt, 120, 600, 1335, 255, "普通ボルト"},
+    {"cbo2", CtlKind::List, 180, 840, 1155, 300},
+};
+const GroupSpec kGroups[] = {
+    {"Frame3", 5880, 2040, 2775, 1095, kWeldControls},
+    {"Frame1", 3960, 3240, 2955, 1935, kMaterialControls, kPGothic, 9},
+    {"Frame2", 5400, 3570, 1455, 1215, kBoltControls, kPGothic, 9},
+};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
+
+// Editing: which events clear the shown results, the Enter chains, and the
+// input method: the § number in full-width alphanumerics, the place in
+// hiragana, numbers with the input method off.
+constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_M", ClearOnClick, Qt::ImhPreferNumbers},
+    {"txt_M", "txt_P", ClearOnClick},
+    {"txt_P", "txt_N", kNumbers, Qt::ImhPreferLatin},
+    {"txt_N", "txt_L1", kNumbers, Qt::ImhPreferLatin},
+    {"txt_L1", "txt_L2", kNumbers, Qt::ImhPreferLatin},
+    {"txt_L2", nullptr, kNumbers, Qt::ImhPreferLatin},
+    {"txt_T", "txt_L", kNumbers, Qt::ImhPreferLatin},
+    {"txt_L", nullptr, kNumbers, Qt::ImhPreferLatin},
+    {"cbo1", "cmd1", ClearOnFocus},
+    {"cbo2", nullptr, ClearOnFocus},
+    {"Frame2", nullptr, ClearOnFocus},
+};
+
+// Tab visits the weld boxes and the bolt list last.
+const char* const kTabOrder[] = {
+    "txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2", "opt_s", "opt_t", "opt_y", "opt_b1", "opt_b2", "cbo1",
+    "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "opt_h1..10", "chk_h1..10", "cmd2", "cmd3", "txt_T", "txt_L",
+    "cbo2"};
+
 }  // namespace
 
 Form8::Form8(QWidget* parent) : ItemForm(ItemId::Bresu, parent) { build(); }
@@ -104,93 +203,13 @@ Form8::Form8(QWidget* parent) : ItemForm(ItemId::Bresu, parent) { build(); }
 OptionBase* Form8::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form8::build() {
-    auto* sketch = new BraceSketch(this, 0, 480);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 0, 480, 3885, 6345);
-
-    ctl_.build({
-        {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"lbl_title", CtlKind::Label, 960, 120, 2800, 315, "水平ブレースの設計", kGothic, 14.25},
-        {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
-        {"Line2", CtlKind::VLine, 3900, 450, 15, 6390},
-        {"Line3", CtlKind::VLine, 6960, 3180, 15, 3660},
-        {"Line4", CtlKind::HLine, 6960, 3180, 2145, 15},
-        {"Line5", CtlKind::HLine, 3900, 5220, 3060, 15},
-        {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
-        {"lbl_M", CtlKind::Label, 4080, 600, 900, 195, "使用箇所：　"},
-        {"txt_M", CtlKind::Text, 4980, 540, 1395, 270},
-        {"lbl_P", CtlKind::Label, 6810, 600, 1110, 195, "水平力：Ｐ＝　"},
-        {"txt_P", CtlKind::Text, 7920, 540, 675, 270},
-        {"lbl_Pu", CtlKind::Label, 8640, 600, 400, 195, "kN"},
-        {"lbl_N", CtlKind::Label, 6090, 960, 1830, 195, "ブレースの本数：ｎ＝　"},
-        {"txt_N", CtlKind::Text, 7920, 900, 675, 270},
-        {"lbl_Nu", CtlKind::Label, 8640, 960, 400, 195, "本"},
-        {"lbl_L1", CtlKind::Label, 5640, 1320, 2280, 195, "ブレースの長辺長さ：Ｌ1＝ 　"},
-        {"txt_L1", CtlKind::Text, 7920, 1260, 675, 270},
-        {"lbl_L1u", CtlKind::Label, 8640, 1320, 400, 195, "m"},
-        {"lbl_L2", CtlKind::Label, 5640, 1680, 2280, 195, "ブレースの短辺長さ：Ｌ2＝　"},
-        {"txt_L2", CtlKind::Text, 7920, 1620, 675, 270},
-        {"lbl_L2u", CtlKind::Label, 8640, 1680, 400, 195, "m"},
-        {"cmd1", CtlKind::Button, 3960, 5280, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 4080, 5760, 900, 195, "σt/ｆt＝"},
-        {"lbl2", CtlKind::Caption, 4980, 5760, 495, 195},
-        {"lbl3", CtlKind::Caption, 5520, 5760, 1275, 195},
-        {"lbl4", CtlKind::Caption, 4080, 6060, 960, 195, "取付ボルト"},
-        {"lbl5", CtlKind::Caption, 5040, 6060, 435, 195},
-        {"lbl6", CtlKind::Caption, 5520, 6060, 195, 195},
-        {"lbl7", CtlKind::Caption, 5760, 6060, 180, 195, "－"},
-        {"lbl8", CtlKind::Caption, 5940, 6060, 735, 195},
-        {"lbl9", CtlKind::Caption, 4080, 6360, 420, 195, "溶接"},
-        {"lbl10", CtlKind::Caption, 4500, 6360, 420, 195, "ρ＝"},
-        {"lbl11", CtlKind::Caption, 4920, 6360, 615, 195},
-        {"lbl12", CtlKind::Caption, 4680, 6600, 255, 195},
-        {"lbl13", CtlKind::Caption, 4980, 6600, 540, 195, "ｆw＝"},
-        {"lbl14", CtlKind::Caption, 5520, 6600, 495, 195},
-        {"lbl15", CtlKind::Caption, 6060, 6600, 700, 195, "kN/cm2"},
-        {"lbl_help1", CtlKind::Label, 240, 6900, 6495, 195,
-         "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 240, 7140, 6495, 195,
-         "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
-    });
+    ctl_.place(new BraceSketch(this, 0, 480), "Picture1", 0, 480, 3885, 6345);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    for (const char* c : {"lbl6", "lbl12"}) label(c)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    // The weld group, usable only for a round bar.
-    QWidget* weld = ctl_.group("Frame3", 5880, 2040, 2775, 1095);
-    ctl_.build({
-        {"shp_3", CtlKind::Box, 0, 90, 2775, 1005},
-        {"lbl_f3", CtlKind::Label, 120, 0, 1000, 195, "丸鋼の場合"},
-        {"lbl20", CtlKind::Label, 180, 360, 1470, 195, "溶接の厚さ： a＝　"},
-        {"txt_T", CtlKind::Text, 1650, 300, 675, 270},
-        {"lbl21", CtlKind::Label, 2370, 360, 360, 195, "mm"},
-        {"lbl22", CtlKind::Label, 180, 780, 1470, 195, "溶接の長さ：Ｌ＝　"},
-        {"txt_L", CtlKind::Text, 1650, 720, 675, 270},
-        {"lbl23", CtlKind::Label, 2370, 780, 360, 195, "cm"},
-    }, weld);
-    ctl_.widget("lbl_f3")->setAutoFillBackground(true);
-
-    // Material and bolts.
-    QWidget* material = ctl_.group("Frame1", 3960, 3240, 2955, 1935);
-    material->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"lbl_f1", CtlKind::Label, 1080, 60, 800, 195, "使用材料"},
-        {"Line7", CtlKind::HLine, 0, 300, 2955, 15},
-        {"opt_s", CtlKind::RadioOpt, 180, 480, 1200, 255, "丸　鋼"},
-        {"opt_t", CtlKind::RadioOpt, 180, 840, 1200, 255, "平　鋼"},
-        {"opt_y", CtlKind::RadioOpt, 180, 1200, 1200, 255, "山形鋼"},
-        {"cbo1", CtlKind::List, 120, 1590, 2775, 300},
-    }, material);
-    QWidget* bolts = ctl_.group("Frame2", 5400, 3570, 1455, 1215);
-    bolts->setFont(material->font());
-    ctl_.build({
-        {"opt_b1", CtlKind::RadioOpt, 120, 180, 1335, 255, "高力ボルト(Ｆ10Ｔ)"},
-        {"opt_b2", CtlKind::RadioOpt, 120, 600, 1335, 255, "普通ボルト"},
-        {"cbo2", CtlKind::List, 180, 840, 1155, 300},
-    }, bolts);
-
-    for (const char* o : {"opt_s", "opt_t", "opt_y"}) material_.add(opt(o));
-    for (const char* o : {"opt_b1", "opt_b2"}) bolt_.add(opt(o));
+    ctl_.build(kGroups);
+    ctl_.widget("lbl_f3")->setAutoFillBackground(true);  // over the weld group's box
+    addOptions(material_, {"opt_s", "opt_t", "opt_y"});
+    addOptions(bolt_, {"opt_b1", "opt_b2"});
     sections_.init(this, list("cbo1"),
                    {{opt("opt_s"), SectionFamily::s, 0}, {opt("opt_t"), SectionFamily::t, 0},
                     {opt("opt_y"), SectionFamily::y, 0}},
@@ -199,14 +218,7 @@ void Form8::build() {
     opt("opt_s")->onClick = [this] { materialChosen(SectionFamily::s); };
     opt("opt_t")->onClick = [this] { materialChosen(SectionFamily::t); };
     opt("opt_y")->onClick = [this] { materialChosen(SectionFamily::y); };
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3240;
-    L.slotLeft = 7320;
-    L.slotTop = 3780;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    buildCaseControls(kSlots);
     wireEditing();
 
     // Load: round bars and bolts listed, row 0 of each; round bar and
@@ -221,15 +233,7 @@ void Form8::build() {
 }
 
 void Form8::wireEditing() {
-    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
-    wireText(box("txt_o"), box("txt_M"), ClearOnClick);
-    wireText(box("txt_M"), box("txt_P"), ClearOnClick);
-    wireText(box("txt_P"), box("txt_N"), numbers);
-    wireText(box("txt_N"), box("txt_L1"), numbers);
-    wireText(box("txt_L1"), box("txt_L2"), numbers);
-    wireText(box("txt_L2"), nullptr, numbers);
-    wireText(box("txt_T"), box("txt_L"), numbers);
-    wireText(box("txt_L"), nullptr, numbers);
+    wire(kEditing);
     // Enter goes on to the weld only while the weld boxes are in use; left
     // to the box, it still clears as every key does.
     box("txt_L2")->onEnter = [this] {
@@ -239,29 +243,7 @@ void Form8::wireEditing() {
         Hyouji_3();
         return true;
     };
-    wireList(list("cbo1"), ctl_.get<QPushButton>("cmd1"), true);
-    wireList(list("cbo2"), nullptr, true);
-    for (const char* o : {"opt_b1", "opt_b2"}) wireFocusClears(opt(o)->button());
-
-    // Input method: the § number in full-width alphanumerics, the place in
-    // hiragana, numbers with the input method off.
-    box("txt_o")->setInputMethodHints(Qt::ImhPreferNumbers);
-    box("txt_M")->setInputMethodHints(Qt::ImhNone);
-    for (const char* b : {"txt_P", "txt_N", "txt_L1", "txt_L2", "txt_T", "txt_L"})
-        box(b)->setInputMethodHints(Qt::ImhPreferLatin);
-
-    // Tab visits the weld boxes and the bolt list last.
-    std::vector<QWidget*> order;
-    for (const char* n : {"txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2"}) order.push_back(box(n));
-    for (const char* n : {"opt_s", "opt_t", "opt_y", "opt_b1", "opt_b2"}) order.push_back(opt(n)->button());
-    order.push_back(list("cbo1"));
-    for (const char* n : {"cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E"}) order.push_back(cmd(n));
-    for (int n = 1; n <= slotCount(); ++n) order.push_back(slotOption(n));
-    for (int n = 1; n <= slotCount(); ++n) order.push_back(slotTick(n));
-    for (const char* n : {"cmd2", "cmd3"}) order.push_back(cmd(n));
-    for (const char* n : {"txt_T", "txt_L"}) order.push_back(box(n));
-    order.push_back(list("cbo2"));
-    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    orderTabs(kTabOrder);
 }
 
 void Form8::materialChosen(SectionFamily family) {

@@ -78,150 +78,129 @@ void DrawDeckSketch(SketchPainter& s) {
 
 }  // namespace
 
+namespace {
+
+const ControlSpec kControls[] = {
+    {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"Label2", CtlKind::Label, 960, 120, 2900, 315, "デッキプレートの設計", kGothic, 14.25},
+    {"Label13", CtlKind::Label, 4020, 780, 900, 195, "使用箇所：　"},
+    {"txt_N", CtlKind::Text, 4920, 720, 1395, 270},
+    {"Label4", CtlKind::Label, 6540, 780, 1620, 195, "デッキスパン：Ｌ＝"},
+    {"txt_L", CtlKind::Text, 8160, 720, 675, 270},
+    {"Label5", CtlKind::Label, 8880, 750, 200, 240, "m", kGothic, 11.25},
+    {"Label8", CtlKind::Label, 4020, 1260, 3780, 195, "床荷重（固定(自重を含む)＋積載）：Ｇ＋Ｐ＝"},
+    {"txt_G", CtlKind::Text, 7800, 1200, 675, 270},
+    {"Label30", CtlKind::Label, 8520, 1260, 500, 195, "N/m2"},
+    {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 4020, 6240, 840, 195, "σb/ｆb＝"},
+    {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
+    {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
+    {"lbl4", CtlKind::Caption, 4440, 6540, 360, 195, "δ＝"},
+    {"lbl5", CtlKind::Caption, 4800, 6540, 495, 195},
+    {"lbl6", CtlKind::Caption, 5340, 6540, 1575, 195},
+    {"Label20", CtlKind::Label, 240, 6900, 6495, 195, "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
+    {"Label11", CtlKind::Label, 240, 7140, 6495, 195, "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
+    // Lines between the areas.
+    {"Line1", CtlKind::HLine, 0, 405, 9105, 30},
+    {"Line2", CtlKind::HLine, 0, 6840, 9105, 15},
+    {"Line3", CtlKind::VLine, 3900, 420, 15, 6420},
+    {"Line4", CtlKind::HLine, 3900, 1740, 5205, 15},
+    {"Line5", CtlKind::HLine, 3900, 3180, 5205, 15},
+    {"Line6", CtlKind::VLine, 7260, 1740, 15, 1440},
+    {"Line7", CtlKind::VLine, 6960, 3180, 15, 3660},
+    {"Line8", CtlKind::HLine, 3900, 5640, 3060, 15},
+};
+const ControlSpec kSnowControls[] = {
+    {"Label9", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
+    {"opt_S1", CtlKind::RadioOpt, 120, 420, 780, 255, "無し"},
+    {"opt_S2", CtlKind::RadioOpt, 960, 420, 780, 255, "有り"},
+    {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
+    {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
+    {"lbl_S2", CtlKind::Label, 2790, 420, 510, 195, "N/m2"},
+    {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255, "多雪区域"},
+};
+const ControlSpec kSupportControls[] = {
+    {"Label7", CtlKind::Label, 480, 60, 1000, 195, "支持状態"},
+    {"opt1", CtlKind::RadioOpt, 240, 480, 1335, 255, "単純支持"},
+    {"opt2", CtlKind::RadioOpt, 240, 780, 1335, 255, "２連続支持"},
+    {"opt3", CtlKind::RadioOpt, 240, 1080, 1335, 255, "３連続支持"},
+};
+// The dotted line between the list and the typed section, last.
+const ControlSpec kSectionControls[] = {
+    {"Label37", CtlKind::Label, 1200, 60, 900, 195, "使用材料"},
+    {"Line9", CtlKind::HLine, 0, 360, 2955, 15},
+    {"opt_Z1", CtlKind::RadioOpt, 60, 480, 1800, 255, "ＪＩＳ呼び名"},
+    {"cbo1", CtlKind::List, 360, 720, 2355, 300},
+    {"opt_Z2", CtlKind::RadioOpt, 60, 1260, 1800, 255, "その他"},
+    {"lbl10", CtlKind::Label, 60, 1620, 600, 195, "名 称："},
+    {"txt1", CtlKind::Text, 660, 1560, 2175, 285},
+    {"lbl11", CtlKind::Label, 240, 2040, 330, 195, "Ix＝"},
+    {"txt2", CtlKind::Text, 570, 1980, 675, 270},
+    {"lbl12", CtlKind::Label, 1245, 2040, 375, 195, "cm4"},
+    {"lbl13", CtlKind::Label, 1620, 2040, 360, 195, "Zx＝"},
+    {"txt3", CtlKind::Text, 1980, 1980, 675, 270},
+    {"lbl14", CtlKind::Label, 2655, 2040, 360, 195, "cm3"},
+    {"Line10", CtlKind::DotLine, 0, 1140, 2955, 15},
+};
+// Frames are a little wider than designed, and "Zx＝" a little to the left,
+// so that no caption is cut; the frames have no border.
+const GroupSpec kGroups[] = {
+    {"fra_S", 3960, 1980, 3300, 1035, kSnowControls, kPGothic, 9},
+    {"frm1", 7320, 1800, 1755, 1335, kSupportControls},
+    {"fra_Z", 3960, 3240, 3015, 2355, kSectionControls, kPGothic, 9},
+};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
+
+// Editing: which events clear the shown results, the Enter chains (every
+// key clears in the load boxes, Enter too, which then goes on) and the
+// input method: the § number off, the numbers full-width.
+constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_N", ClearOnClick, Qt::ImhPreferLatin},
+    {"txt_N", "txt_L", ClearOnClick},
+    {"txt_L", "txt_G", kNumbers, Qt::ImhPreferNumbers},
+    {"txt1", "txt2", kNumbers},
+    {"txt2", "txt3", kNumbers, Qt::ImhPreferNumbers},
+    {"txt3", "cmd1", kNumbers, Qt::ImhPreferNumbers},
+    {"txt_G", nullptr, kNumbers, Qt::ImhPreferNumbers},
+    {"txt_S", nullptr, kNumbers, Qt::ImhPreferNumbers},
+    {"cbo1", "cmd1", ClearOnFocus},
+    {"fra_S", nullptr, ClearOnFocus},
+    {"frm1", nullptr, ClearOnFocus},
+    {"fra_Z", nullptr, ClearOnFocus},
+};
+
+// The section and heavy-snow controls come last, after the case controls.
+const char* const kTabOrder[] = {
+    "txt_o", "txt_N", "txt_L", "txt_G", "opt_S1", "opt_S2", "txt_S", "opt1", "opt2",
+    "opt3", "cbo1", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "opt_h1..10", "chk_h10..1",
+    "cmd2", "cmd3", "chk_yuki", "opt_Z1", "opt_Z2", "txt3", "txt2", "txt1"};
+
+}  // namespace
+
 Form7::Form7(QWidget* parent) : ItemForm(ItemId::Dekki, parent) { build(); }
 
 OptionBase* Form7::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form7::build() {
     // Drawn in the form's own twips; the controls above it take the clicks.
-    auto* sketch = new FormSketch(this, DrawDeckSketch);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    sketch->setAttribute(Qt::WA_TransparentForMouseEvents);
-    PlaceTwips(sketch, 0, 0, 3885, 6825);
-
-    ctl_.build({
-        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"Label2", CtlKind::Label, 960, 120, 2900, 315, "デッキプレートの設計", kGothic, 14.25},
-        {"Label13", CtlKind::Label, 4020, 780, 900, 195, "使用箇所：　"},
-        {"txt_N", CtlKind::Text, 4920, 720, 1395, 270},
-        {"Label4", CtlKind::Label, 6540, 780, 1620, 195, "デッキスパン：Ｌ＝"},
-        {"txt_L", CtlKind::Text, 8160, 720, 675, 270},
-        {"Label5", CtlKind::Label, 8880, 750, 200, 240, "m", kGothic, 11.25},
-        {"Label8", CtlKind::Label, 4020, 1260, 3780, 195, "床荷重（固定(自重を含む)＋積載）：Ｇ＋Ｐ＝"},
-        {"txt_G", CtlKind::Text, 7800, 1200, 675, 270},
-        {"Label30", CtlKind::Label, 8520, 1260, 500, 195, "N/m2"},
-        {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 4020, 6240, 840, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
-        {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
-        {"lbl4", CtlKind::Caption, 4440, 6540, 360, 195, "δ＝"},
-        {"lbl5", CtlKind::Caption, 4800, 6540, 495, 195},
-        {"lbl6", CtlKind::Caption, 5340, 6540, 1575, 195},
-        {"Label20", CtlKind::Label, 240, 6900, 6495, 195,
-         "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
-        {"Label11", CtlKind::Label, 240, 7140, 6495, 195,
-         "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
-        // Lines between the areas.
-        {"Line1", CtlKind::HLine, 0, 405, 9105, 30},
-        {"Line2", CtlKind::HLine, 0, 6840, 9105, 15},
-        {"Line3", CtlKind::VLine, 3900, 420, 15, 6420},
-        {"Line4", CtlKind::HLine, 3900, 1740, 5205, 15},
-        {"Line5", CtlKind::HLine, 3900, 3180, 5205, 15},
-        {"Line6", CtlKind::VLine, 7260, 1740, 15, 1440},
-        {"Line7", CtlKind::VLine, 6960, 3180, 15, 3660},
-        {"Line8", CtlKind::HLine, 3900, 5640, 3060, 15},
-    });
+    ctl_.place(new FormSketch(this, DrawDeckSketch), "Picture1", 0, 0, 3885, 6825)
+        ->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label20", "Label11"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    // Frames are a little wider than designed, and "Zx＝" a little to the
-    // left, so that no caption is cut; the frames have no border.
-    QWidget* gSnow = ctl_.group("fra_S", 3960, 1980, 3300, 1035);
-    gSnow->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"Label9", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
-        {"opt_S1", CtlKind::RadioOpt, 120, 420, 780, 255, "無し"},
-        {"opt_S2", CtlKind::RadioOpt, 960, 420, 780, 255, "有り"},
-        {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
-        {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
-        {"lbl_S2", CtlKind::Label, 2790, 420, 510, 195, "N/m2"},
-        {"chk_yuki", CtlKind::Tick, 1920, 780, 1200, 255, "多雪区域"},
-    }, gSnow);
-
-    QWidget* gSupport = ctl_.group("frm1", 7320, 1800, 1755, 1335);
-    ctl_.build({
-        {"Label7", CtlKind::Label, 480, 60, 1000, 195, "支持状態"},
-        {"opt1", CtlKind::RadioOpt, 240, 480, 1335, 255, "単純支持"},
-        {"opt2", CtlKind::RadioOpt, 240, 780, 1335, 255, "２連続支持"},
-        {"opt3", CtlKind::RadioOpt, 240, 1080, 1335, 255, "３連続支持"},
-    }, gSupport);
-
-    QWidget* gSection = ctl_.group("fra_Z", 3960, 3240, 3015, 2355);
-    gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"Label37", CtlKind::Label, 1200, 60, 900, 195, "使用材料"},
-        {"Line9", CtlKind::HLine, 0, 360, 2955, 15},
-        {"opt_Z1", CtlKind::RadioOpt, 60, 480, 1800, 255, "ＪＩＳ呼び名"},
-        {"cbo1", CtlKind::List, 360, 720, 2355, 300},
-        {"opt_Z2", CtlKind::RadioOpt, 60, 1260, 1800, 255, "その他"},
-        {"lbl10", CtlKind::Label, 60, 1620, 600, 195, "名 称："},
-        {"txt1", CtlKind::Text, 660, 1560, 2175, 285},
-        {"lbl11", CtlKind::Label, 240, 2040, 330, 195, "Ix＝"},
-        {"txt2", CtlKind::Text, 570, 1980, 675, 270},
-        {"lbl12", CtlKind::Label, 1245, 2040, 375, 195, "cm4"},
-        {"lbl13", CtlKind::Label, 1620, 2040, 360, 195, "Zx＝"},
-        {"txt3", CtlKind::Text, 1980, 1980, 675, 270},
-        {"lbl14", CtlKind::Label, 2655, 2040, 360, 195, "cm3"},
-    }, gSection);
-    // The dotted line between the list and the typed section.
-    auto* dotted = new QFrame(gSection);
-    dotted->setObjectName(QStringLiteral("Line10"));
-    dotted->setStyleSheet(QStringLiteral("border-top: 1px dotted black;"));
-    PlaceTwips(dotted, 0, 1140, 2955, 15);
-
-    for (const char* o : {"opt_S1", "opt_S2"}) snow_.add(opt(o));
-    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-    for (const char* o : {"opt_Z1", "opt_Z2"}) section_.add(opt(o));
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3240;
-    L.slotLeft = 7320;
-    L.slotTop = 3780;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    ctl_.build(kGroups);
+    addOptions(snow_, {"opt_S1", "opt_S2"});
+    addOptions(support_, {"opt1", "opt2", "opt3"});
+    addOptions(section_, {"opt_Z1", "opt_Z2"});
+    buildCaseControls(kSlots);
 
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
     opt("opt_S2")->onClick = [this] { snowChosen(true); };
     opt("opt_Z1")->onClick = [this] { sectionChosen(true); };
     opt("opt_Z2")->onClick = [this] { sectionChosen(false); };
-
-    // Editing: which events clear the shown results, and the Enter chains.
-    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
-    wireText(box("txt_o"), box("txt_N"), ClearOnClick);
-    wireText(box("txt_N"), box("txt_L"), ClearOnClick);
-    wireText(box("txt_L"), box("txt_G"), numbers);
-    wireText(box("txt1"), box("txt2"), numbers);
-    wireText(box("txt2"), box("txt3"), numbers);
-    wireText(box("txt3"), calc, numbers);
-    // Every key clears in the load boxes, Enter too, which then goes on.
-    for (const char* b : {"txt_G", "txt_S"}) {
-        wireText(box(b), nullptr, numbers);
-        box(b)->onEnter = [this] {
-            Hyouji_3();
-            return false;
-        };
-    }
-    wireList(list("cbo1"), calc, true);
-    for (const char* o : {"opt_S1", "opt_S2", "opt_Z1", "opt_Z2", "opt1", "opt2", "opt3"})
-        wireFocusClears(opt(o)->button());
-    wireFocusClears(tick("chk_yuki"));
-
-    box("txt_o")->setInputMethodHints(Qt::ImhPreferLatin);
-    for (const char* b : {"txt_L", "txt_G", "txt_S", "txt2", "txt3"})
-        box(b)->setInputMethodHints(Qt::ImhPreferNumbers);
-
-    // The section and heavy-snow controls come last, after the case controls.
-    QList<QWidget*> order;
-    for (const char* n : {"txt_o", "txt_N", "txt_L", "txt_G", "opt_S1", "opt_S2", "txt_S", "opt1", "opt2", "opt3",
-                          "cbo1", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E"})
-        order << ctl_.widget(QString::fromUtf8(n));
-    for (int n = 1; n <= slotCount(); ++n) order << slotOption(n);
-    for (int n = slotCount(); n >= 1; --n) order << slotTick(n);
-    for (const char* n : {"cmd2", "cmd3", "chk_yuki", "opt_Z1", "opt_Z2", "txt3", "txt2", "txt1"})
-        order << ctl_.widget(QString::fromUtf8(n));
-    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    wire(kEditing);
+    orderTabs(kTabOrder);
 
     // Load: the deck plate list at its default row, the simple span, no snow
     // and no section option chosen.

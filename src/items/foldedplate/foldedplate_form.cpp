@@ -21,7 +21,112 @@ const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"}
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
 const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
 
-enum class Ime { Off, Hiragana, FullWidth };
+const ControlSpec kControls[] = {
+    {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"Label2", CtlKind::Label, 960, 120, 2000, 315, "折板の設計", kGothic, 14.25},
+    {"Label50", CtlKind::Label, 120, 600, 900, 195, "使用箇所：　"},
+    {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
+    {"chk_yuki", CtlKind::Tick, 2700, 600, 1095, 195, "多雪区域"},
+    {"Label3", CtlKind::Label, 4740, 600, 1560, 195, "折板スパン：Ｌ1＝"},
+    {"txt_L1", CtlKind::Text, 6300, 540, 675, 270},
+    {"Label4", CtlKind::Label, 7020, 570, 300, 255, "m", kGothic, 11.25},
+    {"Label5", CtlKind::WrapLabel, 3960, 930, 1635, 375, "水平面屋根荷重    固定(含自重)＋積載 "},
+    {"Label6", CtlKind::Label, 5640, 1020, 660, 195, ":G＋P＝"},
+    {"txt_G", CtlKind::Text, 6300, 960, 675, 270},
+    {"Label7", CtlKind::Label, 7020, 1020, 450, 195, "N/m2"},
+    {"Label8", CtlKind::Label, 5040, 1440, 1260, 195, "積雪荷重：Ｓ＝"},
+    {"txt_S", CtlKind::Text, 6300, 1380, 675, 270},
+    {"Label9", CtlKind::Label, 7020, 1440, 450, 195, "N/m2"},
+    {"Label10", CtlKind::Label, 4380, 1860, 1920, 195, "屋根風圧力 正：W1＝＋"},
+    {"txt_W1", CtlKind::Text, 6300, 1800, 675, 270},
+    {"Label11", CtlKind::Label, 7020, 1860, 450, 195, "N/m2"},
+    {"Label12", CtlKind::Label, 5400, 2280, 900, 195, "負：W2＝－"},
+    {"txt_W2", CtlKind::Text, 6300, 2220, 675, 270},
+    {"Label13", CtlKind::Label, 7020, 2280, 450, 195, "N/m2"},
+    {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算", kPGothic, 9},
+    {"lbl1", CtlKind::Caption, 3960, 6240, 855, 195, "σb/ｆb＝"},
+    {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
+    {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
+    {"lbl7", CtlKind::Caption, 4440, 6540, 375, 195, "δ＝"},
+    {"lbl8", CtlKind::Caption, 4860, 6540, 495, 195},
+    {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+    {"Label14", CtlKind::Label, 240, 6900, 6495, 195, "計算→結果の保存→表示又は印刷　保存された折板には、チェックが入ります。"},
+    {"Label15", CtlKind::Label, 240, 7140, 6495, 195, "変更する折板の選択→変更→計算→結果の保存　　削除する折板の選択→削除"},
+};
+const ControlSpec kSupportControls[] = {
+    {"Label16", CtlKind::Label, 360, 0, 1000, 195, "支持状態"},
+    {"Line1", CtlKind::HLine, 0, 240, 1575, 15},
+    {"opt1", CtlKind::RadioOpt, 180, 420, 1335, 255, "単純支持"},
+    {"opt2", CtlKind::RadioOpt, 180, 780, 1335, 255, "２連続支持"},
+    {"opt3", CtlKind::RadioOpt, 180, 1140, 1335, 255, "３連続支持"},
+};
+const ControlSpec kEavesControls[] = {
+    {"Label17", CtlKind::Label, 540, 60, 1200, 195, "軒先部の検討"},
+    {"opt_ny", CtlKind::RadioOpt, 1800, 60, 855, 255, "する"},
+    {"opt_nn", CtlKind::RadioOpt, 2820, 60, 855, 255, "しない"},
+    {"lbl_n1", CtlKind::Label, 540, 420, 1900, 195, "折板軒先長さ ： Ｌ2＝"},
+    {"txt_L2", CtlKind::Text, 2460, 360, 675, 270},
+    {"lbl_n2", CtlKind::Label, 3180, 420, 300, 255, "m", kGothic, 11.25},
+    {"lbl_n3", CtlKind::Label, 360, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
+    {"txt_Wh", CtlKind::Text, 2460, 720, 675, 270},
+    {"lbl_n4", CtlKind::Label, 3180, 780, 450, 195, "N/m2"},
+};
+const ControlSpec kSectionControls[] = {
+    {"Label18", CtlKind::Label, 1140, 60, 800, 195, "使用材料"},
+    {"Line2", CtlKind::HLine, 0, 300, 2955, 15},
+    {"Label19", CtlKind::Label, 60, 480, 630, 195, "名 称："},
+    {"txt1", CtlKind::Text, 690, 420, 2175, 285},
+    {"Label20", CtlKind::Label, 0, 960, 690, 195, "正圧 Ix="},
+    {"txt2", CtlKind::Text, 690, 900, 675, 270},
+    {"Label21", CtlKind::Label, 1380, 960, 360, 195, "cm4"},
+    {"Label22", CtlKind::Label, 1740, 960, 240, 195, "Zx="},
+    {"txt3", CtlKind::Text, 1980, 900, 675, 270},
+    {"Label23", CtlKind::Label, 2670, 960, 285, 195, "cm3"},
+    {"Label24", CtlKind::Label, 0, 1440, 690, 195, "負圧 Ix="},
+    {"txt4", CtlKind::Text, 690, 1380, 675, 270},
+    {"Label25", CtlKind::Label, 1380, 1440, 360, 195, "cm4"},
+    {"Label26", CtlKind::Label, 1740, 1440, 240, 195, "Zx="},
+    {"txt5", CtlKind::Text, 1980, 1380, 675, 270},
+    {"Label27", CtlKind::Label, 2670, 1440, 285, 195, "cm3"},
+};
+const GroupSpec kGroups[] = {
+    {"frm1", 7500, 480, 1575, 1395, kSupportControls, kPGothic, 9},
+    {"Frame2", 3960, 2700, 5115, 1035, kEavesControls, kPGothic, 9},
+    {"Frame1", 3960, 3840, 2955, 1815, kSectionControls, kPGothic, 9},
+};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
+
+// Editing: a click and every key clear the shown results; Enter runs three
+// chains, the first ending in txt_W2. The input method: full-width for the
+// § number, hiragana for the names, off for the numbers.
+constexpr int kTyping = ClearOnClick | ClearOnEdit;
+constexpr Qt::InputMethodHints kOff = Qt::ImhPreferLatin;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_N", kTyping, Qt::ImhPreferNumbers},
+    {"txt_N", "txt_L1", kTyping},
+    {"txt_L1", "txt_G", kTyping, kOff},
+    {"txt_G", "txt_S", kTyping, kOff},
+    {"txt_S", "txt_W1", kTyping, kOff},
+    {"txt_W1", "txt_W2", kTyping, kOff},
+    {"txt_W2", nullptr, kTyping, kOff},
+    {"txt_L2", "txt_Wh", kTyping, kOff},
+    {"txt_Wh", "opt1", kTyping, kOff},
+    {"txt1", "txt2", kTyping},
+    {"txt2", "txt3", kTyping, kOff},
+    {"txt3", "txt4", kTyping, kOff},
+    {"txt4", "txt5", kTyping, kOff},
+    {"txt5", "cmd1", kTyping, kOff},
+    {"frm1", nullptr, ClearOnFocus},
+    {"Frame2", nullptr, ClearOnFocus},
+    {"chk_yuki", nullptr, ClearOnFocus},
+};
+
+// Tab order as designed; the place box sits among the slots' ticks.
+const char* const kTabOrder[] = {
+    "txt_o", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "opt1", "opt2", "opt3", "opt_ny", "opt_nn",
+    "txt_L2", "txt_Wh", "txt1", "txt2", "txt3", "txt4", "txt5", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E",
+    "opt_h1..8", "chk_h8..6", "txt_N", "chk_h5..1", "chk_yuki", "cmd2", "cmd3"};
 
 }  // namespace
 
@@ -30,137 +135,16 @@ Form10::Form10(QWidget* parent) : ItemForm(ItemId::Seppan, parent) { build(); }
 OptionBase* Form10::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form10::build() {
-    ctl_.build({
-        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"Label2", CtlKind::Label, 960, 120, 2000, 315, "折板の設計", kGothic, 14.25},
-        {"Label50", CtlKind::Label, 120, 600, 900, 195, "使用箇所：　"},
-        {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
-        {"chk_yuki", CtlKind::Tick, 2700, 600, 1095, 195, "多雪区域"},
-        {"Label3", CtlKind::Label, 4740, 600, 1560, 195, "折板スパン：Ｌ1＝"},
-        {"txt_L1", CtlKind::Text, 6300, 540, 675, 270},
-        {"Label4", CtlKind::Label, 7020, 570, 300, 255, "m", kGothic, 11.25},
-        {"Label5", CtlKind::WrapLabel, 3960, 930, 1635, 375, "水平面屋根荷重    固定(含自重)＋積載 "},
-        {"Label6", CtlKind::Label, 5640, 1020, 660, 195, ":G＋P＝"},
-        {"txt_G", CtlKind::Text, 6300, 960, 675, 270},
-        {"Label7", CtlKind::Label, 7020, 1020, 450, 195, "N/m2"},
-        {"Label8", CtlKind::Label, 5040, 1440, 1260, 195, "積雪荷重：Ｓ＝"},
-        {"txt_S", CtlKind::Text, 6300, 1380, 675, 270},
-        {"Label9", CtlKind::Label, 7020, 1440, 450, 195, "N/m2"},
-        {"Label10", CtlKind::Label, 4380, 1860, 1920, 195, "屋根風圧力 正：W1＝＋"},
-        {"txt_W1", CtlKind::Text, 6300, 1800, 675, 270},
-        {"Label11", CtlKind::Label, 7020, 1860, 450, 195, "N/m2"},
-        {"Label12", CtlKind::Label, 5400, 2280, 900, 195, "負：W2＝－"},
-        {"txt_W2", CtlKind::Text, 6300, 2220, 675, 270},
-        {"Label13", CtlKind::Label, 7020, 2280, 450, 195, "N/m2"},
-        {"cmd1", CtlKind::Button, 3960, 5760, 2955, 375, "計　算", kPGothic, 9},
-        {"lbl1", CtlKind::Caption, 3960, 6240, 855, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 4860, 6240, 495, 195},
-        {"lbl3", CtlKind::Caption, 5400, 6240, 975, 195},
-        {"lbl7", CtlKind::Caption, 4440, 6540, 375, 195, "δ＝"},
-        {"lbl8", CtlKind::Caption, 4860, 6540, 495, 195},
-        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
-        {"Label14", CtlKind::Label, 240, 6900, 6495, 195,
-         "計算→結果の保存→表示又は印刷　保存された折板には、チェックが入ります。"},
-        {"Label15", CtlKind::Label, 240, 7140, 6495, 195,
-         "変更する折板の選択→変更→計算→結果の保存　　削除する折板の選択→削除"},
-    });
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label14", "Label15"}, "cmd1");
-
-    QWidget* supports = ctl_.group("frm1", 7500, 480, 1575, 1395);
-    supports->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"Label16", CtlKind::Label, 360, 0, 1000, 195, "支持状態"},
-        {"Line1", CtlKind::HLine, 0, 240, 1575, 15},
-        {"opt1", CtlKind::RadioOpt, 180, 420, 1335, 255, "単純支持"},
-        {"opt2", CtlKind::RadioOpt, 180, 780, 1335, 255, "２連続支持"},
-        {"opt3", CtlKind::RadioOpt, 180, 1140, 1335, 255, "３連続支持"},
-    }, supports);
-    QWidget* eaves = ctl_.group("Frame2", 3960, 2700, 5115, 1035);
-    eaves->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"Label17", CtlKind::Label, 540, 60, 1200, 195, "軒先部の検討"},
-        {"opt_ny", CtlKind::RadioOpt, 1800, 60, 855, 255, "する"},
-        {"opt_nn", CtlKind::RadioOpt, 2820, 60, 855, 255, "しない"},
-        {"lbl_n1", CtlKind::Label, 540, 420, 1900, 195, "折板軒先長さ ： Ｌ2＝"},
-        {"txt_L2", CtlKind::Text, 2460, 360, 675, 270},
-        {"lbl_n2", CtlKind::Label, 3180, 420, 300, 255, "m", kGothic, 11.25},
-        {"lbl_n3", CtlKind::Label, 360, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
-        {"txt_Wh", CtlKind::Text, 2460, 720, 675, 270},
-        {"lbl_n4", CtlKind::Label, 3180, 780, 450, 195, "N/m2"},
-    }, eaves);
-    QWidget* section = ctl_.group("Frame1", 3960, 3840, 2955, 1815);
-    section->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"Label18", CtlKind::Label, 1140, 60, 800, 195, "使用材料"},
-        {"Line2", CtlKind::HLine, 0, 300, 2955, 15},
-        {"Label19", CtlKind::Label, 60, 480, 630, 195, "名 称："},
-        {"txt1", CtlKind::Text, 690, 420, 2175, 285},
-        {"Label20", CtlKind::Label, 0, 960, 690, 195, "正圧 Ix="},
-        {"txt2", CtlKind::Text, 690, 900, 675, 270},
-        {"Label21", CtlKind::Label, 1380, 960, 360, 195, "cm4"},
-        {"Label22", CtlKind::Label, 1740, 960, 240, 195, "Zx="},
-        {"txt3", CtlKind::Text, 1980, 900, 675, 270},
-        {"Label23", CtlKind::Label, 2670, 960, 285, 195, "cm3"},
-        {"Label24", CtlKind::Label, 0, 1440, 690, 195, "負圧 Ix="},
-        {"txt4", CtlKind::Text, 690, 1380, 675, 270},
-        {"Label25", CtlKind::Label, 1380, 1440, 360, 195, "cm4"},
-        {"Label26", CtlKind::Label, 1740, 1440, 240, 195, "Zx="},
-        {"txt5", CtlKind::Text, 1980, 1380, 675, 270},
-        {"Label27", CtlKind::Label, 2670, 1440, 285, 195, "cm3"},
-    }, section);
-
-    for (const char* o : {"opt_ny", "opt_nn"}) eaves_.add(opt(o));
-    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3840;
-    L.slotLeft = 7320;
-    L.slotTop = 4380;
-    L.printTop = 6900;
-    buildCaseControls(L);
-
+    ctl_.build(kGroups);
+    addOptions(eaves_, {"opt_ny", "opt_nn"});
+    addOptions(support_, {"opt1", "opt2", "opt3"});
+    buildCaseControls(kSlots);
     opt("opt_ny")->onClick = [this] { eavesOn(true); };
     opt("opt_nn")->onClick = [this] { eavesOn(false); };
-
-    // Editing: a click and every key clear the shown results; Enter runs
-    // three chains, the first ending in txt_W2.
-    struct Edit {
-        const char* box;
-        const char* next;
-        Ime ime;
-    };
-    const Edit edits[] = {
-        {"txt_o", "txt_N", Ime::FullWidth}, {"txt_N", "txt_L1", Ime::Hiragana}, {"txt_L1", "txt_G", Ime::Off},
-        {"txt_G", "txt_S", Ime::Off},       {"txt_S", "txt_W1", Ime::Off},      {"txt_W1", "txt_W2", Ime::Off},
-        {"txt_W2", nullptr, Ime::Off},      {"txt_L2", "txt_Wh", Ime::Off},     {"txt_Wh", "opt1", Ime::Off},
-        {"txt1", "txt2", Ime::Hiragana},    {"txt2", "txt3", Ime::Off},         {"txt3", "txt4", Ime::Off},
-        {"txt4", "txt5", Ime::Off},         {"txt5", "cmd1", Ime::Off},
-    };
-    for (const Edit& e : edits) {
-        QWidget* next = e.next ? ctl_.widget(QString::fromUtf8(e.next)) : nullptr;
-        wireText(box(e.box), next, ClearOnClick | ClearOnEdit);
-        box(e.box)->setInputMethodHints(e.ime == Ime::Off        ? Qt::ImhPreferLatin
-                                        : e.ime == Ime::FullWidth ? Qt::ImhPreferNumbers
-                                                                  : Qt::ImhNone);
-    }
-    for (const char* o : {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"}) wireFocusClears(opt(o)->button());
-    wireFocusClears(chk_yuki());
-
-    // Tab order as designed; the case slots and ticks come from the framework.
-    std::vector<QWidget*> order;
-    for (const char* n : {"txt_o", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "opt1", "opt2", "opt3", "opt_ny",
-                          "opt_nn", "txt_L2", "txt_Wh", "txt1", "txt2", "txt3", "txt4", "txt5", "cmd1", "cmd_H",
-                          "cmd_I", "cmd_C", "cmd_E"})
-        order.push_back(ctl_.widget(QString::fromUtf8(n)));
-    for (int n = 1; n <= 8; ++n) order.push_back(slotOption(n));
-    for (int n : {8, 7, 6}) order.push_back(slotTick(n));
-    order.push_back(box("txt_N"));
-    for (int n : {5, 4, 3, 2, 1}) order.push_back(slotTick(n));
-    for (const char* n : {"chk_yuki", "cmd2", "cmd3"}) order.push_back(ctl_.widget(QString::fromUtf8(n)));
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-
+    wire(kEditing);
+    orderTabs(kTabOrder);
     opt("opt1")->button()->setChecked(true);
 }
 

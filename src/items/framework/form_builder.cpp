@@ -121,76 +121,77 @@ QWidget* ControlSet::group(const char* name, int left, int top, int width, int h
     return g;
 }
 
-QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
-    QWidget* parent = parentOverride ? parentOverride : parent_;
-    QString caption = QString::fromUtf8(s.caption);
-    QWidget* w = nullptr;
+QWidget* ControlSet::build(const GroupSpec& g) {
+    QWidget* frame = group(g.name, g.left, g.top, g.width, g.height);
+    if (g.font) frame->setFont(NamedFont(QString::fromUtf8(g.font), g.points));
+    build(g.controls, frame);
+    return frame;
+}
+
+QWidget* ControlSet::place(QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromUtf8(name));
+    PlaceTwips(w, left, top, width, height);
+    widgets_.insert(w->objectName(), w);
+    return w;
+}
+
+namespace {
+
+template <class W>
+W* Captioned(W* w, const QString& caption) {
+    w->setText(caption);
+    return w;
+}
+
+QFrame* Frame(QWidget* parent, QFrame::Shape shape, const char* style) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(shape);
+    if (style) f->setStyleSheet(QString::fromLatin1(style));
+    return f;
+}
+
+QWidget* MakeControl(const ControlSpec& s, QWidget* parent) {
+    const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
         case CtlKind::Label:
         case CtlKind::WrapLabel: {
             auto* l = new QLabel(caption, parent);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             l->setWordWrap(s.kind == CtlKind::WrapLabel);
-            w = l;
-            break;
+            return l;
         }
-        case CtlKind::Caption: {
-            auto* l = new CaptionLabel(parent);
-            l->setText(caption);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            w = l;
-            break;
-        }
-        case CtlKind::Text: {
-            auto* t = new TextBox(parent);
-            t->setText(caption);
-            w = t;
-            break;
-        }
+        case CtlKind::Caption: return Captioned(new CaptionLabel(parent), caption);
+        case CtlKind::Text: return Captioned(new TextBox(parent), caption);
         case CtlKind::Button: {
             // Enter on a focused button presses it, as at the end of a form's Enter chain.
             auto* b = new QPushButton(caption, parent);
             b->setAutoDefault(true);
-            w = b;
-            break;
+            return b;
         }
-        case CtlKind::PushOpt: {
-            auto* o = new PushOption(parent);
-            o->setText(caption);
-            w = o;
-            break;
-        }
-        case CtlKind::RadioOpt: {
-            auto* o = new RadioOption(parent);
-            o->setText(caption);
-            w = o;
-            break;
-        }
-        case CtlKind::Tick: {
-            auto* t = new TickBox(parent);
-            t->setText(caption);
-            w = t;
-            break;
-        }
-        case CtlKind::List: w = new ListBox(parent, true); break;
-        case CtlKind::DropList: w = new ListBox(parent, false); break;
+        case CtlKind::PushOpt: return Captioned(new PushOption(parent), caption);
+        case CtlKind::RadioOpt: return Captioned(new RadioOption(parent), caption);
+        case CtlKind::Tick: return Captioned(new TickBox(parent), caption);
+        case CtlKind::List: return new ListBox(parent, true);
+        case CtlKind::DropList: return new ListBox(parent, false);
         case CtlKind::Box: {
-            auto* f = new QFrame(parent);
-            f->setFrameShape(QFrame::Box);
+            QFrame* f = Frame(parent, QFrame::Box, nullptr);
             f->setLineWidth(1);
             f->setAttribute(Qt::WA_TransparentForMouseEvents);
-            w = f;
-            break;
+            return f;
         }
         case CtlKind::HLine:
-        case CtlKind::VLine: {
-            auto* f = new QFrame(parent);
-            f->setFrameShape(QFrame::Box);
-            f->setStyleSheet(QStringLiteral("background: black; border: none;"));
-            w = f;
-            break;
-        }
+        case CtlKind::VLine: return Frame(parent, QFrame::Box, "background: black; border: none;");
+        case CtlKind::DotLine: return Frame(parent, QFrame::NoFrame, "border-top: 1px dotted black;");
     }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
+    QWidget* w = MakeControl(s, parentOverride ? parentOverride : parent_);
+    // Labels read from the top left unless their row says otherwise.
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setAlignment(s.align != Qt::Alignment{} ? s.align : Qt::AlignLeft | Qt::AlignTop);
     w->setObjectName(QString::fromUtf8(s.name));
     if (s.font) w->setFont(NamedFont(QString::fromUtf8(s.font), s.points));
     PlaceTwips(w, s.left, s.top, s.width, s.height);

@@ -6,8 +6,12 @@
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
+#include <span>
 
-enum class CtlKind { Label, WrapLabel, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine };
+// DotLine: a dotted rule along the top of its box.
+enum class CtlKind {
+    Label, WrapLabel, Caption, Text, Button, PushOpt, RadioOpt, Tick, List, DropList, Box, HLine, VLine, DotLine
+};
 
 struct ControlSpec {
     const char* name;
@@ -15,6 +19,17 @@ struct ControlSpec {
     int left, top, width, height;  // twips
     const char* caption = "";
     const char* font = nullptr;  // null: the form's font
+    double points = 0;
+    Qt::Alignment align = {};  // a label's; none: left and top
+};
+
+// A borderless frame and the controls it holds, placed relative to it; the
+// frame's own font, when it has one, is its controls' too.
+struct GroupSpec {
+    const char* name;
+    int left, top, width, height;  // twips
+    std::span<const ControlSpec> controls;
+    const char* font = nullptr;
     double points = 0;
 };
 
@@ -36,8 +51,17 @@ public:
     void build(std::initializer_list<ControlSpec> specs, QWidget* parent = nullptr) {
         for (const auto& s : specs) build(s, parent);
     }
+    void build(std::span<const ControlSpec> specs, QWidget* parent = nullptr) {
+        for (const auto& s : specs) build(s, parent);
+    }
     // A borderless frame holding a group of controls placed relative to it.
     QWidget* group(const char* name, int left, int top, int width, int height);
+    QWidget* build(const GroupSpec& group);
+    void build(std::span<const GroupSpec> groups) {
+        for (const auto& g : groups) build(g);
+    }
+    // A widget made elsewhere (a form's sketch), named and placed like the rest.
+    QWidget* place(QWidget* w, const char* name, int left, int top, int width, int height);
     template <class T>
     T* get(const QString& name) const {
         return dynamic_cast<T*>(widgets_.value(name));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QRegularExpression>
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
@@ -550,6 +551,47 @@ void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus, bool cl
             return true;
         };
     }
+}
+
+void ItemForm::wire(std::span<const EditRule> rules) {
+    for (const EditRule& r : rules) {
+        QWidget* w = ctl_.widget(QString::fromUtf8(r.control));
+        QWidget* next = r.next ? ctl_.widget(QString::fromUtf8(r.next)) : nullptr;
+        if (auto* box = dynamic_cast<TextBox*>(w)) {
+            wireText(box, next, r.clears);
+            box->setInputMethodHints(r.ime);
+        } else if (auto* list = dynamic_cast<ListBox*>(w)) {
+            wireList(list, next, r.clears & ClearOnFocus, r.clears & ClearOnEdit);
+        } else if (r.clears & ClearOnFocus) {
+            // A frame's row stands for each option and tick box in it.
+            const QList<QAbstractButton*> inside =
+                dynamic_cast<OptionBase*>(w) || dynamic_cast<TickBox*>(w)
+                    ? QList<QAbstractButton*>{static_cast<QAbstractButton*>(w)}
+                    : w->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            for (QAbstractButton* b : inside)
+                if (dynamic_cast<OptionBase*>(b) || dynamic_cast<TickBox*>(b)) wireFocusClears(b);
+        }
+    }
+}
+
+void ItemForm::orderTabs(std::span<const char* const> names) {
+    static const QRegularExpression range(QStringLiteral("^(.*\\D)(\\d+)\\.\\.(\\d+)$"));
+    std::vector<QWidget*> order;
+    for (const char* n : names) {
+        const QString name = QString::fromUtf8(n);
+        const QRegularExpressionMatch m = range.match(name);
+        if (!m.hasMatch()) {
+            order.push_back(ctl_.widget(name));
+            continue;
+        }
+        const int from = m.captured(2).toInt(), to = m.captured(3).toInt(), step = from <= to ? 1 : -1;
+        for (int i = from; i != to + step; i += step) order.push_back(ctl_.widget(m.captured(1) + QString::number(i)));
+    }
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void ItemForm::addOptions(OptionGroup& group, std::initializer_list<const char*> options) {
+    for (const char* o : options) group.add(dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(o))));
 }
 
 void ItemForm::wireFocusClears(QWidget* w) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "common/design_item.h"
@@ -28,6 +29,21 @@ struct SlotLayout {
     int slotLeft, slotTop, slotPitch = 300, slotWidth = 1695, slotHeight = 315;
     int columns = 1, columnPitch = 0;   // slots spread over columns (thirty slots)
     int printTop, printAllWidth = 915, printOneWidth = 1095, printHeight = 375;
+};
+
+// The editing events that empty a form's shown results.
+enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
+
+// How one control of a form is edited: where Enter moves (null: the key is
+// left to the control), which events empty the shown results, and the input
+// method's mode while it has the focus. A text box takes all four; a list
+// clears on getting the focus and on its keys (ClearOnEdit); an option or a
+// tick box, or a frame for those in it, only on getting the focus.
+struct EditRule {
+    const char* control;
+    const char* next = nullptr;
+    int clears = 0;
+    Qt::InputMethodHints ime = Qt::ImhNone;
 };
 
 // Record fields (1-based) that hold one option group's options. No record
@@ -140,9 +156,15 @@ public:
 
 protected:
     void buildCaseControls(const SlotLayout& layout);
+    // Wires each control of the rules as its row says.
+    void wire(std::span<const EditRule> rules);
+    // The form's own Tab order, over the controls named; "opt_h1..10" names
+    // the slots 1 to 10 in turn, "chk_h10..1" the ticks backwards.
+    void orderTabs(std::span<const char* const> names);
+    // The named options, in turn, as one option group.
+    void addOptions(OptionGroup& group, std::initializer_list<const char*> options);
     // Wires a text box to the usual editing behaviour: select on focus and
     // click, Enter to the next control, and the clearing events given.
-    enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
     void wireText(TextBox* box, QWidget* next, int clears);
     // clearOnKeys: every key typed into the list clears too (after Enter has
     // moved on).

@@ -92,6 +92,76 @@ protected:
     }
 };
 
+const ControlSpec kControls[] = {
+    {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_S", CtlKind::Text, 420, 60, 495, 270},
+    {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "胴縁の設計", kGothic, 14.25},
+    {"lbl_M", CtlKind::Label, 3960, 660, 1080, 195, "使用箇所：　"},
+    {"txt_M", CtlKind::Text, 5040, 600, 1395, 270},
+    {"Label4", CtlKind::Caption, 3960, 1680, 2160, 195, "胴縁スパン：L＝"},
+    {"txt_L", CtlKind::Text, 6120, 1620, 675, 270},
+    {"lbl_Lu", CtlKind::Label, 6840, 1680, 500, 195, "m"},
+    {"lbl_B", CtlKind::Label, 3960, 2040, 2160, 195, "胴縁ピッチ：B＝"},
+    {"txt_B", CtlKind::Text, 6120, 1980, 675, 270},
+    {"lbl_Bu", CtlKind::Label, 6840, 2040, 500, 195, "m"},
+    {"lbl_G", CtlKind::Label, 3960, 2400, 2160, 195, "固定荷重 (含自重)：G＝"},
+    {"txt_G", CtlKind::Text, 6120, 2340, 675, 270},
+    {"lbl_Gu", CtlKind::Label, 6840, 2400, 500, 195, "N/m2"},
+    {"lbl_W", CtlKind::Label, 3960, 2760, 2160, 195, "風圧力：W＝"},
+    {"txt_W", CtlKind::Text, 6120, 2700, 675, 270},
+    {"lbl_Wu", CtlKind::Label, 6840, 2760, 500, 195, "N/m2"},
+    {"Label_cbo2", CtlKind::Label, 7680, 2400, 1300, 195, "たわみの限度"},
+    {"cbo2", CtlKind::List, 7680, 2640, 975, 300},
+    {"cmd1", CtlKind::Button, 3960, 5160, 2955, 375, "計　算"},
+    {"lbl10", CtlKind::Caption, 3960, 5640, 1635, 195, "σb/ｆb＋σc/ｆc＝"},
+    {"lbl1", CtlKind::Caption, 3960, 5940, 900, 195, "σb/ｆb＝"},
+    {"lbl2", CtlKind::Caption, 4860, 5940, 540, 195},
+    {"lbl3", CtlKind::Caption, 5400, 5940, 1515, 195},
+    {"lbl4", CtlKind::Caption, 4080, 6240, 780, 195, "τ/ｆs＝"},
+    {"lbl5", CtlKind::Caption, 4860, 6240, 540, 195},
+    {"lbl6", CtlKind::Caption, 5400, 6240, 1515, 195},
+    {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
+    {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
+    {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+    {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195, "計算→結果の保存→表示又は印刷　保存された胴縁には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195, "変更する胴縁の選択→変更→計算→結果の保存　　削除する胴縁の選択→削除"},
+};
+const ControlSpec kTypeControls[] = {
+    {"shp_d", CtlKind::Box, 60, 60, 3120, 420},
+    {"lbl_gd", CtlKind::Label, 180, 180, 480, 195, "種類"},
+    {"opt_dy", CtlKind::RadioOpt, 720, 180, 1095, 255, "横 胴 縁"},
+    {"opt_dt", CtlKind::RadioOpt, 1980, 180, 1095, 255, "縦 胴 縁"},
+};
+const ControlSpec kSupportControls[] = {
+    {"lbl_g1", CtlKind::Label, 120, 300, 1400, 195, "支持状態"},
+    {"opt1", CtlKind::RadioOpt, 240, 660, 1335, 255, "単純支持"},
+    {"opt2", CtlKind::RadioOpt, 240, 1020, 1335, 255, "２連続支持"},
+    {"opt3", CtlKind::RadioOpt, 240, 1380, 1335, 255, "３連続支持"},
+};
+const GroupSpec kGroups[] = {
+    {"fra_d", 4020, 960, 3195, 495, kTypeControls},
+    {"frm1", 7380, 480, 1695, 1695, kSupportControls},
+    {"fra_s", 3960, 3240, 2955, 1815, {}},  // the six section families
+};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
+
+// Editing: which events clear the shown results, and the Enter chain. Every
+// key clears in the wind box and in the section list, Enter too.
+constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_S", "txt_M", ClearOnClick},
+    {"txt_M", nullptr, ClearOnClick},
+    {"txt_L", "txt_B", kNumbers},
+    {"txt_B", "txt_G", kNumbers},
+    {"txt_G", "txt_W", kNumbers},
+    {"txt_W", nullptr, kNumbers},
+    {"fra_d", nullptr, ClearOnFocus},
+    {"frm1", nullptr, ClearOnFocus},
+    {"fra_s", nullptr, ClearOnFocus},
+    {"cbo1", "cmd1", ClearOnFocus | ClearOnEdit},
+    {"cbo2", nullptr, ClearOnFocus},
+};
+
 }  // namespace
 
 Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, parent) { build(); }
@@ -99,98 +169,19 @@ Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, parent) { build(); }
 OptionBase* Form4::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form4::build() {
-    auto* sketch = new GirtSketch(this);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 60, 480, 3840, 6360);
-
-    ctl_.build({
-        {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_S", CtlKind::Text, 420, 60, 495, 270},
-        {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "胴縁の設計", kGothic, 14.25},
-        {"lbl_M", CtlKind::Label, 3960, 660, 1080, 195, "使用箇所：　"},
-        {"txt_M", CtlKind::Text, 5040, 600, 1395, 270},
-        {"Label4", CtlKind::Caption, 3960, 1680, 2160, 195, "胴縁スパン：L＝"},
-        {"txt_L", CtlKind::Text, 6120, 1620, 675, 270},
-        {"lbl_Lu", CtlKind::Label, 6840, 1680, 500, 195, "m"},
-        {"lbl_B", CtlKind::Label, 3960, 2040, 2160, 195, "胴縁ピッチ：B＝"},
-        {"txt_B", CtlKind::Text, 6120, 1980, 675, 270},
-        {"lbl_Bu", CtlKind::Label, 6840, 2040, 500, 195, "m"},
-        {"lbl_G", CtlKind::Label, 3960, 2400, 2160, 195, "固定荷重 (含自重)：G＝"},
-        {"txt_G", CtlKind::Text, 6120, 2340, 675, 270},
-        {"lbl_Gu", CtlKind::Label, 6840, 2400, 500, 195, "N/m2"},
-        {"lbl_W", CtlKind::Label, 3960, 2760, 2160, 195, "風圧力：W＝"},
-        {"txt_W", CtlKind::Text, 6120, 2700, 675, 270},
-        {"lbl_Wu", CtlKind::Label, 6840, 2760, 500, 195, "N/m2"},
-        {"Label_cbo2", CtlKind::Label, 7680, 2400, 1300, 195, "たわみの限度"},
-        {"cbo2", CtlKind::List, 7680, 2640, 975, 300},
-        {"cmd1", CtlKind::Button, 3960, 5160, 2955, 375, "計　算"},
-        {"lbl10", CtlKind::Caption, 3960, 5640, 1635, 195, "σb/ｆb＋σc/ｆc＝"},
-        {"lbl1", CtlKind::Caption, 3960, 5940, 900, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 4860, 5940, 540, 195},
-        {"lbl3", CtlKind::Caption, 5400, 5940, 1515, 195},
-        {"lbl4", CtlKind::Caption, 4080, 6240, 780, 195, "τ/ｆs＝"},
-        {"lbl5", CtlKind::Caption, 4860, 6240, 540, 195},
-        {"lbl6", CtlKind::Caption, 5400, 6240, 1515, 195},
-        {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
-        {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
-        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
-        {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
-         "計算→結果の保存→表示又は印刷　保存された胴縁には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
-         "変更する胴縁の選択→変更→計算→結果の保存　　削除する胴縁の選択→削除"},
-    });
+    ctl_.place(new GirtSketch(this), "Picture1", 60, 480, 3840, 6360);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    QWidget* gType = ctl_.group("fra_d", 4020, 960, 3195, 495);
-    ctl_.build({
-        {"shp_d", CtlKind::Box, 60, 60, 3120, 420},
-        {"lbl_gd", CtlKind::Label, 180, 180, 480, 195, "種類"},
-        {"opt_dy", CtlKind::RadioOpt, 720, 180, 1095, 255, "横 胴 縁"},
-        {"opt_dt", CtlKind::RadioOpt, 1980, 180, 1095, 255, "縦 胴 縁"},
-    }, gType);
-    QWidget* gSupport = ctl_.group("frm1", 7380, 480, 1695, 1695);
-    ctl_.build({
-        {"lbl_g1", CtlKind::Label, 120, 300, 1400, 195, "支持状態"},
-        {"opt1", CtlKind::RadioOpt, 240, 660, 1335, 255, "単純支持"},
-        {"opt2", CtlKind::RadioOpt, 240, 1020, 1335, 255, "２連続支持"},
-        {"opt3", CtlKind::RadioOpt, 240, 1380, 1335, 255, "３連続支持"},
-    }, gSupport);
-    QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1815);
-    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{120, 480, 1440, 8, 0}, sections_, family_);
-
-    for (const char* o : {"opt_dy", "opt_dt"}) type_.add(opt(o));
-    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3240;
-    L.slotLeft = 7320;
-    L.slotTop = 3780;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    ctl_.build(kGroups);
+    BuildSixFamilyGroup(this, ctl_, ctl_.widget("fra_s"), SixFamilyLayout{120, 480, 1440, 8, 0}, sections_,
+                        family_);
+    addOptions(type_, {"opt_dy", "opt_dt"});
+    addOptions(support_, {"opt1", "opt2", "opt3"});
+    buildCaseControls(kSlots);
 
     opt("opt_dy")->onClick = [this] { typeChosen(false); };
     opt("opt_dt")->onClick = [this] { typeChosen(true); };
-
-    // Editing: which events clear the shown results, and the Enter chain.
-    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
-    wireText(box("txt_S"), box("txt_M"), ClearOnClick);
-    wireText(box("txt_M"), nullptr, ClearOnClick);
-    wireText(box("txt_L"), box("txt_B"), numbers);
-    wireText(box("txt_B"), box("txt_G"), numbers);
-    wireText(box("txt_G"), box("txt_W"), numbers);
-    wireText(box("txt_W"), nullptr, numbers);
-    // Every key clears in the wind box, Enter too, which then goes on.
-    box("txt_W")->onEnter = [this] {
-        Hyouji_3();
-        return false;
-    };
-    for (const char* o : {"opt_dy", "opt_dt", "opt1", "opt2", "opt3", "opt_rm", "opt_m", "opt_k1", "opt_k2", "opt_y1",
-                          "opt_y2"})
-        wireFocusClears(opt(o)->button());
-    wireList(list("cbo1"), calc, true, true);  // every key clears, Enter included
-    wireList(list("cbo2"), nullptr, true);
+    wire(kEditing);
 
     // Load.
     opt("opt1")->button()->setChecked(true);

@@ -69,6 +69,105 @@ protected:
     }
 };
 
+const ControlSpec kControls[] = {
+    {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "母屋の設計", kGothic, 14.25},
+    {"lbl_N", CtlKind::Label, 240, 600, 780, 195, "使用箇所：　"},
+    {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
+    {"chk_yuki", CtlKind::Tick, 2700, 600, 1155, 255, "多雪区域"},
+    {"lbl_L1", CtlKind::Label, 3960, 540, 2300, 195, "母屋スパン：Ｌ1＝"},
+    {"txt_L1", CtlKind::Text, 6300, 480, 675, 270},
+    {"lbl_L1u", CtlKind::Label, 7020, 540, 300, 195, "m"},
+    {"lbl_Bp", CtlKind::Label, 3960, 900, 2300, 195, "母屋ピッチ：Ｂ＝"},
+    {"txt_B", CtlKind::Text, 6300, 840, 675, 270},
+    {"lbl_Bu", CtlKind::Label, 7020, 900, 300, 195, "m"},
+    {"lbl_G1", CtlKind::WrapLabel, 3960, 1110, 1680, 390, "水平面屋根荷重    固定(含自重)＋積載 "},
+    {"lbl_G2", CtlKind::Label, 5640, 1260, 640, 195, ":G＋P＝"},
+    {"txt_G", CtlKind::Text, 6300, 1200, 675, 270},
+    {"lbl_Gu", CtlKind::Label, 7020, 1260, 450, 195, "N/m2"},
+    {"lbl_S", CtlKind::Label, 3960, 1620, 2300, 195, "積雪荷重：Ｓ＝"},
+    {"txt_S", CtlKind::Text, 6300, 1560, 675, 270},
+    {"lbl_Su", CtlKind::Label, 7020, 1620, 450, 195, "N/m2"},
+    {"lbl_W1", CtlKind::Label, 3960, 1980, 2300, 195, "屋根風圧力 正：W1＝＋"},
+    {"txt_W1", CtlKind::Text, 6300, 1920, 675, 270},
+    {"lbl_W1u", CtlKind::Label, 7020, 1980, 450, 195, "N/m2"},
+    {"lbl_W2", CtlKind::Label, 3960, 2340, 2300, 195, "負：W2＝－"},
+    {"txt_W2", CtlKind::Text, 6300, 2280, 675, 270},
+    {"lbl_W2u", CtlKind::Label, 7020, 2340, 450, 195, "N/m2"},
+    {"Label_cbo2", CtlKind::Label, 7740, 3180, 1200, 195, "たわみの限度"},
+    {"cbo2", CtlKind::List, 7800, 3420, 975, 300},
+    {"cmd1", CtlKind::Button, 3960, 5640, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 3960, 6060, 900, 195, "σb/ｆb＝"},
+    {"lbl2", CtlKind::Caption, 4860, 6060, 540, 195},
+    {"lbl3", CtlKind::Caption, 5400, 6060, 1515, 195},
+    {"lbl4", CtlKind::Caption, 4080, 6300, 780, 195, "τ/ｆs＝"},
+    {"lbl5", CtlKind::Caption, 4860, 6300, 540, 195},
+    {"lbl6", CtlKind::Caption, 5400, 6300, 1515, 195},
+    {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
+    {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
+    {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
+    {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195, "計算→結果の保存→表示又は印刷　保存された母屋には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195, "変更する母屋の選択→変更→計算→結果の保存　　削除する母屋の選択→削除"},
+};
+const ControlSpec kSlopeControls[] = {
+    {"lbl_gA", CtlKind::Label, 60, 60, 1400, 195, "屋根勾配 ："},
+    {"lbl_m1", CtlKind::Label, 120, 380, 540, 195, "( 1 )"},
+    {"opt_A", CtlKind::RadioOpt, 660, 360, 855, 255, "A/10"},
+    {"lbl_m2", CtlKind::Label, 120, 680, 540, 195, "( 2 )"},
+    {"opt_B", CtlKind::RadioOpt, 660, 660, 855, 255, "角度"},
+    {"lbl_A1", CtlKind::Caption, 240, 1020, 300, 255, "", kGothic, 15.75},
+    {"txt_A", CtlKind::Text, 540, 960, 675, 270},
+    {"lbl_A2", CtlKind::Caption, 1260, 1020, 300, 255, "", kGothic, 15.75},
+};
+const ControlSpec kEavesControls[] = {
+    {"lbl_gn", CtlKind::Label, 60, 90, 1300, 195, "軒先部の検討"},
+    {"opt_ny", CtlKind::RadioOpt, 1440, 60, 855, 255, "する"},
+    {"opt_nn", CtlKind::RadioOpt, 2340, 60, 855, 255, "しない"},
+    {"lbl_n1", CtlKind::Label, 60, 420, 2080, 195, "母屋軒先長さ： Ｌ2＝"},
+    {"txt_L2", CtlKind::Text, 2160, 360, 675, 270},
+    {"lbl_n2", CtlKind::Label, 2880, 420, 300, 195, "m"},
+    {"lbl_n3", CtlKind::Label, 60, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
+    {"txt_Wh", CtlKind::Text, 2160, 720, 675, 270},
+    {"lbl_n4", CtlKind::Label, 2880, 780, 500, 195, "N/m2"},
+};
+const ControlSpec kSupportControls[] = {
+    {"lbl_g1", CtlKind::Label, 60, 60, 1400, 195, "支持状態"},
+    {"opt1", CtlKind::RadioOpt, 180, 360, 1335, 255, "単純支持"},
+    {"opt2", CtlKind::RadioOpt, 180, 660, 1335, 255, "２連続支持"},
+    {"opt3", CtlKind::RadioOpt, 180, 960, 1335, 255, "３連続支持"},
+};
+const GroupSpec kGroups[] = {
+    {"fra_A", 7500, 480, 1575, 1275, kSlopeControls},
+    {"fra_n", 3960, 2700, 3435, 1035, kEavesControls},
+    {"frm1", 7500, 1860, 1575, 1215, kSupportControls},
+    {"fra_s", 3960, 3840, 2955, 1695, {}},  // the six section families
+};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
+
+// Editing: which events clear the shown results, and the Enter chain.
+constexpr int kTyping = ClearOnClick | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_N", kTyping},
+    {"txt_N", "txt_L1", kTyping},
+    {"txt_L1", "txt_B", kTyping},
+    {"txt_B", "txt_G", kTyping},
+    {"txt_G", "txt_S", kTyping},
+    {"txt_S", "txt_W1", ClearOnClick | ClearOnFocus},
+    {"txt_W1", "txt_W2", ClearOnClick | ClearOnFocus},
+    {"txt_W2", nullptr, kTyping},
+    {"txt_A", nullptr, kTyping},
+    {"txt_L2", "txt_Wh", kTyping},
+    {"txt_Wh", nullptr, kTyping},
+    {"fra_A", nullptr, ClearOnFocus},
+    {"fra_n", nullptr, ClearOnFocus},
+    {"frm1", nullptr, ClearOnFocus},
+    {"fra_s", nullptr, ClearOnFocus},
+    {"chk_yuki", nullptr, ClearOnFocus},
+    {"cbo1", "cmd1", ClearOnFocus},
+    {"cbo2", nullptr, ClearOnFocus},
+};
+
 }  // namespace
 
 Form3::Form3(QWidget* parent) : ItemForm(ItemId::Moya, parent) { build(); }
@@ -79,125 +178,22 @@ OptionBase* Form3::opt(const char* name) const {
 }
 
 void Form3::build() {
-    auto* sketch = new PurlinSketch(this);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 60, 1020, 3780, 4800);
-
-    ctl_.build({
-        {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"lbl_title", CtlKind::Label, 960, 120, 2000, 315, "母屋の設計", kGothic, 14.25},
-        {"lbl_N", CtlKind::Label, 240, 600, 780, 195, "使用箇所：　"},
-        {"txt_N", CtlKind::Text, 1020, 540, 1395, 270},
-        {"chk_yuki", CtlKind::Tick, 2700, 600, 1155, 255, "多雪区域"},
-        {"lbl_L1", CtlKind::Label, 3960, 540, 2300, 195, "母屋スパン：Ｌ1＝"},
-        {"txt_L1", CtlKind::Text, 6300, 480, 675, 270},
-        {"lbl_L1u", CtlKind::Label, 7020, 540, 300, 195, "m"},
-        {"lbl_Bp", CtlKind::Label, 3960, 900, 2300, 195, "母屋ピッチ：Ｂ＝"},
-        {"txt_B", CtlKind::Text, 6300, 840, 675, 270},
-        {"lbl_Bu", CtlKind::Label, 7020, 900, 300, 195, "m"},
-        {"lbl_G1", CtlKind::WrapLabel, 3960, 1110, 1680, 390, "水平面屋根荷重    固定(含自重)＋積載 "},
-        {"lbl_G2", CtlKind::Label, 5640, 1260, 640, 195, ":G＋P＝"},
-        {"txt_G", CtlKind::Text, 6300, 1200, 675, 270},
-        {"lbl_Gu", CtlKind::Label, 7020, 1260, 450, 195, "N/m2"},
-        {"lbl_S", CtlKind::Label, 3960, 1620, 2300, 195, "積雪荷重：Ｓ＝"},
-        {"txt_S", CtlKind::Text, 6300, 1560, 675, 270},
-        {"lbl_Su", CtlKind::Label, 7020, 1620, 450, 195, "N/m2"},
-        {"lbl_W1", CtlKind::Label, 3960, 1980, 2300, 195, "屋根風圧力 正：W1＝＋"},
-        {"txt_W1", CtlKind::Text, 6300, 1920, 675, 270},
-        {"lbl_W1u", CtlKind::Label, 7020, 1980, 450, 195, "N/m2"},
-        {"lbl_W2", CtlKind::Label, 3960, 2340, 2300, 195, "負：W2＝－"},
-        {"txt_W2", CtlKind::Text, 6300, 2280, 675, 270},
-        {"lbl_W2u", CtlKind::Label, 7020, 2340, 450, 195, "N/m2"},
-        {"Label_cbo2", CtlKind::Label, 7740, 3180, 1200, 195, "たわみの限度"},
-        {"cbo2", CtlKind::List, 7800, 3420, 975, 300},
-        {"cmd1", CtlKind::Button, 3960, 5640, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 3960, 6060, 900, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 4860, 6060, 540, 195},
-        {"lbl3", CtlKind::Caption, 5400, 6060, 1515, 195},
-        {"lbl4", CtlKind::Caption, 4080, 6300, 780, 195, "τ/ｆs＝"},
-        {"lbl5", CtlKind::Caption, 4860, 6300, 540, 195},
-        {"lbl6", CtlKind::Caption, 5400, 6300, 1515, 195},
-        {"lbl7", CtlKind::Caption, 4440, 6540, 420, 195, "δ＝"},
-        {"lbl8", CtlKind::Caption, 4860, 6540, 540, 195},
-        {"lbl9", CtlKind::Caption, 5400, 6540, 1515, 195},
-        {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
-         "計算→結果の保存→表示又は印刷　保存された母屋には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
-         "変更する母屋の選択→変更→計算→結果の保存　　削除する母屋の選択→削除"},
-    });
+    ctl_.place(new PurlinSketch(this), "Picture1", 60, 1020, 3780, 4800);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    QWidget* gSlope = ctl_.group("fra_A", 7500, 480, 1575, 1275);
-    ctl_.build({
-        {"lbl_gA", CtlKind::Label, 60, 60, 1400, 195, "屋根勾配 ："},
-        {"lbl_m1", CtlKind::Label, 120, 380, 540, 195, "( 1 )"},
-        {"opt_A", CtlKind::RadioOpt, 660, 360, 855, 255, "A/10"},
-        {"lbl_m2", CtlKind::Label, 120, 680, 540, 195, "( 2 )"},
-        {"opt_B", CtlKind::RadioOpt, 660, 660, 855, 255, "角度"},
-        {"lbl_A1", CtlKind::Caption, 240, 1020, 300, 255, "", kGothic, 15.75},
-        {"txt_A", CtlKind::Text, 540, 960, 675, 270},
-        {"lbl_A2", CtlKind::Caption, 1260, 1020, 300, 255, "", kGothic, 15.75},
-    }, gSlope);
-    QWidget* gEaves = ctl_.group("fra_n", 3960, 2700, 3435, 1035);
-    ctl_.build({
-        {"lbl_gn", CtlKind::Label, 60, 90, 1300, 195, "軒先部の検討"},
-        {"opt_ny", CtlKind::RadioOpt, 1440, 60, 855, 255, "する"},
-        {"opt_nn", CtlKind::RadioOpt, 2340, 60, 855, 255, "しない"},
-        {"lbl_n1", CtlKind::Label, 60, 420, 2080, 195, "母屋軒先長さ： Ｌ2＝"},
-        {"txt_L2", CtlKind::Text, 2160, 360, 675, 270},
-        {"lbl_n2", CtlKind::Label, 2880, 420, 300, 195, "m"},
-        {"lbl_n3", CtlKind::Label, 60, 780, 2080, 195, "軒先部風圧力 負：W3＝－"},
-        {"txt_Wh", CtlKind::Text, 2160, 720, 675, 270},
-        {"lbl_n4", CtlKind::Label, 2880, 780, 500, 195, "N/m2"},
-    }, gEaves);
-    QWidget* gSupport = ctl_.group("frm1", 7500, 1860, 1575, 1215);
-    ctl_.build({
-        {"lbl_g1", CtlKind::Label, 60, 60, 1400, 195, "支持状態"},
-        {"opt1", CtlKind::RadioOpt, 180, 360, 1335, 255, "単純支持"},
-        {"opt2", CtlKind::RadioOpt, 180, 660, 1335, 255, "２連続支持"},
-        {"opt3", CtlKind::RadioOpt, 180, 960, 1335, 255, "３連続支持"},
-    }, gSupport);
-    QWidget* gSection = ctl_.group("fra_s", 3960, 3840, 2955, 1695);
-    BuildSixFamilyGroup(this, ctl_, gSection, SixFamilyLayout{90, 420, 1320, 23, 1}, sections_, family_);
-
-    for (const char* o : {"opt_A", "opt_B"}) slope_.add(opt(o));
-    for (const char* o : {"opt_ny", "opt_nn"}) eaves_.add(opt(o));
-    for (const char* o : {"opt1", "opt2", "opt3"}) support_.add(opt(o));
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3840;
-    L.slotLeft = 7320;
-    L.slotTop = 4380;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    ctl_.build(kGroups);
+    BuildSixFamilyGroup(this, ctl_, ctl_.widget("fra_s"), SixFamilyLayout{90, 420, 1320, 23, 1}, sections_,
+                        family_);
+    addOptions(slope_, {"opt_A", "opt_B"});
+    addOptions(eaves_, {"opt_ny", "opt_nn"});
+    addOptions(support_, {"opt1", "opt2", "opt3"});
+    buildCaseControls(kSlots);
 
     opt("opt_A")->onClick = [this] { slopeMode(true); };
     opt("opt_B")->onClick = [this] { slopeMode(false); };
     opt("opt_ny")->onClick = [this] { eavesOn(true); };
     opt("opt_nn")->onClick = [this] { eavesOn(false); };
-
-    // Editing: which events clear the shown results, and the Enter chain.
-    const int typing = ClearOnClick | ClearOnEdit;
-    wireText(box("txt_o"), box("txt_N"), typing);
-    wireText(box("txt_N"), box("txt_L1"), typing);
-    wireText(box("txt_L1"), box("txt_B"), typing);
-    wireText(box("txt_B"), box("txt_G"), typing);
-    wireText(box("txt_G"), box("txt_S"), typing);
-    wireText(box("txt_S"), box("txt_W1"), ClearOnClick | ClearOnFocus);
-    wireText(box("txt_W1"), box("txt_W2"), ClearOnClick | ClearOnFocus);
-    wireText(box("txt_W2"), nullptr, typing);
-    wireText(box("txt_A"), nullptr, typing);
-    wireText(box("txt_L2"), box("txt_Wh"), typing);
-    wireText(box("txt_Wh"), nullptr, typing);
-    for (const char* o : {"opt_A", "opt_B", "opt_ny", "opt_nn", "opt1", "opt2", "opt3", "opt_rm", "opt_m", "opt_k1",
-                          "opt_k2", "opt_y1", "opt_y2"})
-        wireFocusClears(opt(o)->button());
-    wireFocusClears(chk_yuki());
-    wireList(list("cbo1"), calc, true);
-    wireList(list("cbo2"), nullptr, true);
+    wire(kEditing);
 
     // Load.
     opt("opt1")->button()->setChecked(true);

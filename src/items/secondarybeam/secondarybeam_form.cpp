@@ -25,6 +25,9 @@ namespace {
 const char* const kOptionFields[] = {"opt1",  "opt2",  "opt3",   "opt4",  "opt5",  "opt6",   "opt_L",
                                      "opt_S", "opt_p1", "opt_p2", "opt_p3", "opt_h", "opt_i",  "opt_m",
                                      "opt_y1", "opt_y2", "opt_rm", "opt_rm1", "opt_rm2", "opt_p"};
+const char* const kBeamTypes[] = {"opt1", "opt2", "opt3"};
+const char* const kLoadTypes[] = {"opt4", "opt5", "opt6"};
+const char* const kPointCounts[] = {"opt_p1", "opt_p2", "opt_p3"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
 const char* const kBoxes[] = {"txt_o",   "txt_B",   "txt_w11", "txt_w12", "txt_p11", "txt_p12", "txt_p21", "txt_p22",
                               "txt_p31", "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4"};
@@ -85,6 +88,181 @@ const FamilyOption kFamilyOptions[] = {
     {"opt_y1", SectionFamily::y1, 23}, {"opt_y2", SectionFamily::y2, 1},   {"opt_rm", SectionFamily::rm, 13},
     {"opt_rm1", SectionFamily::rm1, 4}, {"opt_rm2", SectionFamily::rm2, 4}};
 
+const ControlSpec kControls[] = {
+    {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"Label2", CtlKind::Label, 960, 90, 2000, 315, "小梁の設計", kGothic, 14.25},
+    {"Label3", CtlKind::Label, 240, 510, 1200, 195, "小梁の記号："},
+    {"txt_B", CtlKind::Text, 1440, 450, 915, 270},
+    // Rules: thick across and down the middle, thin between the groups.
+    {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
+    {"Line2", CtlKind::HLine, 0, 3240, 9105, 30},
+    {"Line3", CtlKind::VLine, 5700, 420, 30, 6420},
+    {"Line4", CtlKind::HLine, 0, 2160, 5700, 30},
+    {"Line5", CtlKind::HLine, 0, 4860, 5700, 30},
+    {"Line6", CtlKind::HLine, 0, 780, 5700, 15},
+    {"Line7", CtlKind::VLine, 2160, 780, 15, 1380},
+    {"Line8", CtlKind::VLine, 4680, 780, 15, 1380},
+    {"Line9", CtlKind::VLine, 2700, 4860, 15, 1980},
+    {"Line10", CtlKind::HLine, 2700, 5340, 3000, 15},
+    {"Line11", CtlKind::VLine, 6960, 2100, 15, 1140},
+    {"Line12", CtlKind::VLine, 7080, 3780, 15, 3000},
+    {"Line13", CtlKind::VLine, 8220, 3780, 15, 3000},
+    {"Line14", CtlKind::HLine, 0, 6840, 9105, 15},
+    {"label20", CtlKind::Label, 5820, 2220, 1100, 195, "小梁の長さ"},
+    {"lbl_L1", CtlKind::Label, 5820, 2580, 300, 255, "Ｌ=", kGothic, 11.25},
+    {"txt_L", CtlKind::Text, 6120, 2520, 615, 270},
+    {"lbl_L2", CtlKind::Label, 6780, 2580, 180, 255, "m", kGothic, 11.25},
+    {"cbo1", CtlKind::List, 2760, 4920, 2895, 315, "", kGothic, 9.75},
+    {"cmd1", CtlKind::Button, 2820, 5460, 2775, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 2760, 5940, 900, 195, "σb/ｆb＝", nullptr, 0, Qt::AlignRight | Qt::AlignTop},
+    {"lbl2", CtlKind::Caption, 3660, 5940, 495, 195},
+    {"lbl3", CtlKind::Caption, 4200, 5940, 975, 195},
+    {"lbl4", CtlKind::Caption, 2760, 6240, 900, 195, "τ/ｆs＝", nullptr, 0, Qt::AlignRight | Qt::AlignTop},
+    {"lbl5", CtlKind::Caption, 3660, 6240, 495, 195},
+    {"lbl6", CtlKind::Caption, 4200, 6240, 975, 195},
+    {"lbl7", CtlKind::Caption, 2760, 6540, 900, 195, "δ＝", nullptr, 0, Qt::AlignRight | Qt::AlignTop},
+    {"lbl8", CtlKind::Caption, 3660, 6540, 495, 195},
+    {"lbl9", CtlKind::Caption, 4200, 6540, 1455, 195},
+    {"Label8", CtlKind::Label, 240, 6900, 6700, 195, "計算→結果の保存→表示又は印刷　保存された小梁には、チェックが入ります。"},
+    {"Label21", CtlKind::Label, 240, 7140, 6700, 195, "変更する小梁の選択→変更→計算→結果の保存　　削除する小梁の選択→削除"},
+};
+const ControlSpec kBeamTypeControls[] = {
+    {"Label4", CtlKind::Label, 60, 30, 1900, 195, "梁の種類"},
+    {"Line20", CtlKind::HLine, 0, 270, 2055, 15},
+    {"opt1", CtlKind::RadioOpt, 60, 360, 1980, 255, "単純梁（両端ピン）"},
+    {"opt2", CtlKind::RadioOpt, 60, 660, 1980, 255, "片持梁"},
+    {"opt3", CtlKind::RadioOpt, 60, 960, 1980, 255, "単純梁（片端ピン）"},
+};
+const ControlSpec kLoadTypeControls[] = {
+    {"Label5", CtlKind::Label, 60, 30, 2300, 195, "荷重の種類"},
+    {"Line21", CtlKind::HLine, 0, 270, 2415, 15},
+    {"opt4", CtlKind::RadioOpt, 60, 360, 2340, 255, "等分布荷重"},
+    {"opt5", CtlKind::RadioOpt, 60, 660, 2340, 255, "集中荷重"},
+    {"opt6", CtlKind::RadioOpt, 60, 960, 2340, 255, "等分布荷重＋集中荷重"},
+};
+const ControlSpec kTermControls[] = {
+    {"Label6", CtlKind::Label, 60, 30, 840, 195, "計算時"},
+    {"Line22", CtlKind::HLine, 0, 270, 915, 15},
+    {"opt_L", CtlKind::RadioOpt, 60, 360, 840, 255, "長期"},
+    {"opt_S", CtlKind::RadioOpt, 60, 660, 840, 255, "短期"},
+};
+const ControlSpec kSpreadLoadControls[] = {
+    {"lbl_T1", CtlKind::Label, 60, 30, 3000, 195, "等 分 布 荷 重"},
+    {"Line23", CtlKind::HLine, 0, 270, 5595, 15},
+    {"lbl_T2", CtlKind::Label, 480, 360, 3855, 195, "計　算　式"},
+    {"lbl_T3", CtlKind::Label, 4500, 360, 675, 195, "荷重"},
+    {"lbl_T4", CtlKind::Label, 60, 690, 420, 195, "ｗ＝"},
+    {"txt_w11", CtlKind::Text, 480, 630, 3855, 270},
+    {"lbl_T5", CtlKind::Label, 4365, 690, 120, 195, "="},
+    {"txt_w12", CtlKind::Text, 4500, 630, 675, 270},
+    {"lbl_T6", CtlKind::Label, 5190, 690, 405, 195, "kN/m"},
+};
+const ControlSpec kPointLoadControls[] = {
+    {"lbl_p1", CtlKind::Label, 60, 30, 5500, 195, "集  中  荷  重 (座屈留め等、荷重の無い梁は、荷重に０を入力)"},
+    {"Line24", CtlKind::HLine, 0, 270, 5595, 15},
+    {"lbl_p2", CtlKind::Label, 60, 330, 600, 195, "箇所数"},
+    {"opt_p1", CtlKind::RadioOpt, 120, 600, 480, 255, "1"},
+    {"opt_p2", CtlKind::RadioOpt, 120, 900, 480, 255, "2"},
+    {"opt_p3", CtlKind::RadioOpt, 120, 1200, 480, 255, "3"},
+    {"Line25", CtlKind::VLine, 660, 285, 15, 1230},
+    {"lbl_p3", CtlKind::Label, 1140, 330, 3435, 195, "計　算　式"},
+    {"lbl_p4", CtlKind::Label, 4740, 330, 675, 195, "荷重"},
+    {"lbl_p5", CtlKind::Label, 720, 660, 420, 195, "Ｐ1＝"},
+    {"txt_p11", CtlKind::Text, 1140, 600, 3435, 270},
+    {"lbl_p6", CtlKind::Label, 4605, 660, 120, 195, "="},
+    {"txt_p12", CtlKind::Text, 4740, 600, 675, 270},
+    {"lbl_p7", CtlKind::Label, 5430, 660, 165, 195, "kN"},
+    {"lbl_p8", CtlKind::Label, 720, 960, 420, 195, "Ｐ2＝"},
+    {"txt_p21", CtlKind::Text, 1140, 900, 3435, 270},
+    {"lbl_p9", CtlKind::Label, 4605, 960, 120, 195, "="},
+    {"txt_p22", CtlKind::Text, 4740, 900, 675, 270},
+    {"lbl_p10", CtlKind::Label, 5430, 960, 165, 195, "kN"},
+    {"lbl_p11", CtlKind::Label, 720, 1260, 420, 195, "Ｐ3＝"},
+    {"txt_p31", CtlKind::Text, 1140, 1200, 3435, 270},
+    {"lbl_p12", CtlKind::Label, 4605, 1260, 120, 195, "="},
+    {"txt_p32", CtlKind::Text, 4740, 1200, 675, 270},
+    {"lbl_p13", CtlKind::Label, 5430, 1260, 165, 195, "kN"},
+};
+const ControlSpec kSpacingControls[] = {
+    {"Label7", CtlKind::Label, 60, 30, 1900, 195, "支点間長さ（m）"},
+    {"Line26", CtlKind::HLine, 0, 270, 2055, 15},
+    {"lbl_a1", CtlKind::Label, 60, 450, 360, 195, "a1=", kGothic, 9.75},
+    {"txt_a1", CtlKind::Text, 420, 390, 615, 270},
+    {"lbl_a2", CtlKind::Label, 1080, 450, 360, 195, "a2="},
+    {"txt_a2", CtlKind::Text, 1440, 390, 615, 270},
+    {"lbl_a3", CtlKind::Label, 60, 750, 360, 195, "a3=", kGothic, 9.75},
+    {"txt_a3", CtlKind::Text, 420, 690, 615, 270},
+    {"lbl_a4", CtlKind::Label, 1080, 750, 360, 195, "a4=", kGothic, 9.75},
+    {"txt_a4", CtlKind::Text, 1440, 690, 615, 270},
+};
+const ControlSpec kFamilyControls[] = {
+    {"Label37", CtlKind::Label, 60, 0, 1200, 195, "使用材料"},
+    {"opt_h", CtlKind::RadioOpt, 60, 240, 1300, 255, "Ｈ形鋼"},
+    {"opt_i", CtlKind::RadioOpt, 1380, 240, 1200, 255, "Ｉ形鋼"},
+    {"opt_y1", CtlKind::RadioOpt, 60, 510, 1300, 255, "等辺山形鋼"},
+    {"opt_y2", CtlKind::RadioOpt, 1380, 510, 1200, 255, "不等辺山形鋼"},
+    {"opt_m", CtlKind::RadioOpt, 60, 780, 1300, 255, "みぞ形鋼"},
+    {"opt_p", CtlKind::RadioOpt, 1380, 780, 1200, 255, "平鋼"},
+    {"opt_rm", CtlKind::RadioOpt, 60, 1050, 2500, 255, "ﾘｯﾌﾟみぞ形鋼"},
+    {"opt_rm1", CtlKind::RadioOpt, 60, 1320, 2500, 255, "ﾘｯﾌﾟみぞ形鋼×2(Ｉ形)"},
+    {"opt_rm2", CtlKind::RadioOpt, 60, 1590, 2500, 255, "ﾘｯﾌﾟみぞ形鋼×2(箱形)"},
+};
+const GroupSpec kGroups[] = {
+    {"Frm1", 60, 840, 2055, 1275, kBeamTypeControls},
+    {"Frm2", 2220, 840, 2415, 1275, kLoadTypeControls},
+    {"Frm6", 4740, 840, 915, 1275, kTermControls},
+    {"Frm3", 60, 2220, 5595, 1005, kSpreadLoadControls},
+    {"Frm4", 60, 3300, 5595, 1515, kPointLoadControls},
+    {"Frm7", 7020, 2160, 2055, 1035, kSpacingControls},
+    {"Frame1", 60, 4920, 2595, 1875, kFamilyControls},
+};
+// Thirty slots in three columns.
+constexpr SlotLayout kSlots{.saveLeft = 5760,
+                            .buttonsTop = 3300,
+                            .saveWidth = 1695,
+                            .smallWidth = 555,
+                            .buttonsHeight = 435,
+                            .slotLeft = 6000,
+                            .slotTop = 3780,
+                            .slotWidth = 795,
+                            .columns = 3,
+                            .columnPitch = 1140,
+                            .printTop = 6900};
+
+// Every box: focus selects, a click selects and clears, a double click
+// selects from the eleventh character, every key clears (Enter too). The
+// fixed Enter moves are here; those that depend on the options are wired
+// in wireEditing.
+constexpr int kTyping = ClearOnClick | ClearOnEdit;
+constexpr Qt::InputMethodHints kOff = Qt::ImhPreferLatin;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_B", kTyping, Qt::ImhPreferNumbers},
+    {"txt_B", nullptr, kTyping, Qt::ImhPreferNumbers},
+    {"txt_w11", "txt_w12", kTyping, kOff},
+    {"txt_w12", nullptr, kTyping, kOff},
+    {"txt_p11", "txt_p12", kTyping, kOff},
+    {"txt_p12", nullptr, kTyping, kOff},
+    {"txt_p21", "txt_p22", kTyping, kOff},
+    {"txt_p22", nullptr, kTyping, kOff},
+    {"txt_p31", "txt_p32", kTyping, kOff},
+    {"txt_p32", nullptr, kTyping, kOff},
+    {"txt_L", nullptr, kTyping, kOff},
+    {"txt_a1", "txt_a2", kTyping, kOff},
+    {"txt_a2", nullptr, kTyping, kOff},
+    {"txt_a3", nullptr, kTyping, kOff},
+    {"txt_a4", nullptr, kTyping, kOff},
+    {"cbo1", "cmd1", ClearOnFocus},
+};
+
+// Tab order as designed; the section list comes last.
+const char* const kTabOrder[] = {
+    "txt_o",   "txt_B",   "opt1",    "opt2",    "opt3",    "opt4",    "opt5",    "opt6",    "opt_L",   "opt_S",
+    "txt_w11", "txt_w12", "opt_p1",  "opt_p2",  "opt_p3",  "txt_p11", "txt_p12", "txt_p21", "txt_p22", "txt_p31",
+    "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4",  "opt_h",   "opt_i",   "opt_y1",  "opt_y2",
+    "opt_m",   "opt_rm",  "opt_rm1", "opt_rm2", "cmd1",    "cmd_H",   "cmd_I",   "cmd_C",   "cmd_E",
+    "opt_h1..30", "pic1", "chk_h1..20", "chk_h30..21", "cmd2", "cmd3", "cbo1"};
+
 }  // namespace
 
 Form11::Form11(QWidget* parent) : ItemForm(ItemId::Kobari, parent) { build(); }
@@ -94,160 +272,26 @@ OptionBase* Form11::opt(const char* name) const {
 }
 
 void Form11::build() {
-    const char* g = kGothic;
-    ctl_.build({
-        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", g, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"Label2", CtlKind::Label, 960, 90, 2000, 315, "小梁の設計", g, 14.25},
-        {"Label3", CtlKind::Label, 240, 510, 1200, 195, "小梁の記号："},
-        {"txt_B", CtlKind::Text, 1440, 450, 915, 270},
-        // Rules: thick across and down the middle, thin between the groups.
-        {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
-        {"Line2", CtlKind::HLine, 0, 3240, 9105, 30},
-        {"Line3", CtlKind::VLine, 5700, 420, 30, 6420},
-        {"Line4", CtlKind::HLine, 0, 2160, 5700, 30},
-        {"Line5", CtlKind::HLine, 0, 4860, 5700, 30},
-        {"Line6", CtlKind::HLine, 0, 780, 5700, 15},
-        {"Line7", CtlKind::VLine, 2160, 780, 15, 1380},
-        {"Line8", CtlKind::VLine, 4680, 780, 15, 1380},
-        {"Line9", CtlKind::VLine, 2700, 4860, 15, 1980},
-        {"Line10", CtlKind::HLine, 2700, 5340, 3000, 15},
-        {"Line11", CtlKind::VLine, 6960, 2100, 15, 1140},
-        {"Line12", CtlKind::VLine, 7080, 3780, 15, 3000},
-        {"Line13", CtlKind::VLine, 8220, 3780, 15, 3000},
-        {"Line14", CtlKind::HLine, 0, 6840, 9105, 15},
-        {"label20", CtlKind::Label, 5820, 2220, 1100, 195, "小梁の長さ"},
-        {"lbl_L1", CtlKind::Label, 5820, 2580, 300, 255, "Ｌ=", g, 11.25},
-        {"txt_L", CtlKind::Text, 6120, 2520, 615, 270},
-        {"lbl_L2", CtlKind::Label, 6780, 2580, 180, 255, "m", g, 11.25},
-        {"cbo1", CtlKind::List, 2760, 4920, 2895, 315, "", g, 9.75},
-        {"cmd1", CtlKind::Button, 2820, 5460, 2775, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 2760, 5940, 900, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 3660, 5940, 495, 195},
-        {"lbl3", CtlKind::Caption, 4200, 5940, 975, 195},
-        {"lbl4", CtlKind::Caption, 2760, 6240, 900, 195, "τ/ｆs＝"},
-        {"lbl5", CtlKind::Caption, 3660, 6240, 495, 195},
-        {"lbl6", CtlKind::Caption, 4200, 6240, 975, 195},
-        {"lbl7", CtlKind::Caption, 2760, 6540, 900, 195, "δ＝"},
-        {"lbl8", CtlKind::Caption, 3660, 6540, 495, 195},
-        {"lbl9", CtlKind::Caption, 4200, 6540, 1455, 195},
-        {"Label8", CtlKind::Label, 240, 6900, 6700, 195,
-         "計算→結果の保存→表示又は印刷　保存された小梁には、チェックが入ります。"},
-        {"Label21", CtlKind::Label, 240, 7140, 6700, 195,
-         "変更する小梁の選択→変更→計算→結果の保存　　削除する小梁の選択→削除"},
-    });
-    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"Label8", "Label21"}, "cmd1");
-
-    QWidget* frm1 = ctl_.group("Frm1", 60, 840, 2055, 1275);
-    ctl_.build({{"Label4", CtlKind::Label, 60, 30, 1900, 195, "梁の種類"},
-                {"Line20", CtlKind::HLine, 0, 270, 2055, 15},
-                {"opt1", CtlKind::RadioOpt, 60, 360, 1980, 255, "単純梁（両端ピン）"},
-                {"opt2", CtlKind::RadioOpt, 60, 660, 1980, 255, "片持梁"},
-                {"opt3", CtlKind::RadioOpt, 60, 960, 1980, 255, "単純梁（片端ピン）"}},
-               frm1);
-    QWidget* frm2 = ctl_.group("Frm2", 2220, 840, 2415, 1275);
-    ctl_.build({{"Label5", CtlKind::Label, 60, 30, 2300, 195, "荷重の種類"},
-                {"Line21", CtlKind::HLine, 0, 270, 2415, 15},
-                {"opt4", CtlKind::RadioOpt, 60, 360, 2340, 255, "等分布荷重"},
-                {"opt5", CtlKind::RadioOpt, 60, 660, 2340, 255, "集中荷重"},
-                {"opt6", CtlKind::RadioOpt, 60, 960, 2340, 255, "等分布荷重＋集中荷重"}},
-               frm2);
-    QWidget* frm6 = ctl_.group("Frm6", 4740, 840, 915, 1275);
-    ctl_.build({{"Label6", CtlKind::Label, 60, 30, 840, 195, "計算時"},
-                {"Line22", CtlKind::HLine, 0, 270, 915, 15},
-                {"opt_L", CtlKind::RadioOpt, 60, 360, 840, 255, "長期"},
-                {"opt_S", CtlKind::RadioOpt, 60, 660, 840, 255, "短期"}},
-               frm6);
-    QWidget* frm3 = ctl_.group("Frm3", 60, 2220, 5595, 1005);
-    ctl_.build({{"lbl_T1", CtlKind::Label, 60, 30, 3000, 195, "等 分 布 荷 重"},
-                {"Line23", CtlKind::HLine, 0, 270, 5595, 15},
-                {"lbl_T2", CtlKind::Label, 480, 360, 3855, 195, "計　算　式"},
-                {"lbl_T3", CtlKind::Label, 4500, 360, 675, 195, "荷重"},
-                {"lbl_T4", CtlKind::Label, 60, 690, 420, 195, "ｗ＝"},
-                {"txt_w11", CtlKind::Text, 480, 630, 3855, 270},
-                {"lbl_T5", CtlKind::Label, 4365, 690, 120, 195, "="},
-                {"txt_w12", CtlKind::Text, 4500, 630, 675, 270},
-                {"lbl_T6", CtlKind::Label, 5190, 690, 405, 195, "kN/m"}},
-               frm3);
-    QWidget* frm4 = ctl_.group("Frm4", 60, 3300, 5595, 1515);
-    ctl_.build({{"lbl_p1", CtlKind::Label, 60, 30, 5500, 195, "集  中  荷  重 (座屈留め等、荷重の無い梁は、荷重に０を入力)"},
-                {"Line24", CtlKind::HLine, 0, 270, 5595, 15},
-                {"lbl_p2", CtlKind::Label, 60, 330, 600, 195, "箇所数"},
-                {"opt_p1", CtlKind::RadioOpt, 120, 600, 480, 255, "1"},
-                {"opt_p2", CtlKind::RadioOpt, 120, 900, 480, 255, "2"},
-                {"opt_p3", CtlKind::RadioOpt, 120, 1200, 480, 255, "3"},
-                {"Line25", CtlKind::VLine, 660, 285, 15, 1230},
-                {"lbl_p3", CtlKind::Label, 1140, 330, 3435, 195, "計　算　式"},
-                {"lbl_p4", CtlKind::Label, 4740, 330, 675, 195, "荷重"},
-                {"lbl_p5", CtlKind::Label, 720, 660, 420, 195, "Ｐ1＝"},
-                {"txt_p11", CtlKind::Text, 1140, 600, 3435, 270},
-                {"lbl_p6", CtlKind::Label, 4605, 660, 120, 195, "="},
-                {"txt_p12", CtlKind::Text, 4740, 600, 675, 270},
-                {"lbl_p7", CtlKind::Label, 5430, 660, 165, 195, "kN"},
-                {"lbl_p8", CtlKind::Label, 720, 960, 420, 195, "Ｐ2＝"},
-                {"txt_p21", CtlKind::Text, 1140, 900, 3435, 270},
-                {"lbl_p9", CtlKind::Label, 4605, 960, 120, 195, "="},
-                {"txt_p22", CtlKind::Text, 4740, 900, 675, 270},
-                {"lbl_p10", CtlKind::Label, 5430, 960, 165, 195, "kN"},
-                {"lbl_p11", CtlKind::Label, 720, 1260, 420, 195, "Ｐ3＝"},
-                {"txt_p31", CtlKind::Text, 1140, 1200, 3435, 270},
-                {"lbl_p12", CtlKind::Label, 4605, 1260, 120, 195, "="},
-                {"txt_p32", CtlKind::Text, 4740, 1200, 675, 270},
-                {"lbl_p13", CtlKind::Label, 5430, 1260, 165, 195, "kN"}},
-               frm4);
-    QWidget* frm7 = ctl_.group("Frm7", 7020, 2160, 2055, 1035);
-    ctl_.build({{"Label7", CtlKind::Label, 60, 30, 1900, 195, "支点間長さ（m）"},
-                {"Line26", CtlKind::HLine, 0, 270, 2055, 15},
-                {"lbl_a1", CtlKind::Label, 60, 450, 360, 195, "a1=", g, 9.75},
-                {"txt_a1", CtlKind::Text, 420, 390, 615, 270},
-                {"lbl_a2", CtlKind::Label, 1080, 450, 360, 195, "a2="},
-                {"txt_a2", CtlKind::Text, 1440, 390, 615, 270},
-                {"lbl_a3", CtlKind::Label, 60, 750, 360, 195, "a3=", g, 9.75},
-                {"txt_a3", CtlKind::Text, 420, 690, 615, 270},
-                {"lbl_a4", CtlKind::Label, 1080, 750, 360, 195, "a4=", g, 9.75},
-                {"txt_a4", CtlKind::Text, 1440, 690, 615, 270}},
-               frm7);
-    QWidget* frame1 = ctl_.group("Frame1", 60, 4920, 2595, 1875);
-    ctl_.build({{"Label37", CtlKind::Label, 60, 0, 1200, 195, "使用材料"},
-                {"opt_h", CtlKind::RadioOpt, 60, 240, 1300, 255, "Ｈ形鋼"},
-                {"opt_i", CtlKind::RadioOpt, 1380, 240, 1200, 255, "Ｉ形鋼"},
-                {"opt_y1", CtlKind::RadioOpt, 60, 510, 1300, 255, "等辺山形鋼"},
-                {"opt_y2", CtlKind::RadioOpt, 1380, 510, 1200, 255, "不等辺山形鋼"},
-                {"opt_m", CtlKind::RadioOpt, 60, 780, 1300, 255, "みぞ形鋼"},
-                {"opt_p", CtlKind::RadioOpt, 1380, 780, 1200, 255, "平鋼"},
-                {"opt_rm", CtlKind::RadioOpt, 60, 1050, 2500, 255, "ﾘｯﾌﾟみぞ形鋼"},
-                {"opt_rm1", CtlKind::RadioOpt, 60, 1320, 2500, 255, "ﾘｯﾌﾟみぞ形鋼×2(Ｉ形)"},
-                {"opt_rm2", CtlKind::RadioOpt, 60, 1590, 2500, 255, "ﾘｯﾌﾟみぞ形鋼×2(箱形)"}},
-               frame1);
+    ctl_.build(kGroups);
     opt("opt3")->button()->hide();
     opt("opt_p")->button()->hide();
 
-    for (const char* o : {"opt1", "opt2", "opt3"}) beamType_.add(opt(o));
-    for (const char* o : {"opt4", "opt5", "opt6"}) loadType_.add(opt(o));
-    for (const char* o : {"opt_L", "opt_S"}) term_.add(opt(o));
-    for (const char* o : {"opt_p1", "opt_p2", "opt_p3"}) count_.add(opt(o));
-    for (const FamilyOption& f : kFamilyOptions) family_.add(opt(f.option));
-    family_.add(opt("opt_p"));
+    addOptions(beamType_, {"opt1", "opt2", "opt3"});
+    addOptions(loadType_, {"opt4", "opt5", "opt6"});
+    addOptions(term_, {"opt_L", "opt_S"});
+    addOptions(count_, {"opt_p1", "opt_p2", "opt_p3"});
     std::vector<FamilyChoice> choices;
-    for (const FamilyOption& f : kFamilyOptions) choices.push_back({opt(f.option), f.family, f.row});
+    for (const FamilyOption& f : kFamilyOptions) {
+        family_.add(opt(f.option));
+        choices.push_back({opt(f.option), f.family, f.row});
+    }
+    family_.add(opt("opt_p"));
     sections_.init(this, list("cbo1"), choices, kFamilies);
 
     buildSketch();
-
-    SlotLayout L{};
-    L.saveLeft = 5760;
-    L.buttonsTop = 3300;
-    L.saveWidth = 1695;
-    L.smallWidth = 555;
-    L.buttonsHeight = 435;
-    L.slotLeft = 6000;
-    L.slotTop = 3780;
-    L.slotWidth = 795;
-    L.columns = 3;
-    L.columnPitch = 1140;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    buildCaseControls(kSlots);
     PlaceTwips(cmd("cmd2"), 7020, 6900, 915, 375);
     PlaceTwips(cmd("cmd3"), 7920, 6900, 1095, 375);
     // Emptying the σb/fb value runs nothing here: the item file goes only on
@@ -255,15 +299,11 @@ void Form11::build() {
     label("lbl2")->onChange = nullptr;
     label("lbl2")->installEventFilter(this);
 
-    opt("opt1")->onClick = [this] { beamTypeChosen(1); };
-    opt("opt2")->onClick = [this] { beamTypeChosen(2); };
-    opt("opt3")->onClick = [this] { beamTypeChosen(3); };
-    opt("opt4")->onClick = [this] { loadTypeChosen(4); };
-    opt("opt5")->onClick = [this] { loadTypeChosen(5); };
-    opt("opt6")->onClick = [this] { loadTypeChosen(6); };
-    opt("opt_p1")->onClick = [this] { pointCountChosen(1); };
-    opt("opt_p2")->onClick = [this] { pointCountChosen(2); };
-    opt("opt_p3")->onClick = [this] { pointCountChosen(3); };
+    for (int n = 1; n <= 3; ++n) {
+        opt(kBeamTypes[n - 1])->onClick = [this, n] { beamTypeChosen(n); };
+        opt(kLoadTypes[n - 1])->onClick = [this, n] { loadTypeChosen(n + 3); };
+        opt(kPointCounts[n - 1])->onClick = [this, n] { pointCountChosen(n); };
+    }
     wireEditing();
 
     // Load: the designed options, then the H-sections at row 10.
@@ -332,23 +372,12 @@ void Form11::buildSketch() {
 }
 
 void Form11::wireEditing() {
-    // Every box: focus selects, a click selects and clears, a double click
-    // selects from the eleventh character, every key clears (Enter too).
-    for (const char* n : kBoxes) wireText(box(n), nullptr, ClearOnClick | ClearOnEdit);
-    for (const char* n : {"txt_o", "txt_B"}) box(n)->setInputMethodHints(Qt::ImhPreferNumbers);
-    for (const char* n : kBoxes)
-        if (qstrcmp(n, "txt_o") && qstrcmp(n, "txt_B")) box(n)->setInputMethodHints(Qt::ImhPreferLatin);
+    wire(kEditing);
     auto fixed = [this](const char* to) { return [this, to]() -> QWidget* { return widget(to); }; };
-    enterMoves("txt_o", fixed("txt_B"));
-    enterMoves("txt_w11", fixed("txt_w12"));
-    enterMoves("txt_p11", fixed("txt_p12"));
     enterMoves("txt_p12", [this]() -> QWidget* { return widget(ownEnabled("txt_p21") ? "txt_p21" : "opt_L"); });
-    enterMoves("txt_p21", fixed("txt_p22"));
     enterMoves("txt_p22", [this]() -> QWidget* { return widget(ownEnabled("txt_p31") ? "txt_p31" : "opt_L"); });
-    enterMoves("txt_p31", fixed("txt_p32"));
     enterMoves("txt_p32", fixed("opt_L"));
     enterMoves("txt_L", [this]() -> QWidget* { return count_.selected() ? widget("txt_a1") : nullptr; });
-    enterMoves("txt_a1", fixed("txt_a2"));
     enterMoves("txt_a2", [this]() -> QWidget* {
         return opt("opt_p2")->value() || opt("opt_p3")->value() ? widget("txt_a3") : nullptr;
     });
@@ -363,20 +392,7 @@ void Form11::wireEditing() {
         selectOnFocus_.push_back(b);
         b->installEventFilter(this);
     }
-    wireList(list("cbo1"), cmd("cmd1"), true, false);
-
-    // Tab order as designed; the section list comes last.
-    QStringList order = {"txt_o",  "txt_B",  "opt1",    "opt2",    "opt3",    "opt4",    "opt5",   "opt6",
-                         "opt_L",  "opt_S",  "txt_w11", "txt_w12", "opt_p1",  "opt_p2",  "opt_p3", "txt_p11",
-                         "txt_p12", "txt_p21", "txt_p22", "txt_p31", "txt_p32", "txt_L", "txt_a1",  "txt_a2",
-                         "txt_a3", "txt_a4", "opt_h",   "opt_i",   "opt_y1",  "opt_y2",  "opt_m",  "opt_rm",
-                         "opt_rm1", "opt_rm2", "cmd1",  "cmd_H",   "cmd_I",   "cmd_C",   "cmd_E"};
-    for (int n = 1; n <= 30; ++n) order << QStringLiteral("opt_h%1").arg(n);
-    order << "pic1";
-    for (int n = 1; n <= 20; ++n) order << QStringLiteral("chk_h%1").arg(n);
-    for (int n = 30; n >= 21; --n) order << QStringLiteral("chk_h%1").arg(n);
-    order << "cmd2" << "cmd3" << "cbo1";
-    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(ctl_.widget(order[i - 1]), ctl_.widget(order[i]));
+    orderTabs(kTabOrder);
 }
 
 void Form11::enterMoves(const char* from, std::function<QWidget*()> next) {

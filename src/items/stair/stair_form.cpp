@@ -101,6 +101,91 @@ protected:
     }
 };
 
+const ControlSpec kControls[] = {
+    {"lbl_sec", CtlKind::Label, 180, 120, 255, 195, "§"},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"lbl_title", CtlKind::Label, 960, 120, 1815, 195, "階段ささら桁の設計"},
+    {"Line1", CtlKind::HLine, 0, 420, 9120, 30},
+    {"lbl_N", CtlKind::Label, 3900, 600, 900, 195, "使用箇所：　"},
+    {"txt_N", CtlKind::Text, 4800, 540, 1395, 270},
+    {"lbl_G", CtlKind::Label, 3900, 960, 3660, 195, "荷重（固定(自重を含む)＋積載）：Ｇ＋Ｐ＝"},
+    {"txt_G", CtlKind::Text, 7560, 900, 675, 270},
+    {"lbl_Gu", CtlKind::Label, 8280, 960, 600, 195, "N/m2"},
+    {"lbl_L1", CtlKind::Label, 3900, 2640, 1380, 195, "階段長さ：Ｌ1＝"},
+    {"txt_L1", CtlKind::Text, 5280, 2580, 675, 270},
+    {"lbl_L1u", CtlKind::Label, 6000, 2640, 240, 255, "m", kGothic, 11.25},
+    {"lbl_L2", CtlKind::Label, 6240, 2640, 480, 195, "Ｌ2＝"},
+    {"txt_L2", CtlKind::Text, 6720, 2580, 675, 270},
+    {"lbl_L2u", CtlKind::Label, 7440, 2640, 240, 255, "m", kGothic, 11.25},
+    {"lbl_L3", CtlKind::Label, 7680, 2640, 480, 195, "Ｌ3＝"},
+    {"txt_L3", CtlKind::Text, 8160, 2580, 675, 270},
+    {"lbl_L3u", CtlKind::Label, 8880, 2640, 225, 255, "m", kGothic, 11.25},
+    {"lbl_landing", CtlKind::Label, 4800, 3000, 4200, 195, "踊り場（Ｌ1,Ｌ3）のない場合は 0 を入力"},
+    {"lbl_B", CtlKind::Label, 4140, 3420, 1140, 195, "階段巾：Ｂ＝"},
+    {"txt_B", CtlKind::Text, 5280, 3360, 675, 270},
+    {"lbl_Bu", CtlKind::Label, 6000, 3420, 240, 255, "m", kGothic, 11.25},
+    {"lbl_H", CtlKind::Label, 6840, 3420, 1320, 195, "階段高さ：Ｈ＝"},
+    {"txt_H", CtlKind::Text, 8160, 3360, 675, 270},
+    {"lbl_Hu", CtlKind::Label, 8880, 3420, 225, 255, "m", kGothic, 11.25},
+    {"lbl_mat", CtlKind::Label, 4020, 3960, 900, 195, "使用材料"},
+    {"lbl_PT", CtlKind::Label, 4020, 4380, 1500, 195, "プレートの厚さ："},
+    {"txt_PT", CtlKind::Text, 5520, 4320, 675, 270},
+    {"lbl_PTu", CtlKind::Label, 6240, 4440, 400, 195, "mm"},
+    {"lbl_PH", CtlKind::Label, 4020, 4860, 1500, 195, "プレートの高さ："},
+    {"txt_PH", CtlKind::Text, 5520, 4800, 675, 270},
+    {"lbl_PHu", CtlKind::Label, 6240, 4920, 400, 195, "mm"},
+    {"cmd1", CtlKind::Button, 3900, 5400, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 4080, 6000, 855, 195, "σb/ｆb＝"},
+    {"lbl2", CtlKind::Caption, 4980, 6000, 495, 195},
+    {"lbl3", CtlKind::Caption, 5520, 6000, 975, 195},
+    {"lbl4", CtlKind::Caption, 4260, 6420, 375, 195, "δ＝"},
+    {"lbl5", CtlKind::Caption, 4680, 6420, 495, 195},
+    {"lbl6", CtlKind::Caption, 5220, 6420, 1455, 195},
+    {"lbl_help1", CtlKind::Label, 240, 6900, 6495, 195, "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 240, 7140, 6495, 195, "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
+    {"Line2", CtlKind::VLine, 3780, 420, 15, 6420},
+    {"Line3", CtlKind::HLine, 3780, 3780, 5340, 15},
+    {"Line4", CtlKind::VLine, 6960, 3780, 15, 3540},
+    {"Line5", CtlKind::HLine, 3780, 5220, 3180, 15},
+    {"Line6", CtlKind::HLine, 0, 6840, 9060, 15},
+};
+const ControlSpec kSnowControls[] = {
+    {"lbl_snow", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
+    {"opt_S1", CtlKind::RadioOpt, 120, 420, 675, 195, "無し"},
+    {"opt_S2", CtlKind::RadioOpt, 960, 420, 675, 195, "有り"},
+    {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
+    {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
+    {"lbl_S2", CtlKind::Label, 2820, 420, 435, 195, "N/m2"},
+    {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195, "多雪区域"},
+};
+const GroupSpec kGroups[] = {{"Frame2", 3900, 1320, 3255, 1035, kSnowControls}};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
+
+// Editing: the two Enter chains, which events clear the results, and the
+// input method on focus: full-width for the § number, the method left on
+// for the place, direct input for the numbers; the plate boxes leave it.
+constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_N", ClearOnClick, Qt::ImhPreferNumbers},
+    {"txt_N", "txt_G", ClearOnClick},
+    {"txt_G", nullptr, kNumbers, Qt::ImhPreferLatin},
+    {"txt_S", nullptr, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L1", "txt_L2", kNumbers, Qt::ImhPreferLatin},
+    {"txt_L2", "txt_L3", kNumbers, Qt::ImhPreferLatin},
+    {"txt_L3", "txt_B", kNumbers, Qt::ImhPreferLatin},
+    {"txt_B", "txt_H", kNumbers, Qt::ImhPreferLatin},
+    {"txt_H", "txt_PT", kNumbers, Qt::ImhPreferLatin},
+    {"txt_PT", "txt_PH", kNumbers},
+    {"txt_PH", "cmd1", kNumbers},
+    {"Frame2", nullptr, ClearOnFocus},
+};
+
+// Tab order: Enter and Tab part after the width, and the height comes last.
+const char* const kTabOrder[] = {
+    "txt_o", "txt_N", "txt_G", "opt_S1", "opt_S2", "txt_S", "chk_yuki", "txt_L1", "txt_L2", "txt_L3", "txt_B",
+    "txt_PT", "txt_PH", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3", "chk_h8..1", "opt_h1..8",
+    "txt_H"};
+
 }  // namespace
 
 Form9::Form9(QWidget* parent) : ItemForm(ItemId::Stairs, parent) { build(); }
@@ -108,119 +193,16 @@ Form9::Form9(QWidget* parent) : ItemForm(ItemId::Stairs, parent) { build(); }
 OptionBase* Form9::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form9::build() {
-    auto* sketch = new StairSketch(this);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 0, 435, 3765, 6390);
-
-    const char* m = kGothic;
-    ctl_.build({
-        {"lbl_sec", CtlKind::Label, 180, 120, 255, 195, "§"},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"lbl_title", CtlKind::Label, 960, 120, 1815, 195, "階段ささら桁の設計"},
-        {"Line1", CtlKind::HLine, 0, 420, 9120, 30},
-        {"lbl_N", CtlKind::Label, 3900, 600, 900, 195, "使用箇所：　"},
-        {"txt_N", CtlKind::Text, 4800, 540, 1395, 270},
-        {"lbl_G", CtlKind::Label, 3900, 960, 3660, 195, "荷重（固定(自重を含む)＋積載）：Ｇ＋Ｐ＝"},
-        {"txt_G", CtlKind::Text, 7560, 900, 675, 270},
-        {"lbl_Gu", CtlKind::Label, 8280, 960, 600, 195, "N/m2"},
-        {"lbl_L1", CtlKind::Label, 3900, 2640, 1380, 195, "階段長さ：Ｌ1＝"},
-        {"txt_L1", CtlKind::Text, 5280, 2580, 675, 270},
-        {"lbl_L1u", CtlKind::Label, 6000, 2640, 240, 255, "m", m, 11.25},
-        {"lbl_L2", CtlKind::Label, 6240, 2640, 480, 195, "Ｌ2＝"},
-        {"txt_L2", CtlKind::Text, 6720, 2580, 675, 270},
-        {"lbl_L2u", CtlKind::Label, 7440, 2640, 240, 255, "m", m, 11.25},
-        {"lbl_L3", CtlKind::Label, 7680, 2640, 480, 195, "Ｌ3＝"},
-        {"txt_L3", CtlKind::Text, 8160, 2580, 675, 270},
-        {"lbl_L3u", CtlKind::Label, 8880, 2640, 225, 255, "m", m, 11.25},
-        {"lbl_landing", CtlKind::Label, 4800, 3000, 4200, 195, "踊り場（Ｌ1,Ｌ3）のない場合は 0 を入力"},
-        {"lbl_B", CtlKind::Label, 4140, 3420, 1140, 195, "階段巾：Ｂ＝"},
-        {"txt_B", CtlKind::Text, 5280, 3360, 675, 270},
-        {"lbl_Bu", CtlKind::Label, 6000, 3420, 240, 255, "m", m, 11.25},
-        {"lbl_H", CtlKind::Label, 6840, 3420, 1320, 195, "階段高さ：Ｈ＝"},
-        {"txt_H", CtlKind::Text, 8160, 3360, 675, 270},
-        {"lbl_Hu", CtlKind::Label, 8880, 3420, 225, 255, "m", m, 11.25},
-        {"lbl_mat", CtlKind::Label, 4020, 3960, 900, 195, "使用材料"},
-        {"lbl_PT", CtlKind::Label, 4020, 4380, 1500, 195, "プレートの厚さ："},
-        {"txt_PT", CtlKind::Text, 5520, 4320, 675, 270},
-        {"lbl_PTu", CtlKind::Label, 6240, 4440, 400, 195, "mm"},
-        {"lbl_PH", CtlKind::Label, 4020, 4860, 1500, 195, "プレートの高さ："},
-        {"txt_PH", CtlKind::Text, 5520, 4800, 675, 270},
-        {"lbl_PHu", CtlKind::Label, 6240, 4920, 400, 195, "mm"},
-        {"cmd1", CtlKind::Button, 3900, 5400, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 4080, 6000, 855, 195, "σb/ｆb＝"},
-        {"lbl2", CtlKind::Caption, 4980, 6000, 495, 195},
-        {"lbl3", CtlKind::Caption, 5520, 6000, 975, 195},
-        {"lbl4", CtlKind::Caption, 4260, 6420, 375, 195, "δ＝"},
-        {"lbl5", CtlKind::Caption, 4680, 6420, 495, 195},
-        {"lbl6", CtlKind::Caption, 5220, 6420, 1455, 195},
-        {"lbl_help1", CtlKind::Label, 240, 6900, 6495, 195,
-         "計算→結果の保存→表示又は印刷　保存された箇所には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 240, 7140, 6495, 195,
-         "変更する箇所の選択→変更→計算→結果の保存　　削除する箇所の選択→削除"},
-        {"Line2", CtlKind::VLine, 3780, 420, 15, 6420},
-        {"Line3", CtlKind::HLine, 3780, 3780, 5340, 15},
-        {"Line4", CtlKind::VLine, 6960, 3780, 15, 3540},
-        {"Line5", CtlKind::HLine, 3780, 5220, 3180, 15},
-        {"Line6", CtlKind::HLine, 0, 6840, 9060, 15},
-    });
+    ctl_.place(new StairSketch(this), "Picture1", 0, 435, 3765, 6390);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    QWidget* frame = ctl_.group("Frame2", 3900, 1320, 3255, 1035);
-    ctl_.build({
-        {"lbl_snow", CtlKind::Label, 120, 60, 900, 195, "積雪荷重"},
-        {"opt_S1", CtlKind::RadioOpt, 120, 420, 675, 195, "無し"},
-        {"opt_S2", CtlKind::RadioOpt, 960, 420, 675, 195, "有り"},
-        {"lbl_S1", CtlKind::Label, 1740, 420, 360, 195, "Ｓ＝"},
-        {"txt_S", CtlKind::Text, 2100, 360, 675, 270},
-        {"lbl_S2", CtlKind::Label, 2820, 420, 435, 195, "N/m2"},
-        {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195, "多雪区域"},
-    }, frame);
-    snow_.add(opt("opt_S1"));
-    snow_.add(opt("opt_S2"));
+    ctl_.build(kGroups);
+    addOptions(snow_, {"opt_S1", "opt_S2"});
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
     opt("opt_S2")->onClick = [this] { snowChosen(true); };
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3840;
-    L.slotLeft = 7320;
-    L.slotTop = 4380;
-    L.printTop = 6900;
-    buildCaseControls(L);
-
-    // Editing: the two Enter chains, and which events clear the results.
-    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
-    wireText(box("txt_o"), box("txt_N"), ClearOnClick);
-    wireText(box("txt_N"), box("txt_G"), ClearOnClick);
-    wireText(box("txt_G"), nullptr, numbers);
-    wireText(box("txt_S"), nullptr, numbers);
-    wireText(box("txt_L1"), box("txt_L2"), numbers);
-    wireText(box("txt_L2"), box("txt_L3"), numbers);
-    wireText(box("txt_L3"), box("txt_B"), numbers);
-    wireText(box("txt_B"), box("txt_H"), numbers);
-    wireText(box("txt_H"), box("txt_PT"), numbers);
-    wireText(box("txt_PT"), box("txt_PH"), numbers);
-    wireText(box("txt_PH"), calc, numbers);
-    for (const char* o : {"opt_S1", "opt_S2"}) wireFocusClears(opt(o)->button());
-    wireFocusClears(heavySnow());
-
-    // Input method on focus: full-width for the § number, the method left on
-    // for the place, direct input for the numbers; the plate boxes leave it.
-    box("txt_o")->setInputMethodHints(Qt::ImhPreferNumbers);
-    for (const char* n : {"txt_G", "txt_S", "txt_L1", "txt_L2", "txt_L3", "txt_B", "txt_H"})
-        box(n)->setInputMethodHints(Qt::ImhPreferLatin);
-
-    // Tab order: Enter and Tab part after the width, and the height comes last.
-    QList<QWidget*> order;
-    for (const char* n : {"txt_o", "txt_N", "txt_G", "opt_S1", "opt_S2", "txt_S", "chk_yuki", "txt_L1", "txt_L2",
-                          "txt_L3", "txt_B", "txt_PT", "txt_PH", "cmd1", "cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2",
-                          "cmd3"})
-        order << ctl_.widget(QString::fromUtf8(n));
-    for (int n = slotCount(); n >= 1; --n) order << slotTick(n);
-    for (int n = 1; n <= slotCount(); ++n) order << slotOption(n);
-    order << box("txt_H");
-    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    buildCaseControls(kSlots);
+    wire(kEditing);
+    orderTabs(kTabOrder);
 }
 
 // The snow box, its labels and the heavy-snow tick follow the option.

@@ -109,6 +109,83 @@ protected:
     }
 };
 
+// The form's controls (twips), in creation order.
+const ControlSpec kControls[] = {
+    {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
+    {"txt_o", CtlKind::Text, 420, 60, 495, 270},
+    {"Label2", CtlKind::Label, 960, 120, 2000, 315, "間柱の設計", kGothic, 14.25},
+    {"lbl_Cn", CtlKind::Label, 4020, 540, 1080, 195, "間柱の記号："},
+    {"txt_C", CtlKind::Text, 5100, 480, 915, 270},
+    {"lbl_Hn", CtlKind::Label, 6420, 540, 1260, 195, "間柱高さ：Ｈ＝"},
+    {"txt_H", CtlKind::Text, 7680, 480, 675, 270},
+    {"lbl_Hu", CtlKind::Label, 8400, 510, 600, 255, "m", kGothic, 11.25},
+    {"lbl_LKn", CtlKind::Label, 6240, 840, 1440, 195, "支点間長さ：Lk＝"},
+    {"txt_LK", CtlKind::Text, 7680, 780, 675, 270},
+    {"lbl_LKu", CtlKind::Label, 8400, 810, 600, 255, "m", kGothic, 11.25},
+    {"lbl_LKnote", CtlKind::WrapLabel, 6180, 1140, 2880, 420, "（中間梁、座屈止めが有る場合は、　その間の最大距離）",
+     kGothic, 8.25},
+    {"lbl_Bn", CtlKind::Label, 6660, 1680, 1020, 195, "負担巾：B＝"},
+    {"txt_B", CtlKind::Text, 7680, 1620, 675, 270},
+    {"lbl_Bu", CtlKind::Label, 8400, 1650, 600, 255, "m", kGothic, 11.25},
+    {"lbl_Gn", CtlKind::Label, 5400, 1980, 2280, 195, "固定荷重(自重を除く)：G＝"},
+    {"txt_G", CtlKind::Text, 7680, 1920, 675, 270},
+    {"lbl_Gu", CtlKind::Label, 8400, 1980, 600, 195, "N/m2"},
+    {"lbl_Jn", CtlKind::Label, 6420, 2280, 1260, 195, "間柱自重：hG＝"},
+    {"txt_J", CtlKind::Text, 7680, 2220, 675, 270},
+    {"lbl_Ju", CtlKind::Label, 8400, 2280, 600, 195, "N/m"},
+    {"lbl_Wn", CtlKind::Label, 6660, 2580, 1020, 195, "風圧力：W＝"},
+    {"txt_W", CtlKind::Text, 7680, 2520, 675, 270},
+    {"lbl_Wu", CtlKind::Label, 8400, 2580, 600, 195, "N/m2"},
+    {"lbl_cbo2", CtlKind::Label, 6420, 2880, 1260, 195, "たわみの限度："},
+    {"cbo2", CtlKind::List, 7680, 2820, 975, 300},
+    {"cmd1", CtlKind::Button, 3960, 5640, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 4320, 6060, 1800, 195, "σb/ｆb＋σc/ｆc＝"},
+    {"lbl2", CtlKind::Caption, 5220, 6300, 540, 195},
+    {"lbl3", CtlKind::Caption, 5760, 6300, 1155, 195},
+    {"lbl4", CtlKind::Caption, 4320, 6540, 420, 195, "δ＝"},
+    {"lbl5", CtlKind::Caption, 4740, 6540, 540, 195},
+    {"lbl6", CtlKind::Caption, 5280, 6540, 1575, 195},
+    {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
+     "計算→結果の保存→表示又は印刷　保存された間柱には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
+     "変更する間柱の選択→変更→計算→結果の保存　　削除する間柱の選択→削除"},
+    {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
+    {"Line2", CtlKind::VLine, 3900, 420, 15, 6420},
+    {"Line3", CtlKind::HLine, 3900, 3180, 5205, 15},
+    {"Line4", CtlKind::VLine, 6960, 3180, 15, 4140},
+    {"Line5", CtlKind::HLine, 3900, 5580, 3060, 15},
+    {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
+};
+const ControlSpec kSectionControls[] = {
+    {"lbl_gs", CtlKind::Label, 120, 60, 1400, 195, "使用材料"},
+    {"Line_gs", CtlKind::HLine, 120, 270, 2715, 15},
+    {"opt_h", CtlKind::RadioOpt, 120, 360, 2715, 255, "Ｈ型鋼"},
+    {"opt_k1", CtlKind::RadioOpt, 120, 660, 2715, 255, "角型鋼管"},
+    {"opt_rm", CtlKind::RadioOpt, 120, 960, 2715, 255, "リップみぞ形鋼"},
+    {"opt_rm1", CtlKind::RadioOpt, 120, 1260, 2715, 255, "リップみぞ形鋼×２ ( Ｉ形 )"},
+    {"opt_rm2", CtlKind::RadioOpt, 120, 1560, 2715, 255, "リップみぞ形鋼×２ ( 箱形 )"},
+    {"cbo1", CtlKind::List, 120, 1860, 2715, 315, "", kGothic, 9.75},
+};
+const GroupSpec kGroups[] = {{"Frame1", 3960, 3240, 2955, 2295, kSectionControls, kPGothic, 9}};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
+
+// Editing: a click or a key clears the shown results; typing in the width
+// box does not, a double click there does. Every key in the limit list
+// clears, Enter included.
+constexpr int kUsual = ClearOnClick | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_o", "txt_C", kUsual},
+    {"txt_C", "txt_H", kUsual},
+    {"txt_H", "txt_LK", kUsual},
+    {"txt_LK", "txt_B", kUsual},
+    {"txt_B", "txt_G", ClearOnClick | ClearOnDblClick},
+    {"txt_G", "txt_J", kUsual},
+    {"txt_J", "txt_W", kUsual},
+    {"txt_W", "cbo2", kUsual},
+    {"cbo2", nullptr, ClearOnFocus | ClearOnEdit},
+    {"Frame1", nullptr, ClearOnFocus},
+};
+
 }  // namespace
 
 Form5::Form5(QWidget* parent) : ItemForm(ItemId::Mabasira, parent) { build(); }
@@ -116,101 +193,32 @@ Form5::Form5(QWidget* parent) : ItemForm(ItemId::Mabasira, parent) { build(); }
 OptionBase* Form5::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form5::build() {
-    auto* sketch = new StudSketch(this);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 60, 480, 3780, 6300);
-
-    ctl_.build({
-        {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
-        {"txt_o", CtlKind::Text, 420, 60, 495, 270},
-        {"Label2", CtlKind::Label, 960, 120, 2000, 315, "間柱の設計", kGothic, 14.25},
-        {"lbl_Cn", CtlKind::Label, 4020, 540, 1080, 195, "間柱の記号："},
-        {"txt_C", CtlKind::Text, 5100, 480, 915, 270},
-        {"lbl_Hn", CtlKind::Label, 6420, 540, 1260, 195, "間柱高さ：Ｈ＝"},
-        {"txt_H", CtlKind::Text, 7680, 480, 675, 270},
-        {"lbl_Hu", CtlKind::Label, 8400, 510, 600, 255, "m", kGothic, 11.25},
-        {"lbl_LKn", CtlKind::Label, 6240, 840, 1440, 195, "支点間長さ：Lk＝"},
-        {"txt_LK", CtlKind::Text, 7680, 780, 675, 270},
-        {"lbl_LKu", CtlKind::Label, 8400, 810, 600, 255, "m", kGothic, 11.25},
-        {"lbl_LKnote", CtlKind::WrapLabel, 6180, 1140, 2880, 420, "（中間梁、座屈止めが有る場合は、　その間の最大距離）",
-         kGothic, 8.25},
-        {"lbl_Bn", CtlKind::Label, 6660, 1680, 1020, 195, "負担巾：B＝"},
-        {"txt_B", CtlKind::Text, 7680, 1620, 675, 270},
-        {"lbl_Bu", CtlKind::Label, 8400, 1650, 600, 255, "m", kGothic, 11.25},
-        {"lbl_Gn", CtlKind::Label, 5400, 1980, 2280, 195, "固定荷重(自重を除く)：G＝"},
-        {"txt_G", CtlKind::Text, 7680, 1920, 675, 270},
-        {"lbl_Gu", CtlKind::Label, 8400, 1980, 600, 195, "N/m2"},
-        {"lbl_Jn", CtlKind::Label, 6420, 2280, 1260, 195, "間柱自重：hG＝"},
-        {"txt_J", CtlKind::Text, 7680, 2220, 675, 270},
-        {"lbl_Ju", CtlKind::Label, 8400, 2280, 600, 195, "N/m"},
-        {"lbl_Wn", CtlKind::Label, 6660, 2580, 1020, 195, "風圧力：W＝"},
-        {"txt_W", CtlKind::Text, 7680, 2520, 675, 270},
-        {"lbl_Wu", CtlKind::Label, 8400, 2580, 600, 195, "N/m2"},
-        {"lbl_cbo2", CtlKind::Label, 6420, 2880, 1260, 195, "たわみの限度："},
-        {"cbo2", CtlKind::List, 7680, 2820, 975, 300},
-        {"cmd1", CtlKind::Button, 3960, 5640, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 4320, 6060, 1800, 195, "σb/ｆb＋σc/ｆc＝"},
-        {"lbl2", CtlKind::Caption, 5220, 6300, 540, 195},
-        {"lbl3", CtlKind::Caption, 5760, 6300, 1155, 195},
-        {"lbl4", CtlKind::Caption, 4320, 6540, 420, 195, "δ＝"},
-        {"lbl5", CtlKind::Caption, 4740, 6540, 540, 195},
-        {"lbl6", CtlKind::Caption, 5280, 6540, 1575, 195},
-        {"lbl_help1", CtlKind::Label, 240, 6900, 6700, 195,
-         "計算→結果の保存→表示又は印刷　保存された間柱には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 240, 7140, 6700, 195,
-         "変更する間柱の選択→変更→計算→結果の保存　　削除する間柱の選択→削除"},
-        {"Line1", CtlKind::HLine, 0, 420, 9105, 30},
-        {"Line2", CtlKind::VLine, 3900, 420, 15, 6420},
-        {"Line3", CtlKind::HLine, 3900, 3180, 5205, 15},
-        {"Line4", CtlKind::VLine, 6960, 3180, 15, 4140},
-        {"Line5", CtlKind::HLine, 3900, 5580, 3060, 15},
-        {"Line6", CtlKind::HLine, 0, 6840, 9105, 15},
-    });
+    ctl_.place(new StudSketch(this), "Picture1", 60, 480, 3780, 6300);
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    QWidget* group = ctl_.group("Frame1", 3960, 3240, 2955, 2295);
-    group->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"lbl_gs", CtlKind::Label, 120, 60, 1400, 195, "使用材料"},
-        {"Line_gs", CtlKind::HLine, 120, 270, 2715, 15},
-        {"opt_h", CtlKind::RadioOpt, 120, 360, 2715, 255, "Ｈ型鋼"},
-        {"opt_k1", CtlKind::RadioOpt, 120, 660, 2715, 255, "角型鋼管"},
-        {"opt_rm", CtlKind::RadioOpt, 120, 960, 2715, 255, "リップみぞ形鋼"},
-        {"opt_rm1", CtlKind::RadioOpt, 120, 1260, 2715, 255, "リップみぞ形鋼×２ ( Ｉ形 )"},
-        {"opt_rm2", CtlKind::RadioOpt, 120, 1560, 2715, 255, "リップみぞ形鋼×２ ( 箱形 )"},
-        {"cbo1", CtlKind::List, 120, 1860, 2715, 315, "", kGothic, 9.75},
-    }, group);
+    ctl_.build(kGroups);
     std::vector<FamilyChoice> choices;
     for (int i = 0; i < 5; ++i) {
         family_.add(opt(kFamilyOptions[i]));
         choices.push_back({opt(kFamilyOptions[i]), kFamilies[i], kDefaultRows[i]});
     }
     sections_.init(this, list("cbo1"), choices, kFamilies);
+    buildCaseControls(kSlots);
+    wireEditing();
 
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3240;
-    L.slotLeft = 7320;
-    L.slotTop = 3780;
-    L.printTop = 6900;
-    buildCaseControls(L);
+    // Load.
+    opt("opt_h")->button()->setChecked(true);
+    sections_.fill(SectionFamily::h, 15);
+    AddDeflectionLimitRows(list("cbo2"));
+    list("cbo2")->setListIndex(2);
+}
 
-    // Editing: a click or a key clears the shown results; typing in the
-    // width box does not, a double click there does.
-    const int usual = ClearOnClick | ClearOnEdit;
-    wireText(box("txt_o"), box("txt_C"), usual);
-    wireText(box("txt_C"), box("txt_H"), usual);
-    wireText(box("txt_H"), box("txt_LK"), usual);
-    wireText(box("txt_LK"), box("txt_B"), usual);
-    wireText(box("txt_B"), box("txt_G"), ClearOnClick | ClearOnDblClick);
-    wireText(box("txt_G"), box("txt_J"), usual);
-    wireText(box("txt_J"), box("txt_W"), usual);
-    wireText(box("txt_W"), list("cbo2"), usual);
-    wireList(list("cbo2"), nullptr, true, true);  // every key clears, Enter included
+void Form5::wireEditing() {
+    wire(kEditing);
     // A key in the section list empties the shown results and nothing more;
     // Enter moves on to "計　算" first.
     ListBox* cbo1 = list("cbo1");
+    auto* calc = ctl_.get<QPushButton>("cmd1");
     cbo1->onGotFocus = [this] { Hyouji_3(); };
     cbo1->onKey = [this] { emptyResultCaptions(); };
     cbo1->onEnter = [this, calc] {
@@ -218,13 +226,6 @@ void Form5::build() {
         emptyResultCaptions();
         return true;
     };
-    for (const char* o : kFamilyOptions) wireFocusClears(opt(o)->button());
-
-    // Load.
-    opt("opt_h")->button()->setChecked(true);
-    sections_.fill(SectionFamily::h, 15);
-    AddDeflectionLimitRows(list("cbo2"));
-    list("cbo2")->setListIndex(2);
 }
 
 void Form5::Hensuu() {

@@ -47,6 +47,7 @@ public:
 
 private:
     void build();
+    void wireEditing();
     StudInputs inputsFromForm(const SectionProperties& section) const;
     void emptyResultCaptions();
 

@@ -1,6 +1,7 @@
 #include "items/windbeam/windbeam_calc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "items/framework/calc_kit.h"
 
@@ -14,10 +15,9 @@ double SimpleSpanDeflection(double w, double L, double I) {
     return 5 * (w / 100) * std::pow(100 * L, 4) / (calc::DeflectionConstant(384) * I);
 }
 
-}  // namespace
-
-WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
-    WindBeamResults r;
+// The flange and shear areas: from the section's dimensions for a listed
+// family, as typed otherwise.
+void SectionAreas(const WindBeamInputs& in, WindBeamResults& r) {
     if (in.familyChosen) {
         const double H = in.SectionDepth, B = in.SectionWidth;
         const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
@@ -29,32 +29,34 @@ WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
         r.SectionShearAreaX = in.SectionShearAreaX;
         r.SectionShearAreaY = in.SectionShearAreaY;
     }
+}
 
-    auto refuse = [&r](WindBeamFault fault) {
-        WindBeamResults out;
-        out.fault = fault;
-        out.SectionFlangeArea = r.SectionFlangeArea;
-        out.SectionShearAreaX = r.SectionShearAreaX;
-        out.SectionShearAreaY = r.SectionShearAreaY;
-        return out;
-    };
-    const double L = in.WindBeamLength, Lb = in.WindBeamUnbracedLength;
-    const double H1 = in.WindBeamTributaryHeightUpper, H2 = in.WindBeamTributaryHeightLower;
-    if (!AllFinite({L, Lb, H1, H2, in.WindBeamWallDeadLoadUpper, in.WindBeamWallDeadLoadLower,
+// The first value the calculation cannot take (a divisor of 0 or less, or a
+// value that is not finite); None when all are sound.
+WindBeamFault InputFault(const WindBeamInputs& in, const WindBeamResults& r) {
+    if (!AllFinite({in.WindBeamLength, in.WindBeamUnbracedLength, in.WindBeamTributaryHeightUpper,
+                    in.WindBeamTributaryHeightLower, in.WindBeamWallDeadLoadUpper, in.WindBeamWallDeadLoadLower,
                     in.WindBeamSelfWeight, in.WindBeamWindPressure, in.SectionDepth, r.SectionFlangeArea,
                     r.SectionShearAreaX, r.SectionShearAreaY, in.SectionZx, in.SectionZy, in.SectionIx,
                     in.SectionIy}))
-        return refuse(WindBeamFault::NotFinite);
-    if (!Positive(Lb)) return refuse(WindBeamFault::UnbracedLength);
-    if (!Positive(in.SectionDepth)) return refuse(WindBeamFault::Depth);
-    if (!Positive(r.SectionFlangeArea)) return refuse(WindBeamFault::FlangeArea);
-    if (!Positive(in.SectionZx)) return refuse(WindBeamFault::Zx);
-    if (!Positive(in.SectionZy)) return refuse(WindBeamFault::Zy);
-    if (!Positive(r.SectionShearAreaX)) return refuse(WindBeamFault::ShearAreaX);
-    if (!Positive(r.SectionShearAreaY)) return refuse(WindBeamFault::ShearAreaY);
-    if (!Positive(in.SectionIx)) return refuse(WindBeamFault::Ix);
-    if (!Positive(in.SectionIy)) return refuse(WindBeamFault::Iy);
+        return WindBeamFault::NotFinite;
+    const std::pair<double, WindBeamFault> divisors[] = {
+        {in.WindBeamUnbracedLength, WindBeamFault::UnbracedLength}, {in.SectionDepth, WindBeamFault::Depth},
+        {r.SectionFlangeArea, WindBeamFault::FlangeArea},           {in.SectionZx, WindBeamFault::Zx},
+        {in.SectionZy, WindBeamFault::Zy},                          {r.SectionShearAreaX, WindBeamFault::ShearAreaX},
+        {r.SectionShearAreaY, WindBeamFault::ShearAreaY},           {in.SectionIx, WindBeamFault::Ix},
+        {in.SectionIy, WindBeamFault::Iy},
+    };
+    for (const auto& [value, fault] : divisors)
+        if (!Positive(value)) return fault;
+    return WindBeamFault::None;
+}
 
+// Loads, moments and shears of the simple span, the allowable bending
+// stress, the stresses and the long- and short-term ratios.
+void Stresses(const WindBeamInputs& in, WindBeamResults& r) {
+    const double L = in.WindBeamLength, Lb = in.WindBeamUnbracedLength;
+    const double H1 = in.WindBeamTributaryHeightUpper, H2 = in.WindBeamTributaryHeightLower;
     const double wx = (H1 + H2) * in.WindBeamWindPressure;
     const double wy = H1 * in.WindBeamWallDeadLoadUpper + H2 * in.WindBeamWallDeadLoadLower + in.WindBeamSelfWeight;
     r.WindBeamLoadX = wx;
@@ -81,19 +83,42 @@ WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
     r.WindBeamBendingRatioShort = r.WindBeamBendingStressX / (r.WindBeamAllowableBendingStress * 1000 * 1.5) +
                                   r.WindBeamBendingStressY / WindBeamFbyShort;
     r.WindBeamShearRatioShort = r.WindBeamShearStressX / WindBeamFsShort + r.WindBeamShearStressY / WindBeamFsShort;
+}
 
-    r.WindBeamDeflectionX = SimpleSpanDeflection(wx, L, in.SectionIx);
-    r.WindBeamDeflectionY = SimpleSpanDeflection(wy, L, in.SectionIy);
+void Deflections(const WindBeamInputs& in, WindBeamResults& r) {
+    r.WindBeamDeflectionX = SimpleSpanDeflection(r.WindBeamLoadX, in.WindBeamLength, in.SectionIx);
+    r.WindBeamDeflectionY = SimpleSpanDeflection(r.WindBeamLoadY, in.WindBeamLength, in.SectionIy);
     r.WindBeamDeflection = std::sqrt(r.WindBeamDeflectionX * r.WindBeamDeflectionX +
                                      r.WindBeamDeflectionY * r.WindBeamDeflectionY);
+}
 
-    if (!calc::AllPrintable({r.WindBeamLoadX, r.WindBeamLoadY, r.WindBeamMomentX, r.WindBeamMomentY,
-                             r.WindBeamShearX, r.WindBeamShearY, r.WindBeamBucklingStress,
-                             r.WindBeamAllowableBendingStress, r.WindBeamBendingStressX, r.WindBeamBendingStressY,
-                             r.WindBeamShearStressX, r.WindBeamShearStressY, r.WindBeamBendingRatioLong,
-                             r.WindBeamShearRatioLong, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
-                             r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection}))
-        return refuse(WindBeamFault::NotFinite);
+bool Printable(const WindBeamResults& r) {
+    return calc::AllPrintable({r.WindBeamLoadX, r.WindBeamLoadY, r.WindBeamMomentX, r.WindBeamMomentY,
+                               r.WindBeamShearX, r.WindBeamShearY, r.WindBeamBucklingStress,
+                               r.WindBeamAllowableBendingStress, r.WindBeamBendingStressX, r.WindBeamBendingStressY,
+                               r.WindBeamShearStressX, r.WindBeamShearStressY, r.WindBeamBendingRatioLong,
+                               r.WindBeamShearRatioLong, r.WindBeamBendingRatioShort, r.WindBeamShearRatioShort,
+                               r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection});
+}
+
+}  // namespace
+
+WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
+    WindBeamResults r;
+    SectionAreas(in, r);
+    // A refused case keeps only its section areas.
+    auto refuse = [&r](WindBeamFault fault) {
+        WindBeamResults out;
+        out.fault = fault;
+        out.SectionFlangeArea = r.SectionFlangeArea;
+        out.SectionShearAreaX = r.SectionShearAreaX;
+        out.SectionShearAreaY = r.SectionShearAreaY;
+        return out;
+    };
+    if (const WindBeamFault fault = InputFault(in, r); fault != WindBeamFault::None) return refuse(fault);
+    Stresses(in, r);
+    Deflections(in, r);
+    if (!Printable(r)) return refuse(WindBeamFault::NotFinite);
     r.WindBeamDeflectionDivisor = calc::DeflectionLimitDivisor(in.WindBeamDeflectionLimitRow);
     r.valid = true;
     return r;

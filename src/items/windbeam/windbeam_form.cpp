@@ -97,101 +97,100 @@ void DrawWindBeamSketch(SketchPainter& s) {
 
 }  // namespace
 
+namespace {
+
+const ControlSpec kControls[] = {
+    {"lbl_sec", CtlKind::Label, 180, 120, 255, 195, "§"},
+    {"txt_S", CtlKind::Text, 420, 60, 375, 270},
+    {"lbl_title", CtlKind::Label, 840, 120, 1275, 195, "耐風梁の設計"},
+    {"lbl_B", CtlKind::Label, 4260, 600, 1320, 195, "耐風梁の記号："},
+    {"txt_B", CtlKind::Text, 5580, 540, 675, 270},
+    {"lbl_LBnote", CtlKind::WrapLabel, 6600, 600, 2295, 315, "(中間梁、座屈止めが有る場合は、その間の最大距離)", kGothic, 8.25},
+    {"lbl_L", CtlKind::Label, 4140, 1020, 1440, 195, "耐風梁長さ：Ｌ＝"},
+    {"txt_L", CtlKind::Text, 5580, 960, 675, 270},
+    {"lbl_Lu", CtlKind::Label, 6300, 1020, 240, 255, "m", kGothic, 11.25},
+    {"lbl_LB", CtlKind::Label, 6600, 1020, 1440, 195, "支点間長さ：Lb＝"},
+    {"txt_LB", CtlKind::Text, 8040, 960, 675, 270},
+    {"lbl_LBu", CtlKind::Label, 8760, 1020, 240, 255, "m", kGothic, 11.25},
+    {"lbl_H1", CtlKind::Label, 4320, 1380, 1260, 195, "負担高さ：H1＝"},
+    {"txt_H1", CtlKind::Text, 5580, 1320, 675, 270},
+    {"lbl_H1u", CtlKind::Label, 6300, 1380, 240, 255, "m", kGothic, 11.25},
+    {"lbl_H2", CtlKind::Label, 6840, 1380, 360, 195, "H2＝"},
+    {"txt_H2", CtlKind::Text, 7200, 1320, 675, 270},
+    {"lbl_H2u", CtlKind::Label, 7920, 1380, 240, 255, "m", kGothic, 11.25},
+    {"lbl_G1", CtlKind::Label, 4320, 1740, 1260, 195, "固定荷重：G1＝"},
+    {"txt_G1", CtlKind::Text, 5580, 1680, 675, 270},
+    {"lbl_G1u", CtlKind::Label, 6300, 1740, 480, 195, "N/m2"},
+    {"lbl_G2", CtlKind::Label, 6840, 1740, 360, 195, "G2＝"},
+    {"txt_G2", CtlKind::Text, 7200, 1680, 675, 270},
+    {"lbl_G2u", CtlKind::Label, 7920, 1740, 480, 195, "N/m2"},
+    {"lbl_J", CtlKind::Label, 4140, 2100, 1440, 195, "耐風梁自重：tG＝"},
+    {"txt_J", CtlKind::Text, 5580, 2040, 675, 270},
+    {"lbl_Ju", CtlKind::Label, 6300, 2100, 480, 195, "N/m"},
+    {"lbl_W", CtlKind::Label, 4560, 2460, 1020, 195, "風荷重：W＝"},
+    {"txt_W", CtlKind::Text, 5580, 2400, 675, 270},
+    {"lbl_Wu", CtlKind::Label, 6300, 2460, 480, 195, "N/m2"},
+    {"lbl_cbo2", CtlKind::Label, 4320, 2880, 1260, 195, "たわみの限度："},
+    {"cbo2", CtlKind::List, 5580, 2820, 975, 300},
+    {"cmd1", CtlKind::Button, 3960, 4920, 2955, 375, "計　算"},
+    {"lbl1", CtlKind::Caption, 4320, 5400, 495, 195},
+    {"lbl2", CtlKind::Caption, 4320, 5700, 1635, 195, "σb/ｆb＋σc/ｆc＝"},
+    {"lbl3", CtlKind::Caption, 5160, 5940, 495, 195},
+    {"lbl4", CtlKind::Caption, 5700, 5940, 975, 195},
+    {"lbl5", CtlKind::Caption, 4320, 6240, 735, 195, "τ/ｆs＝"},
+    {"lbl6", CtlKind::Caption, 5100, 6240, 495, 195},
+    {"lbl7", CtlKind::Caption, 5640, 6240, 975, 195},
+    {"lbl8", CtlKind::Caption, 4320, 6540, 375, 195, "δ＝"},
+    {"lbl9", CtlKind::Caption, 4740, 6540, 495, 195},
+    {"lbl10", CtlKind::Caption, 5220, 6540, 1575, 195},
+    {"lbl_help1", CtlKind::Label, 60, 6900, 6795, 195, "計算→結果の保存→表示又は印刷　保存された耐風梁には、チェックが入ります。"},
+    {"lbl_help2", CtlKind::Label, 60, 7140, 6795, 195, "変更する耐風梁の選択→変更→計算→結果の保存　　削除する耐風梁の選択→削除"},
+};
+const ControlSpec kSectionControls[] = {
+    {"lbl_gs", CtlKind::Label, 1140, 0, 900, 195, "使用材料"},
+    {"lin_gs", CtlKind::HLine, 0, 240, 2955, 15},
+    {"opt_h", CtlKind::RadioOpt, 120, 420, 1440, 255, "Ｈ型鋼"},
+    {"opt_m", CtlKind::RadioOpt, 120, 780, 1440, 255, "みぞ形鋼"},
+    {"cbo1", CtlKind::List, 120, 1080, 2715, 315, "", kGothic, 9.75},
+};
+const GroupSpec kGroups[] = {{"fra_s", 3960, 3240, 2955, 1575, kSectionControls, kPGothic, 9}};
+constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
+
+// Editing: the § box and the mark clear only on a click; the number boxes
+// on every event; Enter runs down the boxes and ends in txt_W.
+constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
+const EditRule kEditing[] = {
+    {"txt_S", "txt_B", ClearOnClick},
+    {"txt_B", "txt_L", ClearOnClick},
+    {"txt_L", "txt_LB", kNumbers},
+    {"txt_LB", "txt_H1", kNumbers},
+    {"txt_H1", "txt_H2", kNumbers},
+    {"txt_H2", "txt_G1", kNumbers},
+    {"txt_G1", "txt_G2", kNumbers},
+    {"txt_G2", "txt_J", kNumbers},
+    {"txt_J", "txt_W", kNumbers},
+    {"txt_W", nullptr, kNumbers},
+    {"fra_s", nullptr, ClearOnFocus},
+    {"cbo1", "cmd1", ClearOnFocus},
+    {"cbo2", nullptr, ClearOnFocus},
+};
+
+}  // namespace
+
 Form6::Form6(QWidget* parent) : ItemForm(ItemId::Taifubari, parent) { build(); }
 
 OptionBase* Form6::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form6::build() {
-    auto* sketch = new FormSketch(this, DrawWindBeamSketch);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(sketch, 0, 0, 9105, 7350);
-    sketch->lower();
-
-    ctl_.build({
-        {"lbl_sec", CtlKind::Label, 180, 120, 255, 195, "§"},
-        {"txt_S", CtlKind::Text, 420, 60, 375, 270},
-        {"lbl_title", CtlKind::Label, 840, 120, 1275, 195, "耐風梁の設計"},
-        {"lbl_B", CtlKind::Label, 4260, 600, 1320, 195, "耐風梁の記号："},
-        {"txt_B", CtlKind::Text, 5580, 540, 675, 270},
-        {"lbl_LBnote", CtlKind::WrapLabel, 6600, 600, 2295, 315, "(中間梁、座屈止めが有る場合は、その間の最大距離)",
-         kGothic, 8.25},
-        {"lbl_L", CtlKind::Label, 4140, 1020, 1440, 195, "耐風梁長さ：Ｌ＝"},
-        {"txt_L", CtlKind::Text, 5580, 960, 675, 270},
-        {"lbl_Lu", CtlKind::Label, 6300, 1020, 240, 255, "m", kGothic, 11.25},
-        {"lbl_LB", CtlKind::Label, 6600, 1020, 1440, 195, "支点間長さ：Lb＝"},
-        {"txt_LB", CtlKind::Text, 8040, 960, 675, 270},
-        {"lbl_LBu", CtlKind::Label, 8760, 1020, 240, 255, "m", kGothic, 11.25},
-        {"lbl_H1", CtlKind::Label, 4320, 1380, 1260, 195, "負担高さ：H1＝"},
-        {"txt_H1", CtlKind::Text, 5580, 1320, 675, 270},
-        {"lbl_H1u", CtlKind::Label, 6300, 1380, 240, 255, "m", kGothic, 11.25},
-        {"lbl_H2", CtlKind::Label, 6840, 1380, 360, 195, "H2＝"},
-        {"txt_H2", CtlKind::Text, 7200, 1320, 675, 270},
-        {"lbl_H2u", CtlKind::Label, 7920, 1380, 240, 255, "m", kGothic, 11.25},
-        {"lbl_G1", CtlKind::Label, 4320, 1740, 1260, 195, "固定荷重：G1＝"},
-        {"txt_G1", CtlKind::Text, 5580, 1680, 675, 270},
-        {"lbl_G1u", CtlKind::Label, 6300, 1740, 480, 195, "N/m2"},
-        {"lbl_G2", CtlKind::Label, 6840, 1740, 360, 195, "G2＝"},
-        {"txt_G2", CtlKind::Text, 7200, 1680, 675, 270},
-        {"lbl_G2u", CtlKind::Label, 7920, 1740, 480, 195, "N/m2"},
-        {"lbl_J", CtlKind::Label, 4140, 2100, 1440, 195, "耐風梁自重：tG＝"},
-        {"txt_J", CtlKind::Text, 5580, 2040, 675, 270},
-        {"lbl_Ju", CtlKind::Label, 6300, 2100, 480, 195, "N/m"},
-        {"lbl_W", CtlKind::Label, 4560, 2460, 1020, 195, "風荷重：W＝"},
-        {"txt_W", CtlKind::Text, 5580, 2400, 675, 270},
-        {"lbl_Wu", CtlKind::Label, 6300, 2460, 480, 195, "N/m2"},
-        {"lbl_cbo2", CtlKind::Label, 4320, 2880, 1260, 195, "たわみの限度："},
-        {"cbo2", CtlKind::List, 5580, 2820, 975, 300},
-        {"cmd1", CtlKind::Button, 3960, 4920, 2955, 375, "計　算"},
-        {"lbl1", CtlKind::Caption, 4320, 5400, 495, 195},
-        {"lbl2", CtlKind::Caption, 4320, 5700, 1635, 195, "σb/ｆb＋σc/ｆc＝"},
-        {"lbl3", CtlKind::Caption, 5160, 5940, 495, 195},
-        {"lbl4", CtlKind::Caption, 5700, 5940, 975, 195},
-        {"lbl5", CtlKind::Caption, 4320, 6240, 735, 195, "τ/ｆs＝"},
-        {"lbl6", CtlKind::Caption, 5100, 6240, 495, 195},
-        {"lbl7", CtlKind::Caption, 5640, 6240, 975, 195},
-        {"lbl8", CtlKind::Caption, 4320, 6540, 375, 195, "δ＝"},
-        {"lbl9", CtlKind::Caption, 4740, 6540, 495, 195},
-        {"lbl10", CtlKind::Caption, 5220, 6540, 1575, 195},
-        {"lbl_help1", CtlKind::Label, 60, 6900, 6795, 195,
-         "計算→結果の保存→表示又は印刷　保存された耐風梁には、チェックが入ります。"},
-        {"lbl_help2", CtlKind::Label, 60, 7140, 6795, 195,
-         "変更する耐風梁の選択→変更→計算→結果の保存　　削除する耐風梁の選択→削除"},
-    });
+    ctl_.place(new FormSketch(this, DrawWindBeamSketch), "Picture1", 0, 0, 9105, 7350)->lower();
+    ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
-    auto* calc = ctl_.get<QPushButton>("cmd1");
-
-    QWidget* gSection = ctl_.group("fra_s", 3960, 3240, 2955, 1575);
-    gSection->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
-    ctl_.build({
-        {"lbl_gs", CtlKind::Label, 1140, 0, 900, 195, "使用材料"},
-        {"lin_gs", CtlKind::HLine, 0, 240, 2955, 15},
-        {"opt_h", CtlKind::RadioOpt, 120, 420, 1440, 255, "Ｈ型鋼"},
-        {"opt_m", CtlKind::RadioOpt, 120, 780, 1440, 255, "みぞ形鋼"},
-        {"cbo1", CtlKind::List, 120, 1080, 2715, 315, "", kGothic, 9.75},
-    }, gSection);
-    for (const char* o : {"opt_h", "opt_m"}) family_.add(opt(o));
+    ctl_.build(kGroups);
+    addOptions(family_, {"opt_h", "opt_m"});
     sections_.init(this, list("cbo1"), {{opt("opt_h"), SectionFamily::h, 13}, {opt("opt_m"), SectionFamily::m, 8}},
                    {SectionFamily::h, SectionFamily::m});
-
-    SlotLayout L{};
-    L.saveLeft = 7020;
-    L.buttonsTop = 3240;
-    L.slotLeft = 7320;
-    L.slotTop = 3780;
-    L.printTop = 6900;
-    buildCaseControls(L);
-
-    // Editing: the § box and the mark clear only on a click; the number
-    // boxes on every event; Enter runs down the boxes and ends in txt_W.
-    const int numbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
-    wireText(box("txt_S"), box("txt_B"), ClearOnClick);
-    wireText(box("txt_B"), box("txt_L"), ClearOnClick);
-    const char* const chain[] = {"txt_L", "txt_LB", "txt_H1", "txt_H2", "txt_G1", "txt_G2", "txt_J", "txt_W"};
-    for (size_t i = 0; i < std::size(chain); ++i)
-        wireText(box(chain[i]), i + 1 < std::size(chain) ? box(chain[i + 1]) : nullptr, numbers);
-    for (const char* o : {"opt_h", "opt_m"}) wireFocusClears(opt(o)->button());
-    wireList(list("cbo1"), calc, true);
-    wireList(list("cbo2"), nullptr, true);
+    buildCaseControls(kSlots);
+    wire(kEditing);
 
     // Load: the H-sections with the narrow 200 × 100 chosen, limit 1/300.
     opt("opt_h")->button()->setChecked(true);
