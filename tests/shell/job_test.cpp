@@ -297,14 +297,27 @@ TEST_F(JobTest, PrintingCancelledIsSilentAndFailureIsReported) {
     storeCase(f, "4.2", "P2", "0.6");
     ui.shown.clear();
 
-    f->PrintSheets(true);  // cancelled
+    // Cancelled: nothing is reloaded, recomputed or drawn. The item file
+    // changed behind the form would be read by a reload.
+    const auto records = f->book().records;
+    const int caseNo = f->book().caseNo;
+    root->write("DataFile/P_Moya.text", QByteArray(root->bytes("DataFile/P_Moya.text")).replace("\"P1\"", "\"Q1\""));
+    State().CurrentItemNo = 1;
+    f->PrintSheets(true);
     EXPECT_EQ(ui.printerDialogs, 1);
     EXPECT_EQ(ui.printDocuments, QStringList{QStringLiteral("P_母屋")});
     EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(f->book().records, records);
+    EXPECT_EQ(f->book().caseNo, caseNo);
+    EXPECT_EQ(State().CurrentItemNo, 1);
+    EXPECT_EQ(State().Surface, nullptr);
 
     ui.printer = [] { return std::make_unique<RecordingSurface>(); };
     f->PrintSheets(true);
     EXPECT_TRUE(ui.shown.empty());
+    // A job that goes ahead reads the item file again first.
+    EXPECT_EQ(FieldText(f->book().records[0][1]), QStringLiteral("Q1"));
+    EXPECT_EQ(State().CurrentItemNo, 4);
 
     // A job that fails partway is aborted, never ended as if printed.
     QStringList printed;

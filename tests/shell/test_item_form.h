@@ -75,8 +75,15 @@ public:
         box("txt_v")->setText(value == 0 ? QString() : FileNumberText(value));
         label("lbl2")->setCaption(FieldText(r[3]));
     }
-    void DrawCaseBlock(int n) override {
-        Out().PrintText(QStringLiteral("             ◇ ") + FieldText(book().records[n - 1][1]));
+    // No results to recompute; a case's block is its place.
+    const SheetDescription& sheet() const override {
+        static const SheetDescription s{
+            .recompute = [](int, CaseRecord&) {},
+            .noVerdict = [](int) {},
+            .drawBlock = [](DrawingSurface& out, int, const CaseRecord& rec,
+                            double) { out.PrintText(QStringLiteral("             ◇ ") + FieldText(rec[1])); },
+        };
+        return s;
     }
 };
 

@@ -8,12 +8,9 @@
 #include "common/ui_seam.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 
 namespace R = brace_record;
-
-std::array<BraceResults, 11>& BraceResultArrays() { return JobResultArrays<BraceResults, 11>(); }
 
 namespace {
 
@@ -506,19 +503,3 @@ void Form8::Hiraku(const CaseRecord& r) {
 }
 
 QString Form8::CaseCaption() const { return box("txt_M")->text(); }
-
-void Form8::Keisan_P1() {
-    // Each stored case from its own record; no catalogue look-up.
-    auto& results = BraceResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateBrace(BraceInputsFromRecord(rec)); },
-                      [&results](int n) { results[n] = BraceResults{}; });
-}
-
-void Form8::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n))
-        DrawBraceBlock(Out(), *rec, BraceResultArrays()[n], paging_.PageOffsetY);
-}
-
-void Form8::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, BraceBlockTop); }
-
-void Form8::DrawAllCases() { DrawAllCasesTwoAPage(*this, paging_, BraceBlockTop, BracePageOffset); }

@@ -3,13 +3,9 @@
 #include <array>
 
 #include "items/brace/brace_calc.h"
-#include "items/framework/block_paging.h"
 #include "items/framework/item_form.h"
+#include "items/brace/brace_sheet.h"
 #include "items/framework/sections.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<BraceResults, 11>& BraceResultArrays();
 
 class Form8 : public ItemForm {
 public:
@@ -39,12 +35,6 @@ public:
     QString CaseCaption() const override;
     void RefreshSection() override;
     bool CanStore() override;
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a
-    void DrawCasePages(int caseNo) override;
-    void DrawAllCases() override;             // Keisan_P2
-
-    const BlockPaging& paging() const { return paging_; }
 
 private:
     void build();
@@ -55,7 +45,6 @@ private:
 
     SectionChooser sections_;
     OptionGroup material_, bolt_;
-    BlockPaging paging_;
     // The member and bolt behind the results on screen.
     SectionProperties shown_;
 };

@@ -2,6 +2,7 @@
 
 #include "items/brace/brace_record.h"
 #include "items/framework/sheet_kit.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 namespace R = brace_record;
@@ -144,4 +145,13 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
         else
             Failing(s, {line + " > fw=" + fw + "kN/cm2"});
     }
+}
+
+std::array<BraceResults, 11>& BraceResultArrays() { return JobResultArrays<BraceResults, 11>(); }
+
+const SheetDescription& BraceSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<BraceResultArrays, CalculateBrace, BraceInputsFromRecord, DrawBraceBlock>(
+            {.blockTop = BraceBlockTop, .lowerOffset = BracePageOffset});
+    return sheet;
 }

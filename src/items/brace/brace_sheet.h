@@ -7,6 +7,8 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/brace/brace_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 inline constexpr int BraceBlockTop = 1450;     // CurrentY of the body of an upper block
 inline constexpr int BracePageOffset = 7200;   // the lower block of a page
@@ -18,3 +20,9 @@ BraceInputs BraceInputsFromRecord(const CaseRecord& rec);
 // Keisan_P2a. r must be CalculateBrace of rec. Leaves the font at 11, the pen
 // width at 1 and the colour at 0.
 void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults& r, double pageOffsetY);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<BraceResults, 11>& BraceResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& BraceSheet();

@@ -6,13 +6,10 @@
 #include "items/deckplate/deckplate_record.h"
 #include "items/deckplate/deckplate_sheet.h"
 #include "items/framework/form_sketch.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/framework/sections.h"
 
 using namespace deckplate;
-
-std::array<DeckPlateResults, 11>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults, 11>(); }
 
 namespace {
 
@@ -423,26 +420,3 @@ void Form7::Hiraku(const CaseRecord& r) {
     else if (opt("opt_Z2")->value())
         list("cbo1")->setEnabled(false);
 }
-
-void Form7::Keisan_P1() {
-    // Each stored case from its own record and stored section; the section
-    // slots are not touched.
-    auto& results = DeckPlateResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateDeckPlate(DeckPlateInputsFromRecord(rec)); },
-                      [&results](int n) { results[n] = DeckPlateResults{}; });
-}
-
-void Form7::DrawHeading(const QString& sectionNo) {
-    ItemForm::DrawHeading(sectionNo);
-    Out().PrintText(QString::fromUtf8(DeckPerMetreLine));
-    Out().Print();
-}
-
-void Form7::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n))
-        DrawDeckPlateBlock(Out(), *rec, DeckPlateResultArrays()[n], paging_.PageOffsetY);
-}
-
-void Form7::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, DeckBlockTop); }
-
-void Form7::DrawAllCases() { DrawAllCasesTwoAPage(*this, paging_, DeckBlockTop, DeckLowerBlockOffset); }

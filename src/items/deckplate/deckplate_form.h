@@ -3,12 +3,8 @@
 #include <array>
 
 #include "items/deckplate/deckplate_calc.h"
-#include "items/framework/block_paging.h"
 #include "items/framework/item_form.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<DeckPlateResults, 11>& DeckPlateResultArrays();
+#include "items/deckplate/deckplate_sheet.h"
 
 class Form7 : public ItemForm {
 public:
@@ -38,13 +34,6 @@ public:
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     void RefreshSection() override;  // Buzai_dp
-    void Keisan_P1() override;
-    void DrawHeading(const QString& sectionNo) override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a
-    void DrawCasePages(int caseNo) override;  // the shown case alone, as an upper block
-    void DrawAllCases() override;             // Keisan_P2
-
-    const BlockPaging& paging() const { return paging_; }
 
 private:
     void build();
@@ -54,5 +43,4 @@ private:
     DeckPlateInputs inputsFromForm(const SectionProperties& listed) const;
 
     OptionGroup snow_, support_, section_;
-    BlockPaging paging_;
 };

@@ -2,6 +2,7 @@
 
 #include "items/deckplate/deckplate_record.h"
 #include "items/framework/sheet_kit.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 using namespace deckplate;
@@ -132,4 +133,21 @@ void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlat
                r.DeckBendingRatio);
 
     DeflectionLines(s, in.support, L, in.SectionIx, r);
+}
+
+std::array<DeckPlateResults, 11>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults, 11>(); }
+
+namespace {
+void drawHeading(DrawingSurface& s, const QString& sectionNo, const QString& title) {
+    DrawStandardHeading(s, sectionNo, title);
+    s.PrintText(QString::fromUtf8(DeckPerMetreLine));
+    s.Print();
+}
+}  // namespace
+
+const SheetDescription& DeckPlateSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<DeckPlateResultArrays, CalculateDeckPlate, DeckPlateInputsFromRecord, DrawDeckPlateBlock>(
+            {.drawHeading = drawHeading, .blockTop = DeckBlockTop, .lowerOffset = DeckLowerBlockOffset});
+    return sheet;
 }

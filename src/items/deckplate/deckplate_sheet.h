@@ -8,6 +8,8 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/deckplate/deckplate_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // Where the blocks of a page stand: the upper title at 1900, the lower one
 // 6800 further down.
@@ -24,3 +26,9 @@ inline const char* const DeckPerMetreLine = "            　　巾１ｍ当た�
 
 // One case block (Keisan_P2a). r must be CalculateDeckPlate of rec.
 void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r, double pageOffsetY);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<DeckPlateResults, 11>& DeckPlateResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& DeckPlateSheet();

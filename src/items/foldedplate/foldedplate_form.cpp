@@ -8,12 +8,9 @@
 #include "common/twips.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include "items/foldedplate/foldedplate_sheet.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 
 using namespace foldedplate;
-
-std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() { return JobResultArrays<FoldedPlateResults, 9>(); }
 
 namespace {
 
@@ -373,25 +370,4 @@ void Form10::Hiraku(const CaseRecord& r) {
     const double shown[] = {FoldedPlateSpan, FoldedPlateEavesLength, FoldedPlateRoofLoad, FoldedPlateSnowLoad,
                             FoldedPlateWindPressure, FoldedPlateWindSuction, FoldedPlateEavesWind};
     for (int i = 0; i < 7; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
-}
-
-void Form10::Keisan_P1() {
-    // Each stored case from its own record; the form is not read.
-    ForEachStoredCase(
-        [](int n, CaseRecord& rec) { FoldedPlateResultArrays()[n] = CalculateFoldedPlate(FoldedPlateInputsFromRecord(rec)); },
-        [](int n) { FoldedPlateResultArrays()[n] = FoldedPlateResults{}; });
-}
-
-void Form10::DrawHeading(const QString& sectionNo) {
-    DrawFoldedPlateHeading(Out(), sectionNo, QString::fromUtf8(item().chapterTitle));
-}
-
-void Form10::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n)) DrawFoldedPlateBlock(Out(), *rec, FoldedPlateResultArrays()[n]);
-}
-
-void Form10::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(1650);
-    DrawCaseBlock(n);
 }

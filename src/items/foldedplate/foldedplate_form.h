@@ -4,10 +4,7 @@
 
 #include "items/foldedplate/foldedplate_calc.h"
 #include "items/framework/item_form.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays();
+#include "items/foldedplate/foldedplate_sheet.h"
 
 class Form10 : public ItemForm {
 public:
@@ -36,10 +33,6 @@ public:
     std::vector<RecordOptionGroup> OptionGroupFields() const override;
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
-    void Keisan_P1() override;
-    void DrawHeading(const QString& sectionNo) override;
-    void DrawCaseBlock(int caseNo) override;
-    void DrawCasePages(int caseNo) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "common/numfmt.h"
 #include "items/framework/sheet_kit.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 using namespace foldedplate;
@@ -229,4 +230,13 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
     DeflectionVerdict(s, lengthCm, FoldedPlateDeflectionDivisor, r.FoldedPlateDeflection);
 
     if (in.eaves) EavesPart(s, rec, r);
+}
+
+std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() { return JobResultArrays<FoldedPlateResults, 9>(); }
+
+const SheetDescription& FoldedPlateSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<FoldedPlateResultArrays, CalculateFoldedPlate, FoldedPlateInputsFromRecord, DrawFoldedPlateBlock>(
+            {.drawHeading = DrawFoldedPlateHeading, .blockTop = 1650});
+    return sheet;
 }

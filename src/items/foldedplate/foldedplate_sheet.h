@@ -7,9 +7,17 @@
 // heading).
 #include "common/drawing_surface.h"
 #include "items/foldedplate/foldedplate_record.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // The heading of the sheet: the common heading and the per-width line.
 void DrawFoldedPlateHeading(DrawingSurface& s, const QString& sectionNo, const QString& title);
 
 // Keisan_P2a. r must be CalculateFoldedPlate of the record's inputs.
 void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& FoldedPlateSheet();

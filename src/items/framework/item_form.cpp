@@ -14,7 +14,9 @@
 #include "common/ui_seam.h"
 #include "items/framework/case_slots_panel.h"
 #include "items/framework/results.h"
+#include "items/framework/sheet_commands.h"
 #include "items/framework/shell_services.h"
+#include "items/item_sheets.h"
 
 namespace {
 ShellServices* g_shell = nullptr;
@@ -138,21 +140,6 @@ SectionProperties ItemForm::ChosenSection() {
     SectionProperties chosen = CurrentSection();
     CurrentSection() = saved;
     return chosen;
-}
-
-void ItemForm::ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc,
-                                 const std::function<void(int)>& refused) {
-    auto& recs = book().records;
-    for (int n = 1; n <= item_.caseSlots && n <= static_cast<int>(recs.size()); ++n) {
-        if (!IsStoredCase(n)) continue;
-        recs[n - 1].resize(static_cast<size_t>(item_.recordFields));
-        QString why;
-        if (storedCaseRefused(n, &why))
-            refused(n);
-        else
-            calc(n, recs[n - 1]);
-    }
-    book().caseNo = item_.caseSlots + 1;
 }
 
 void ItemForm::clearVerdictOfStoredCase() {
@@ -415,44 +402,28 @@ void ItemForm::Reload() {
 
 // --- Sheets -----------------------------------------------------------------
 
-void DrawStandardHeading(const QString& sectionNo, const QString& title) {
-    DrawingSurface& s = Out();
-    for (int i = 0; i < 5; ++i) s.Print();
-    s.PrintText(QStringLiteral("            §") + sectionNo + title);
-    s.Print();
+const SheetDescription& ItemForm::sheet() const { return ItemSheet(item_.id); }
+
+SheetCases ItemForm::sheetCases() {
+    return {item_, book(), sheet(), paging_, [this](const CaseRecord& r) { return CheckStoredInputs(r); }};
 }
 
-void ItemForm::DrawHeading(const QString& sectionNo) {
-    DrawStandardHeading(sectionNo, QString::fromUtf8(item_.chapterTitle));
+void ItemForm::Keisan_P1() { RecomputeStoredCases(sheetCases()); }
+
+void ItemForm::DrawAllCases() { ::DrawAllCases(Out(), sheetCases()); }
+
+void ItemForm::DrawCasePages(int caseNo) { ::DrawCasePages(Out(), sheetCases(), caseNo); }
+
+void ItemForm::ShowSheet() { ShowSheetCommand(sheetCases(), selectedSlot(), hasResult(), ShowKeepsNextPage()); }
+
+void ItemForm::PreviewFirstPage() {
+    const int n = book().caseNo;
+    if (IsStoredCase(n)) DrawPreviewPage(Out(), sheetCases(), n);
 }
 
-void ItemForm::DrawAllCases() {
-    bool first = true;
-    for (int n = 1; n <= item_.caseSlots; ++n) {
-        if (!IsStoredCase(n)) continue;
-        book().caseNo = n;
-        if (first) {
-            DrawHeading(CaseSectionNo(n));
-        } else {
-            Out().NewPage();
-        }
-        first = false;
-        DrawCasePages(n);
-    }
-    book().caseNo = item_.caseSlots + 1;
-}
-
-void ItemForm::ShowSheet() {
-    int sel = selectedSlot();
-    if (!hasResult() || !sel || !IsStoredCase(sel)) {
-        message(QStringLiteral("計算データがありません。"));
-        return;
-    }
-    Keisan_P1();
-    book().caseNo = sel;
-    if (!Shell()->ShowPreview(ShowKeepsNextPage())) return;
-    DrawHeading(CaseSectionNo(sel));
-    DrawCaseBlock(sel);
+void ItemForm::PreviewNextPage() {
+    // Only while the case on the form has its second page.
+    if (ShowKeepsNextPage()) DrawPreviewNextPage(Out(), sheetCases(), book().caseNo);
 }
 
 QString ItemForm::printDocumentName() const {
@@ -462,33 +433,7 @@ QString ItemForm::printDocumentName() const {
     return State().JobName.isEmpty() ? item : State().JobName + QLatin1Char('_') + item;
 }
 
-void ItemForm::PrintSheets(bool all) {
-    int sel = selectedSlot();
-    bool have = all ? anyStoredCase() : (sel && IsStoredCase(sel));
-    if (!have) {
-        message(QStringLiteral("計算データがありません。"));
-        return;
-    }
-    std::unique_ptr<DrawingSurface> printer = Ui().openPrinter(printDocumentName());
-    if (!printer) return;  // cancelled
-    if (item_.itemNo) State().CurrentItemNo = *item_.itemNo;
-    Shell()->ReloadItem(item_.id);
-    Keisan_P1();
-    printer->SetFontSize(11);
-    printer->SetFontName(QString::fromUtf8(kMincho));
-    SetOutputSurface(printer.get());
-    if (all) {
-        DrawAllCases();
-    } else if (IsStoredCase(sel)) {
-        book().caseNo = sel;
-        DrawCasePages(sel);
-    }
-    if (printer->ok()) printer->EndDoc();
-    bool ok = printer->ok();
-    if (!ok) printer->Abort();
-    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
-    if (!ok) message(QStringLiteral("印刷できませんでした。"));
-}
+void ItemForm::PrintSheets(bool all) { PrintSheetsCommand(sheetCases(), all, selectedSlot(), printDocumentName()); }
 
 // --- Editing helpers --------------------------------------------------------
 

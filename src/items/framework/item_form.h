@@ -2,8 +2,9 @@
 // What all nine item forms share: the borderless child window, the job-name
 // label, the case slots with their ticks, the six case buttons, the item file
 // and the job-file block, the store/change/delete/open sequences, and the
-// show and print commands. Each item supplies its fields, checks, formulas
-// and sheet through the virtual hooks.
+// buttons of the show and print commands (driven by sheet_commands). Each
+// item supplies its fields, checks and formulas through the virtual hooks,
+// and its sheet through its sheet description.
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +22,7 @@
 #include "items/framework/form_builder.h"
 #include "items/framework/item_file.h"
 #include "items/framework/input_checks.h"
+#include "items/framework/sheet_description.h"
 
 // Where an item places its case controls (twips).
 struct SlotLayout {
@@ -97,6 +99,14 @@ public:
     void DeleteCase();        // cmd_E
     void ShowSheet();         // cmd_I
     void PrintSheets(bool all);  // cmd2 / cmd3
+    void Keisan_P1();         // recompute every stored case
+    void DrawAllCases();      // Keisan_P2, on the output surface
+    // Every page of one stored case on the output surface (print of the
+    // shown case).
+    void DrawCasePages(int caseNo);
+    // The preview windows' page menus (only the purlin has a second page).
+    void PreviewNextPage();
+    void PreviewFirstPage();
     QString printDocumentName() const;  // the print job and its PDF
     void Calculate();         // cmd1
     void Reload();            // Form2.<ItemWord>
@@ -123,16 +133,9 @@ public:
     // Whether the case on the form may be stored, asked by "計算結果の保存"
     // once the section slot is refreshed; a refusal shows its own message.
     virtual bool CanStore() { return true; }
-    virtual void Keisan_P1() {}           // recompute every saved case
-    virtual void DrawHeading(const QString& sectionNo);
-    virtual void DrawCaseBlock(int /*caseNo*/) {}  // Keisan_P2a
-    // Every page of one stored case on the printer (print-all and the print
-    // of the shown case); an item with a second page adds it here.
-    virtual void DrawCasePages(int caseNo) { DrawCaseBlock(caseNo); }
-    virtual void DrawAllCases();  // Keisan_P2
-    // The preview windows' page menus (only the purlin has a second page).
-    virtual void PreviewNextPage() {}
-    virtual void PreviewFirstPage() {}
+    // How the item's stored cases are recomputed and drawn.
+    virtual const SheetDescription& sheet() const;
+    // Whether the preview keeps its next-page menu for the case on the form.
     virtual bool ShowKeepsNextPage() const { return false; }
     virtual void AfterOpenSlot(int /*n*/) {}
 
@@ -148,11 +151,11 @@ public:
     // The section the list's chosen row gives (RefreshSection), without
     // changing the section slot: for trying a case before it is calculated.
     SectionProperties ChosenSection();
-    // Runs calc on every stored case with its record (sized to the item's
-    // fields), in slot order, and refused on each whose record fails the
-    // input checks; the case number is left past the last slot.
-    void ForEachStoredCase(const std::function<void(int, CaseRecord&)>& calc,
-                           const std::function<void(int)>& refused);
+    // The stored cases as the sheet commands read them, with the input
+    // checks that decide which get a verdict.
+    SheetCases sheetCases();
+    // Where the two-a-page print left its blocks (always the top once done).
+    const BlockPaging& paging() const { return paging_; }
 
 protected:
     void buildCaseControls(const SlotLayout& layout);
@@ -214,7 +217,5 @@ private:
     bool readFailed_ = false;
     bool restoring_ = false;  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     CaptionLabel* lblK_ = nullptr;
+    BlockPaging paging_;
 };
-
-// Sheet heading shared by every item.
-void DrawStandardHeading(const QString& sectionNo, const QString& title);

@@ -5,11 +5,8 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/girt/girt_sheet.h"
-
-std::array<GirtResults, 11>& GirtResultArrays() { return JobResultArrays<GirtResults, 11>(); }
 
 namespace {
 
@@ -395,36 +392,3 @@ void Form4::Hiraku(const CaseRecord& r) {
 }
 
 QString Form4::CaseCaption() const { return box("txt_M")->text(); }
-
-void Form4::Keisan_P1() {
-    // Each stored case from its own record and section; the section slots
-    // are not touched.
-    auto& results = GirtResultArrays();
-    ForEachStoredCase(
-        [&results](int n, CaseRecord& rec) {
-            const GirtResults r = CalculateGirt(GirtInputsFromRecord(rec));
-            if (r.valid && r.type == GirtType::Horizontal) {
-                rec[F_Awx - 1] = r.SectionShearAreaX;
-                rec[F_Awy - 1] = r.SectionShearAreaY;
-            }
-            results[n] = r;
-        },
-        [&results](int n) { results[n] = GirtResults{}; });
-}
-
-void Form4::DrawCaseBlock(int n) {
-    const CaseRecord* stored = storedRecord(n);
-    if (!stored) return;
-    const CaseRecord& rec = *stored;
-    const GirtResults& r = GirtResultArrays()[n];
-    if (FieldBool(rec[F_Dy - 1]))
-        DrawGirtHorizontalPage(Out(), rec, r);
-    else if (FieldBool(rec[F_Dt - 1]))
-        DrawGirtVerticalPage(Out(), rec, r);
-}
-
-void Form4::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(1450);
-    DrawCaseBlock(n);
-}

@@ -3,12 +3,9 @@
 #include <array>
 
 #include "items/framework/item_form.h"
+#include "items/girt/girt_sheet.h"
 #include "items/framework/sections.h"
 #include "items/girt/girt_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<GirtResults, 11>& GirtResultArrays();
 
 class Form4 : public ItemForm {
 public:
@@ -36,9 +33,6 @@ public:
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;   // Keisan_P2a or Keisan_P2b by the stored type
-    void DrawCasePages(int caseNo) override;
 
 private:
     void build();

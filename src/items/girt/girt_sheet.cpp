@@ -1,6 +1,7 @@
 #include "items/girt/girt_sheet.h"
 
 #include "items/framework/sheet_kit.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 
@@ -187,4 +188,28 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     PrintLine(s, QStringLiteral("                   =(5×") + F(r.GirtLoadX / 100, "0.0000") + "×" + F(lk, "0.0#")
                 + "^4)/(384×2.05×10^7×" + F(in.SectionIx, "0.0") + ")=" + F(r.GirtDeflection, "0.000") + "cm");
     SpanDeflectionVerdict(s, rec, r);
+}
+
+std::array<GirtResults, 11>& GirtResultArrays() { return JobResultArrays<GirtResults, 11>(); }
+
+namespace {
+// A horizontal girt's shear areas, as the calculation derives them.
+void completeRecord(CaseRecord& rec, const GirtResults& r) {
+    if (!r.valid || r.type != GirtType::Horizontal) return;
+    rec[kShearAreaX - 1] = r.SectionShearAreaX;
+    rec[kShearAreaY - 1] = r.SectionShearAreaY;
+}
+// Keisan_P2a or Keisan_P2b by the stored type.
+void drawGirtPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
+    if (FieldBool(rec[kHorizontal - 1]))
+        DrawGirtHorizontalPage(s, rec, r);
+    else if (FieldBool(rec[kVertical - 1]))
+        DrawGirtVerticalPage(s, rec, r);
+}
+}  // namespace
+
+const SheetDescription& GirtSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<GirtResultArrays, CalculateGirt, GirtInputsFromRecord, drawGirtPage, completeRecord>();
+    return sheet;
 }

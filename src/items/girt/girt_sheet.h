@@ -7,6 +7,8 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/girt/girt_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // The calculation inputs of a stored girt case (40-field record). Missing or
 // empty fields count as 0 / off, so any record gives inputs.
@@ -19,3 +21,9 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
 // Vertical girt page (Keisan_P2b): title, column sketch, derivation with the
 // buckling, combined and deflection checks. Sets no font size.
 void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<GirtResults, 11>& GirtResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& GirtSheet();

@@ -6,11 +6,8 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/twips.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/purlin/purlin_sheet.h"
-
-std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }
 
 namespace {
 
@@ -433,46 +430,4 @@ void Form3::Hiraku(const CaseRecord& r) {
     const double shown[] = {PurlinSpan, PurlinEavesLength, PurlinPitch, PurlinSlopeValue, PurlinRoofLoad,
                             PurlinSnowLoad, PurlinWindPressure, PurlinWindSuction, PurlinEavesWindSuction};
     for (int i = 0; i < 9; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
-}
-
-void Form3::Keisan_P1() {
-    // Each stored case from its own record and section; the section slots
-    // are not touched.
-    ForEachStoredCase(
-        [](int n, CaseRecord& rec) {
-            PurlinResults r = CalculatePurlin(PurlinInputsFromRecord(rec));
-            rec[F_Awx - 1] = r.SectionShearAreaX;
-            rec[F_Awy - 1] = r.SectionShearAreaY;
-            PurlinResultArrays()[n] = r;
-        },
-        [](int n) { PurlinResultArrays()[n] = PurlinResults{}; });
-}
-
-void Form3::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n)) DrawPurlinMainPage(Out(), *rec, PurlinResultArrays()[n]);
-}
-
-void Form3::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(1450);
-    DrawCaseBlock(n);
-    const CaseRecord* rec = storedRecord(n);
-    if (rec && FieldBool((*rec)[F_Ny - 1])) {
-        Out().NewPage();
-        DrawPurlinEavesPage(Out(), *rec, PurlinResultArrays()[n]);
-    }
-}
-
-void Form3::PreviewNextPage() {
-    const int n = book().caseNo;
-    const CaseRecord* rec = storedRecord(n);
-    if (!opt("opt_ny")->value() || !rec) return;
-    DrawPurlinEavesPage(Out(), *rec, PurlinResultArrays()[n]);
-}
-
-void Form3::PreviewFirstPage() {
-    const int n = book().caseNo;
-    if (!IsStoredCase(n)) return;
-    DrawHeading(CaseSectionNo(n));
-    DrawCaseBlock(n);
 }

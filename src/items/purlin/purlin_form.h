@@ -3,12 +3,9 @@
 #include <array>
 
 #include "items/framework/item_form.h"
+#include "items/purlin/purlin_sheet.h"
 #include "items/framework/sections.h"
 #include "items/purlin/purlin_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<PurlinResults, 9>& PurlinResultArrays();
 
 class Form3 : public ItemForm {
 public:
@@ -37,12 +34,7 @@ public:
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     void RefreshSection() override { sections_.refresh(); }
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;
-    void DrawCasePages(int caseNo) override;
     bool ShowKeepsNextPage() const override { return opt("opt_ny")->value(); }
-    void PreviewNextPage() override;
-    void PreviewFirstPage() override;
 
 private:
     void build();

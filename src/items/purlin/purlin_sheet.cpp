@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "items/framework/sheet_kit.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 
@@ -308,4 +309,23 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn19 + "=(" + wyc + "×" + L + "^4)/(8×2.05×10^7×" + F(in.SectionIy, "0.0") + ")=" + dy + "cm");
     DeflectionSumLine(s, r.PurlinEavesDeflectionX, r.PurlinEavesDeflectionY, r.PurlinEavesDeflection);
     DeflectionVerdict(s, lengthCm, r.PurlinEavesDeflectionDivisor, r.PurlinEavesDeflection);
+}
+
+std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }
+
+namespace {
+// The shear areas the calculation derives from the section.
+void completeRecord(CaseRecord& rec, const PurlinResults& r) {
+    rec[kShearAreaX - 1] = r.SectionShearAreaX;
+    rec[kShearAreaY - 1] = r.SectionShearAreaY;
+}
+bool hasEavesPage(const CaseRecord& rec) { return FieldBool(rec[kEavesOn - 1]); }
+}  // namespace
+
+const SheetDescription& PurlinSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<PurlinResultArrays, CalculatePurlin, PurlinInputsFromRecord, DrawPurlinMainPage, completeRecord>(
+            {.drawNextPage = DrawPageWithResults<PurlinResultArrays, DrawPurlinEavesPage>,
+             .printsNextPage = hasEavesPage});
+    return sheet;
 }

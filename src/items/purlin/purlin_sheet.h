@@ -8,6 +8,8 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/purlin/purlin_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // The calculation inputs of a stored purlin case (47-field record). Missing or
 // empty fields count as 0 / off, so any record gives inputs.
@@ -20,3 +22,9 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
 // Eaves page (Keisan_P2b): title at the top of the page, cantilever sketch,
 // derivation with the eaves checks. r must be CalculatePurlin of rec.
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<PurlinResults, 9>& PurlinResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& PurlinSheet();

@@ -10,14 +10,11 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/twips.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/secondarybeam/secondarybeam_record.h"
 #include "items/secondarybeam/sheets/secondarybeam_sheet.h"
 
 using namespace kobari;
-
-std::array<BeamResults, 31>& BeamResultArrays() { return JobResultArrays<BeamResults, 31>(); }
 
 namespace {
 
@@ -854,31 +851,4 @@ QString Form11::CaseCaption() const { return box("txt_B")->text(); }
 
 void Form11::AfterOpenSlot(int) {
     if (box("txt_o")->text().isEmpty()) box("txt_o")->setFocus(Qt::OtherFocusReason);
-}
-
-void Form11::Keisan_P11() {
-    // Each stored case from its own record and section values; neither the
-    // list nor the section slots take part.
-    auto& results = BeamResultArrays();
-    ForEachStoredCase(
-        [&results](int n, CaseRecord& rec) {
-            const BeamInputs in = InputsFromRecord(rec);
-            const BeamResults r = AnalyseBeam(in);
-            if (r.valid) {
-                rec[F_Af - 1] = r.SectionFlangeArea;
-                if (in.web != BeamWeb::None) rec[F_Aw - 1] = r.SectionShearArea;
-            }
-            results[n] = r;
-        },
-        [&results](int n) { results[n] = BeamResults{}; });
-}
-
-void Form11::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n)) DrawBeamPage(Out(), *rec, BeamResultArrays()[n]);
-}
-
-void Form11::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(1650);
-    DrawCaseBlock(n);
 }

@@ -4,12 +4,9 @@
 #include <array>
 
 #include "items/framework/item_form.h"
+#include "items/secondarybeam/sheets/secondarybeam_sheet.h"
 #include "items/framework/sections.h"
 #include "items/secondarybeam/secondarybeam_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<BeamResults, 31>& BeamResultArrays();
 
 class Form11 : public ItemForm {
 public:
@@ -45,11 +42,8 @@ public:
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }
-    void Keisan_P11();
-    void Keisan_P1() override { Keisan_P11(); }
+    void Keisan_P11() { Keisan_P1(); }  // the secondary beam's name for it
     void AfterOpenSlot(int n) override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P21a
-    void DrawCasePages(int caseNo) override;  // the page at its print position
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,14 +5,11 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/stair/stair_record.h"
 #include "items/stair/stair_sheet.h"
 
 using namespace stair;
-
-std::array<StairResults, 9>& StairResultArrays() { return JobResultArrays<StairResults, 9>(); }
 
 namespace {
 
@@ -342,19 +339,3 @@ void Form9::Hiraku(const CaseRecord& r) {
     if (opt("opt_S1")->value())
         for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
 }
-
-void Form9::Keisan_P1() {
-    auto& results = StairResultArrays();
-    ForEachStoredCase([&results](int n, CaseRecord& rec) { results[n] = CalculateStair(InputsFromRecord(rec)); },
-                      [&results](int n) { results[n] = StairResults{}; });
-}
-
-void Form9::drawBlock(int n, double offsetY) {
-    if (const CaseRecord* rec = storedRecord(n)) DrawStairBlock(Out(), *rec, StairResultArrays()[n], offsetY);
-}
-
-void Form9::DrawCaseBlock(int n) { drawBlock(n, paging_.PageOffsetY); }
-
-void Form9::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, 1450); }
-
-void Form9::DrawAllCases() { DrawAllCasesTwoAPage(*this, paging_, 1450, kStairLowerBlockOffset); }

@@ -3,13 +3,9 @@
 // plate is typed, and the form never touches CurrentItemNo.
 #include <array>
 
-#include "items/framework/block_paging.h"
 #include "items/framework/item_form.h"
+#include "items/stair/stair_sheet.h"
 #include "items/stair/stair_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<StairResults, 9>& StairResultArrays();
 
 class Form9 : public ItemForm {
 public:
@@ -36,19 +32,11 @@ public:
     std::vector<RecordOptionGroup> OptionGroupFields() const override;
     CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a, upper block
-    void DrawCasePages(int caseNo) override;
-    void DrawAllCases() override;             // Keisan_P2, two cases a page
-
-    const BlockPaging& paging() const { return paging_; }
 
 private:
     void build();
     void snowChosen(bool snow);
     StairInputs inputsFromForm() const;
-    void drawBlock(int caseNo, double offsetY);
 
     OptionGroup snow_;
-    BlockPaging paging_;
 };

@@ -2,6 +2,7 @@
 
 #include "items/framework/sheet_kit.h"
 #include "items/stair/stair_record.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 using namespace stair;
@@ -204,4 +205,13 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
     PrintLine(s, in16 + "接合部仕口 HTB M16 による一面摩擦仕口とする");
     PrintLine(s, in16 + "n=Q/bA･fso=" + F(r.StairShear, "0.00") + "/(2.01×" + F(r.fso(), "0.0") + ")=" +
                      F(r.StairBoltCount, "0.000") + "  -----> HTB " + QString::number(r.BoltsRequired()) + "-M16");
+}
+
+std::array<StairResults, 9>& StairResultArrays() { return JobResultArrays<StairResults, 9>(); }
+
+const SheetDescription& StairSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<StairResultArrays, CalculateStair, InputsFromRecord, DrawStairBlock>(
+            {.lowerOffset = kStairLowerBlockOffset});
+    return sheet;
 }

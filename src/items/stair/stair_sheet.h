@@ -7,9 +7,17 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/stair/stair_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // Offset of the lower block of a page.
 inline constexpr int kStairLowerBlockOffset = 6800;
 
 // r must be CalculateStair of the record's inputs.
 void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults& r, double offsetY);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<StairResults, 9>& StairResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& StairSheet();

@@ -5,14 +5,11 @@
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/stud/stud_record.h"
 #include "items/stud/stud_sheet.h"
 
 using namespace stud;
-
-std::array<StudResults, 11>& StudResultArrays() { return JobResultArrays<StudResults, 11>(); }
 
 namespace {
 
@@ -390,25 +387,3 @@ void Form5::Hiraku(const CaseRecord& r) {
                              StudWindPressure};
     for (int i = 0; i < 6; ++i) box(kNumberBoxes[i])->setText(BoxNumberText(values[i]));
 }
-
-void Form5::Keisan_P1() {
-    // Each stored case from its own record and section; the section slots
-    // are not touched.
-    auto& results = StudResultArrays();
-    ForEachStoredCase(
-        [&results](int n, CaseRecord& rec) {
-            const StudResults r = CalculateStud(StudInputsFromRecord(rec));
-            if (r.valid && r.flangeAreaComputed) rec[F_Af - 1] = r.SectionFlangeArea;
-            results[n] = r;
-        },
-        [&results](int n) { results[n] = StudResults{}; });
-}
-
-void Form5::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n))
-        DrawStudBlock(Out(), *rec, StudResultArrays()[n], paging_.PageOffsetY);
-}
-
-void Form5::DrawCasePages(int n) { DrawCaseAtTop(*this, paging_, n, 1450); }
-
-void Form5::DrawAllCases() { DrawAllCasesTwoAPage(*this, paging_, 1450, 7000); }

@@ -2,14 +2,10 @@
 // Form5: the stud item form.
 #include <array>
 
-#include "items/framework/block_paging.h"
 #include "items/framework/item_form.h"
+#include "items/stud/stud_sheet.h"
 #include "items/framework/sections.h"
 #include "items/stud/stud_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<StudResults, 11>& StudResultArrays();
 
 class Form5 : public ItemForm {
 public:
@@ -38,12 +34,6 @@ public:
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override { return box("txt_C")->text(); }
     void RefreshSection() override { sections_.refresh(); }
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a
-    void DrawCasePages(int caseNo) override;  // the shown case at the top of a page
-    void DrawAllCases() override;             // Keisan_P2, two cases a page
-
-    const BlockPaging& paging() const { return paging_; }
 
 private:
     void build();
@@ -53,5 +43,4 @@ private:
 
     SectionChooser sections_;
     OptionGroup family_;
-    BlockPaging paging_;
 };

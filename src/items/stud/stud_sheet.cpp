@@ -2,6 +2,7 @@
 
 #include "items/framework/sheet_kit.h"
 #include "items/stud/stud_record.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 using namespace stud;
@@ -92,4 +93,19 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
                 + F(in.SectionIx, "0.0") + ")=" + F(r.StudDeflection, "0.000") + "cm");
     const int n = r.StudDeflectionDivisor;
     DeflectionVerdict(s, 100 * in.StudHeight, n, r.StudDeflection, n == 300 ? "0.0" : "0.0#");
+}
+
+std::array<StudResults, 11>& StudResultArrays() { return JobResultArrays<StudResults, 11>(); }
+
+namespace {
+void completeRecord(CaseRecord& rec, const StudResults& r) {
+    if (r.valid && r.flangeAreaComputed) rec[F_Af - 1] = r.SectionFlangeArea;
+}
+}  // namespace
+
+const SheetDescription& StudSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<StudResultArrays, CalculateStud, StudInputsFromRecord, DrawStudBlock, completeRecord>(
+            {.lowerOffset = 7000});
+    return sheet;
 }

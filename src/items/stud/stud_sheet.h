@@ -7,6 +7,14 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/stud/stud_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // r must be CalculateStud of the record's inputs.
 void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& r, double dy);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<StudResults, 11>& StudResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& StudSheet();

@@ -4,14 +4,11 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "items/framework/form_sketch.h"
-#include "items/framework/result_arrays.h"
 #include "items/framework/results.h"
 #include "items/windbeam/windbeam_record.h"
 #include "items/windbeam/windbeam_sheet.h"
 
 using namespace windbeam;
-
-std::array<WindBeamResults, 11>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, 11>(); }
 
 namespace {
 
@@ -361,29 +358,3 @@ void Form6::Hiraku(const CaseRecord& r) {
 }
 
 QString Form6::CaseCaption() const { return box("txt_B")->text(); }
-
-void Form6::Keisan_P1() {
-    // Each stored case from its own record; the section slots are not
-    // touched. A case with a family gets its areas written back.
-    ForEachStoredCase(
-        [](int n, CaseRecord& rec) {
-            const WindBeamResults r = CalculateWindBeam(WindBeamInputsFromRecord(rec));
-            if (FieldBool(rec[F_OptH - 1]) || FieldBool(rec[F_OptM - 1])) {
-                rec[F_Af - 1] = r.SectionFlangeArea;
-                rec[F_Awx - 1] = r.SectionShearAreaX;
-                rec[F_Awy - 1] = r.SectionShearAreaY;
-            }
-            WindBeamResultArrays()[n] = r;
-        },
-        [](int n) { WindBeamResultArrays()[n] = WindBeamResults{}; });
-}
-
-void Form6::DrawCaseBlock(int n) {
-    if (const CaseRecord* rec = storedRecord(n)) DrawWindBeamPage(Out(), *rec, WindBeamResultArrays()[n]);
-}
-
-void Form6::DrawCasePages(int n) {
-    Out().SetCurrentX(0);
-    Out().SetCurrentY(1450);
-    DrawCaseBlock(n);
-}

@@ -3,12 +3,9 @@
 #include <array>
 
 #include "items/framework/item_form.h"
+#include "items/windbeam/windbeam_sheet.h"
 #include "items/framework/sections.h"
 #include "items/windbeam/windbeam_calc.h"
-
-// Element n holds case n (element 1 also the case on the form); element 0 is
-// not used. Lives for the whole run, emptied when a job is entered.
-std::array<WindBeamResults, 11>& WindBeamResultArrays();
 
 class Form6 : public ItemForm {
 public:
@@ -40,9 +37,6 @@ public:
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }
-    void Keisan_P1() override;
-    void DrawCaseBlock(int caseNo) override;  // Keisan_P2a
-    void DrawCasePages(int caseNo) override;
 
 private:
     void build();

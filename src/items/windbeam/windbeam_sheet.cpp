@@ -4,6 +4,7 @@
 
 #include "items/framework/sheet_kit.h"
 #include "items/windbeam/windbeam_record.h"
+#include "items/framework/result_arrays.h"
 
 using namespace sheet;
 using namespace windbeam;
@@ -123,4 +124,22 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
     DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionDivisor, r.WindBeamDeflection);
+}
+
+std::array<WindBeamResults, 11>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, 11>(); }
+
+namespace {
+// A case with a family gets its areas written back.
+void completeRecord(CaseRecord& rec, const WindBeamResults& r) {
+    if (!FieldBool(rec[F_OptH - 1]) && !FieldBool(rec[F_OptM - 1])) return;
+    rec[F_Af - 1] = r.SectionFlangeArea;
+    rec[F_Awx - 1] = r.SectionShearAreaX;
+    rec[F_Awy - 1] = r.SectionShearAreaY;
+}
+}  // namespace
+
+const SheetDescription& WindBeamSheet() {
+    static const SheetDescription sheet = ResultsSheet<WindBeamResultArrays, CalculateWindBeam,
+                                                       WindBeamInputsFromRecord, DrawWindBeamPage, completeRecord>();
+    return sheet;
 }

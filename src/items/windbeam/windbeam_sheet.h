@@ -7,9 +7,17 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/windbeam/windbeam_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // Title, beam sketch and the derivation with the long- and short-term
 // bending and shear checks and the deflection check. r must be
 // CalculateWindBeam of the record's inputs; results that could not be
 // calculated end the block after the inputs.
 void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamResults& r);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<WindBeamResults, 11>& WindBeamResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& WindBeamSheet();

@@ -14,6 +14,7 @@
 
 #include "common/recording_surface.h"
 #include "items/purlin/purlin_calc.h"
+#include "items/item_sheets.h"
 #include "items/purlin/purlin_sheet.h"
 #include "support/fake_dialogs.h"
 #include "support/transcript.h"
@@ -149,6 +150,33 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"OverstressedThreeSpansEavesPage", "overstressed_three_spans_eaves.txt",
                        OverstressedAngleRoof, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Print-all from the records alone, without a form: the heading with the
+// first stored § number, each case's main page at its print position, and
+// the eaves page on a page of its own only where the case has the eaves
+// check. Free slots print nothing.
+TEST(PurlinPrintAll, FromTheRecordsAlone) {
+    FakeUi ui;
+    CaseBook table(Item(ItemId::Moya).caseSlots);
+    table.records.assign(8, CaseRecord(47));
+    table.records[1] = SimpleSpanRoof();
+    table.records[4] = HeavySnowEavesRoof();
+    BlockPaging paging;
+    const SheetCases cases{Item(ItemId::Moya), table, ItemSheet(ItemId::Moya), paging, {}};
+    RecomputeStoredCases(cases);
+    RecordingSurface printed;
+    DrawAllCases(printed, cases);
+
+    RecordingSurface heading;
+    DrawStandardHeading(heading, u("3.1"), u(".母屋の設計"));
+    const CaseRecord& simple = table.records[1];
+    const CaseRecord& eaves = table.records[4];
+    const QStringList want = heading.lines() + DrawMain(simple).lines() + QStringList{"NEWPAGE"} +
+                             DrawMain(eaves).lines() + QStringList{"NEWPAGE"} + DrawEaves(eaves).lines();
+    EXPECT_EQ(printed.lines(), want);
+    EXPECT_EQ(table.caseNo, 9);
+    ResetJobState();
+}
 
 // ---------------------------------------------------------------------------
 // The record as the calculation reads it.

@@ -5,6 +5,7 @@
 #include "common/numfmt.h"
 #include "items/framework/sheet_kit.h"
 #include "items/secondarybeam/secondarybeam_record.h"
+#include "items/framework/result_arrays.h"
 
 using namespace kobari;
 using sheet::Empty;
@@ -466,4 +467,22 @@ void DrawBeamPage(DrawingSurface& s, const CaseRecord& rec, const BeamResults& r
     UniformBlock(s, c, r);
     PointBlock(s, c, r);
     CombinedBlock(s, c, r);
+}
+
+std::array<BeamResults, 31>& BeamResultArrays() { return JobResultArrays<BeamResults, 31>(); }
+
+namespace {
+// Af, and Aw where a web was chosen, as the screen's calculation stores them.
+void completeRecord(CaseRecord& rec, const BeamResults& r) {
+    if (!r.valid) return;
+    const bool web = InputsFromRecord(rec).web != BeamWeb::None;
+    rec[F_Af - 1] = r.SectionFlangeArea;
+    if (web) rec[F_Aw - 1] = r.SectionShearArea;
+}
+}  // namespace
+
+const SheetDescription& BeamSheet() {
+    static const SheetDescription sheet =
+        ResultsSheet<BeamResultArrays, AnalyseBeam, InputsFromRecord, DrawBeamPage, completeRecord>({.blockTop = 1650});
+    return sheet;
 }

@@ -6,6 +6,8 @@
 #include "common/drawing_surface.h"
 #include "common/record.h"
 #include "items/secondarybeam/secondarybeam_calc.h"
+#include <array>
+#include "items/framework/sheet_description.h"
 
 // Keisan_P21a. r must be AnalyseBeam of the record; a case that could not be
 // analysed gets its title, diagram and inputs, and no numbers or verdicts.
@@ -17,3 +19,9 @@ void DrawBeamDiagram(DrawingSurface& s, const CaseRecord& rec);
 // A dimension figure in millimetres for a length in metres: "0,000" from
 // 1000 mm up, " 000" below.
 QString BeamDimensionFigure(double metres);
+
+// Element n holds the results of case n (element 1 also the case on the
+// form); element 0 is not used.
+std::array<BeamResults, 31>& BeamResultArrays();
+// How the show and print commands recompute and draw a stored case.
+const SheetDescription& BeamSheet();

@@ -1,0 +1,48 @@
+#include "items/framework/sheet_commands.h"
+
+#include "common/ui_seam.h"
+#include "items/framework/print_job.h"
+#include "items/framework/shell_services.h"
+
+namespace {
+
+bool anyStoredCase(const SheetCases& c) {
+    for (int n = 1; n <= c.item.caseSlots; ++n)
+        if (c.book.isStored(n)) return true;
+    return false;
+}
+
+}  // namespace
+
+void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNextPage) {
+    if (!hasResult || !sel || !c.book.isStored(sel)) {
+        ShowError(QStringLiteral("計算データがありません。"));
+        return;
+    }
+    RecomputeStoredCases(c);
+    c.book.caseNo = sel;
+    if (!Shell()->ShowPreview(keepNextPage)) return;
+    // The preview made its cleared page the output surface.
+    DrawPreviewPage(Out(), c, sel);
+}
+
+void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& documentName) {
+    const bool have = all ? anyStoredCase(c) : (sel && c.book.isStored(sel));
+    if (!have) {
+        ShowError(QStringLiteral("計算データがありません。"));
+        return;
+    }
+    PrintJob job(Ui().openPrinter(documentName));
+    if (!job.opened()) return;  // cancelled
+    if (c.item.itemNo) State().CurrentItemNo = *c.item.itemNo;
+    Shell()->ReloadItem(c.item.id);
+    RecomputeStoredCases(c);
+    DrawingSurface& printer = job.begin();
+    if (all) {
+        DrawAllCases(printer, c);
+    } else if (c.book.isStored(sel)) {
+        c.book.caseNo = sel;
+        DrawCasePages(printer, c, sel);
+    }
+    if (!job.finish()) ShowError(QStringLiteral("印刷できませんでした。"));
+}

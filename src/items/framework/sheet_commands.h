@@ -1,0 +1,17 @@
+#pragma once
+// The show and print commands of an item's case buttons: "表示" (the selected
+// stored case on the preview), "全頁印刷" (every stored case) and "表示頁印刷"
+// (the selected one). The form only says which case is selected and whether
+// a result is shown.
+#include <QString>
+
+#include "items/framework/sheet_description.h"
+
+// "表示": needs a shown result and a stored case in the selected slot.
+// keepNextPage leaves the preview's next-page menu as it is.
+void ShowSheetCommand(const SheetCases& cases, int selected, bool hasResult, bool keepNextPage);
+
+// "全頁印刷" (all) or "表示頁印刷": the printer dialog, the reload of the item,
+// the recomputation, then the pages. Cancel ends it silently; any other
+// failure aborts the job and says so.
+void PrintSheetsCommand(const SheetCases& cases, bool all, int selected, const QString& documentName);
