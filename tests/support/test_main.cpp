@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileInfo>
+#ifdef VARDENEL_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+// The tests of the core run without widgets, as the core does.
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 #include "common/fonts.h"
 
@@ -11,7 +18,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         qputenv("TMPDIR", "/dev/shm");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
