@@ -150,7 +150,7 @@ public:
     void SetFontSize(double s) override { size_ = s; }
     void SetForeColor(int c) override { color_ = c; }
     void NewPage() override {
-        ops_->push_back({DrawOp::Page});
+        ops_->push_back({DrawOp::Page, 0, 0, 0, 0, size_, color_, width_, {}});
         x_ = y_ = 0;
     }
 
@@ -215,7 +215,7 @@ public:
         return r.defaultButton;
     }
     void beep() override {}
-    std::unique_ptr<DrawingSurface> openPrinter() override {
+    std::unique_ptr<DrawingSurface> openPrinter(const QString&) override {
         if (printer == Printer::Record) return std::make_unique<OpRecorder>(ops);
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
@@ -362,7 +362,7 @@ void timeDialog() {
     RealUi real;
     const auto t0 = Clock::now();
     const double c0 = threadCpuMs();
-    std::unique_ptr<DrawingSurface> none = real.openPrinter();
+    std::unique_ptr<DrawingSurface> none = real.openPrinter(QStringLiteral("bench"));
     out(QStringLiteral("dialog_first_ms"), msSince(t0));
     out(QStringLiteral("dialog_first_cpu_ms"), threadCpuMs() - c0);
 }

@@ -1,6 +1,5 @@
 #include "fuzz_support.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,8 +10,15 @@
 #include "common/fonts.h"
 #include "common/state.h"
 #include "common/ui_seam.h"
-#include "shell/main_window.h"
-#include "shell/start_screen.h"
+
+#ifdef VARDENEL_FUZZ_WIDGETS
+#include <QApplication>
+using FuzzApplication = QApplication;
+#else
+// A target of the core runs without widgets, as the core does.
+#include <QGuiApplication>
+using FuzzApplication = QGuiApplication;
+#endif
 
 namespace {
 
@@ -29,7 +35,7 @@ QTemporaryDir* g_root = nullptr;
 
 void FuzzInit(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    static FuzzApplication app(*argc, *argv);
     InstallFontSubstitutions();
     static SilentUi ui;
     SetUi(&ui);
@@ -37,19 +43,6 @@ void FuzzInit(int* argc, char*** argv) {
     QString error;
     if (!g_root->isValid() || !UseDataRoot(g_root->path(), &error)) FuzzFail("scratch data root", error);
     QDir(g_root->path()).mkdir(QStringLiteral("DataFile"));
-}
-
-MDIForm1& FuzzMainWindow() {
-    static MDIForm1* main = [] {
-        auto* m = new MDIForm1;
-        m->endProgram = [] {};
-        m->Load();
-        m->form19()->opt1()->setValue(true);
-        m->form19()->txt_Kenmei()->setText(QStringLiteral("F"));
-        m->form19()->Calculate();
-        return m;
-    }();
-    return *main;
 }
 
 QString FuzzPath(const QString& rel) { return QDir(g_root->path()).filePath(rel); }

@@ -9,7 +9,8 @@ class MDIForm1;
 
 // Once per process: the application, fonts and the scratch data root.
 void FuzzInit(int* argc, char*** argv);
-// The program's main window, made on first use, with job "F" entered.
+// The program's main window, made on first use, with job "F" entered; only
+// in the widget targets' support.
 MDIForm1& FuzzMainWindow();
 // Writes bytes to a file below the data root.
 void FuzzWrite(const QString& relativePath, const QByteArray& bytes);

@@ -212,6 +212,8 @@ QString FileNumberText(double value) {
     return text;
 }
 
+QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }
+
 double LeadingNumber(const QString& text) {
     QString s = toAscii(text);
     int i = 0;

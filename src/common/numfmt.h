@@ -17,6 +17,9 @@ QString PrintNumberText(double value);
 // no exponent, leading zero kept ("0.35").
 QString FileNumberText(double value);
 
+// A stored number as its input box shows it: "" for 0.
+QString BoxNumberText(double value);
+
 // The leading numeric part of a box's text; 0 when there is none.
 double LeadingNumber(const QString& text);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/numfmt.h"
-#include "items/framework/results.h"
 
 bool MissingInput(const QString& text, InputRule rule) {
     if (rule == InputRule::Text) return text.isEmpty();
@@ -44,6 +43,10 @@ bool SizeOutOfRange(double value) {
     if (!std::isfinite(value)) return true;
     const double size = std::fabs(value);
     return size != 0.0 && (size < 1e-100 || size > 1e100);
+}
+
+QString OutOfRangeMessage() {
+    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
 }
 
 QString FirstStoredInputFailure(const CaseRecord& record, std::initializer_list<InputChecks> tables) {

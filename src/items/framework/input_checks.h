@@ -40,6 +40,9 @@ bool MissingStoredInput(const FieldValue& value, InputRule rule);
 // calculation can mean it, and a subnormal one would turn NG cases into O.K.
 bool SizeOutOfRange(double value);
 
+// The message of a case whose results would not be finite numbers.
+QString OutOfRangeMessage();
+
 // For a stored record: the message of the first row it fails (missing values
 // first, then sizes out of range, as "計　算" checks them), "" when sound.
 QString FirstStoredInputFailure(const CaseRecord& record, std::initializer_list<InputChecks> tables);

@@ -1,10 +1,14 @@
 #pragma once
 // Showing a check as its three labels, the deflection-limit list, and the
-// out-of-range message every form shares.
+// box an out-of-range case focuses. The texts behind them (BoxNumberText,
+// OutOfRangeMessage) need no widgets and live in the core headers included
+// here.
 #include <QString>
 #include <initializer_list>
 
+#include "common/numfmt.h"
 #include "items/framework/controls.h"
+#include "items/framework/input_checks.h"
 
 // Name, value and verdict of one check. A ratio of 1 or less is O.K in
 // colour 0; above 1 is NG in colour 13 with a beep. The comparison uses the
@@ -21,11 +25,7 @@ void AddDeflectionLimitRows(ListBox* list);
 void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
                         double spanMetres, int n);
 
-// A stored number as its input box shows it: "" for 0.
-QString BoxNumberText(double value);
-
-// A case whose results would not be finite numbers: the message, and the
-// box to focus, the one whose value lies furthest from 1 in size (a span
-// typed as 1e300, a divisor as 1e-300).
-QString OutOfRangeMessage();
+// A case whose results would not be finite numbers: the box to focus, the
+// one whose value lies furthest from 1 in size (a span typed as 1e300, a
+// divisor as 1e-300). The message is OutOfRangeMessage().
 TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);

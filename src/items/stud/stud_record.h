@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/record.h"
-#include "items/framework/sections.h"
+#include "items/framework/section_record.h"
 #include "items/stud/stud_calc.h"
 
 namespace stud {
