@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/numfmt.h"
-#include "items/framework/results.h"
 
 bool MissingInput(const QString& text, InputRule rule) {
     if (rule == InputRule::Text) return text.isEmpty();
@@ -38,6 +37,10 @@ bool MissingStoredInput(const FieldValue& value, InputRule rule) {
     case InputRule::Text: break;
     }
     return false;
+}
+
+QString OutOfRangeMessage() {
+    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
 }
 
 bool SizeOutOfRange(double value) {

@@ -44,6 +44,11 @@ ItemForm::ItemForm(ItemId id, QWidget* parent) : QWidget(parent), ctl_(this), it
     lblK_->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 
+ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent) : ItemForm(id, parent) {
+    record_ = &record;
+    vars_.assign(static_cast<size_t>(record.fields), 0.0);
+}
+
 ItemForm::~ItemForm() {
     if (State().CatalogueForm == this) State().CatalogueForm = nullptr;
 }
@@ -133,10 +138,21 @@ SectionList* ItemForm::boltList() { return ctl_.get<ListBox>(QStringLiteral("cbo
 QString ItemForm::FileName() const { return State().JobName + QString::fromUtf8(item_.fileSuffix); }
 
 std::vector<FieldKind> ItemForm::FieldKinds() const {
+    if (record_) return record_->kinds();
     return std::vector<FieldKind>(static_cast<size_t>(item_.recordFields), FieldKind::Any);
 }
 
-CaseRecord ItemForm::BuildRecord() { return CaseRecord(static_cast<size_t>(item_.recordFields)); }
+std::vector<RecordOptionGroup> ItemForm::OptionGroupFields() const {
+    return record_ ? record_->groups : std::vector<RecordOptionGroup>{};
+}
+
+QString ItemForm::ValidateRecord(const CaseRecord& r) const {
+    return record_ && record_->validate ? record_->validate(r) : QString();
+}
+
+QString ItemForm::CheckStoredInputs(const CaseRecord& r) const {
+    return record_ && record_->storedInputs ? record_->storedInputs(r) : QString();
+}
 
 QString ItemForm::CaseCaption() const {
     if (auto* n = ctl_.get<TextBox>(QStringLiteral("txt_N"))) return n->text();
@@ -236,6 +252,7 @@ void ItemForm::Sav(QStringList* out) const {
 // --- Item file ------------------------------------------------------------
 
 ItemFile ItemForm::itemFile() const {
+    if (record_) return ItemFile(QDir(DataFileFolder()).filePath(FileName()), record_->layout(item_.caseSlots));
     return ItemFile(QDir(DataFileFolder()).filePath(FileName()),
                     {item_.caseSlots, item_.recordFields, FieldKinds(),
                      [this](const CaseRecord& r) { return CheckRecord(r); }});
@@ -254,6 +271,7 @@ bool ItemForm::Yomitori() {
 }
 
 QString ItemForm::CheckRecord(const CaseRecord& r) const {
+    if (record_) return record_->check(r);
     const bool stored = !r.empty() && !FieldText(r[0]).isEmpty();
     for (const RecordOptionGroup& g : OptionGroupFields()) {
         std::vector<int> on;

@@ -15,6 +15,7 @@
 #include "common/section.h"
 #include "common/state.h"
 #include "items/framework/controls.h"
+#include "items/framework/field_table.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/item_file.h"
 #include "items/framework/input_checks.h"
@@ -28,17 +29,12 @@ struct SlotLayout {
     int printTop, printAllWidth = 915, printOneWidth = 1095, printHeight = 375;
 };
 
-// Record fields (1-based) that hold one option group's options. No record
-// has two of them on; a stored case has exactly one on unless the group may
-// be left unchosen.
-struct RecordOptionGroup {
-    std::vector<int> fields;
-    bool noneAllowed = false;
-};
-
 class ItemForm : public QWidget, public SectionListOwner {
 public:
     explicit ItemForm(ItemId id, QWidget* parent = nullptr);
+    // The form of an item whose record the table describes: Hensuu,
+    // BuildRecord, Hiraku and the item file's layout read it.
+    ItemForm(ItemId id, const ItemRecord& record, QWidget* parent = nullptr);
     ~ItemForm() override;
 
     const DesignItem& item() const { return item_; }
@@ -85,21 +81,25 @@ public:
     void SetCaseButtons(bool enabled);  // the six, in their order
 
     // Hooks an item overrides -------------------------------------------
-    virtual void Hensuu() {}
+    // The number boxes into the input variables, by the leading-number rule.
+    virtual void Hensuu();
     virtual bool CheckInputs() { return true; }  // shows the first failure
     // The input checks of "計　算" run on a stored record (its option groups
     // read from the record): the first failure's message, "" when sound. A
     // case that fails them is recomputed to no verdict.
-    virtual QString CheckStoredInputs(const CaseRecord&) const { return {}; }
+    virtual QString CheckStoredInputs(const CaseRecord& r) const;
     virtual void Keisan_H1() {}
     virtual void GamenHyouji() {}
     virtual void ClearResults() {}   // empties the shown results (Hyouji_3 step 1-2)
     virtual void Syoukyo() {}
     virtual std::vector<FieldKind> FieldKinds() const;
-    virtual QString ValidateRecord(const CaseRecord&) const { return {}; }
-    virtual std::vector<RecordOptionGroup> OptionGroupFields() const { return {}; }
+    virtual QString ValidateRecord(const CaseRecord& r) const;
+    virtual std::vector<RecordOptionGroup> OptionGroupFields() const;
     virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
-    virtual void Hiraku(const CaseRecord&) {}
+    // A record onto the form: the texts before the options, whose Click may
+    // empty boxes, then the options, lists, captions, ticks and section
+    // slot, the number boxes last.
+    virtual void Hiraku(const CaseRecord& r);
     virtual QString CaseCaption() const;  // caption for a stored slot
     virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
     // Whether the case on the form may be stored, asked by "計算結果の保存"
@@ -137,6 +137,16 @@ public:
                            const std::function<void(int)>& refused);
 
 protected:
+    // The input variables: the numbers Hensuu last read from the boxes (or
+    // Hiraku from a record), by record field.
+    double var(int field) const;
+    void setVar(int field, double value);
+    // The form as a record with the section s in the section fields;
+    // BuildRecord gives it with the item's section slot. An item's inputs
+    // from the form are its inputs from this record, so screen, file and
+    // sheet read the same numbers.
+    CaseRecord recordFor(const SectionProperties& s) const;
+
     void buildCaseControls(const SlotLayout& layout);
     // Wires a text box to the usual editing behaviour: select on focus and
     // click, Enter to the next control, and the clearing events given.
@@ -175,6 +185,8 @@ private:
     void unreadableFile();
 
     const DesignItem& item_;
+    const ItemRecord* record_ = nullptr;
+    std::vector<double> vars_;
     std::vector<PushOption*> slotOpts_;
     std::vector<TickBox*> slotTicks_;
     std::vector<QWidget*> focusClears_;

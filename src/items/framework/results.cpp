@@ -34,10 +34,6 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 
 QString BoxNumberText(double value) { return value == 0.0 ? QString() : FileNumberText(value); }
 
-QString OutOfRangeMessage() {
-    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
-}
-
 TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
     TextBox* worst = nullptr;
     double worstSize = -1;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "items/framework/controls.h"
+#include "items/framework/input_checks.h"
 
 // Name, value and verdict of one check. A ratio of 1 or less is O.K in
 // colour 0; above 1 is NG in colour 13 with a beep. The comparison uses the
@@ -24,8 +25,7 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 // A stored number as its input box shows it: "" for 0.
 QString BoxNumberText(double value);
 
-// A case whose results would not be finite numbers: the message, and the
-// box to focus, the one whose value lies furthest from 1 in size (a span
-// typed as 1e300, a divisor as 1e-300).
-QString OutOfRangeMessage();
+// A case whose results would not be finite numbers: the box to focus (the
+// message is OutOfRangeMessage), the one whose value lies furthest from 1 in
+// size (a span typed as 1e300, a divisor as 1e-300).
 TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);

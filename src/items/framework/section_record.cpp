@@ -1,0 +1,43 @@
+#include "items/framework/section_record.h"
+
+#include "items/framework/calc_kit.h"
+
+void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
+                     std::initializer_list<SectionValue> members) {
+    int f = firstField - 1;
+    for (SectionValue m : members) {
+        const std::optional<double>& v = s.*m;
+        r[f++] = v ? FieldValue(*v) : FieldValue(std::monostate{});
+    }
+}
+
+void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
+                       std::initializer_list<SectionValue> members) {
+    int f = firstField - 1;
+    for (SectionValue m : members) {
+        const FieldValue& v = r[f++];
+        s.*m = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
+    }
+}
+
+QString CheckStoredSectionRow(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                              int sectionRowField) {
+    int rows = families.empty() ? 0 : static_cast<int>(FamilyRows(families.front()).size());
+    for (size_t i = 0; i < families.size(); ++i)
+        if (FieldBool(r[familyField - 1 + i])) {
+            rows = static_cast<int>(FamilyRows(families[i]).size());
+            break;
+        }
+    const double section = FieldNumber(r[sectionRowField - 1]);
+    if (section < -1 || section >= rows) return QStringLiteral("使用材料の番号が正しくありません。");
+    return {};
+}
+
+QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                            int sectionRowField, int limitRowField) {
+    if (QString bad = CheckStoredSectionRow(r, familyField, families, sectionRowField); !bad.isEmpty()) return bad;
+    const double limit = FieldNumber(r[limitRowField - 1]);
+    if (limit < -1 || limit >= calc::kDeflectionLimitRowCount)
+        return QStringLiteral("たわみの限度の番号が正しくありません。");
+    return {};
+}

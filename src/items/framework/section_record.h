@@ -1,0 +1,30 @@
+#pragma once
+// A section slot's values as fields of a case record, and the checks of the
+// stored list rows: what a record needs of the catalogue, without any form.
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "common/record.h"
+#include "common/section.h"
+
+// Section values as record fields and back: the members in the order given,
+// the first at field firstField (1-based); an unset value is an empty field.
+using SectionValue = std::optional<double> SectionProperties::*;
+void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
+                     std::initializer_list<SectionValue> members);
+void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
+                       std::initializer_list<SectionValue> members);
+
+// The section row of a stored record must be a row of the first family whose
+// option field is on (fields familyField.. in the order of families; none on
+// counts as the first family); -1 (no row) is allowed. Returns the fault, or
+// "" when sound.
+QString CheckStoredSectionRow(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                              int sectionRowField);
+// The same, and the limit row one of the deflection-limit list's rows; -1
+// (no row) is allowed.
+QString CheckStoredListRows(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
+                            int sectionRowField, int limitRowField);

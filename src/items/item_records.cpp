@@ -1,0 +1,16 @@
+#include "items/item_records.h"
+
+#include "items/purlin/purlin_record.h"
+#include "items/secondarybeam/secondarybeam_record.h"
+
+const ItemRecord& RecordOf(ItemId id) {
+    switch (id) {
+    case ItemId::Moya: return purlin::Record();
+    case ItemId::Kobari: return kobari::Record();
+    default: break;
+    }
+    static const ItemRecord none;
+    return none;
+}
+
+ItemFileLayout RecordLayoutOf(ItemId id) { return RecordOf(id).layout(Item(id).caseSlots); }
