@@ -1,11 +1,13 @@
 #include "items/item_records.h"
 
+#include "items/girt/girt_record.h"
 #include "items/purlin/purlin_record.h"
 #include "items/secondarybeam/secondarybeam_record.h"
 
 const ItemRecord& RecordOf(ItemId id) {
     switch (id) {
     case ItemId::Moya: return purlin::Record();
+    case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
     default: break;
     }
