@@ -3,12 +3,14 @@
 #include "items/girt/girt_record.h"
 #include "items/purlin/purlin_record.h"
 #include "items/secondarybeam/secondarybeam_record.h"
+#include "items/stud/stud_record.h"
 
 const ItemRecord& RecordOf(ItemId id) {
     switch (id) {
     case ItemId::Moya: return purlin::Record();
     case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
+    case ItemId::Mabasira: return stud::Record();
     default: break;
     }
     static const ItemRecord none;
