@@ -4,6 +4,7 @@
 #include "items/purlin/purlin_record.h"
 #include "items/secondarybeam/secondarybeam_record.h"
 #include "items/stud/stud_record.h"
+#include "items/windbeam/windbeam_record.h"
 
 const ItemRecord& RecordOf(ItemId id) {
     switch (id) {
@@ -11,6 +12,7 @@ const ItemRecord& RecordOf(ItemId id) {
     case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
     case ItemId::Mabasira: return stud::Record();
+    case ItemId::Taifubari: return windbeam::Record();
     default: break;
     }
     static const ItemRecord none;
