@@ -3,6 +3,7 @@
 #include "items/girt/girt_record.h"
 #include "items/purlin/purlin_record.h"
 #include "items/secondarybeam/secondarybeam_record.h"
+#include "items/stair/stair_record.h"
 #include "items/stud/stud_record.h"
 #include "items/windbeam/windbeam_record.h"
 
@@ -12,6 +13,7 @@ const ItemRecord& RecordOf(ItemId id) {
     case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
     case ItemId::Mabasira: return stud::Record();
+    case ItemId::Stairs: return stair::Record();
     case ItemId::Taifubari: return windbeam::Record();
     default: break;
     }
