@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/numfmt.h"
+
 std::vector<FieldKind> ItemRecord::kinds() const {
     std::vector<FieldKind> k(static_cast<size_t>(fields), FieldKind::Any);
     for (const FieldSpec& s : specs)
@@ -41,6 +43,8 @@ const FieldValue& At(const CaseRecord& r, int field) {
 }  // namespace
 
 double RecordNumber(const CaseRecord& r, int field) { return FieldNumber(At(r, field)); }
+
+double RecordTypedNumber(const CaseRecord& r, int field) { return LeadingNumber(FieldText(At(r, field))); }
 
 bool RecordOn(const CaseRecord& r, int field) { return FieldBool(At(r, field)); }
 

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/numfmt.h"
 #include "common/record.h"
 #include "common/section.h"
 #include "items/framework/item_file.h"
@@ -81,6 +82,8 @@ struct ItemRecord {
 // fields, so any record gives inputs.
 double RecordNumber(const CaseRecord& r, int field);
 bool RecordOn(const CaseRecord& r, int field);
+// A number kept as text (a typed section value), as typed.
+double RecordTypedNumber(const CaseRecord& r, int field);
 // A stored list row or count as a whole number; values no int can hold
 // read as -1.
 int RecordWhole(const CaseRecord& r, int field);
@@ -103,19 +106,22 @@ public:
     // at 1 (a tick box's 0, 1 or 2).
     void toInputs(const CaseRecord& rec, In& in) const {
         for (const FieldRow<In>& r : rows_) {
-            if (auto m = std::get_if<double In::*>(&r.member)) in.**m = RecordNumber(rec, r.field);
+            if (auto m = std::get_if<double In::*>(&r.member))
+                in.**m = r.kind == FieldKind::Text ? RecordTypedNumber(rec, r.field) : RecordNumber(rec, r.field);
             if (auto m = std::get_if<int In::*>(&r.member)) in.**m = RecordWhole(rec, r.field);
             if (auto m = std::get_if<bool In::*>(&r.member))
                 in.**m = r.kind == FieldKind::Bool ? RecordOn(rec, r.field) : RecordNumber(rec, r.field) == 1;
         }
     }
 
-    // The fields the members give, in a record of the table's size.
+    // The fields the members give, in a record of the table's size; a
+    // number kept as text is written as the file writes numbers.
     void toRecord(const In& in, CaseRecord& rec) const {
         rec.resize(static_cast<size_t>(fields_));
         for (const FieldRow<In>& r : rows_) {
             FieldValue& v = rec[static_cast<size_t>(r.field - 1)];
-            if (auto m = std::get_if<double In::*>(&r.member)) v = in.**m;
+            if (auto m = std::get_if<double In::*>(&r.member))
+                v = r.kind == FieldKind::Text ? FieldValue(FileNumberText(in.**m)) : FieldValue(in.**m);
             if (auto m = std::get_if<int In::*>(&r.member)) v = static_cast<double>(in.**m);
             if (auto m = std::get_if<bool In::*>(&r.member))
                 v = r.kind == FieldKind::Bool ? FieldValue(in.**m) : FieldValue(in.**m ? 1.0 : 0.0);
