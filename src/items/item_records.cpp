@@ -1,5 +1,6 @@
 #include "items/item_records.h"
 
+#include "items/brace/brace_record.h"
 #include "items/deckplate/deckplate_record.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include "items/girt/girt_record.h"
@@ -14,6 +15,7 @@ const ItemRecord& RecordOf(ItemId id) {
     case ItemId::Moya: return purlin::Record();
     case ItemId::Seppan: return foldedplate::Record();
     case ItemId::Dekki: return deckplate::Record();
+    case ItemId::Bresu: return brace_record::Record();
     case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
     case ItemId::Mabasira: return stud::Record();
