@@ -19,12 +19,10 @@ const ItemRecord& RecordOf(ItemId id) {
     case ItemId::Doubuti: return girt::Record();
     case ItemId::Kobari: return kobari::Record();
     case ItemId::Mabasira: return stud::Record();
-    case ItemId::Stairs: return stair::Record();
     case ItemId::Taifubari: return windbeam::Record();
-    default: break;
+    case ItemId::Stairs: return stair::Record();
     }
-    static const ItemRecord none;
-    return none;
+    return stair::Record();  // every item has its case above
 }
 
 ItemFileLayout RecordLayoutOf(ItemId id) { return RecordOf(id).layout(Item(id).caseSlots); }

@@ -35,18 +35,14 @@ ShellServices* Shell() {
 }
 void SetShell(ShellServices* shell) { g_shell = shell; }
 
-ItemForm::ItemForm(ItemId id, QWidget* parent) : QWidget(parent), ctl_(this), item_(Item(id)) {
+ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
+    : QWidget(parent), ctl_(this), item_(Item(id)), record_(record), vars_(static_cast<size_t>(record.fields), 0.0) {
     setObjectName(QString::fromUtf8(item_.form));
     setFont(NamedFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(9105), Twips(7350));
     setAutoFillBackground(true);
     lblK_ = static_cast<CaptionLabel*>(ctl_.build({"lbl_k", CtlKind::Caption, 3960, 120, 4995, 195}));
     lblK_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-}
-
-ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent) : ItemForm(id, parent) {
-    record_ = &record;
-    vars_.assign(static_cast<size_t>(record.fields), 0.0);
 }
 
 ItemForm::~ItemForm() {
@@ -137,23 +133,6 @@ SectionList* ItemForm::boltList() { return ctl_.get<ListBox>(QStringLiteral("cbo
 
 QString ItemForm::FileName() const { return State().JobName + QString::fromUtf8(item_.fileSuffix); }
 
-std::vector<FieldKind> ItemForm::FieldKinds() const {
-    if (record_) return record_->kinds();
-    return std::vector<FieldKind>(static_cast<size_t>(item_.recordFields), FieldKind::Any);
-}
-
-std::vector<RecordOptionGroup> ItemForm::OptionGroupFields() const {
-    return record_ ? record_->groups : std::vector<RecordOptionGroup>{};
-}
-
-QString ItemForm::ValidateRecord(const CaseRecord& r) const {
-    return record_ && record_->validate ? record_->validate(r) : QString();
-}
-
-QString ItemForm::CheckStoredInputs(const CaseRecord& r) const {
-    return record_ && record_->storedInputs ? record_->storedInputs(r) : QString();
-}
-
 QString ItemForm::CaseCaption() const {
     if (auto* n = ctl_.get<TextBox>(QStringLiteral("txt_N"))) return n->text();
     return {};
@@ -214,7 +193,7 @@ bool ItemForm::storedCaseRefused(int n, QString* why) const {
     if (!IsStoredCase(n)) return false;
     CaseRecord r = table().records[n - 1];
     r.resize(static_cast<size_t>(item_.recordFields));
-    *why = CheckStoredInputs(r);
+    *why = record_.storedInputs ? record_.storedInputs(r) : QString();
     return !why->isEmpty();
 }
 
@@ -252,10 +231,7 @@ void ItemForm::Sav(QStringList* out) const {
 // --- Item file ------------------------------------------------------------
 
 ItemFile ItemForm::itemFile() const {
-    if (record_) return ItemFile(QDir(DataFileFolder()).filePath(FileName()), record_->layout(item_.caseSlots));
-    return ItemFile(QDir(DataFileFolder()).filePath(FileName()),
-                    {item_.caseSlots, item_.recordFields, FieldKinds(),
-                     [this](const CaseRecord& r) { return CheckRecord(r); }});
+    return ItemFile(QDir(DataFileFolder()).filePath(FileName()), record_.layout(item_.caseSlots));
 }
 
 bool ItemForm::Yomitori() {
@@ -268,25 +244,6 @@ bool ItemForm::Yomitori() {
     table().records = std::move(r.records);
     table().caseNo = item_.caseSlots + 1;
     return true;
-}
-
-QString ItemForm::CheckRecord(const CaseRecord& r) const {
-    if (record_) return record_->check(r);
-    const bool stored = !r.empty() && !FieldText(r[0]).isEmpty();
-    for (const RecordOptionGroup& g : OptionGroupFields()) {
-        std::vector<int> on;
-        for (int f : g.fields)
-            if (f >= 1 && f <= static_cast<int>(r.size()) && FieldBool(r[f - 1])) on.push_back(f);
-        // Screen and sheet must read the same choice: the form would show the
-        // last option on, the calculation take the first.
-        if (on.size() > 1)
-            return QStringLiteral("%1番目と%2番目の項目が両方とも選ばれています。").arg(on[0]).arg(on[1]);
-        if (on.empty() && stored && !g.noneAllowed && !g.fields.empty())
-            return QStringLiteral("%1番目から%2番目の項目のどれも選ばれていません。")
-                .arg(g.fields.front())
-                .arg(g.fields.back());
-    }
-    return ValidateRecord(r);
 }
 
 bool ItemForm::Kakunou() {

@@ -31,9 +31,8 @@ struct SlotLayout {
 
 class ItemForm : public QWidget, public SectionListOwner {
 public:
-    explicit ItemForm(ItemId id, QWidget* parent = nullptr);
-    // The form of an item whose record the table describes: Hensuu,
-    // BuildRecord, Hiraku and the item file's layout read it.
+    // The item's record as its field table describes it (RecordOf): Hensuu,
+    // BuildRecord, Hiraku, the item file and the stored input checks read it.
     ItemForm(ItemId id, const ItemRecord& record, QWidget* parent = nullptr);
     ~ItemForm() override;
 
@@ -84,17 +83,10 @@ public:
     // The number boxes into the input variables, by the leading-number rule.
     virtual void Hensuu();
     virtual bool CheckInputs() { return true; }  // shows the first failure
-    // The input checks of "計　算" run on a stored record (its option groups
-    // read from the record): the first failure's message, "" when sound. A
-    // case that fails them is recomputed to no verdict.
-    virtual QString CheckStoredInputs(const CaseRecord& r) const;
     virtual void Keisan_H1() {}
     virtual void GamenHyouji() {}
     virtual void ClearResults() {}   // empties the shown results (Hyouji_3 step 1-2)
     virtual void Syoukyo() {}
-    virtual std::vector<FieldKind> FieldKinds() const;
-    virtual QString ValidateRecord(const CaseRecord& r) const;
-    virtual std::vector<RecordOptionGroup> OptionGroupFields() const;
     virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
     // A record onto the form: the texts before the options, whose Click may
     // empty boxes, then the options, lists, captions, ticks and section
@@ -118,9 +110,12 @@ public:
     virtual bool ShowKeepsNextPage() const { return false; }
     virtual void AfterOpenSlot(int /*n*/) {}
 
+    const ItemRecord& record() const { return record_; }
+    std::vector<FieldKind> FieldKinds() const { return record_.kinds(); }
+    const std::vector<RecordOptionGroup>& OptionGroupFields() const { return record_.groups; }
     // Every check a record of the item file passes before it is used: its
-    // option groups, then ValidateRecord. "" when sound.
-    QString CheckRecord(const CaseRecord& r) const;
+    // option groups, then the item's own. "" when sound.
+    QString CheckRecord(const CaseRecord& r) const { return record_.check(r); }
 
     bool IsStoredCase(int n) const;  // record n has a § number
     // Record n when slot n holds a stored case with every field, else null:
@@ -185,7 +180,7 @@ private:
     void unreadableFile();
 
     const DesignItem& item_;
-    const ItemRecord* record_ = nullptr;
+    const ItemRecord& record_;
     std::vector<double> vars_;
     std::vector<PushOption*> slotOpts_;
     std::vector<TickBox*> slotTicks_;

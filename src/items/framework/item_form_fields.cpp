@@ -41,15 +41,13 @@ void ItemForm::setVar(int field, double value) {
 }
 
 void ItemForm::Hensuu() {
-    if (!record_) return;
-    for (const FieldSpec& s : record_->specs)
+    for (const FieldSpec& s : record_.specs)
         if (IsNumberBox(ctl_, s)) setVar(s.field, LeadingNumber(Control<TextBox>(ctl_, s)->text()));
 }
 
 CaseRecord ItemForm::recordFor(const SectionProperties& section) const {
-    CaseRecord r(static_cast<size_t>(item_.recordFields));
-    if (!record_) return r;
-    for (const FieldSpec& s : record_->specs) {
+    CaseRecord r(static_cast<size_t>(record_.fields));
+    for (const FieldSpec& s : record_.specs) {
         FieldValue& v = r[static_cast<size_t>(s.field - 1)];
         if (auto m = std::get_if<std::optional<double> SectionProperties::*>(&s.section)) {
             const std::optional<double>& value = section.**m;
@@ -76,9 +74,8 @@ CaseRecord ItemForm::recordFor(const SectionProperties& section) const {
 CaseRecord ItemForm::BuildRecord() { return recordFor(CurrentSection()); }
 
 void ItemForm::Hiraku(const CaseRecord& r) {
-    if (!record_) return;
-    const auto& specs = record_->specs;
-    int firstOption = record_->fields + 1;
+    const auto& specs = record_.specs;
+    int firstOption = record_.fields + 1;
     for (const FieldSpec& s : specs)
         if (s.kind == FieldKind::Bool && Option(ctl_, s)) firstOption = std::min(firstOption, s.field);
     auto texts = [&](bool beforeOptions) {

@@ -14,7 +14,6 @@ TEST(RecordLayouts, EveryItemDescribesEachFieldOnceWithoutAForm) {
     for (const DesignItem& item : DesignItems()) {
         SCOPED_TRACE(item.itemWord);
         const ItemRecord& record = RecordOf(item.id);
-        if (record.fields == 0) continue;  // TEMP: not described yet
         ASSERT_EQ(record.fields, item.recordFields);
         std::set<int> seen;
         for (const FieldSpec& s : record.specs) {

@@ -178,7 +178,6 @@ TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
     f->Hensuu();
     EXPECT_EQ(EncodeRecord(f->BuildRecord()), stored);
 
-    if (RecordOf(GetParam().id).fields == 0) return;  // TEMP: not described yet
     const ItemFile::Read read = ItemFile(itemPath(), RecordLayoutOf(GetParam().id)).load();
     ASSERT_TRUE(read.ok) << read.why.toStdString();
     EXPECT_EQ(Lines(read.records, f->item().recordFields), lines());
