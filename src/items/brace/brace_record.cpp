@@ -6,9 +6,9 @@ namespace brace_record {
 
 namespace {
 
+using namespace field_kinds;
 using In = BraceInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const InputCheck kChecks[] = {
     {"txt_o", No, InputRule::Text, "§番号を入力してください。"},
@@ -48,7 +48,7 @@ QString CheckStoredInputs(const CaseRecord& r) {
 }  // namespace
 
 const FieldTable<BraceInputs>& Table() {
-    static const FieldTable<In> table(FieldCount, {
+    static const FieldTable<In> table = FieldTable<In>(FieldCount, {
         {No, Text, "txt_o"},
         {Place, Text, "txt_M"},
         {Force, Num, "txt_P", &In::BraceHorizontalForce},
@@ -57,31 +57,16 @@ const FieldTable<BraceInputs>& Table() {
         {ShortSide, Num, "txt_L2", &In::BraceShortSide},
         {WeldSize, Num, "txt_T", &In::BraceWeldSize},
         {WeldLength, Num, "txt_L", &In::BraceWeldLength},
-        {RoundBar, On, "opt_s"},
-        {FlatBar, On, "opt_t"},
-        {Angle, On, "opt_y"},
         {SectionRow, Row, "cbo1"},
         {BoltRow, Row, "cbo2"},
-        {FirstCaption, Text, "lbl2"},
-        {FirstCaption + 1, Text, "lbl3"},
-        {FirstCaption + 2, Text, "lbl5"},
-        {FirstCaption + 3, Text, "lbl6"},
-        {FirstCaption + 4, Text, "lbl7"},
-        {FirstCaption + 5, Text, "lbl8"},
-        {FirstCaption + 6, Text, "lbl9"},
-        {FirstCaption + 7, Text, "lbl10"},
-        {FirstCaption + 8, Text, "lbl11"},
-        {FirstCaption + 9, Text, "lbl12"},
-        {FirstCaption + 10, Text, "lbl13"},
-        {FirstCaption + 11, Text, "lbl14"},
-        {LastCaption, Text, "lbl15"},
         {SectionName, Text, {}, {}, &S::SectionName},
         {BoltName, Text, {}, {}, &S::BoltName},
-        {SectionArea, Num, {}, &In::SectionArea, &S::SectionArea},
-        {BoltArea, Num, {}, &In::BoltArea, &S::BoltArea},
-        {HighStrength, On, "opt_b1"},
-        {Ordinary, On, "opt_b2"},
-    });
+    })
+        .options(RoundBar, {"opt_s", "opt_t", "opt_y"})
+        .options(HighStrength, {"opt_b1", "opt_b2"})
+        .texts(FirstCaption, {"lbl2", "lbl3", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9", "lbl10", "lbl11", "lbl12",
+                              "lbl13", "lbl14", "lbl15"})
+        .section(SectionArea, {{&In::SectionArea, &S::SectionArea}, {&In::BoltArea, &S::BoltArea}});
     return table;
 }
 

@@ -6,9 +6,9 @@ namespace deckplate {
 
 namespace {
 
+using namespace field_kinds;
 using In = DeckPlateInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const InputCheck kHeadChecks[] = {
     {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
@@ -43,32 +43,22 @@ QString CheckStoredInputs(const CaseRecord& r) {
 const FieldTable<DeckPlateInputs>& Table() {
     // Ix and Zx come from the listed or the typed fields by the section
     // option (DeckPlateInputsFromRecord).
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Place, Text, "txt_N"},
         {F_Span, Num, "txt_L", &In::DeckSpan},
         {F_Floor, Num, "txt_G", &In::DeckFloorAreaLoad},
         {F_Snow, Num, "txt_S", &In::DeckSnowAreaLoad},
-        {F_Simple, On, "opt1"},
-        {F_TwoSpans, On, "opt2"},
-        {F_ThreeSpans, On, "opt3"},
-        {F_NoSnow, On, "opt_S1"},
-        {F_WithSnow, On, "opt_S2"},
-        {F_Listed, On, "opt_Z1"},
-        {F_Typed, On, "opt_Z2"},
         {F_Row, Row, "cbo1"},
         {F_TypedName, Text, "txt1"},
         {F_TypedIx, Num, "txt2"},
         {F_TypedZx, Num, "txt3"},
-        {F_Lbl2, Text, "lbl2"},
-        {F_Lbl3, Text, "lbl3"},
-        {F_Lbl5, Text, "lbl5"},
-        {F_Lbl6, Text, "lbl6"},
         {F_ListedName, Text, {}, {}, &S::SectionName},
-        {F_ListedIx, Num, {}, {}, &S::SectionIx},
-        {F_ListedZx, Num, {}, {}, &S::SectionZx},
         {F_HeavySnow, Row, "chk_yuki", &In::heavySnow},
-    });
+    })
+        .options(F_Simple, {"opt1", "opt2", "opt3", "opt_S1", "opt_S2", "opt_Z1", "opt_Z2"})
+        .texts(F_Lbl2, {"lbl2", "lbl3", "lbl5", "lbl6"})
+        .section(F_ListedIx, {{{}, &S::SectionIx}, {{}, &S::SectionZx}});
     return table;
 }
 

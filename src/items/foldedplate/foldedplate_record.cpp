@@ -4,8 +4,8 @@ namespace foldedplate {
 
 namespace {
 
+using namespace field_kinds;
 using In = FoldedPlateInputs;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool;
 
 const InputCheck kHeadChecks[] = {
     {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
@@ -47,7 +47,7 @@ QString CheckStoredInputs(const CaseRecord& r) {
 const FieldTable<FoldedPlateInputs>& Table() {
     // The section values are kept as typed (texts) and read by the
     // leading-number rule.
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Place, Text, "txt_N"},
         {F_L1, Num, "txt_L1", &In::FoldedPlateSpan},
@@ -58,21 +58,15 @@ const FieldTable<FoldedPlateInputs>& Table() {
         {F_L2, Num, "txt_L2", &In::FoldedPlateEavesLength},
         {F_W3, Num, "txt_Wh", &In::FoldedPlateEavesWind},
         {F_Ny, On, "opt_ny", &In::eaves},
-        {F_Nn, On, "opt_nn"},
-        {F_Opt1, On, "opt1"},
-        {F_Opt2, On, "opt2"},
-        {F_Opt3, On, "opt3"},
-        {F_Ratio, Text, "lbl2"},
-        {F_RatioVerdict, Text, "lbl3"},
-        {F_Deflection, Text, "lbl8"},
-        {F_DeflectionVerdict, Text, "lbl9"},
         {F_Name, Text, "txt1"},
         {F_IxPos, Text, "txt2", &In::FoldedPlateIxPositive},
         {F_ZxPos, Text, "txt3", &In::FoldedPlateZxPositive},
         {F_IxNeg, Text, "txt4", &In::FoldedPlateIxNegative},
         {F_ZxNeg, Text, "txt5", &In::FoldedPlateZxNegative},
         {F_Yuki, Num, "chk_yuki", &In::heavySnow},
-    });
+    })
+        .options(F_Nn, {"opt_nn", "opt1", "opt2", "opt3"})
+        .texts(F_Ratio, {"lbl2", "lbl3", "lbl8", "lbl9"});
     return table;
 }
 

@@ -7,9 +7,11 @@
 // read from the rows here; the form reads the same rows by control name
 // (ItemForm). Option groups stay the item's own: it maps them to its enums.
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -88,10 +90,34 @@ double RecordTypedNumber(const CaseRecord& r, int field);
 // read as -1.
 int RecordWhole(const CaseRecord& r, int field);
 
+// Short names for the kinds in the items' tables.
+namespace field_kinds {
+inline constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool,
+                           Row = FieldKind::Index;
+}  // namespace field_kinds
+
 template <class In>
 class FieldTable {
 public:
-    FieldTable(int fields, std::initializer_list<FieldRow<In>> rows) : fields_(fields), rows_(rows) {}
+    FieldTable(int fields, std::initializer_list<FieldRow<In>> rows) : fields_(fields), rows_(rows) { sort(); }
+
+    // Runs of consecutive fields from first: options, texts kept as shown
+    // (captions), and section slot values with the inputs' member each gives.
+    FieldTable& options(int first, std::initializer_list<const char*> controls) {
+        for (const char* c : controls) rows_.push_back({first++, FieldKind::Bool, c});
+        sort();
+        return *this;
+    }
+    FieldTable& texts(int first, std::initializer_list<const char*> controls) {
+        for (const char* c : controls) rows_.push_back({first++, FieldKind::Text, c});
+        sort();
+        return *this;
+    }
+    FieldTable& section(int first, std::initializer_list<std::pair<InputMember<In>, SectionMember>> values) {
+        for (const auto& [member, value] : values) rows_.push_back({first++, FieldKind::Number, nullptr, member, value});
+        sort();
+        return *this;
+    }
 
     int fields() const { return fields_; }
     const std::vector<FieldRow<In>>& rows() const { return rows_; }
@@ -129,6 +155,10 @@ public:
     }
 
 private:
+    void sort() {
+        std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.field < b.field; });
+    }
+
     int fields_;
     std::vector<FieldRow<In>> rows_;
 };

@@ -10,6 +10,12 @@
 #include "common/record.h"
 #include "common/section.h"
 
+// The six families of the roof and wall members (purlins, girts) in record
+// order, and their options.
+const std::vector<SectionFamily>& SixFamilies();
+inline constexpr std::initializer_list<const char*> kSixFamilyOptions = {"opt_rm", "opt_y1", "opt_y2",
+                                                                          "opt_m",  "opt_k1", "opt_k2"};
+
 // Section values as record fields and back: the members in the order given,
 // the first at field firstField (1-based); an unset value is an empty field.
 using SectionValue = std::optional<double> SectionProperties::*;

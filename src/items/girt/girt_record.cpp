@@ -6,9 +6,9 @@ namespace girt {
 
 namespace {
 
+using namespace field_kinds;
 using In = GirtInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const InputCheck kHeadChecks[] = {
     {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
@@ -24,10 +24,7 @@ const InputCheck kNumberChecks[] = {
 };
 
 QString ValidateRecord(const CaseRecord& r) {
-    return CheckStoredListRows(r, F_Rm,
-                               {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
-                                SectionFamily::k1, SectionFamily::k2},
-                               F_Cbo1, F_Cbo2);
+    return CheckStoredListRows(r, F_Rm, SixFamilies(), F_Cbo1, F_Cbo2);
 }
 
 QString CheckStoredInputs(const CaseRecord& r) { return FirstStoredInputFailure(r, {kHeadChecks, kNumberChecks}); }
@@ -35,48 +32,28 @@ QString CheckStoredInputs(const CaseRecord& r) { return FirstStoredInputFailure(
 }  // namespace
 
 const FieldTable<GirtInputs>& Table() {
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_S"},
         {F_Place, Text, "txt_M"},
         {F_L, Num, "txt_L", &In::GirtSpan},
         {F_B, Num, "txt_B", &In::GirtPitch},
         {F_G, Num, "txt_G", &In::GirtDeadLoad},
         {F_W, Num, "txt_W", &In::GirtWindPressure},
-        {F_Dy, On, "opt_dy"},
-        {F_Dt, On, "opt_dt"},
-        {F_Opt1, On, "opt1"},
-        {F_Opt2, On, "opt2"},
-        {F_Opt3, On, "opt3"},
-        {F_Rm, On, "opt_rm"},
-        {F_Y1, On, "opt_y1"},
-        {F_Y2, On, "opt_y2"},
-        {F_M, On, "opt_m"},
-        {F_K1, On, "opt_k1"},
-        {F_K2, On, "opt_k2"},
         {F_Cbo1, Row, "cbo1"},
         {F_Cbo2, Row, "cbo2", &In::GirtDeflectionLimitRow},
-        {F_L2c, Text, "lbl2"},
-        {F_L3c, Text, "lbl3"},
-        {F_L5c, Text, "lbl5"},
-        {F_L6c, Text, "lbl6"},
-        {F_L8c, Text, "lbl8"},
-        {F_L9c, Text, "lbl9"},
         {F_Name, Text, {}, {}, &S::SectionName},
-        {F_A, Num, {}, &In::SectionArea, &S::SectionArea},
-        {F_Ix, Num, {}, &In::SectionIx, &S::SectionIx},
-        {F_Iy, Num, {}, &In::SectionIy, &S::SectionIy},
-        {F_ix, Num, {}, &In::SectionRadiusX, &S::SectionRadiusX},
-        {F_iy, Num, {}, &In::SectionRadiusY, &S::SectionRadiusY},
-        {F_Zx, Num, {}, &In::SectionZx, &S::SectionZx},
-        {F_Zy, Num, {}, &In::SectionZy, &S::SectionZy},
-        {F_H, Num, {}, &In::SectionDepth, &S::SectionDepth},
-        {F_Bs, Num, {}, &In::SectionWidth, &S::SectionWidth},
-        {F_C, Num, {}, &In::SectionLip, &S::SectionLip},
-        {F_T1, Num, {}, &In::SectionWebThickness, &S::SectionWebThickness},
-        {F_T2, Num, {}, &In::SectionFlangeThickness, &S::SectionFlangeThickness},
-        {F_Awx, Num, {}, &In::SectionShearAreaX, &S::SectionShearAreaX},
-        {F_Awy, Num, {}, &In::SectionShearAreaY, &S::SectionShearAreaY},
-    });
+    })
+        .options(F_Dy, {"opt_dy", "opt_dt", "opt1", "opt2", "opt3"})
+        .options(F_Rm, kSixFamilyOptions)
+        .texts(F_L2c, {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"})
+        .section(F_A, {{&In::SectionArea, &S::SectionArea}, {&In::SectionIx, &S::SectionIx},
+                       {&In::SectionIy, &S::SectionIy}, {&In::SectionRadiusX, &S::SectionRadiusX},
+                       {&In::SectionRadiusY, &S::SectionRadiusY}, {&In::SectionZx, &S::SectionZx},
+                       {&In::SectionZy, &S::SectionZy}, {&In::SectionDepth, &S::SectionDepth},
+                       {&In::SectionWidth, &S::SectionWidth}, {&In::SectionLip, &S::SectionLip},
+                       {&In::SectionWebThickness, &S::SectionWebThickness},
+                       {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                       {&In::SectionShearAreaX, &S::SectionShearAreaX}, {&In::SectionShearAreaY, &S::SectionShearAreaY}});
     return table;
 }
 

@@ -6,9 +6,9 @@ namespace purlin {
 
 namespace {
 
+using namespace field_kinds;
 using In = PurlinInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const InputCheck kHeadChecks[] = {
     {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
@@ -30,10 +30,7 @@ const InputCheck kEavesChecks[] = {
 };
 
 QString ValidateRecord(const CaseRecord& r) {
-    QString bad = CheckStoredListRows(r, F_Rm,
-                                      {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
-                                       SectionFamily::k1, SectionFamily::k2},
-                                      F_Cbo1, F_Cbo2);
+    QString bad = CheckStoredListRows(r, F_Rm, SixFamilies(), F_Cbo1, F_Cbo2);
     if (!bad.isEmpty()) return bad;
     const double yuki = RecordNumber(r, F_Yuki);
     if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
@@ -47,7 +44,7 @@ QString CheckStoredInputs(const CaseRecord& r) {
 }  // namespace
 
 const FieldTable<PurlinInputs>& Table() {
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Place, Text, "txt_N"},
         {F_L1, Num, "txt_L1", &In::PurlinSpan},
@@ -60,42 +57,21 @@ const FieldTable<PurlinInputs>& Table() {
         {F_W3, Num, "txt_Wh", &In::PurlinEavesWindSuction},
         {F_A, Num, "txt_A", &In::PurlinSlopeValue},
         {F_Ny, On, "opt_ny", &In::eaves},
-        {F_Nn, On, "opt_nn"},
-        {F_OptA, On, "opt_A"},
-        {F_OptB, On, "opt_B"},
-        {F_Opt1, On, "opt1"},
-        {F_Opt2, On, "opt2"},
-        {F_Opt3, On, "opt3"},
-        {F_Rm, On, "opt_rm"},
-        {F_Y1, On, "opt_y1"},
-        {F_Y2, On, "opt_y2"},
-        {F_M, On, "opt_m"},
-        {F_K1, On, "opt_k1"},
-        {F_K2, On, "opt_k2"},
         {F_Cbo1, Row, "cbo1"},
         {F_Cbo2, Row, "cbo2", &In::PurlinDeflectionLimitRow},
-        {F_A1, Text, "lbl_A1"},
-        {F_A2, Text, "lbl_A2"},
         {F_Yuki, Num, "chk_yuki", &In::heavySnow},
-        {F_L2c, Text, "lbl2"},
-        {F_L3c, Text, "lbl3"},
-        {F_L5c, Text, "lbl5"},
-        {F_L6c, Text, "lbl6"},
-        {F_L8c, Text, "lbl8"},
-        {F_L9c, Text, "lbl9"},
         {F_Name, Text, {}, {}, &S::SectionName},
-        {F_Ix, Num, {}, &In::SectionIx, &S::SectionIx},
-        {F_Iy, Num, {}, &In::SectionIy, &S::SectionIy},
-        {F_Zx, Num, {}, &In::SectionZx, &S::SectionZx},
-        {F_Zy, Num, {}, &In::SectionZy, &S::SectionZy},
-        {F_H, Num, {}, &In::SectionDepth, &S::SectionDepth},
-        {F_Bs, Num, {}, &In::SectionWidth, &S::SectionWidth},
-        {F_C, Num, {}, &In::SectionLip, &S::SectionLip},
-        {F_T1, Num, {}, &In::SectionWebThickness, &S::SectionWebThickness},
-        {F_T2, Num, {}, &In::SectionFlangeThickness, &S::SectionFlangeThickness},
-        {F_Awx, Num, {}, &In::SectionShearAreaX, &S::SectionShearAreaX},
-        {F_Awy, Num, {}, &In::SectionShearAreaY, &S::SectionShearAreaY},
-    });
+    })
+        .options(F_Nn, {"opt_nn", "opt_A", "opt_B", "opt1", "opt2", "opt3"})
+        .options(F_Rm, kSixFamilyOptions)
+        .texts(F_A1, {"lbl_A1", "lbl_A2"})
+        .texts(F_L2c, {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"})
+        .section(F_Ix, {{&In::SectionIx, &S::SectionIx}, {&In::SectionIy, &S::SectionIy},
+                        {&In::SectionZx, &S::SectionZx}, {&In::SectionZy, &S::SectionZy},
+                        {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                        {&In::SectionLip, &S::SectionLip}, {&In::SectionWebThickness, &S::SectionWebThickness},
+                        {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                        {&In::SectionShearAreaX, &S::SectionShearAreaX}, {&In::SectionShearAreaY, &S::SectionShearAreaY}});
     return table;
 }
 

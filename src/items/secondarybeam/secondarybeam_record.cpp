@@ -14,9 +14,9 @@ const std::vector<SectionFamily> kFamilies = {SectionFamily::h,  SectionFamily::
 
 namespace {
 
+using namespace field_kinds;
 using In = BeamInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const InputCheck kHeadChecks[] = {
     {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
@@ -66,7 +66,7 @@ const FieldTable<BeamInputs>& Table() {
     // A stored point load of 0 shows "0" (a beam carrying no load); other
     // zeros show an empty box.
     constexpr ZeroShown zeroShown = ZeroShown::Stored;
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Mark, Text, "txt_B"},
         {F_WText, Text, "txt_w11"},
@@ -82,44 +82,18 @@ const FieldTable<BeamInputs>& Table() {
         {F_A2, Num, "txt_a2", &In::LoadSpacing2},
         {F_A3, Num, "txt_a3", &In::LoadSpacing3},
         {F_A4, Num, "txt_a4", &In::LoadSpacing4},
-        {F_Opt1, On, "opt1"},
-        {F_Opt2, On, "opt2"},
-        {F_Opt3, On, "opt3"},
-        {F_Opt4, On, "opt4"},
-        {F_Opt5, On, "opt5"},
-        {F_Opt6, On, "opt6"},
-        {F_OptL, On, "opt_L"},
-        {F_OptS, On, "opt_S"},
-        {F_OptP1, On, "opt_p1"},
-        {F_OptP2, On, "opt_p2"},
-        {F_OptP3, On, "opt_p3"},
-        {F_OptH, On, "opt_h"},
-        {F_OptI, On, "opt_i"},
-        {F_OptM, On, "opt_m"},
-        {F_OptY1, On, "opt_y1"},
-        {F_OptY2, On, "opt_y2"},
-        {F_OptRm, On, "opt_rm"},
-        {F_OptRm1, On, "opt_rm1"},
-        {F_OptRm2, On, "opt_rm2"},
-        {F_OptFlat, On, "opt_p"},
         {F_Cbo1, Row, "cbo1"},
-        {F_L2c, Text, "lbl2"},
-        {F_L3c, Text, "lbl3"},
-        {F_L5c, Text, "lbl5"},
-        {F_L6c, Text, "lbl6"},
-        {F_L8c, Text, "lbl8"},
-        {F_L9c, Text, "lbl9"},
         {F_Name, Text, {}, {}, &S::SectionName},
-        {F_Ix, Num, {}, &In::SectionIx, &S::SectionIx},
-        {F_Zx, Num, {}, &In::SectionZx, &S::SectionZx},
-        {F_H, Num, {}, &In::SectionDepth, &S::SectionDepth},
-        {F_B, Num, {}, &In::SectionWidth, &S::SectionWidth},
-        {F_C, Num, {}, &In::SectionLip, &S::SectionLip},
-        {F_T2, Num, {}, &In::SectionFlangeThickness, &S::SectionFlangeThickness},
-        {F_T1, Num, {}, &In::SectionWebThickness, &S::SectionWebThickness},
-        {F_Af, Num, {}, {}, &S::SectionFlangeArea},
-        {F_Aw, Num, {}, &In::SectionShearArea, &S::SectionShearArea},
-    });
+    })
+        .options(F_Opt1, {"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "opt_L", "opt_S", "opt_p1", "opt_p2",
+                          "opt_p3", "opt_h", "opt_i", "opt_m", "opt_y1", "opt_y2", "opt_rm", "opt_rm1", "opt_rm2",
+                          "opt_p"})
+        .texts(F_L2c, {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"})
+        .section(F_Ix, {{&In::SectionIx, &S::SectionIx}, {&In::SectionZx, &S::SectionZx},
+                        {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                        {&In::SectionLip, &S::SectionLip}, {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                        {&In::SectionWebThickness, &S::SectionWebThickness}, {{}, &S::SectionFlangeArea},
+                        {&In::SectionShearArea, &S::SectionShearArea}});
     return table;
 }
 

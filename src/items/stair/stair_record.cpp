@@ -4,8 +4,8 @@ namespace stair {
 
 namespace {
 
+using namespace field_kinds;
 using In = StairInputs;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 const char kLength[] = "階段長さを入力してください。";
 
@@ -44,12 +44,10 @@ QString CheckStoredInputs(const CaseRecord& r) {
 const FieldTable<StairInputs>& Table() {
     // Empty boxes for zeros, but the lengths show "0": it means no landing.
     constexpr ZeroShown zeroShown = ZeroShown::Stored;
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Place, Text, "txt_N"},
         {F_FloorLoad, Num, "txt_G", &In::StairFloorLoad},
-        {F_NoSnow, On, "opt_S1"},
-        {F_Snow, On, "opt_S2"},
         {F_SnowLoad, Num, "txt_S", &In::StairSnowLoad},
         {F_HeavySnow, Row, "chk_yuki"},
         {F_L1, Num, "txt_L1", &In::StairLengthL1, {}, zeroShown},
@@ -59,11 +57,9 @@ const FieldTable<StairInputs>& Table() {
         {F_Height, Num, "txt_H", &In::StairHeight},
         {F_Thickness, Num, "txt_PT", &In::StairPlateThickness},
         {F_Depth, Num, "txt_PH", &In::StairPlateDepth},
-        {F_RatioText, Text, "lbl2"},
-        {F_RatioVerdict, Text, "lbl3"},
-        {F_DeflectionText, Text, "lbl5"},
-        {F_DeflectionVerdict, Text, "lbl6"},
-    });
+    })
+        .options(F_NoSnow, {"opt_S1", "opt_S2"})
+        .texts(F_RatioText, {"lbl2", "lbl3", "lbl5", "lbl6"});
     return table;
 }
 

@@ -9,9 +9,9 @@ const std::vector<SectionFamily> kFamilies = {SectionFamily::h, SectionFamily::k
 
 namespace {
 
+using namespace field_kinds;
 using In = StudInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 // Lengths, the width and the loads may not be negative (the ratio and the
 // deflection would read O.K); Lk divides, so it must be above 0.
@@ -36,7 +36,7 @@ QString CheckStoredInputs(const CaseRecord& r) { return FirstStoredInputFailure(
 }  // namespace
 
 const FieldTable<StudInputs>& Table() {
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_o"},
         {F_Mark, Text, "txt_C"},
         {F_H, Num, "txt_H", &In::StudHeight},
@@ -44,33 +44,19 @@ const FieldTable<StudInputs>& Table() {
         {F_G, Num, "txt_G", &In::StudDeadLoad},
         {F_HG, Num, "txt_J", &In::StudSelfWeight},
         {F_W, Num, "txt_W", &In::StudWindPressure},
-        {F_OptH, On, "opt_h"},
-        {F_OptK1, On, "opt_k1"},
-        {F_OptRm, On, "opt_rm"},
-        {F_OptRm1, On, "opt_rm1"},
-        {F_OptRm2, On, "opt_rm2"},
         {F_Cbo1, Row, "cbo1"},
         {F_Cbo2, Row, "cbo2", &In::StudDeflectionLimitRow},
-        {F_Lbl2, Text, "lbl2"},
-        {F_Lbl3, Text, "lbl3"},
-        {F_Lbl5, Text, "lbl5"},
-        {F_Lbl6, Text, "lbl6"},
         {F_Name, Text, {}, {}, &S::SectionName},
-        {F_A, Num, {}, &In::SectionArea, &S::SectionArea},
-        {F_Ix, Num, {}, &In::SectionIx, &S::SectionIx},
-        {F_Iy, Num, {}, {}, &S::SectionIy},
-        {F_Zx, Num, {}, &In::SectionZx, &S::SectionZx},
-        {F_Zy, Num, {}, {}, &S::SectionZy},
-        {F_ix, Num, {}, &In::SectionRadiusX, &S::SectionRadiusX},
-        {F_iy, Num, {}, &In::SectionRadiusY, &S::SectionRadiusY},
-        {F_Hs, Num, {}, &In::SectionDepth, &S::SectionDepth},
-        {F_Bs, Num, {}, &In::SectionWidth, &S::SectionWidth},
-        {F_C, Num, {}, &In::SectionLip, &S::SectionLip},
-        {F_T2, Num, {}, &In::SectionFlangeThickness, &S::SectionFlangeThickness},
-        {F_T1, Num, {}, &In::SectionWebThickness, &S::SectionWebThickness},
-        {F_Af, Num, {}, {}, &S::SectionFlangeArea},
         {F_Lk, Num, "txt_LK", &In::StudBucklingLength},
-    });
+    })
+        .options(F_OptH, {"opt_h", "opt_k1", "opt_rm", "opt_rm1", "opt_rm2"})
+        .texts(F_Lbl2, {"lbl2", "lbl3", "lbl5", "lbl6"})
+        .section(F_A, {{&In::SectionArea, &S::SectionArea}, {&In::SectionIx, &S::SectionIx},
+                       {{}, &S::SectionIy}, {&In::SectionZx, &S::SectionZx}, {{}, &S::SectionZy},
+                       {&In::SectionRadiusX, &S::SectionRadiusX}, {&In::SectionRadiusY, &S::SectionRadiusY},
+                       {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                       {&In::SectionLip, &S::SectionLip}, {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                       {&In::SectionWebThickness, &S::SectionWebThickness}, {{}, &S::SectionFlangeArea}});
     return table;
 }
 

@@ -6,9 +6,9 @@ namespace windbeam {
 
 namespace {
 
+using namespace field_kinds;
 using In = WindBeamInputs;
 using S = SectionProperties;
-constexpr FieldKind Text = FieldKind::Text, Num = FieldKind::Number, On = FieldKind::Bool, Row = FieldKind::Index;
 
 // The unbraced length divides fb and must be above 0, and so must the span
 // (a beam of no length reads O.K); heights and loads may be 0 (tG and W not
@@ -39,7 +39,7 @@ const FieldTable<WindBeamInputs>& Table() {
     // L, Lb, tG and W show a zero as an empty box; the heights and wall
     // loads show it as 0.
     constexpr ZeroShown zeroShown = ZeroShown::Stored;
-    static const FieldTable<In> table(F_Count, {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
         {F_No, Text, "txt_S"},
         {F_Mark, Text, "txt_B"},
         {F_L, Num, "txt_L", &In::WindBeamLength},
@@ -50,31 +50,19 @@ const FieldTable<WindBeamInputs>& Table() {
         {F_G2, Num, "txt_G2", &In::WindBeamWallDeadLoadLower, {}, zeroShown},
         {F_TG, Num, "txt_J", &In::WindBeamSelfWeight},
         {F_W, Num, "txt_W", &In::WindBeamWindPressure},
-        {F_OptH, On, "opt_h"},
-        {F_OptM, On, "opt_m"},
         {F_Cbo1, Row, "cbo1"},
         {F_Cbo2, Row, "cbo2", &In::WindBeamDeflectionLimitRow},
-        {F_Term, Text, "lbl1"},
-        {F_BendingRatio, Text, "lbl3"},
-        {F_BendingVerdict, Text, "lbl4"},
-        {F_ShearRatio, Text, "lbl6"},
-        {F_ShearVerdict, Text, "lbl7"},
-        {F_Deflection, Text, "lbl9"},
-        {F_DeflectionVerdict, Text, "lbl10"},
         {F_Name, Text, {}, {}, &S::SectionName},
-        {F_Ix, Num, {}, &In::SectionIx, &S::SectionIx},
-        {F_Iy, Num, {}, &In::SectionIy, &S::SectionIy},
-        {F_Zx, Num, {}, &In::SectionZx, &S::SectionZx},
-        {F_Zy, Num, {}, &In::SectionZy, &S::SectionZy},
-        {F_H, Num, {}, &In::SectionDepth, &S::SectionDepth},
-        {F_B, Num, {}, &In::SectionWidth, &S::SectionWidth},
-        {F_C, Num, {}, {}, &S::SectionLip},
-        {F_T2, Num, {}, &In::SectionFlangeThickness, &S::SectionFlangeThickness},
-        {F_T1, Num, {}, &In::SectionWebThickness, &S::SectionWebThickness},
-        {F_Af, Num, {}, &In::SectionFlangeArea, &S::SectionFlangeArea},
-        {F_Awx, Num, {}, &In::SectionShearAreaX, &S::SectionShearAreaX},
-        {F_Awy, Num, {}, &In::SectionShearAreaY, &S::SectionShearAreaY},
-    });
+    })
+        .options(F_OptH, {"opt_h", "opt_m"})
+        .texts(F_Term, {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"})
+        .section(F_Ix, {{&In::SectionIx, &S::SectionIx}, {&In::SectionIy, &S::SectionIy},
+                        {&In::SectionZx, &S::SectionZx}, {&In::SectionZy, &S::SectionZy},
+                        {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                        {{}, &S::SectionLip}, {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                        {&In::SectionWebThickness, &S::SectionWebThickness},
+                        {&In::SectionFlangeArea, &S::SectionFlangeArea}, {&In::SectionShearAreaX, &S::SectionShearAreaX},
+                        {&In::SectionShearAreaY, &S::SectionShearAreaY}});
     return table;
 }
 
