@@ -17,7 +17,6 @@ std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() { return JobResultA
 
 namespace {
 
-const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
 const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
 
