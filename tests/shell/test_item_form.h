@@ -1,14 +1,31 @@
 #pragma once
 // A small item form for exercising the shared case machinery: a § number, a
 // place, one value whose ratio is shown in lbl2.
+#include <map>
+
 #include "common/numfmt.h"
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "items/framework/item_registry.h"
 
+// The test form's record: a § number, a place, the value and its ratio as
+// shown; the rest of the item's fields may hold anything.
+inline const ItemRecord& TestItemRecord(ItemId id) {
+    static std::map<ItemId, ItemRecord> records;
+    auto [it, added] = records.try_emplace(id);
+    if (added) {
+        it->second.fields = Item(id).recordFields;
+        it->second.specs = {{1, FieldKind::Text, "txt_o", ZeroShown::Blank, {}},
+                            {2, FieldKind::Text, "txt_N", ZeroShown::Blank, {}},
+                            {3, FieldKind::Number, "txt_v", ZeroShown::Blank, {}},
+                            {4, FieldKind::Text, "lbl2", ZeroShown::Blank, {}}};
+    }
+    return it->second;
+}
+
 class TestItemForm : public ItemForm {
 public:
-    explicit TestItemForm(ItemId id, QWidget* parent = nullptr) : ItemForm(id, parent) {
+    explicit TestItemForm(ItemId id, QWidget* parent = nullptr) : ItemForm(id, TestItemRecord(id), parent) {
         ctl_.build({
             {"txt_o", CtlKind::Text, 240, 480, 1000, 285},
             {"txt_N", CtlKind::Text, 240, 840, 1000, 285},
@@ -52,13 +69,6 @@ public:
     void Syoukyo() override {
         for (const char* n : {"txt_o", "txt_N", "txt_v"}) box(n)->clear();
         ClearResults();
-    }
-    std::vector<FieldKind> FieldKinds() const override {
-        std::vector<FieldKind> k(static_cast<size_t>(item().recordFields), FieldKind::Any);
-        k[0] = k[1] = FieldKind::Text;
-        k[2] = FieldKind::Number;
-        k[3] = FieldKind::Text;
-        return k;
     }
     CaseRecord BuildRecord() override {
         CaseRecord r(static_cast<size_t>(item().recordFields));

@@ -195,7 +195,7 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-Form8::Form8(QWidget* parent) : ItemForm(ItemId::Bresu, parent) { build(); }
+Form8::Form8(QWidget* parent) : ItemForm(ItemId::Bresu, R::Record(), parent) { build(); }
 
 OptionBase* Form8::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -258,49 +258,16 @@ void Form8::materialChosen(SectionFamily family) {
     list("cbo2")->setListIndex(0);
 }
 
-void Form8::Hensuu() {
-    BraceHorizontalForce = LeadingNumber(box("txt_P")->text());
-    BraceCount = LeadingNumber(box("txt_N")->text());
-    BraceLongSide = LeadingNumber(box("txt_L1")->text());
-    BraceShortSide = LeadingNumber(box("txt_L2")->text());
-    BraceWeldSize = LeadingNumber(box("txt_T")->text());
-    BraceWeldLength = LeadingNumber(box("txt_L")->text());
-}
-
-namespace {
-
-const InputCheck kChecks[] = {
-    {"txt_o", R::No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_M", R::Place, InputRule::Text, "使用箇所を入力してください。"},
-    {"txt_P", R::Force, InputRule::NotNegative, "水平力を入力してください。"},
-    {"txt_N", R::Count, InputRule::Positive, "ブレースの本数を入力してください。"},
-    {"txt_L1", R::LongSide, InputRule::NotNegative, "ブレースの長辺長さを入力してください。"},
-    {"txt_L2", R::ShortSide, InputRule::Positive, "ブレースの短辺長さを入力してください。"},
-};
-// A round bar is welded.
-const InputCheck kWeldChecks[] = {
-    {"txt_T", R::WeldSize, InputRule::Positive, "溶接の厚さを入力してください。"},
-    {"txt_L", R::WeldLength, InputRule::Positive, "溶接の長さを入力してください。"},
-};
-
-InputChecks WeldChecks(bool roundBar) { return roundBar ? InputChecks(kWeldChecks) : InputChecks(); }
-
-}  // namespace
-
 bool Form8::CheckInputs() {
-    if (!checkBoxes(kChecks)) return false;
+    if (!checkBoxes(R::Checks())) return false;
     const bool roundBar = opt("opt_s")->value();
-    if (!checkBoxes(WeldChecks(roundBar))) return false;
+    if (!checkBoxes(R::WeldChecks(roundBar))) return false;
     if (!material_.selected()) return refuse(kNoSection, opt("opt_s")->button());
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
     if (list("cbo2")->ListIndex() < 0) return refuse(kNoBolt, list("cbo2"));
-    if (!checkSizes({kChecks, WeldChecks(roundBar)})) return false;
+    if (!checkSizes({R::Checks(), R::WeldChecks(roundBar)})) return false;
     const BraceResults trial = CalculateBrace(inputsFromForm(ChosenSection()));
     return trial.valid || refuseFault(trial.fault);
-}
-
-QString Form8::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kChecks, WeldChecks(FieldBool(r[R::RoundBar - 1]))});
 }
 
 bool Form8::refuseFault(BraceFault fault) {
@@ -321,20 +288,7 @@ bool Form8::refuseFault(BraceFault fault) {
     }
 }
 
-BraceInputs Form8::inputsFromForm(const SectionProperties& s) const {
-    BraceInputs in;
-    in.material = BraceMaterialFromOptions(opt("opt_s")->value(), opt("opt_t")->value(), opt("opt_y")->value());
-    in.bolt = BraceBoltFromOptions(opt("opt_b1")->value(), opt("opt_b2")->value());
-    in.BraceHorizontalForce = BraceHorizontalForce;
-    in.BraceCount = BraceCount;
-    in.BraceLongSide = BraceLongSide;
-    in.BraceShortSide = BraceShortSide;
-    in.BraceWeldSize = BraceWeldSize;
-    in.BraceWeldLength = BraceWeldLength;
-    in.SectionArea = val(s.SectionArea);
-    in.BoltArea = val(s.BoltArea);
-    return in;
-}
+BraceInputs Form8::inputsFromForm(const SectionProperties& s) const { return BraceInputsFromRecord(recordFor(s)); }
 
 void Form8::RefreshSection() {
     // The bolt as well as the member, so that a stored case carries the bolt
@@ -416,90 +370,9 @@ void Form8::Syoukyo() {
     for (const char* n : kCaptionLabels) label(n)->setCaption(QString());
 }
 
-std::vector<FieldKind> Form8::FieldKinds() const { return R::Kinds(); }
-
-std::vector<RecordOptionGroup> Form8::OptionGroupFields() const {
-    return {{{R::RoundBar, R::FlatBar, R::Angle}, false}, {{R::HighStrength, R::Ordinary}, true}};
-}
-
-QString Form8::ValidateRecord(const CaseRecord& r) const {
-    SectionFamily family = SectionFamily::s;
-    if (!FieldBool(r[R::RoundBar - 1])) {
-        if (FieldBool(r[R::FlatBar - 1]))
-            family = SectionFamily::t;
-        else if (FieldBool(r[R::Angle - 1]))
-            family = SectionFamily::y;
-    }
-    const double section = FieldNumber(r[R::SectionRow - 1]);
-    const double bolt = FieldNumber(r[R::BoltRow - 1]);
-    if (section < -1 || section >= static_cast<double>(FamilyRows(family).size()))
-        return QStringLiteral("使用材料の番号が正しくありません。");
-    if (bolt < -1 || bolt >= static_cast<double>(FamilyRows(SectionFamily::bo).size()))
-        return QStringLiteral("取付ボルトの番号が正しくありません。");
-    return {};
-}
-
-CaseRecord Form8::BuildRecord() {
-    auto number = [](const std::optional<double>& v) { return v ? FieldValue(*v) : FieldValue(std::monostate{}); };
-    CaseRecord r(R::FieldCount);
-    r[R::No - 1] = box("txt_o")->text();
-    r[R::Place - 1] = box("txt_M")->text();
-    r[R::Force - 1] = BraceHorizontalForce;
-    r[R::Count - 1] = BraceCount;
-    r[R::LongSide - 1] = BraceLongSide;
-    r[R::ShortSide - 1] = BraceShortSide;
-    r[R::WeldSize - 1] = BraceWeldSize;
-    r[R::WeldLength - 1] = BraceWeldLength;
-    r[R::RoundBar - 1] = opt("opt_s")->value();
-    r[R::FlatBar - 1] = opt("opt_t")->value();
-    r[R::Angle - 1] = opt("opt_y")->value();
-    r[R::SectionRow - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[R::BoltRow - 1] = static_cast<double>(list("cbo2")->ListIndex());
-    for (int i = 0; i < 13; ++i) r[R::FirstCaption - 1 + i] = label(kCaptionLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[R::SectionName - 1] = s.SectionName;
-    r[R::BoltName - 1] = s.BoltName;
-    r[R::SectionArea - 1] = number(s.SectionArea);
-    r[R::BoltArea - 1] = number(s.BoltArea);
-    r[R::HighStrength - 1] = opt("opt_b1")->value();
-    r[R::Ordinary - 1] = opt("opt_b2")->value();
-    return r;
-}
-
 void Form8::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[R::No - 1]));
-    box("txt_M")->setText(FieldText(r[R::Place - 1]));
-    BraceHorizontalForce = FieldNumber(r[R::Force - 1]);
-    BraceCount = FieldNumber(r[R::Count - 1]);
-    BraceLongSide = FieldNumber(r[R::LongSide - 1]);
-    BraceShortSide = FieldNumber(r[R::ShortSide - 1]);
-    BraceWeldSize = FieldNumber(r[R::WeldSize - 1]);
-    BraceWeldLength = FieldNumber(r[R::WeldLength - 1]);
-    // A material turned on runs its Click (list refilled, results emptied);
-    // the stored rows and captions follow.
-    opt("opt_s")->setValue(FieldBool(r[R::RoundBar - 1]));
-    opt("opt_t")->setValue(FieldBool(r[R::FlatBar - 1]));
-    opt("opt_y")->setValue(FieldBool(r[R::Angle - 1]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[R::SectionRow - 1])));
-    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[R::BoltRow - 1])));
-    for (int i = 0; i < 13; ++i) label(kCaptionLabels[i])->setCaption(FieldText(r[R::FirstCaption - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[R::SectionName - 1]);
-    s.BoltName = FieldText(r[R::BoltName - 1]);
-    auto number = [](const FieldValue& v) {
-        return FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
-    };
-    s.SectionArea = number(r[R::SectionArea - 1]);
-    s.BoltArea = number(r[R::BoltArea - 1]);
-    shown_ = s;  // the stored result texts came from these
-    opt("opt_b1")->setValue(FieldBool(r[R::HighStrength - 1]));
-    opt("opt_b2")->setValue(FieldBool(r[R::Ordinary - 1]));
-    box("txt_P")->setText(BoxNumberText(BraceHorizontalForce));
-    box("txt_N")->setText(BoxNumberText(BraceCount));
-    box("txt_L1")->setText(BoxNumberText(BraceLongSide));
-    box("txt_L2")->setText(BoxNumberText(BraceShortSide));
-    box("txt_T")->setText(BoxNumberText(BraceWeldSize));
-    box("txt_L")->setText(BoxNumberText(BraceWeldLength));
+    ItemForm::Hiraku(r);
+    shown_ = CurrentSection();  // the stored result texts came from these
 }
 
 QString Form8::CaseCaption() const { return box("txt_M")->text(); }

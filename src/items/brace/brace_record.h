@@ -1,9 +1,13 @@
 #pragma once
-// The brace case record: 32 fields, 1-based as the item file numbers them.
-// The form stores and reopens them; the sheet and the recalculation read them.
-#include <vector>
-
+// The brace case record: 32 fields, 1-based as the item file numbers them,
+// each bound once to its control on the form, to the calculation's inputs
+// and to the section slot; the option groups, the record check and the input
+// checks of "計　算" that a stored case must pass too. The form stores and
+// reopens them; the sheet and the recalculation read them.
 #include "common/record.h"
+#include "items/brace/brace_calc.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 
 namespace brace_record {
 
@@ -33,6 +37,16 @@ enum Field {
 };
 static_assert(SectionName == 27 && FieldCount == 32);
 
-std::vector<FieldKind> Kinds();
+const FieldTable<BraceInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head and the members, then the weld of a
+// round bar.
+InputChecks Checks();
+InputChecks WeldChecks(bool roundBar);
 
 }  // namespace brace_record
+
+// The calculation inputs of a stored brace case. Missing or empty fields
+// count as 0 / off, so any record gives inputs.
+BraceInputs BraceInputsFromRecord(const CaseRecord& rec);

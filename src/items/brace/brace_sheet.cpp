@@ -52,21 +52,6 @@ void Sketch(DrawingSurface& s, const CaseRecord& rec, double offset) {
 
 }  // namespace
 
-BraceInputs BraceInputsFromRecord(const CaseRecord& rec) {
-    BraceInputs in;
-    in.material = BraceMaterialFromOptions(On(rec, R::RoundBar), On(rec, R::FlatBar), On(rec, R::Angle));
-    in.bolt = BraceBoltFromOptions(On(rec, R::HighStrength), On(rec, R::Ordinary));
-    in.BraceHorizontalForce = Num(rec, R::Force);
-    in.BraceCount = Num(rec, R::Count);
-    in.BraceLongSide = Num(rec, R::LongSide);
-    in.BraceShortSide = Num(rec, R::ShortSide);
-    in.BraceWeldSize = Num(rec, R::WeldSize);
-    in.BraceWeldLength = Num(rec, R::WeldLength);
-    in.SectionArea = Num(rec, R::SectionArea);
-    in.BoltArea = Num(rec, R::BoltArea);
-    return in;
-}
-
 void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults& r, double offset) {
     Sketch(s, rec, offset);
     s.SetFontSize(11);

@@ -6,6 +6,7 @@
 // lower one at BracePageOffset.
 #include "common/drawing_surface.h"
 #include "common/record.h"
+#include "items/brace/brace_record.h"
 #include "items/brace/brace_calc.h"
 #include <array>
 #include "items/framework/sheet_description.h"
@@ -13,9 +14,6 @@
 inline constexpr int BraceBlockTop = 1450;     // CurrentY of the body of an upper block
 inline constexpr int BracePageOffset = 7200;   // the lower block of a page
 
-// The calculation inputs of a stored brace case: the record's own values and
-// areas, no catalogue look-up. Missing or empty fields count as 0 / off.
-BraceInputs BraceInputsFromRecord(const CaseRecord& rec);
 
 // Keisan_P2a. r must be CalculateBrace of rec. Leaves the font at 11, the pen
 // width at 1 and the colour at 0.

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kDefaultRow = 9;  // " ＢＬＣ１２"
 
-// Options in record order (fields 6 to 12); Hiraku sets them in this order.
-const char* const kOptionFields[] = {"opt1", "opt2", "opt3", "opt_S1", "opt_S2", "opt_Z1", "opt_Z2"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
 const char* const kTypedLabels[] = {"lbl10", "lbl11", "lbl12", "lbl13", "lbl14"};
 const char* const kTypedBoxes[] = {"txt1", "txt2", "txt3"};
@@ -176,7 +174,7 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-Form7::Form7(QWidget* parent) : ItemForm(ItemId::Dekki, parent) { build(); }
+Form7::Form7(QWidget* parent) : ItemForm(ItemId::Dekki, Record(), parent) { build(); }
 
 OptionBase* Form7::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -232,38 +230,8 @@ void Form7::sectionChosen(bool listed) {
     enableTyped(!listed);
 }
 
-void Form7::Hensuu() {
-    DeckSpan = LeadingNumber(box("txt_L")->text());
-    DeckFloorAreaLoad = LeadingNumber(box("txt_G")->text());
-    DeckSnowAreaLoad = LeadingNumber(box("txt_S")->text());
-    DeckTypedSectionName = box("txt1")->text();
-    DeckTypedIx = LeadingNumber(box("txt2")->text());
-    DeckTypedZx = LeadingNumber(box("txt3")->text());
-}
-
-namespace {
-
-const InputCheck kHeadChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
-    {"txt_L", F_Span, InputRule::Positive, "スパンを入力してください。"},
-    // A floor or snow load below 0 would read O.K with a negative ratio.
-    {"txt_G", F_Floor, InputRule::NotNegative, "床荷重(固定＋積載)を入力してください。"},
-};
-const InputCheck kSnowChecks[] = {{"txt_S", F_Snow, InputRule::NotNegative, "積雪荷重を入力してください。"}};
-const InputCheck kTypedSectionChecks[] = {
-    {"txt1", F_TypedName, InputRule::Text, "使用材料を入力してください。"},
-    {"txt2", F_TypedIx, InputRule::Positive, "Ｉxを入力してください。"},
-    {"txt3", F_TypedZx, InputRule::Positive, "Ｚxを入力してください。"},
-};
-
-InputChecks SnowChecks(bool snow) { return snow ? InputChecks(kSnowChecks) : InputChecks(); }
-InputChecks TypedSectionChecks(bool typed) { return typed ? InputChecks(kTypedSectionChecks) : InputChecks(); }
-
-}  // namespace
-
 bool Form7::CheckInputs() {
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     const bool snow = opt("opt_S2")->value();
@@ -273,7 +241,7 @@ bool Form7::CheckInputs() {
     const bool typed = !opt("opt_Z1")->value();
     if (!typed && list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
     if (!checkBoxes(TypedSectionChecks(typed))) return false;
-    if (!checkSizes({kHeadChecks, SnowChecks(snow), TypedSectionChecks(typed)})) return false;
+    if (!checkSizes({HeadChecks(), SnowChecks(snow), TypedSectionChecks(typed)})) return false;
     const DeckPlateResults trial = CalculateDeckPlate(inputsFromForm(ChosenSection()));
     if (trial.fault == DeckFault::NoGoverningLoad)
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
@@ -286,24 +254,8 @@ bool Form7::CheckInputs() {
     return true;
 }
 
-QString Form7::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kHeadChecks, SnowChecks(FieldBool(r[F_WithSnow - 1])),
-                                       TypedSectionChecks(FieldBool(r[F_Typed - 1]))});
-}
-
 DeckPlateInputs Form7::inputsFromForm(const SectionProperties& listed) const {
-    DeckPlateInputs in;
-    in.snow = DeckSnowFromOptions(opt("opt_S1")->value(), opt("opt_S2")->value());
-    in.heavySnow = tick("chk_yuki")->value() == 1;
-    in.support = SupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
-    in.section = DeckSectionFromOptions(opt("opt_Z1")->value(), opt("opt_Z2")->value());
-    in.DeckSpan = DeckSpan;
-    in.DeckFloorAreaLoad = DeckFloorAreaLoad;
-    in.DeckSnowAreaLoad = DeckSnowAreaLoad;
-    const bool isListed = in.section == DeckSection::Listed;
-    in.SectionIx = isListed ? val(listed.SectionIx) : DeckTypedIx;
-    in.SectionZx = isListed ? val(listed.SectionZx) : DeckTypedZx;
-    return in;
+    return DeckPlateInputsFromRecord(recordFor(listed));
 }
 
 void Form7::RefreshSection() {
@@ -327,7 +279,7 @@ void Form7::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.DeckBendingRatio, "0.000"));
     label("lbl5")->setCaption(Format(r.DeckDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.DeckBendingRatio);
-    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeckDeflection <= DeckDeflectionLimit(DeckSpan),
+    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeckDeflection <= DeckDeflectionLimit(var(F_Span)),
              label("lbl5")->caption(), QStringLiteral("cm < L/360 ∴O.K"), QStringLiteral("cm > L/360 ∴NG"));
 }
 
@@ -346,73 +298,8 @@ void Form7::Syoukyo() {
     for (const char* n : kTypedBoxes) box(n)->clear();
 }
 
-std::vector<FieldKind> Form7::FieldKinds() const {
-    std::vector<FieldKind> k(F_Count, FieldKind::Text);
-    for (int f : {F_Span, F_Floor, F_Snow, F_TypedIx, F_TypedZx, F_ListedIx, F_ListedZx}) k[f - 1] = FieldKind::Number;
-    for (int f = F_Simple; f <= F_Typed; ++f) k[f - 1] = FieldKind::Bool;
-    k[F_Row - 1] = k[F_HeavySnow - 1] = FieldKind::Index;
-    return k;
-}
-
-std::vector<RecordOptionGroup> Form7::OptionGroupFields() const {
-    return {{{F_Simple, F_TwoSpans, F_ThreeSpans}, false},
-            {{F_NoSnow, F_WithSnow}, false},
-            {{F_Listed, F_Typed}, false}};
-}
-
-QString Form7::ValidateRecord(const CaseRecord& r) const {
-    const double row = FieldNumber(r[F_Row - 1]);
-    if (row < -1 || row >= static_cast<double>(FamilyRows(SectionFamily::dp).size()))
-        return QStringLiteral("使用材料の番号が正しくありません。");
-    const double heavy = FieldNumber(r[F_HeavySnow - 1]);
-    if (heavy != 0 && heavy != 1) return QStringLiteral("多雪区域の値が正しくありません。");
-    return {};
-}
-
-CaseRecord Form7::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Place - 1] = box("txt_N")->text();
-    r[F_Span - 1] = DeckSpan;
-    r[F_Floor - 1] = DeckFloorAreaLoad;
-    r[F_Snow - 1] = DeckSnowAreaLoad;
-    for (int i = 0; i < 7; ++i) r[F_Simple - 1 + i] = opt(kOptionFields[i])->value();
-    r[F_Row - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[F_TypedName - 1] = DeckTypedSectionName;
-    r[F_TypedIx - 1] = DeckTypedIx;
-    r[F_TypedZx - 1] = DeckTypedZx;
-    for (int i = 0; i < 4; ++i) r[F_Lbl2 - 1 + i] = label(kResultLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[F_ListedName - 1] = s.SectionName;
-    SectionToRecord(s, r, F_ListedIx, {&SectionProperties::SectionIx, &SectionProperties::SectionZx});
-    r[F_HeavySnow - 1] = static_cast<double>(tick("chk_yuki")->value());
-    return r;
-}
-
 void Form7::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_N")->setText(FieldText(r[F_Place - 1]));
-    DeckSpan = FieldNumber(r[F_Span - 1]);
-    DeckFloorAreaLoad = FieldNumber(r[F_Floor - 1]);
-    DeckSnowAreaLoad = FieldNumber(r[F_Snow - 1]);
-    // An option turned on runs its Click (enabling and emptying the boxes of
-    // its group); the stored boxes follow.
-    for (int i = 0; i < 7; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Simple - 1 + i]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Row - 1])));
-    DeckTypedSectionName = FieldText(r[F_TypedName - 1]);
-    DeckTypedIx = FieldNumber(r[F_TypedIx - 1]);
-    DeckTypedZx = FieldNumber(r[F_TypedZx - 1]);
-    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Lbl2 - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_ListedName - 1]);
-    SectionFromRecord(r, F_ListedIx, s, {&SectionProperties::SectionIx, &SectionProperties::SectionZx});
-    tick("chk_yuki")->setValue(static_cast<int>(FieldNumber(r[F_HeavySnow - 1])));
-    box("txt_L")->setText(BoxNumberText(DeckSpan));
-    box("txt_G")->setText(BoxNumberText(DeckFloorAreaLoad));
-    box("txt_S")->setText(BoxNumberText(DeckSnowAreaLoad));
-    box("txt1")->setText(DeckTypedSectionName);
-    box("txt2")->setText(BoxNumberText(DeckTypedIx));
-    box("txt3")->setText(BoxNumberText(DeckTypedZx));
+    ItemForm::Hiraku(r);
     if (opt("opt_S1")->value())
         for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
     if (opt("opt_Z1")->value())

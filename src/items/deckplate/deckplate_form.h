@@ -16,22 +16,11 @@ public:
     ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
     TickBox* tick(const char* name) const { return ctl_.get<TickBox>(QString::fromUtf8(name)); }
 
-    // Input variables (Hensuu / Hiraku).
-    double DeckSpan = 0, DeckFloorAreaLoad = 0, DeckSnowAreaLoad = 0;
-    QString DeckTypedSectionName;
-    double DeckTypedIx = 0, DeckTypedZx = 0;
-
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;
     void Syoukyo() override;
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     void RefreshSection() override;  // Buzai_dp
 

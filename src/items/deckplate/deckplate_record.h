@@ -1,6 +1,14 @@
 #pragma once
 // Fields of a stored deck plate case (1-based, as the item file numbers
-// them). The form stores and reopens by them, the sheet reads them.
+// them), each bound once to its control on the form, to the calculation's
+// inputs and to the section slot; the option groups, the record check and
+// the input checks of "計　算" that a stored case must pass too. The form
+// stores and reopens by them, the sheet and the recalculation read them.
+#include "common/record.h"
+#include "items/deckplate/deckplate_calc.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
+
 namespace deckplate {
 
 enum Field {
@@ -31,4 +39,18 @@ enum Field {
     F_Count = F_HeavySnow
 };
 
+const FieldTable<DeckPlateInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head, the snow load with snow, the typed
+// section when the section is typed.
+InputChecks HeadChecks();
+InputChecks SnowChecks(bool snow);
+InputChecks TypedSectionChecks(bool typed);
+
 }  // namespace deckplate
+
+// The calculation inputs of a stored case, with the section it stored: the
+// listed Ix and Zx, or the typed ones. Missing or empty fields count as 0 /
+// off, so any record gives inputs.
+DeckPlateInputs DeckPlateInputsFromRecord(const CaseRecord& rec);

@@ -12,10 +12,6 @@ namespace {
 const QString in16 = Indent(16);
 const QString in18 = Indent(18);
 
-SpanSupport SupportOf(const CaseRecord& rec) {
-    return SupportFromOptions(On(rec, F_Simple), On(rec, F_TwoSpans), On(rec, F_ThreeSpans));
-}
-
 // The loads ① and ②, and which of them governs.
 void LoadLines(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r) {
     const QString G = F(Num(rec, F_Floor) / 1000, "0.000"), S = F(Num(rec, F_Snow) / 1000, "0.000");
@@ -74,21 +70,6 @@ void DeflectionLines(DrawingSurface& s, SpanSupport support, double spanMetres, 
 }
 
 }  // namespace
-
-DeckPlateInputs DeckPlateInputsFromRecord(const CaseRecord& rec) {
-    DeckPlateInputs in;
-    in.snow = DeckSnowFromOptions(On(rec, F_NoSnow), On(rec, F_WithSnow));
-    in.heavySnow = Num(rec, F_HeavySnow) == 1;
-    in.support = SupportOf(rec);
-    in.section = DeckSectionFromOptions(On(rec, F_Listed), On(rec, F_Typed));
-    in.DeckSpan = Num(rec, F_Span);
-    in.DeckFloorAreaLoad = Num(rec, F_Floor);
-    in.DeckSnowAreaLoad = Num(rec, F_Snow);
-    const bool listed = in.section == DeckSection::Listed;
-    in.SectionIx = Num(rec, listed ? F_ListedIx : F_TypedIx);
-    in.SectionZx = Num(rec, listed ? F_ListedZx : F_TypedZx);
-    return in;
-}
 
 void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r, double dy) {
     const DeckPlateInputs in = DeckPlateInputsFromRecord(rec);

@@ -10,16 +10,12 @@
 #include "items/deckplate/deckplate_calc.h"
 #include <array>
 #include "items/framework/sheet_description.h"
+#include "items/deckplate/deckplate_record.h"
 
 // Where the blocks of a page stand: the upper title at 1900, the lower one
 // 6800 further down.
 inline constexpr int DeckBlockTop = 1900;
 inline constexpr int DeckLowerBlockOffset = 6800;
-
-// The calculation inputs of a stored case (24-field record), with the
-// section it stored: the listed Ix and Zx, or the typed ones. Missing or
-// empty fields count as 0 / off, so any record gives inputs.
-DeckPlateInputs DeckPlateInputsFromRecord(const CaseRecord& rec);
 
 // The line the heading adds below its title: the sheet works per metre width.
 inline const char* const DeckPerMetreLine = "            　　巾１ｍ当たりにて計算する";

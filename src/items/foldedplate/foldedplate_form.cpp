@@ -14,7 +14,6 @@ using namespace foldedplate;
 
 namespace {
 
-const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt1", "opt2", "opt3"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
 const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
 
@@ -127,7 +126,7 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-Form10::Form10(QWidget* parent) : ItemForm(ItemId::Seppan, parent) { build(); }
+Form10::Form10(QWidget* parent) : ItemForm(ItemId::Seppan, Record(), parent) { build(); }
 
 OptionBase* Form10::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -213,54 +212,15 @@ void Form10::paintEvent(QPaintEvent* e) {
     text(1680, 6180, "平　面");
 }
 
-void Form10::Hensuu() {
-    double* vars[] = {&FoldedPlateSpan, &FoldedPlateEavesLength, &FoldedPlateRoofLoad, &FoldedPlateSnowLoad,
-                      &FoldedPlateWindPressure, &FoldedPlateWindSuction, &FoldedPlateEavesWind,
-                      &FoldedPlateIxPositive, &FoldedPlateZxPositive, &FoldedPlateIxNegative, &FoldedPlateZxNegative};
-    const char* boxes[] = {"txt_L1", "txt_L2", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh",
-                           "txt2", "txt3", "txt4", "txt5"};
-    for (int i = 0; i < 11; ++i) *vars[i] = LeadingNumber(box(boxes[i])->text());
-}
-
-namespace {
-
-const InputCheck kHeadChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
-    {"txt_L1", F_L1, InputRule::Positive, "折板スパンを入力してください。"},
-    // Loads are typed as magnitudes (suction too): a negative one would
-    // lower every ratio.
-    {"txt_G", F_G, InputRule::NotNegative, "屋根荷重(固定＋積載)を入力してください。"},
-    {"txt_S", F_S, InputRule::NotNegative, "積雪荷重を入力してください。"},
-    {"txt_W1", F_W1, InputRule::ZeroOrMore, "風圧力を入力してください。"},
-    {"txt_W2", F_W2, InputRule::ZeroOrMore, "風圧力を入力してください。"},
-};
-const InputCheck kEavesChecks[] = {
-    {"txt_L2", F_L2, InputRule::Positive, "折板軒先長さを入力してください。"},
-    {"txt_Wh", F_W3, InputRule::NotNegative, "軒先部の風圧力を入力してください。"},
-};
-// The typed section values are divisors: 0 or less is refused.
-const InputCheck kSectionChecks[] = {
-    {"txt1", F_Name, InputRule::Text, "使用材料の名称を入力してください。"},
-    {"txt2", F_IxPos, InputRule::Positive, "Ｉxを入力してください。"},
-    {"txt3", F_ZxPos, InputRule::Positive, "Ｚxを入力してください。"},
-    {"txt4", F_IxNeg, InputRule::Positive, "Ｉxを入力してください。"},
-    {"txt5", F_ZxNeg, InputRule::Positive, "Ｚxを入力してください。"},
-};
-
-InputChecks EavesChecks(bool eaves) { return eaves ? InputChecks(kEavesChecks) : InputChecks(); }
-
-}  // namespace
-
 bool Form10::CheckInputs() {
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!eaves_.selected())
         return refuse(QStringLiteral("軒先部の検討の有無を選択してください。"), opt("opt_ny")->button());
     const bool eaves = opt("opt_ny")->value();
     if (!checkBoxes(EavesChecks(eaves))) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
-    if (!checkBoxes(kSectionChecks)) return false;
-    if (!checkSizes({kHeadChecks, EavesChecks(eaves), kSectionChecks})) return false;
+    if (!checkBoxes(SectionChecks())) return false;
+    if (!checkSizes({HeadChecks(), EavesChecks(eaves), SectionChecks()})) return false;
     if (CalculateFoldedPlate(inputsFromForm()).fault == FoldedPlateFault::NotFinite)
         return refuse(OutOfRangeMessage(),
                       OutOfRangeBox({box("txt_L1"), box("txt_G"), box("txt_S"), box("txt_W1"), box("txt_W2"),
@@ -268,28 +228,7 @@ bool Form10::CheckInputs() {
     return true;
 }
 
-QString Form10::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kHeadChecks, EavesChecks(FieldBool(r[F_Ny - 1])), kSectionChecks});
-}
-
-FoldedPlateInputs Form10::inputsFromForm() const {
-    FoldedPlateInputs in;
-    in.support = SupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
-    in.eaves = opt("opt_ny")->value();
-    in.heavySnow = chk_yuki()->value() == 1;
-    in.FoldedPlateSpan = FoldedPlateSpan;
-    in.FoldedPlateEavesLength = FoldedPlateEavesLength;
-    in.FoldedPlateRoofLoad = FoldedPlateRoofLoad;
-    in.FoldedPlateSnowLoad = FoldedPlateSnowLoad;
-    in.FoldedPlateWindPressure = FoldedPlateWindPressure;
-    in.FoldedPlateWindSuction = FoldedPlateWindSuction;
-    in.FoldedPlateEavesWind = FoldedPlateEavesWind;
-    in.FoldedPlateIxPositive = FoldedPlateIxPositive;
-    in.FoldedPlateZxPositive = FoldedPlateZxPositive;
-    in.FoldedPlateIxNegative = FoldedPlateIxNegative;
-    in.FoldedPlateZxNegative = FoldedPlateZxNegative;
-    return in;
-}
+FoldedPlateInputs Form10::inputsFromForm() const { return FoldedPlateInputsFromRecord(recordFor(CurrentSection())); }
 
 void Form10::Keisan_H1() { FoldedPlateResultArrays()[1] = CalculateFoldedPlate(inputsFromForm()); }
 
@@ -304,7 +243,7 @@ void Form10::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.FoldedPlateBendingRatio, "0.000"));
     label("lbl8")->setCaption(Format(r.FoldedPlateDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio);
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, FoldedPlateSpan,
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, var(F_L1),
                        FoldedPlateDeflectionDivisor);
 }
 
@@ -323,51 +262,3 @@ void Form10::Syoukyo() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
 }
 
-std::vector<FieldKind> Form10::FieldKinds() const {
-    std::vector<FieldKind> k(F_Count, FieldKind::Number);
-    for (int f : {F_No, F_Place}) k[f - 1] = FieldKind::Text;
-    for (int f = F_Ny; f <= F_Opt3; ++f) k[f - 1] = FieldKind::Bool;
-    for (int f = F_Ratio; f <= F_ZxNeg; ++f) k[f - 1] = FieldKind::Text;
-    return k;
-}
-
-std::vector<RecordOptionGroup> Form10::OptionGroupFields() const {
-    return {{{F_Ny, F_Nn}, false}, {{F_Opt1, F_Opt2, F_Opt3}, false}};
-}
-
-QString Form10::ValidateRecord(const CaseRecord& r) const {
-    const double yuki = FieldNumber(r[F_Yuki - 1]);
-    if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
-    // Two options of one group on are refused by the option groups above.
-    return {};
-}
-
-CaseRecord Form10::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Place - 1] = box("txt_N")->text();
-    const double vars[] = {FoldedPlateSpan, FoldedPlateRoofLoad, FoldedPlateSnowLoad, FoldedPlateWindPressure,
-                           FoldedPlateWindSuction, FoldedPlateEavesLength, FoldedPlateEavesWind};
-    for (int i = 0; i < 7; ++i) r[F_L1 - 1 + i] = vars[i];
-    for (int i = 0; i < 5; ++i) r[F_Ny - 1 + i] = opt(kOptionFields[i])->value();
-    for (int i = 0; i < 4; ++i) r[F_Ratio - 1 + i] = label(kResultLabels[i])->caption();
-    for (int i = 0; i < 5; ++i) r[F_Name - 1 + i] = box(kSectionBoxes[i])->text();
-    r[F_Yuki - 1] = static_cast<double>(chk_yuki()->value());
-    return r;
-}
-
-void Form10::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_N")->setText(FieldText(r[F_Place - 1]));
-    double* vars[] = {&FoldedPlateSpan, &FoldedPlateRoofLoad, &FoldedPlateSnowLoad, &FoldedPlateWindPressure,
-                      &FoldedPlateWindSuction, &FoldedPlateEavesLength, &FoldedPlateEavesWind};
-    for (int i = 0; i < 7; ++i) *vars[i] = FieldNumber(r[F_L1 - 1 + i]);
-    for (int i = 0; i < 5; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Ny - 1 + i]));
-    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Ratio - 1 + i]));
-    for (int i = 0; i < 5; ++i) box(kSectionBoxes[i])->setText(FieldText(r[F_Name - 1 + i]));
-    chk_yuki()->setValue(static_cast<int>(FieldNumber(r[F_Yuki - 1])));
-    const char* boxes[] = {"txt_L1", "txt_L2", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh"};
-    const double shown[] = {FoldedPlateSpan, FoldedPlateEavesLength, FoldedPlateRoofLoad, FoldedPlateSnowLoad,
-                            FoldedPlateWindPressure, FoldedPlateWindSuction, FoldedPlateEavesWind};
-    for (int i = 0; i < 7; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
-}

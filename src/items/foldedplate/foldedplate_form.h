@@ -15,24 +15,12 @@ public:
     OptionBase* opt(const char* name) const;
     TickBox* chk_yuki() const { return ctl_.get<TickBox>(QStringLiteral("chk_yuki")); }
 
-    // Input variables (Hensuu / Hiraku).
-    double FoldedPlateSpan = 0, FoldedPlateEavesLength = 0, FoldedPlateRoofLoad = 0, FoldedPlateSnowLoad = 0,
-           FoldedPlateWindPressure = 0, FoldedPlateWindSuction = 0, FoldedPlateEavesWind = 0,
-           FoldedPlateIxPositive = 0, FoldedPlateZxPositive = 0, FoldedPlateIxNegative = 0,
-           FoldedPlateZxNegative = 0;
 
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;
     void Syoukyo() override;
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
-    void Hiraku(const CaseRecord& r) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

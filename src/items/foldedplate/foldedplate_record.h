@@ -1,9 +1,13 @@
 #pragma once
 // Fields of a stored folded-plate case (1-based, as the item file numbers
-// them): the form stores and reopens them, the sheet and the recalculation
-// read them.
+// them), each bound once to its control on the form and to the calculation's
+// inputs; the option groups, the record check and the input checks of
+// "計　算" that a stored case must pass too. The form stores and reopens
+// them, the sheet and the recalculation read them.
 #include "common/record.h"
 #include "items/foldedplate/foldedplate_calc.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 
 namespace foldedplate {
 
@@ -34,6 +38,15 @@ enum Field {
     F_Yuki,     // heavy-snow region, 0 or 1
     F_Count = F_Yuki
 };
+
+const FieldTable<FoldedPlateInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head, the eaves boxes while the eaves are
+// checked, the typed section.
+InputChecks HeadChecks();
+InputChecks EavesChecks(bool eaves);
+InputChecks SectionChecks();
 
 // The calculation inputs of a stored case. Missing or empty fields count as
 // 0 / off, and the section texts read by the leading-number rule, so any

@@ -158,25 +158,6 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
 
 }  // namespace
 
-FoldedPlateInputs foldedplate::FoldedPlateInputsFromRecord(const CaseRecord& rec) {
-    FoldedPlateInputs in;
-    in.support = SupportFromOptions(On(rec, F_Opt1), On(rec, F_Opt2), On(rec, F_Opt3));
-    in.eaves = On(rec, F_Ny);
-    in.heavySnow = Num(rec, F_Yuki) == 1;
-    in.FoldedPlateSpan = Num(rec, F_L1);
-    in.FoldedPlateRoofLoad = Num(rec, F_G);
-    in.FoldedPlateSnowLoad = Num(rec, F_S);
-    in.FoldedPlateWindPressure = Num(rec, F_W1);
-    in.FoldedPlateWindSuction = Num(rec, F_W2);
-    in.FoldedPlateEavesLength = Num(rec, F_L2);
-    in.FoldedPlateEavesWind = Num(rec, F_W3);
-    in.FoldedPlateIxPositive = Section(rec, F_IxPos);
-    in.FoldedPlateZxPositive = Section(rec, F_ZxPos);
-    in.FoldedPlateIxNegative = Section(rec, F_IxNeg);
-    in.FoldedPlateZxNegative = Section(rec, F_ZxNeg);
-    return in;
-}
-
 void DrawFoldedPlateHeading(DrawingSurface& s, const QString& sectionNo, const QString& title) {
     for (int i = 0; i < 5; ++i) Empty(s);
     PrintLine(s, "            §" + sectionNo + title);

@@ -39,14 +39,14 @@ bool MissingStoredInput(const FieldValue& value, InputRule rule) {
     return false;
 }
 
+QString OutOfRangeMessage() {
+    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
+}
+
 bool SizeOutOfRange(double value) {
     if (!std::isfinite(value)) return true;
     const double size = std::fabs(value);
     return size != 0.0 && (size < 1e-100 || size > 1e100);
-}
-
-QString OutOfRangeMessage() {
-    return QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。");
 }
 
 QString FirstStoredInputFailure(const CaseRecord& record, std::initializer_list<InputChecks> tables) {

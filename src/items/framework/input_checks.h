@@ -36,12 +36,12 @@ bool MissingInput(const QString& text, InputRule rule);
 // "0.0", so only its sign counts; a number kept as text is read as typed.
 bool MissingStoredInput(const FieldValue& value, InputRule rule);
 
+// Why a case whose results would not be finite numbers is refused.
+QString OutOfRangeMessage();
+
 // A non-zero size below 1e-100 or above 1e100 (or no finite number): no
 // calculation can mean it, and a subnormal one would turn NG cases into O.K.
 bool SizeOutOfRange(double value);
-
-// The message of a case whose results would not be finite numbers.
-QString OutOfRangeMessage();
 
 // For a stored record: the message of the first row it fails (missing values
 // first, then sizes out of range, as "計　算" checks them), "" when sound.

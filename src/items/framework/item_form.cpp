@@ -39,7 +39,8 @@ ShellServices* Shell() {
 }
 void SetShell(ShellServices* shell) { g_shell = shell; }
 
-ItemForm::ItemForm(ItemId id, QWidget* parent) : QWidget(parent), ctl_(this), item_(Item(id)) {
+ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
+    : QWidget(parent), ctl_(this), item_(Item(id)), record_(record), vars_(static_cast<size_t>(record.fields), 0.0) {
     setObjectName(QString::fromUtf8(item_.form));
     setFont(NamedFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(9105), Twips(7350));
@@ -117,12 +118,6 @@ SectionList* ItemForm::boltList() { return ctl_.get<ListBox>(QStringLiteral("cbo
 
 QString ItemForm::FileName() const { return State().JobName + QString::fromUtf8(item_.fileSuffix); }
 
-std::vector<FieldKind> ItemForm::FieldKinds() const {
-    return std::vector<FieldKind>(static_cast<size_t>(item_.recordFields), FieldKind::Any);
-}
-
-CaseRecord ItemForm::BuildRecord() { return CaseRecord(static_cast<size_t>(item_.recordFields)); }
-
 QString ItemForm::CaseCaption() const {
     if (auto* n = ctl_.get<TextBox>(QStringLiteral("txt_N"))) return n->text();
     return {};
@@ -155,7 +150,7 @@ bool ItemForm::storedCaseRefused(int n, QString* why) const {
     if (!IsStoredCase(n)) return false;
     CaseRecord r = book().records[static_cast<size_t>(n - 1)];
     r.resize(static_cast<size_t>(item_.recordFields));
-    *why = CheckStoredInputs(r);
+    *why = record_.storedInputs ? record_.storedInputs(r) : QString();
     return !why->isEmpty();
 }
 
@@ -167,9 +162,7 @@ void ItemForm::SetCaseButtons(bool enabled) {
 // --- Item file ------------------------------------------------------------
 
 ItemFile ItemForm::itemFile() const {
-    return ItemFile(QDir(DataFileFolder()).filePath(FileName()),
-                    {item_.caseSlots, item_.recordFields, FieldKinds(),
-                     [this](const CaseRecord& r) { return CheckRecord(r); }});
+    return ItemFile(QDir(DataFileFolder()).filePath(FileName()), record_.layout(item_.caseSlots));
 }
 
 bool ItemForm::Yomitori() {
@@ -182,24 +175,6 @@ bool ItemForm::Yomitori() {
     book().records = std::move(r.records);
     book().caseNo = item_.caseSlots + 1;
     return true;
-}
-
-QString ItemForm::CheckRecord(const CaseRecord& r) const {
-    const bool stored = !r.empty() && !FieldText(r[0]).isEmpty();
-    for (const RecordOptionGroup& g : OptionGroupFields()) {
-        std::vector<int> on;
-        for (int f : g.fields)
-            if (f >= 1 && f <= static_cast<int>(r.size()) && FieldBool(r[f - 1])) on.push_back(f);
-        // Screen and sheet must read the same choice: the form would show the
-        // last option on, the calculation take the first.
-        if (on.size() > 1)
-            return QStringLiteral("%1番目と%2番目の項目が両方とも選ばれています。").arg(on[0]).arg(on[1]);
-        if (on.empty() && stored && !g.noneAllowed && !g.fields.empty())
-            return QStringLiteral("%1番目から%2番目の項目のどれも選ばれていません。")
-                .arg(g.fields.front())
-                .arg(g.fields.back());
-    }
-    return ValidateRecord(r);
 }
 
 bool ItemForm::Kakunou() {
@@ -405,7 +380,7 @@ void ItemForm::Reload() {
 const SheetDescription& ItemForm::sheet() const { return ItemSheet(item_.id); }
 
 SheetCases ItemForm::sheetCases() {
-    return {item_, book(), sheet(), paging_, [this](const CaseRecord& r) { return CheckStoredInputs(r); }};
+    return {item_, book(), sheet(), paging_, record_.storedInputs};
 }
 
 void ItemForm::Keisan_P1() { RecomputeStoredCases(sheetCases()); }

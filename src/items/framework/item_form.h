@@ -19,6 +19,7 @@
 #include "common/state.h"
 #include "items/framework/case_book.h"
 #include "items/framework/controls.h"
+#include "items/framework/field_table.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/item_file.h"
 #include "items/framework/input_checks.h"
@@ -48,19 +49,13 @@ struct EditRule {
     Qt::InputMethodHints ime = Qt::ImhNone;
 };
 
-// Record fields (1-based) that hold one option group's options. No record
-// has two of them on; a stored case has exactly one on unless the group may
-// be left unchosen.
-struct RecordOptionGroup {
-    std::vector<int> fields;
-    bool noneAllowed = false;
-};
-
 class CaseSlotsPanel;
 
 class ItemForm : public QWidget, public SectionListOwner {
 public:
-    explicit ItemForm(ItemId id, QWidget* parent = nullptr);
+    // The item's record as its field table describes it (RecordOf): Hensuu,
+    // BuildRecord, Hiraku, the item file and the stored input checks read it.
+    ItemForm(ItemId id, const ItemRecord& record, QWidget* parent = nullptr);
     ~ItemForm() override;
 
     const DesignItem& item() const { return item_; }
@@ -113,21 +108,18 @@ public:
     void SetCaseButtons(bool enabled);  // the six, in their order
 
     // Hooks an item overrides -------------------------------------------
-    virtual void Hensuu() {}
+    // The number boxes into the input variables, by the leading-number rule.
+    virtual void Hensuu();
     virtual bool CheckInputs() { return true; }  // shows the first failure
-    // The input checks of "計　算" run on a stored record (its option groups
-    // read from the record): the first failure's message, "" when sound. A
-    // case that fails them is recomputed to no verdict.
-    virtual QString CheckStoredInputs(const CaseRecord&) const { return {}; }
     virtual void Keisan_H1() {}
     virtual void GamenHyouji() {}
     virtual void ClearResults() {}   // empties the shown results (Hyouji_3 step 1-2)
     virtual void Syoukyo() {}
-    virtual std::vector<FieldKind> FieldKinds() const;
-    virtual QString ValidateRecord(const CaseRecord&) const { return {}; }
-    virtual std::vector<RecordOptionGroup> OptionGroupFields() const { return {}; }
     virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
-    virtual void Hiraku(const CaseRecord&) {}
+    // A record onto the form: the texts before the options, whose Click may
+    // empty boxes, then the options, lists, captions, ticks and section
+    // slot, the number boxes last.
+    virtual void Hiraku(const CaseRecord& r);
     virtual QString CaseCaption() const;  // caption for a stored slot
     virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
     // Whether the case on the form may be stored, asked by "計算結果の保存"
@@ -139,9 +131,12 @@ public:
     virtual bool ShowKeepsNextPage() const { return false; }
     virtual void AfterOpenSlot(int /*n*/) {}
 
+    const ItemRecord& record() const { return record_; }
+    std::vector<FieldKind> FieldKinds() const { return record_.kinds(); }
+    const std::vector<RecordOptionGroup>& OptionGroupFields() const { return record_.groups; }
     // Every check a record of the item file passes before it is used: its
-    // option groups, then ValidateRecord. "" when sound.
-    QString CheckRecord(const CaseRecord& r) const;
+    // option groups, then the item's own. "" when sound.
+    QString CheckRecord(const CaseRecord& r) const { return record_.check(r); }
 
     bool IsStoredCase(int n) const;  // record n has a § number
     // Record n when slot n holds a stored case with every field, else null:
@@ -158,6 +153,16 @@ public:
     const BlockPaging& paging() const { return paging_; }
 
 protected:
+    // The input variables: the numbers Hensuu last read from the boxes (or
+    // Hiraku from a record), by record field.
+    double var(int field) const;
+    void setVar(int field, double value);
+    // The form as a record with the section s in the section fields;
+    // BuildRecord gives it with the item's section slot. An item's inputs
+    // from the form are its inputs from this record, so screen, file and
+    // sheet read the same numbers.
+    CaseRecord recordFor(const SectionProperties& s) const;
+
     void buildCaseControls(const SlotLayout& layout);
     // Wires each control of the rules as its row says.
     void wire(std::span<const EditRule> rules);
@@ -212,6 +217,8 @@ private:
     void unreadableFile();
 
     const DesignItem& item_;
+    const ItemRecord& record_;
+    std::vector<double> vars_;
     std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;

@@ -2,6 +2,12 @@
 
 #include "items/framework/calc_kit.h"
 
+const std::vector<SectionFamily>& SixFamilies() {
+    static const std::vector<SectionFamily> families = {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2,
+                                                        SectionFamily::m,  SectionFamily::k1, SectionFamily::k2};
+    return families;
+}
+
 void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
                      std::initializer_list<SectionValue> members) {
     int f = firstField - 1;

@@ -1,7 +1,6 @@
 #pragma once
-// Section values in a case record, and the check that a stored section row
-// is a row of the family the record chooses. No widgets: records, sheets and
-// recalculation use these as well as the forms.
+// A section slot's values as fields of a case record, and the checks of the
+// stored list rows: what a record needs of the catalogue, without any form.
 #include <QString>
 #include <initializer_list>
 #include <optional>
@@ -9,6 +8,13 @@
 
 #include "catalogue/catalogue.h"
 #include "common/record.h"
+#include "common/section.h"
+
+// The six families of the roof and wall members (purlins, girts) in record
+// order, and their options.
+const std::vector<SectionFamily>& SixFamilies();
+inline constexpr std::initializer_list<const char*> kSixFamilyOptions = {"opt_rm", "opt_y1", "opt_y2",
+                                                                          "opt_m",  "opt_k1", "opt_k2"};
 
 // Section values as record fields and back: the members in the order given,
 // the first at field firstField (1-based); an unset value is an empty field.

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "items/framework/controls.h"
+#include "common/record.h"
 #include "items/framework/section_record.h"
+#include "items/framework/controls.h"
 
 class ItemForm;
 

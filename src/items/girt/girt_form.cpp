@@ -6,32 +6,14 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "items/framework/results.h"
+#include "items/girt/girt_record.h"
 #include "items/girt/girt_sheet.h"
+
+using namespace girt;
 
 namespace {
 
-// Record fields (1-based, as the item file numbers them).
-enum Field {
-    F_No = 1, F_Place, F_L, F_B, F_G, F_W, F_Dy, F_Dt, F_Opt1, F_Opt2, F_Opt3,
-    F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2, F_Cbo1, F_Cbo2, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c,
-    F_Name, F_A, F_Ix, F_Iy, F_ix, F_iy, F_Zx, F_Zy, F_H, F_Bs, F_C, F_T1, F_T2, F_Awx, F_Awy,
-    F_Count = F_Awy
-};
-
-// Options in record order (fields 7 to 17); Hiraku sets them in this order.
-const char* const kOptionFields[] = {"opt_dy", "opt_dt", "opt1", "opt2", "opt3", "opt_rm",
-                                     "opt_y1", "opt_y2", "opt_m", "opt_k1", "opt_k2"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
-
-// Fields 27 to 40.
-const std::initializer_list<SectionValue> kSectionFields = {
-    &SectionProperties::SectionArea,        &SectionProperties::SectionIx,
-    &SectionProperties::SectionIy,          &SectionProperties::SectionRadiusX,
-    &SectionProperties::SectionRadiusY,     &SectionProperties::SectionZx,
-    &SectionProperties::SectionZy,          &SectionProperties::SectionDepth,
-    &SectionProperties::SectionWidth,       &SectionProperties::SectionLip,
-    &SectionProperties::SectionWebThickness, &SectionProperties::SectionFlangeThickness,
-    &SectionProperties::SectionShearAreaX,  &SectionProperties::SectionShearAreaY};
 
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 
@@ -161,7 +143,7 @@ const EditRule kEditing[] = {
 
 }  // namespace
 
-Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, parent) { build(); }
+Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, Record(), parent) { build(); }
 
 OptionBase* Form4::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -205,39 +187,15 @@ void Form4::typeChosen(bool vertical) {
     opt("opt3")->button()->setEnabled(!vertical);
 }
 
-void Form4::Hensuu() {
-    GirtSpan = LeadingNumber(box("txt_L")->text());
-    GirtPitch = LeadingNumber(box("txt_B")->text());
-    GirtDeadLoad = LeadingNumber(box("txt_G")->text());
-    GirtWindPressure = LeadingNumber(box("txt_W")->text());
-}
-
-namespace {
-
-const InputCheck kHeadChecks[] = {
-    {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_M", F_Place, InputRule::Text, "使用箇所を入力してください。"},
-};
-const InputCheck kNumberChecks[] = {
-    // The span is the vertical girt's buckling length: it must be above 0.
-    {"txt_L", F_L, InputRule::Positive, "胴縁スパンを入力してください。"},
-    {"txt_B", F_B, InputRule::NotNegative, "胴縁ピッチを入力してください。"},
-    // A negative load would lower every ratio.
-    {"txt_G", F_G, InputRule::NotNegative, "固定荷重を入力してください。"},
-    {"txt_W", F_W, InputRule::NotNegative, "風圧力を入力してください。"},
-};
-
-}  // namespace
-
 bool Form4::CheckInputs() {
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!type_.selected()) return refuse(QStringLiteral("胴縁の種類を選択してください。"), opt("opt_dy")->button());
-    if (!checkBoxes(kNumberChecks)) return false;
+    if (!checkBoxes(NumberChecks())) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
     if (!family_.selected()) return refuse(kNoSection, opt("opt_rm")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    if (!checkSizes({kNumberChecks})) return false;
+    if (!checkSizes({NumberChecks()})) return false;
     const GirtResults trial = CalculateGirt(inputsFromForm(ChosenSection()));
     if (trial.fault == GirtFault::Span) return refuse(QStringLiteral("胴縁スパンを入力してください。"), box("txt_L"));
     if (trial.fault == GirtFault::NotFinite)
@@ -246,37 +204,7 @@ bool Form4::CheckInputs() {
     return true;
 }
 
-QString Form4::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kHeadChecks, kNumberChecks});
-}
-
-GirtInputs Form4::inputsFromForm(const SectionProperties& s) const {
-    GirtInputs in;
-    in.type = GirtTypeFromOptions(opt("opt_dy")->value(), opt("opt_dt")->value());
-    in.support = GirtSupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
-    in.family = GirtFamilyFromOptions(opt("opt_rm")->value(), opt("opt_y1")->value(), opt("opt_y2")->value(),
-                                      opt("opt_m")->value(), opt("opt_k1")->value(), opt("opt_k2")->value());
-    in.GirtSpan = GirtSpan;
-    in.GirtPitch = GirtPitch;
-    in.GirtDeadLoad = GirtDeadLoad;
-    in.GirtWindPressure = GirtWindPressure;
-    in.GirtDeflectionLimitRow = list("cbo2")->ListIndex();
-    in.SectionArea = val(s.SectionArea);
-    in.SectionIx = val(s.SectionIx);
-    in.SectionIy = val(s.SectionIy);
-    in.SectionRadiusX = val(s.SectionRadiusX);
-    in.SectionRadiusY = val(s.SectionRadiusY);
-    in.SectionZx = val(s.SectionZx);
-    in.SectionZy = val(s.SectionZy);
-    in.SectionDepth = val(s.SectionDepth);
-    in.SectionWidth = val(s.SectionWidth);
-    in.SectionLip = val(s.SectionLip);
-    in.SectionWebThickness = val(s.SectionWebThickness);
-    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
-    in.SectionShearAreaX = val(s.SectionShearAreaX);
-    in.SectionShearAreaY = val(s.SectionShearAreaY);
-    return in;
-}
+GirtInputs Form4::inputsFromForm(const SectionProperties& s) const { return GirtInputsFromRecord(recordFor(s)); }
 
 void Form4::Keisan_H1() {
     RefreshSection();
@@ -312,7 +240,7 @@ void Form4::GamenHyouji() {
         label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
         ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio);
     }
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflection, GirtSpan,
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflection, var(F_L),
                        r.GirtDeflectionDivisor);
 }
 
@@ -328,67 +256,6 @@ void Form4::Syoukyo() {
     list("cbo1")->setListIndex(13);
     list("cbo2")->setListIndex(2);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-}
-
-std::vector<FieldKind> Form4::FieldKinds() const {
-    std::vector<FieldKind> k(F_Count, FieldKind::Number);
-    for (int f : {F_No, F_Place, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c, F_Name}) k[f - 1] = FieldKind::Text;
-    for (int f = F_Dy; f <= F_K2; ++f) k[f - 1] = FieldKind::Bool;
-    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
-    return k;
-}
-
-QString Form4::ValidateRecord(const CaseRecord& r) const {
-    return CheckStoredListRows(r, F_Rm,
-                               {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
-                                SectionFamily::k1, SectionFamily::k2},
-                               F_Cbo1, F_Cbo2);
-}
-
-std::vector<RecordOptionGroup> Form4::OptionGroupFields() const {
-    return {{{F_Dy, F_Dt}, false},
-            {{F_Opt1, F_Opt2, F_Opt3}, false},
-            {{F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2}, false}};
-}
-
-CaseRecord Form4::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_S")->text();
-    r[F_Place - 1] = box("txt_M")->text();
-    r[F_L - 1] = GirtSpan;
-    r[F_B - 1] = GirtPitch;
-    r[F_G - 1] = GirtDeadLoad;
-    r[F_W - 1] = GirtWindPressure;
-    for (int i = 0; i < 11; ++i) r[F_Dy - 1 + i] = opt(kOptionFields[i])->value();
-    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
-    for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(kResultLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[F_Name - 1] = s.SectionName;
-    SectionToRecord(s, r, F_A, kSectionFields);
-    return r;
-}
-
-void Form4::Hiraku(const CaseRecord& r) {
-    box("txt_S")->setText(FieldText(r[F_No - 1]));
-    box("txt_M")->setText(FieldText(r[F_Place - 1]));
-    GirtSpan = FieldNumber(r[F_L - 1]);
-    GirtPitch = FieldNumber(r[F_B - 1]);
-    GirtDeadLoad = FieldNumber(r[F_G - 1]);
-    GirtWindPressure = FieldNumber(r[F_W - 1]);
-    // A type or family option turned on runs its Click (relabelling, the
-    // support lock, refilling the section list); the stored rows follow.
-    for (int i = 0; i < 11; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Dy - 1 + i]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
-    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
-    for (int i = 0; i < 6; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_Name - 1]);
-    SectionFromRecord(r, F_A, s, kSectionFields);
-    box("txt_L")->setText(BoxNumberText(GirtSpan));
-    box("txt_B")->setText(BoxNumberText(GirtPitch));
-    box("txt_G")->setText(BoxNumberText(GirtDeadLoad));
-    box("txt_W")->setText(BoxNumberText(GirtWindPressure));
 }
 
 QString Form4::CaseCaption() const { return box("txt_M")->text(); }

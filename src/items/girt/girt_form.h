@@ -16,21 +16,12 @@ public:
     OptionBase* opt(const char* name) const;
     ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
 
-    // Input variables (Hensuu / Hiraku).
-    double GirtSpan = 0, GirtPitch = 0, GirtDeadLoad = 0, GirtWindPressure = 0;
 
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;
     void Syoukyo() override;
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
-    void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }
 

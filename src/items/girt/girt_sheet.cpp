@@ -4,94 +4,31 @@
 #include "items/framework/result_arrays.h"
 
 using namespace sheet;
+using namespace girt;
 
 namespace {
 
-// Field numbers of the girt case record (1-based, as in the item file).
-enum Field {
-    kPlace = 2,
-    kSpan = 3,
-    kPitch = 4,
-    kDeadLoad = 5,
-    kWind = 6,
-    kHorizontal = 7,
-    kVertical = 8,
-    kSimple = 9,
-    kTwoSpans = 10,
-    kThreeSpans = 11,
-    kLippedChannel = 12,
-    kEqualAngle = 13,
-    kUnequalAngle = 14,
-    kChannel = 15,
-    kSquareTube = 16,
-    kRectTube = 17,
-    kDeflectionLimit = 19,
-    kSectionName = 26,
-    kArea = 27,
-    kIx = 28,
-    kIy = 29,
-    kRadiusX = 30,
-    kRadiusY = 31,
-    kZx = 32,
-    kZy = 33,
-    kDepth = 34,
-    kWidth = 35,
-    kLip = 36,
-    kWebT = 37,
-    kFlangeT = 38,
-    kShearAreaX = 39,
-    kShearAreaY = 40,
-};
-
 // The last line of both pages: δ against L/n, L the span in cm.
 void SpanDeflectionVerdict(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
-    DeflectionVerdict(s, 100 * Num(rec, kSpan), r.GirtDeflectionDivisor, r.GirtDeflection);
+    DeflectionVerdict(s, 100 * Num(rec, F_L), r.GirtDeflectionDivisor, r.GirtDeflection);
 }
 
 void InputLines(DrawingSurface& s, const CaseRecord& rec, const QString& spanSymbol) {
-    PrintLine(s, "            　　胴縁スパン ･･･ " + spanSymbol + "=" + F(Num(rec, kSpan), "0.000") + "m");
-    PrintLine(s, "            　　胴縁ピッチ ･･･ B=" + F(Num(rec, kPitch), "0.000") + "m");
-    PrintLine(s, "                固定荷重 ･････ G=" + F(Num(rec, kDeadLoad), "0") + "N/m2");
-    PrintLine(s, "                風  圧  力 ･･･ W=" + F(Num(rec, kWind), "0") + "N/m2");
+    PrintLine(s, "            　　胴縁スパン ･･･ " + spanSymbol + "=" + F(Num(rec, F_L), "0.000") + "m");
+    PrintLine(s, "            　　胴縁ピッチ ･･･ B=" + F(Num(rec, F_B), "0.000") + "m");
+    PrintLine(s, "                固定荷重 ･････ G=" + F(Num(rec, F_G), "0") + "N/m2");
+    PrintLine(s, "                風  圧  力 ･･･ W=" + F(Num(rec, F_W), "0") + "N/m2");
     Empty(s);
 }
 
 }  // namespace
 
-GirtInputs GirtInputsFromRecord(const CaseRecord& rec) {
-    GirtInputs in;
-    in.type = GirtTypeFromOptions(On(rec, kHorizontal), On(rec, kVertical));
-    in.support = GirtSupportFromOptions(On(rec, kSimple), On(rec, kTwoSpans), On(rec, kThreeSpans));
-    in.family = GirtFamilyFromOptions(On(rec, kLippedChannel), On(rec, kEqualAngle), On(rec, kUnequalAngle),
-                                      On(rec, kChannel), On(rec, kSquareTube), On(rec, kRectTube));
-    in.GirtSpan = Num(rec, kSpan);
-    in.GirtPitch = Num(rec, kPitch);
-    in.GirtDeadLoad = Num(rec, kDeadLoad);
-    in.GirtWindPressure = Num(rec, kWind);
-    in.GirtDeflectionLimitRow = Num(rec, kDeflectionLimit);
-    in.SectionArea = Num(rec, kArea);
-    in.SectionIx = Num(rec, kIx);
-    in.SectionIy = Num(rec, kIy);
-    in.SectionRadiusX = Num(rec, kRadiusX);
-    in.SectionRadiusY = Num(rec, kRadiusY);
-    in.SectionZx = Num(rec, kZx);
-    in.SectionZy = Num(rec, kZy);
-    in.SectionDepth = Num(rec, kDepth);
-    in.SectionWidth = Num(rec, kWidth);
-    in.SectionLip = Num(rec, kLip);
-    in.SectionWebThickness = Num(rec, kWebT);
-    in.SectionFlangeThickness = Num(rec, kFlangeT);
-    in.SectionShearAreaX = Num(rec, kShearAreaX);
-    in.SectionShearAreaY = Num(rec, kShearAreaY);
-    return in;
-}
-
 void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
     const GirtInputs in = GirtInputsFromRecord(rec);
     const QString in16 = Indent(16);
 
-    PrintLine(s, "             ◇ " + Text(rec, kPlace));
-    BeamSketch(s, 2100, SpanCount(in.support), Num(rec, kSpan));
+    PrintLine(s, "             ◇ " + Text(rec, F_Place));
+    BeamSketch(s, 2100, SpanCount(in.support), Num(rec, F_L));
     s.SetCurrentX(0);
     s.SetCurrentY(3200);
     InputLines(s, rec, QStringLiteral("L"));
@@ -112,7 +49,7 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
     Empty(s);
 
     const QString Zx = F(in.SectionZx, "0.0#"), Zy = F(in.SectionZy, "0.0#");
-    PrintLine(s, in16 + "使用材料 " + Text(rec, kSectionName));
+    PrintLine(s, in16 + "使用材料 " + Text(rec, F_Name));
     PrintLine(s, in16 + "――――――――――――――――――――――――");
     PrintLine(s, in16 + "Ix=" + F(in.SectionIx, "0.0#") + "cm4  Iy=" + F(in.SectionIy, "0.0#") + "cm4  Zx=" + Zx
                 + "cm3  Zy=" + Zy + "cm3");
@@ -122,8 +59,8 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
                  r.GirtBendingStressY, GirtFb, r.GirtBendingRatioX + r.GirtBendingRatioY);
 
     // After the recomputation the record's shear areas are the ones used.
-    ShearAreaLines(s, in16, ShearShapeOf(in.family), Num(rec, kDepth), Num(rec, kWidth), Num(rec, kLip),
-                   Num(rec, kWebT), Num(rec, kFlangeT), r.SectionShearAreaX, r.SectionShearAreaY);
+    ShearAreaLines(s, in16, ShearShapeOf(in.family), Num(rec, F_H), Num(rec, F_Bs), Num(rec, F_C),
+                   Num(rec, F_T1), Num(rec, F_T2), r.SectionShearAreaX, r.SectionShearAreaY);
     ShearCheck(s, r.GirtShearX, r.GirtShearY, r.SectionShearAreaX, r.SectionShearAreaY, r.GirtShearStressX,
                r.GirtShearStressY, GirtFs, r.GirtShearRatioX + r.GirtShearRatioY);
 
@@ -137,7 +74,7 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     const GirtInputs in = GirtInputsFromRecord(rec);
     const QString in16 = Indent(16);
 
-    PrintLine(s, "             ◇ " + Text(rec, kPlace));
+    PrintLine(s, "             ◇ " + Text(rec, F_Place));
 
     // The girt between two pin supports; the labels come out in the size in
     // force: this page sets none.
@@ -166,7 +103,7 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     const double lk = 100 * in.GirtSpan;
     const QString ix = F(in.SectionRadiusX, "0.0#"), iy = F(in.SectionRadiusY, "0.0#");
     const QString A = F(in.SectionArea, "0.00");
-    PrintLine(s, in16 + "使用材料 " + Text(rec, kSectionName));
+    PrintLine(s, in16 + "使用材料 " + Text(rec, F_Name));
     PrintLine(s, in16 + "―――――――――――――――――――");
     PrintLine(s, in16 + "A=" + A + "cm2  Lk=" + F(lk, "0.0#") + "cm");
     PrintLine(s, in16 + "Ix=" + F(in.SectionIx, "0.0#") + "cm4  Iy=" + F(in.SectionIy, "0.0#") + "cm4  Zx="
@@ -196,14 +133,14 @@ namespace {
 // A horizontal girt's shear areas, as the calculation derives them.
 void completeRecord(CaseRecord& rec, const GirtResults& r) {
     if (!r.valid || r.type != GirtType::Horizontal) return;
-    rec[kShearAreaX - 1] = r.SectionShearAreaX;
-    rec[kShearAreaY - 1] = r.SectionShearAreaY;
+    rec[girt::F_Awx - 1] = r.SectionShearAreaX;
+    rec[girt::F_Awy - 1] = r.SectionShearAreaY;
 }
 // Keisan_P2a or Keisan_P2b by the stored type.
 void drawGirtPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
-    if (FieldBool(rec[kHorizontal - 1]))
+    if (FieldBool(rec[girt::F_Dy - 1]))
         DrawGirtHorizontalPage(s, rec, r);
-    else if (FieldBool(rec[kVertical - 1]))
+    else if (FieldBool(rec[girt::F_Dt - 1]))
         DrawGirtVerticalPage(s, rec, r);
 }
 }  // namespace

@@ -9,10 +9,7 @@
 #include "items/girt/girt_calc.h"
 #include <array>
 #include "items/framework/sheet_description.h"
-
-// The calculation inputs of a stored girt case (40-field record). Missing or
-// empty fields count as 0 / off, so any record gives inputs.
-GirtInputs GirtInputsFromRecord(const CaseRecord& rec);
+#include "items/girt/girt_record.h"
 
 // Horizontal girt page (Keisan_P2a): title, beam sketch, derivation with the
 // bending, shear and deflection checks. r must be CalculateGirt of rec.

@@ -7,28 +7,12 @@
 #include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/results.h"
+#include "items/purlin/purlin_record.h"
 #include "items/purlin/purlin_sheet.h"
 
+using namespace purlin;
+
 namespace {
-
-// Record fields (1-based, as the item file numbers them).
-enum Field {
-    F_No = 1, F_Place, F_L1, F_B, F_G, F_S, F_W1, F_W2, F_L2, F_W3, F_A,
-    F_Ny, F_Nn, F_OptA, F_OptB, F_Opt1, F_Opt2, F_Opt3, F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2,
-    F_Cbo1, F_Cbo2, F_A1, F_A2, F_Yuki, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c,
-    F_Name, F_Ix, F_Iy, F_Zx, F_Zy, F_H, F_Bs, F_C, F_T1, F_T2, F_Awx, F_Awy, F_Count = F_Awy
-};
-
-const char* const kOptionFields[] = {"opt_ny", "opt_nn", "opt_A", "opt_B", "opt1", "opt2", "opt3",
-                                     "opt_rm", "opt_y1", "opt_y2", "opt_m", "opt_k1", "opt_k2"};
-
-// The section values of the record, fields 37 to 47.
-const std::initializer_list<SectionValue> kSectionFields = {
-    &SectionProperties::SectionIx,    &SectionProperties::SectionIy,       &SectionProperties::SectionZx,
-    &SectionProperties::SectionZy,    &SectionProperties::SectionDepth,    &SectionProperties::SectionWidth,
-    &SectionProperties::SectionLip,   &SectionProperties::SectionWebThickness,
-    &SectionProperties::SectionFlangeThickness, &SectionProperties::SectionShearAreaX,
-    &SectionProperties::SectionShearAreaY};
 
 // The fixed explanatory sketch at the left of the form: roof section with
 // the slope triangle, a purlin with its axes and load components, and the
@@ -167,7 +151,7 @@ const EditRule kEditing[] = {
 
 }  // namespace
 
-Form3::Form3(QWidget* parent) : ItemForm(ItemId::Moya, parent) { build(); }
+Form3::Form3(QWidget* parent) : ItemForm(ItemId::Moya, Record(), parent) { build(); }
 
 OptionBase* Form3::opt(const char* name) const {
     QWidget* w = ctl_.widget(QString::fromUtf8(name));
@@ -220,48 +204,11 @@ void Form3::eavesOn(bool on) {
     }
 }
 
-void Form3::Hensuu() {
-    PurlinSpan = LeadingNumber(box("txt_L1")->text());
-    PurlinEavesLength = LeadingNumber(box("txt_L2")->text());
-    PurlinPitch = LeadingNumber(box("txt_B")->text());
-    PurlinSlopeValue = LeadingNumber(box("txt_A")->text());
-    PurlinRoofLoad = LeadingNumber(box("txt_G")->text());
-    PurlinSnowLoad = LeadingNumber(box("txt_S")->text());
-    PurlinWindPressure = LeadingNumber(box("txt_W1")->text());
-    PurlinWindSuction = LeadingNumber(box("txt_W2")->text());
-    PurlinEavesWindSuction = LeadingNumber(box("txt_Wh")->text());
-}
-
-namespace {
-
-const InputCheck kHeadChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
-    {"txt_L1", F_L1, InputRule::Positive, "母屋スパンを入力してください。"},
-    {"txt_B", F_B, InputRule::NotNegative, "母屋ピッチを入力してください。"},
-    // Loads are typed as magnitudes (suction too): a negative one would lower
-    // every ratio.
-    {"txt_G", F_G, InputRule::NotNegative, "屋根荷重(固定＋積載)を入力してください。"},
-    {"txt_S", F_S, InputRule::NotNegative, "積雪荷重を入力してください。"},
-    {"txt_W1", F_W1, InputRule::NotNegative, "風圧力を入力してください。"},
-    {"txt_W2", F_W2, InputRule::NotNegative, "風圧力を入力してください。"},
-};
-// A slope of 0 is a flat roof.
-const InputCheck kSlopeChecks[] = {{"txt_A", F_A, InputRule::Number, "屋根勾配を入力してください。"}};
-const InputCheck kEavesChecks[] = {
-    {"txt_L2", F_L2, InputRule::Positive, "母屋軒先長さを入力してください。"},
-    {"txt_Wh", F_W3, InputRule::NotNegative, "軒先部の風圧力を入力してください。"},
-};
-
-InputChecks EavesChecks(bool eaves) { return eaves ? InputChecks(kEavesChecks) : InputChecks(); }
-
-}  // namespace
-
 bool Form3::CheckInputs() {
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!slope_.selected())
         return refuse(QStringLiteral("屋根勾配の入力方法をチェックしてください。"), opt("opt_A")->button());
-    if (!checkBoxes(kSlopeChecks)) return false;
+    if (!checkBoxes(SlopeChecks())) return false;
     const bool eaves = opt("opt_ny")->value();
     if (!checkBoxes(EavesChecks(eaves))) return false;
     if (!support_.selected()) return refuse(QStringLiteral("支持状態を選択してください。"), opt("opt1")->button());
@@ -270,7 +217,7 @@ bool Form3::CheckInputs() {
     // calculation (no zero divisor).
     const QString noSection = QStringLiteral("使用材料を選択してください。");
     if (list("cbo1")->ListIndex() < 0) return refuse(noSection, list("cbo1"));
-    if (!checkSizes({kHeadChecks, kSlopeChecks, EavesChecks(eaves)})) return false;
+    if (!checkSizes({HeadChecks(), SlopeChecks(), EavesChecks(eaves)})) return false;
     const PurlinResults trial = CalculatePurlin(inputsFromForm(ChosenSection()));
     if (trial.fault == PurlinFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L1"), box("txt_B"), box("txt_G"), box("txt_S"),
@@ -280,41 +227,7 @@ bool Form3::CheckInputs() {
     return true;
 }
 
-QString Form3::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kHeadChecks, kSlopeChecks, EavesChecks(FieldBool(r[F_Ny - 1]))});
-}
-
-PurlinInputs Form3::inputsFromForm(const SectionProperties& s) const {
-    PurlinInputs in;
-    in.slopeMode = PurlinSlopeModeFromOptions(opt("opt_A")->value(), opt("opt_B")->value());
-    in.support = PurlinSupportFromOptions(opt("opt1")->value(), opt("opt2")->value(), opt("opt3")->value());
-    in.family = PurlinFamilyFromOptions(opt("opt_rm")->value(), opt("opt_y1")->value(), opt("opt_y2")->value(),
-                                        opt("opt_m")->value(), opt("opt_k1")->value(), opt("opt_k2")->value());
-    in.eaves = opt("opt_ny")->value();
-    in.PurlinDeflectionLimitRow = list("cbo2")->ListIndex();
-    in.heavySnow = chk_yuki()->value() == 1;
-    in.PurlinSpan = PurlinSpan;
-    in.PurlinEavesLength = PurlinEavesLength;
-    in.PurlinPitch = PurlinPitch;
-    in.PurlinSlopeValue = PurlinSlopeValue;
-    in.PurlinRoofLoad = PurlinRoofLoad;
-    in.PurlinSnowLoad = PurlinSnowLoad;
-    in.PurlinWindPressure = PurlinWindPressure;
-    in.PurlinWindSuction = PurlinWindSuction;
-    in.PurlinEavesWindSuction = PurlinEavesWindSuction;
-    in.SectionIx = val(s.SectionIx);
-    in.SectionIy = val(s.SectionIy);
-    in.SectionZx = val(s.SectionZx);
-    in.SectionZy = val(s.SectionZy);
-    in.SectionDepth = val(s.SectionDepth);
-    in.SectionWidth = val(s.SectionWidth);
-    in.SectionLip = val(s.SectionLip);
-    in.SectionWebThickness = val(s.SectionWebThickness);
-    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
-    in.SectionShearAreaX = val(s.SectionShearAreaX);
-    in.SectionShearAreaY = val(s.SectionShearAreaY);
-    return in;
-}
+PurlinInputs Form3::inputsFromForm(const SectionProperties& s) const { return PurlinInputsFromRecord(recordFor(s)); }
 
 void Form3::Keisan_H1() {
     RefreshSection();
@@ -339,7 +252,7 @@ void Form3::GamenHyouji() {
     label("lbl8")->setCaption(Format(r.PurlinDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
     ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.PurlinDeflection, PurlinSpan,
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.PurlinDeflection, var(F_L1),
                        r.PurlinDeflectionDivisor);
 }
 
@@ -364,70 +277,3 @@ void Form3::Syoukyo() {
     for (const char* n : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) label(n)->setCaption(QString());
 }
 
-std::vector<FieldKind> Form3::FieldKinds() const {
-    std::vector<FieldKind> k(F_Count, FieldKind::Number);
-    for (int f : {F_No, F_Place, F_A1, F_A2, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c, F_Name}) k[f - 1] = FieldKind::Text;
-    for (int f = F_Ny; f <= F_K2; ++f) k[f - 1] = FieldKind::Bool;
-    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
-    return k;
-}
-
-QString Form3::ValidateRecord(const CaseRecord& r) const {
-    QString bad = CheckStoredListRows(r, F_Rm,
-                                      {SectionFamily::rm, SectionFamily::y1, SectionFamily::y2, SectionFamily::m,
-                                       SectionFamily::k1, SectionFamily::k2},
-                                      F_Cbo1, F_Cbo2);
-    if (!bad.isEmpty()) return bad;
-    const double yuki = FieldNumber(r[F_Yuki - 1]);
-    if (yuki != 0 && yuki != 1) return QStringLiteral("多雪区域の値が正しくありません。");
-    return {};
-}
-
-std::vector<RecordOptionGroup> Form3::OptionGroupFields() const {
-    return {{{F_Ny, F_Nn}, true},
-            {{F_OptA, F_OptB}, false},
-            {{F_Opt1, F_Opt2, F_Opt3}, false},
-            {{F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2}, false}};
-}
-
-CaseRecord Form3::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Place - 1] = box("txt_N")->text();
-    const double vars[] = {PurlinSpan, PurlinPitch, PurlinRoofLoad, PurlinSnowLoad, PurlinWindPressure,
-                           PurlinWindSuction, PurlinEavesLength, PurlinEavesWindSuction, PurlinSlopeValue};
-    for (int i = 0; i < 9; ++i) r[F_L1 - 1 + i] = vars[i];
-    for (int i = 0; i < 13; ++i) r[F_Ny - 1 + i] = opt(kOptionFields[i])->value();
-    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
-    r[F_A1 - 1] = label("lbl_A1")->caption();
-    r[F_A2 - 1] = label("lbl_A2")->caption();
-    r[F_Yuki - 1] = static_cast<double>(chk_yuki()->value());
-    const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
-    for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(results[i])->caption();
-    r[F_Name - 1] = CurrentSection().SectionName;
-    SectionToRecord(CurrentSection(), r, F_Ix, kSectionFields);
-    return r;
-}
-
-void Form3::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_N")->setText(FieldText(r[F_Place - 1]));
-    double* vars[] = {&PurlinSpan, &PurlinPitch, &PurlinRoofLoad, &PurlinSnowLoad, &PurlinWindPressure,
-                      &PurlinWindSuction, &PurlinEavesLength, &PurlinEavesWindSuction, &PurlinSlopeValue};
-    for (int i = 0; i < 9; ++i) *vars[i] = FieldNumber(r[F_L1 - 1 + i]);
-    for (int i = 0; i < 13; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Ny - 1 + i]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
-    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
-    label("lbl_A1")->setCaption(FieldText(r[F_A1 - 1]));
-    label("lbl_A2")->setCaption(FieldText(r[F_A2 - 1]));
-    chk_yuki()->setValue(static_cast<int>(FieldNumber(r[F_Yuki - 1])));
-    const char* results[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
-    for (int i = 0; i < 6; ++i) label(results[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
-    CurrentSection().SectionName = FieldText(r[F_Name - 1]);
-    SectionFromRecord(r, F_Ix, CurrentSection(), kSectionFields);
-    const char* boxes[] = {"txt_L1", "txt_L2", "txt_B", "txt_A", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_Wh"};
-    const double shown[] = {PurlinSpan, PurlinEavesLength, PurlinPitch, PurlinSlopeValue, PurlinRoofLoad,
-                            PurlinSnowLoad, PurlinWindPressure, PurlinWindSuction, PurlinEavesWindSuction};
-    for (int i = 0; i < 9; ++i) box(boxes[i])->setText(BoxNumberText(shown[i]));
-}

@@ -17,22 +17,11 @@ public:
     ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
     TickBox* chk_yuki() const { return ctl_.get<TickBox>(QStringLiteral("chk_yuki")); }
 
-    // Input variables (Hensuu / Hiraku).
-    double PurlinSpan = 0, PurlinEavesLength = 0, PurlinPitch = 0, PurlinSlopeValue = 0, PurlinRoofLoad = 0,
-           PurlinSnowLoad = 0, PurlinWindPressure = 0, PurlinWindSuction = 0, PurlinEavesWindSuction = 0;
-
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;
     void Syoukyo() override;
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
-    void Hiraku(const CaseRecord& r) override;
     void RefreshSection() override { sections_.refresh(); }
     bool ShowKeepsNextPage() const override { return opt("opt_ny")->value(); }
 

@@ -6,48 +6,9 @@
 #include "items/framework/result_arrays.h"
 
 using namespace sheet;
+using namespace purlin;
 
 namespace {
-
-// Field numbers of the purlin case record (1-based, as in the item file).
-enum Field {
-    kPlace = 2,
-    kSpan = 3,
-    kPitch = 4,
-    kRoofLoad = 5,
-    kSnowLoad = 6,
-    kWindPressure = 7,
-    kWindSuction = 8,
-    kEavesLength = 9,
-    kEavesSuction = 10,
-    kSlopeValue = 11,
-    kEavesOn = 12,
-    kSlopeRatio = 14,
-    kSlopeDegrees = 15,
-    kSimple = 16,
-    kTwoSpans = 17,
-    kThreeSpans = 18,
-    kLippedChannel = 19,
-    kEqualAngle = 20,
-    kUnequalAngle = 21,
-    kChannel = 22,
-    kSquareTube = 23,
-    kRectTube = 24,
-    kDeflectionLimit = 26,
-    kHeavySnow = 29,
-    kSectionName = 36,
-    kIx = 37,
-    kIy = 38,
-    kZx = 39,
-    kZy = 40,
-    kDepth = 41,
-    kWidth = 42,
-    kLip = 43,
-    kWebT = 44,
-    kFlangeT = 45,
-    kShearAreaX = 46,
-    kShearAreaY = 47,
-};
 
 const QString kIn15 = Indent(15);
 const QString kIn16 = Indent(16);
@@ -60,8 +21,8 @@ const QString kIn30 = Indent(30);
 void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r, bool eaves) {
     const QString theta = F(r.PurlinSlopeAngle, "0.00");
     const QString cos4 = F(r.PurlinSlopeCos, "0.0000"), sin4 = F(r.PurlinSlopeSin, "0.0000");
-    const QString gp = F(Num(rec, kRoofLoad), "0"), snow = F(Num(rec, kSnowLoad), "0");
-    const QString B = F(Num(rec, kPitch), "0.000");
+    const QString gp = F(Num(rec, F_G), "0"), snow = F(Num(rec, F_S), "0");
+    const QString B = F(Num(rec, F_B), "0.000");
     const QString l1 = F(r.PurlinLoad1, "0.00"), l1x = F(r.PurlinLoad1X, "0.00");
     const QString l2 = F(r.PurlinLoad2, "0.00");
 
@@ -71,20 +32,20 @@ void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResul
     PrintLine(s, kIn28 + "wy=w･sin" + theta + "ﾟ=" + l1 + "×" + sin4 + "=" + F(r.PurlinLoad1Y, "0.00") + "N/m");
     Empty(s);
     PrintLine(s, "                   (積雪時)　w=((G+P)+S)･B=(" + gp + "＋" + snow + ")×"
-                + F(r.PurlinSlopeCos * Num(rec, kPitch), "0.000") + "=" + l2 + "N/m");
+                + F(r.PurlinSlopeCos * Num(rec, F_B), "0.000") + "=" + l2 + "N/m");
     PrintLine(s, kIn28 + "wx=w･cos" + theta + "ﾟ=" + l2 + "×" + cos4 + "=" + F(r.PurlinLoad2X, "0.00")
                 + "N/m　　　　　 ―――②");
     PrintLine(s, kIn28 + "wy=w･sin" + theta + "ﾟ=" + l2 + "×" + sin4 + "=" + F(r.PurlinLoad2Y, "0.00") + "N/m");
     Empty(s);
-    PrintLine(s, "               (風圧時)正圧 wx=(G+P)+(W1･B)=" + l1x + "＋(" + F(Num(rec, kWindPressure), "0") + "×"
+    PrintLine(s, "               (風圧時)正圧 wx=(G+P)+(W1･B)=" + l1x + "＋(" + F(Num(rec, F_W1), "0") + "×"
                 + B + ")= " + F(r.PurlinLoad3X, "0.00") + "N/m       ―――③");
-    PrintLine(s, "                       負圧 wx=(G+P)-(W2･B)=" + l1x + "－(" + F(Num(rec, kWindSuction), "0") + "×"
+    PrintLine(s, "                       負圧 wx=(G+P)-(W2･B)=" + l1x + "－(" + F(Num(rec, F_W2), "0") + "×"
                 + B + ")=" + F(r.PurlinLoad4X, "0.00") + "N/m       ―――④");
     PrintLine(s, kIn28 + "wy=" + F(r.PurlinWindLoadY, "0.00") + "N/m");
     Empty(s);
     if (eaves) {
         PrintLine(s, kIn15 + "軒先部");
-        PrintLine(s, "               (風圧時)負圧 wx=(G+P)-(W3･B)=" + l1x + "－(" + F(Num(rec, kEavesSuction), "0")
+        PrintLine(s, "               (風圧時)負圧 wx=(G+P)-(W3･B)=" + l1x + "－(" + F(Num(rec, F_W3), "0")
                     + "×" + B + ")=" + F(r.PurlinLoad5X, "0.00") + "N/m       ―――⑤");
         PrintLine(s, kIn28 + "wy=" + F(r.PurlinLoad5Y, "0.00") + "N/m");
     }
@@ -96,10 +57,10 @@ void NormalLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResul
 void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r, bool eaves) {
     const QString theta = F(r.PurlinSlopeAngle, "0.00");
     const QString cos4 = F(r.PurlinSlopeCos, "0.0000"), sin4 = F(r.PurlinSlopeSin, "0.0000");
-    const QString gp = F(Num(rec, kRoofLoad), "0"), snow = F(Num(rec, kSnowLoad), "0");
-    const QString B = F(Num(rec, kPitch), "0.000");
+    const QString gp = F(Num(rec, F_G), "0"), snow = F(Num(rec, F_S), "0");
+    const QString B = F(Num(rec, F_B), "0.000");
     const QString bh = F(r.PurlinPitchHorizontal, "0.000");
-    const QString cosB = F(r.PurlinSlopeCos * Num(rec, kPitch), "0.000");
+    const QString cosB = F(r.PurlinSlopeCos * Num(rec, F_B), "0.000");
     const QString l1 = F(r.PurlinLoad1, "0.00"), l2 = F(r.PurlinLoad2, "0.00");
     const QString noSnowX = "=" + gp + "×" + bh + "×" + cos4;
     const QString snowX = "=(" + gp + "＋0.35×" + snow + ")×" + bh + "×" + cos4;
@@ -116,7 +77,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
                 + "N/m　　　　　 ―――②");
     PrintLine(s, kIn28 + "wy=w･sin" + theta + "ﾟ=" + l2 + "×" + sin4 + "=" + F(r.PurlinLoad2Y, "0.00") + "N/m");
 
-    const QString w1 = "＋" + F(Num(rec, kWindPressure), "0") + "×" + B + "=";
+    const QString w1 = "＋" + F(Num(rec, F_W1), "0") + "×" + B + "=";
     if (std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindPressureXSnow)) {
         PrintLine(s, "               (風圧時)正圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "+W1･B");
         PrintLine(s, kIn30 + noSnowX + w1 + F(r.PurlinWindPressureXNoSnow, "0.00") + "N/m   ―――③");
@@ -124,7 +85,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
         PrintLine(s, "               (風圧時)正圧 wx=((G+P)+0.35S)･B･cos" + theta + "ﾟ" + "+W1･B");
         PrintLine(s, kIn30 + snowX + w1 + F(r.PurlinWindPressureXSnow, "0.00") + "N/m   ―――③");
     }
-    const QString w2 = "－" + F(Num(rec, kWindSuction), "0") + "×" + B + "=";
+    const QString w2 = "－" + F(Num(rec, F_W2), "0") + "×" + B + "=";
     if (std::fabs(r.PurlinWindSuctionXNoSnow) >= std::fabs(r.PurlinWindSuctionXSnow)) {
         PrintLine(s, "                       負圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "-W2･B");
         PrintLine(s, kIn30 + noSnowX + w2 + F(r.PurlinWindSuctionXNoSnow, "0.00") + "N/m   ―――④");
@@ -140,7 +101,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
 
     if (eaves) {
         PrintLine(s, kIn15 + "軒先部");
-        const QString w3 = "－" + F(Num(rec, kEavesSuction), "0") + "×" + B + "=";
+        const QString w3 = "－" + F(Num(rec, F_W3), "0") + "×" + B + "=";
         if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
             PrintLine(s, "               (風圧時)負圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "-W3･B");
             PrintLine(s, kIn30 + noSnowX + w3 + F(r.PurlinEavesXNoSnow, "0.00") + "N/m  ―――⑤");
@@ -157,56 +118,24 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
 // and the bending check; the same on both pages.
 void SectionAndBending(DrawingSurface& s, const CaseRecord& rec, bool longTerm, double fb, double mx, double my,
                        double sigmaX, double sigmaY, double ratio) {
-    const QString Zx = F(Num(rec, kZx), "0.0#"), Zy = F(Num(rec, kZy), "0.0#");
-    PrintLine(s, kIn16 + "使用材料 " + Text(rec, kSectionName));
+    const QString Zx = F(Num(rec, F_Zx), "0.0#"), Zy = F(Num(rec, F_Zy), "0.0#");
+    PrintLine(s, kIn16 + "使用材料 " + Text(rec, F_Name));
     PrintLine(s, kIn16 + "――――――――――――――――――――――――");
-    PrintLine(s, kIn16 + "Ix=" + F(Num(rec, kIx), "0.0") + "cm4  Iy=" + F(Num(rec, kIy), "0.0") + "cm4  Zx=" + Zx
+    PrintLine(s, kIn16 + "Ix=" + F(Num(rec, F_Ix), "0.0") + "cm4  Iy=" + F(Num(rec, F_Iy), "0.0") + "cm4  Zx=" + Zx
                 + "cm3  Zy=" + Zy + "cm3");
     Empty(s);
     PrintLine(s, kIn16 + "fb=" + F(fb, "0")
                 + (longTerm ? "N/cm2 (長期)(軽微な構造材の為)" : "N/cm2 (短期)(軽微な構造材の為)"));
-    BendingCheck(s, mx, my, Num(rec, kZx), Num(rec, kZy), sigmaX, sigmaY, fb, ratio);
+    BendingCheck(s, mx, my, Num(rec, F_Zx), Num(rec, F_Zy), sigmaX, sigmaY, fb, ratio);
 }
 
 }  // namespace
 
-PurlinInputs PurlinInputsFromRecord(const CaseRecord& rec) {
-    PurlinInputs in;
-    in.slopeMode = PurlinSlopeModeFromOptions(On(rec, kSlopeRatio), On(rec, kSlopeDegrees));
-    in.support = PurlinSupportFromOptions(On(rec, kSimple), On(rec, kTwoSpans), On(rec, kThreeSpans));
-    in.family = PurlinFamilyFromOptions(On(rec, kLippedChannel), On(rec, kEqualAngle), On(rec, kUnequalAngle),
-                                        On(rec, kChannel), On(rec, kSquareTube), On(rec, kRectTube));
-    in.eaves = On(rec, kEavesOn);
-    in.heavySnow = Num(rec, kHeavySnow) == 1;
-    in.PurlinSpan = Num(rec, kSpan);
-    in.PurlinPitch = Num(rec, kPitch);
-    in.PurlinRoofLoad = Num(rec, kRoofLoad);
-    in.PurlinSnowLoad = Num(rec, kSnowLoad);
-    in.PurlinWindPressure = Num(rec, kWindPressure);
-    in.PurlinWindSuction = Num(rec, kWindSuction);
-    in.PurlinEavesLength = Num(rec, kEavesLength);
-    in.PurlinEavesWindSuction = Num(rec, kEavesSuction);
-    in.PurlinSlopeValue = Num(rec, kSlopeValue);
-    in.PurlinDeflectionLimitRow = Num(rec, kDeflectionLimit);
-    in.SectionIx = Num(rec, kIx);
-    in.SectionIy = Num(rec, kIy);
-    in.SectionZx = Num(rec, kZx);
-    in.SectionZy = Num(rec, kZy);
-    in.SectionDepth = Num(rec, kDepth);
-    in.SectionWidth = Num(rec, kWidth);
-    in.SectionLip = Num(rec, kLip);
-    in.SectionWebThickness = Num(rec, kWebT);
-    in.SectionFlangeThickness = Num(rec, kFlangeT);
-    in.SectionShearAreaX = Num(rec, kShearAreaX);
-    in.SectionShearAreaY = Num(rec, kShearAreaY);
-    return in;
-}
-
 void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r) {
     const PurlinInputs in = PurlinInputsFromRecord(rec);
 
-    PrintLine(s, "             ◇ " + Text(rec, kPlace));
-    BeamSketch(s, 2000, SpanCount(in.support), Num(rec, kSpan));
+    PrintLine(s, "             ◇ " + Text(rec, F_Place));
+    BeamSketch(s, 2000, SpanCount(in.support), Num(rec, F_L1));
     s.SetCurrentX(0);
     s.SetCurrentY(3000);
 
@@ -215,19 +144,19 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     // the inputs read from the record, without θ and B·cosθ.
     if (r.valid) {
         PrintLine(s, "            　　屋 根 勾 配 ････････････････ θ=" + F(r.PurlinSlopeAngle, "0.00") + "°");
-        PrintLine(s, "            　　母屋ピッチ ･････････････････ B=" + F(Num(rec, kPitch), "0.000") + "m (水平"
-                    + F(r.PurlinSlopeCos * Num(rec, kPitch), "0.000") + "m)");
+        PrintLine(s, "            　　母屋ピッチ ･････････････････ B=" + F(Num(rec, F_B), "0.000") + "m (水平"
+                    + F(r.PurlinSlopeCos * Num(rec, F_B), "0.000") + "m)");
     }
-    PrintLine(s, "                水平面屋根荷重(固定+積載) ･･ G+P=" + F(Num(rec, kRoofLoad), "0") + "N/m2");
-    PrintLine(s, "                積 雪 荷 重 ････････････････ S=" + F(Num(rec, kSnowLoad), "0") + "N/m2");
-    PrintLine(s, "                風  圧  力 (正圧)･･･････････ W1=＋" + F(Num(rec, kWindPressure), "0") + "N/m2");
-    PrintLine(s, "                           (負圧)･･･････････ W2=－" + F(Num(rec, kWindSuction), "0") + "N/m2");
+    PrintLine(s, "                水平面屋根荷重(固定+積載) ･･ G+P=" + F(Num(rec, F_G), "0") + "N/m2");
+    PrintLine(s, "                積 雪 荷 重 ････････････････ S=" + F(Num(rec, F_S), "0") + "N/m2");
+    PrintLine(s, "                風  圧  力 (正圧)･･･････････ W1=＋" + F(Num(rec, F_W1), "0") + "N/m2");
+    PrintLine(s, "                           (負圧)･･･････････ W2=－" + F(Num(rec, F_W2), "0") + "N/m2");
     if (in.eaves)
-        PrintLine(s, "                軒先部風圧力(負圧)･･････････ W3=－" + F(Num(rec, kEavesSuction), "0") + "N/m2");
+        PrintLine(s, "                軒先部風圧力(負圧)･･････････ W3=－" + F(Num(rec, F_W3), "0") + "N/m2");
     Empty(s);
     if (!r.valid) return;
 
-    const double heavySnow = Num(rec, kHeavySnow);
+    const double heavySnow = Num(rec, F_Yuki);
     if (heavySnow == 0)
         NormalLoadLines(s, rec, r, in.eaves);
     else if (heavySnow == 1)
@@ -248,8 +177,8 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
                       r.PurlinBendingStressX, r.PurlinBendingStressY, r.PurlinBendingRatioX + r.PurlinBendingRatioY);
 
     // After the recomputation the record's shear areas are the ones used.
-    ShearAreaLines(s, kIn16, ShearShapeOf(in.family), Num(rec, kDepth), Num(rec, kWidth), Num(rec, kLip),
-                   Num(rec, kWebT), Num(rec, kFlangeT), r.SectionShearAreaX, r.SectionShearAreaY);
+    ShearAreaLines(s, kIn16, ShearShapeOf(in.family), Num(rec, F_H), Num(rec, F_Bs), Num(rec, F_C),
+                   Num(rec, F_T1), Num(rec, F_T2), r.SectionShearAreaX, r.SectionShearAreaY);
     ShearCheck(s, r.PurlinShearX, r.PurlinShearY, r.SectionShearAreaX, r.SectionShearAreaY, r.PurlinShearStressX,
                r.PurlinShearStressY, r.PurlinAllowableShear, r.PurlinShearRatioX + r.PurlinShearRatioY);
 
@@ -316,10 +245,10 @@ std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<Purl
 namespace {
 // The shear areas the calculation derives from the section.
 void completeRecord(CaseRecord& rec, const PurlinResults& r) {
-    rec[kShearAreaX - 1] = r.SectionShearAreaX;
-    rec[kShearAreaY - 1] = r.SectionShearAreaY;
+    rec[purlin::F_Awx - 1] = r.SectionShearAreaX;
+    rec[purlin::F_Awy - 1] = r.SectionShearAreaY;
 }
-bool hasEavesPage(const CaseRecord& rec) { return FieldBool(rec[kEavesOn - 1]); }
+bool hasEavesPage(const CaseRecord& rec) { return FieldBool(rec[purlin::F_Ny - 1]); }
 }  // namespace
 
 const SheetDescription& PurlinSheet() {

@@ -10,10 +10,7 @@
 #include "items/purlin/purlin_calc.h"
 #include <array>
 #include "items/framework/sheet_description.h"
-
-// The calculation inputs of a stored purlin case (47-field record). Missing or
-// empty fields count as 0 / off, so any record gives inputs.
-PurlinInputs PurlinInputsFromRecord(const CaseRecord& rec);
+#include "items/purlin/purlin_record.h"
 
 // Main page (Keisan_P2a): title line, sketch, derivation with the bending,
 // shear and deflection checks. r must be CalculatePurlin of rec.

@@ -18,7 +18,7 @@ using namespace kobari;
 
 namespace {
 
-// Options in record order (fields 16 to 35); Hiraku sets them in this order.
+// The options, in record order.
 const char* const kOptionFields[] = {"opt1",  "opt2",  "opt3",   "opt4",  "opt5",  "opt6",   "opt_L",
                                      "opt_S", "opt_p1", "opt_p2", "opt_p3", "opt_h", "opt_i",  "opt_m",
                                      "opt_y1", "opt_y2", "opt_rm", "opt_rm1", "opt_rm2", "opt_p"};
@@ -29,22 +29,8 @@ const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lb
 const char* const kBoxes[] = {"txt_o",   "txt_B",   "txt_w11", "txt_w12", "txt_p11", "txt_p12", "txt_p21", "txt_p22",
                               "txt_p31", "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4"};
 
-// Fields 44 to 52 (the name, field 43, apart).
-const std::initializer_list<SectionValue> kSectionFields = {
-    &SectionProperties::SectionIx,    &SectionProperties::SectionZx,
-    &SectionProperties::SectionDepth, &SectionProperties::SectionWidth,
-    &SectionProperties::SectionLip,   &SectionProperties::SectionFlangeThickness,
-    &SectionProperties::SectionWebThickness, &SectionProperties::SectionFlangeArea,
-    &SectionProperties::SectionShearArea};
-
-// Section families in record order (fields 27 to 34).
-const std::vector<SectionFamily> kFamilies = {SectionFamily::h,  SectionFamily::i,  SectionFamily::m,
-                                              SectionFamily::y1, SectionFamily::y2, SectionFamily::rm,
-                                              SectionFamily::rm1, SectionFamily::rm2};
-
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 const QString kNoLoad = QStringLiteral("荷重を入力してください。");
-const QString kNoSpacing = QStringLiteral("支点間長さを入力してください。");
 const QString kNoBeamType = QStringLiteral("梁の種類を選択してください。");
 
 // A straight line element of the sketch, from one point to another (twips
@@ -262,7 +248,7 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-Form11::Form11(QWidget* parent) : ItemForm(ItemId::Kobari, parent) { build(); }
+Form11::Form11(QWidget* parent) : ItemForm(ItemId::Kobari, Record(), parent) { build(); }
 
 OptionBase* Form11::opt(const char* name) const {
     return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name)));
@@ -572,97 +558,11 @@ void Form11::pointCountChosen(int n) {
 
 // --- Inputs, checks and results ----------------------------------------------
 
-void Form11::Hensuu() {
-    BeamParagraphNumber = box("txt_o")->text();
-    BeamMark = box("txt_B")->text();
-    UniformLoadFormula = box("txt_w11")->text();
-    PointLoadFormula1 = box("txt_p11")->text();
-    PointLoadFormula2 = box("txt_p21")->text();
-    PointLoadFormula3 = box("txt_p31")->text();
-    UniformLoad = LeadingNumber(box("txt_w12")->text());
-    PointLoad1 = LeadingNumber(box("txt_p12")->text());
-    PointLoad2 = LeadingNumber(box("txt_p22")->text());
-    PointLoad3 = LeadingNumber(box("txt_p32")->text());
-    BeamSpan = LeadingNumber(box("txt_L")->text());
-    LoadSpacing1 = LeadingNumber(box("txt_a1")->text());
-    LoadSpacing2 = LeadingNumber(box("txt_a2")->text());
-    LoadSpacing3 = LeadingNumber(box("txt_a3")->text());
-    LoadSpacing4 = LeadingNumber(box("txt_a4")->text());
-}
-
-BeamInputs Form11::inputsFromForm(const SectionProperties& s) const {
-    auto on = [this](const char* o) { return opt(o)->value(); };
-    BeamInputs in;
-    in.type = BeamTypeFromOptions(on("opt1"), on("opt2"), on("opt3"));
-    in.load = BeamLoadFromOptions(on("opt4"), on("opt5"), on("opt6"));
-    in.term = BeamTermFromOptions(on("opt_L"), on("opt_S"));
-    in.pointCount = PointCountFromOptions(on("opt_p1"), on("opt_p2"), on("opt_p3"));
-    in.web = BeamWebFromOptions(on("opt_h"), on("opt_i"), on("opt_m"), on("opt_y1"), on("opt_y2"), on("opt_rm"),
-                                on("opt_rm1"), on("opt_rm2"));
-    in.UniformLoad = UniformLoad;
-    in.PointLoad1 = PointLoad1;
-    in.PointLoad2 = PointLoad2;
-    in.PointLoad3 = PointLoad3;
-    in.BeamSpan = BeamSpan;
-    in.LoadSpacing1 = LoadSpacing1;
-    in.LoadSpacing2 = LoadSpacing2;
-    in.LoadSpacing3 = LoadSpacing3;
-    in.LoadSpacing4 = LoadSpacing4;
-    in.SectionIx = val(s.SectionIx);
-    in.SectionZx = val(s.SectionZx);
-    in.SectionDepth = val(s.SectionDepth);
-    in.SectionWidth = val(s.SectionWidth);
-    in.SectionLip = val(s.SectionLip);
-    in.SectionWebThickness = val(s.SectionWebThickness);
-    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
-    in.SectionShearArea = val(s.SectionShearArea);
-    return in;
-}
-
-namespace {
-
-const InputCheck kHeadChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_B", F_Mark, InputRule::Text, "小梁の記号を入力してください。"},
-};
-// A load may be 0; it must be one number, and not negative: loads are typed
-// as magnitudes, and a negative one would lower every ratio. With point loads
-// too, an empty uniform-load box means w = 0.
-const InputCheck kUniformLoadChecks[] = {{"txt_w12", F_W, InputRule::ZeroOrMore, "荷重を入力してください。"}};
-const InputCheck kUniformLoadOrNoneChecks[] = {
-    {"txt_w12", F_W, InputRule::OptionalZeroOrMore, "荷重を入力してください。"}};
-const InputCheck kPointLoadChecks[] = {
-    {"txt_p12", F_P1, InputRule::ZeroOrMore, "荷重を入力してください。"},
-    {"txt_p22", F_P2, InputRule::ZeroOrMore, "荷重を入力してください。"},
-    {"txt_p32", F_P3, InputRule::ZeroOrMore, "荷重を入力してください。"},
-};
-const InputCheck kSpanChecks[] = {{"txt_L", F_L, InputRule::Positive, "小梁の長さを入力してください。"}};
-// A spacing may be 0 (a load at the end), never negative.
-const InputCheck kSpacingChecks[] = {
-    {"txt_a1", F_A1, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
-    {"txt_a2", F_A2, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
-    {"txt_a3", F_A3, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
-    {"txt_a4", F_A4, InputRule::ZeroOrMore, "支点間長さを入力してください。"},
-};
-
-// The rows a case asks for, by its load options: the uniform load, the point
-// loads in use (0 to 3) and the spacings in use (0, or 2 to 4).
-struct LoadChecks {
-    InputChecks uniform, points, spacings;
-};
-LoadChecks LoadChecksFor(bool uniformOnly, int pointCount) {
-    LoadChecks c;
-    c.uniform = uniformOnly ? InputChecks(kUniformLoadChecks) : InputChecks(kUniformLoadOrNoneChecks);
-    if (!uniformOnly) c.points = InputChecks(kPointLoadChecks).first(static_cast<size_t>(std::max(pointCount, 1)));
-    if (pointCount > 0) c.spacings = InputChecks(kSpacingChecks).first(static_cast<size_t>(pointCount + 1));
-    return c;
-}
-
-}  // namespace
+BeamInputs Form11::inputsFromForm(const SectionProperties& s) const { return InputsFromRecord(recordFor(s)); }
 
 bool Form11::CheckInputs() {
     auto on = [this](const char* o) { return opt(o)->value(); };
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!beamType_.selected()) return refuse(kNoBeamType, opt("opt1")->button());
     if (!loadType_.selected()) return refuse(QStringLiteral("荷重の種類を選択してください。"), opt("opt4")->button());
     const bool uniformOnly = on("opt4");
@@ -674,14 +574,14 @@ bool Form11::CheckInputs() {
         if (!checkBoxes(load.points)) return false;
     }
     if (!term_.selected()) return refuse(QStringLiteral("長期または短期を選択してください。"), opt("opt_L")->button());
-    if (!checkBoxes(kSpanChecks)) return false;
+    if (!checkBoxes(SpanChecks())) return false;
     if (!checkBoxes(load.spacings)) return false;
     // All spacings 0 leave no buckling length.
     if (!load.spacings.empty() && !AnySpacing(load.spacings)) return refuse(kNoSpacing, box("txt_a1"));
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the analysis.
     if (sections_.selected() && list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    if (!checkSizes({kHeadChecks, load.uniform, load.points, kSpanChecks, load.spacings})) return false;
+    if (!checkSizes({HeadChecks(), load.uniform, load.points, SpanChecks(), load.spacings})) return false;
     const BeamResults trial = AnalyseBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == BeamFault::LoadPosition || trial.fault == BeamFault::Spacing)
         return refuse(kNoSpacing, box("txt_a1"));
@@ -701,19 +601,6 @@ bool Form11::AnySpacing(InputChecks spacings) const {
     for (const InputCheck& c : spacings)
         if (LeadingNumber(box(c.control)->text()) > 0) return true;
     return false;
-}
-
-QString Form11::CheckStoredInputs(const CaseRecord& r) const {
-    auto on = [&r](int field) { return FieldBool(r[field - 1]); };
-    const int pointCount = on(F_OptP3) ? 3 : on(F_OptP2) ? 2 : on(F_OptP1) ? 1 : 0;
-    const LoadChecks load = LoadChecksFor(on(F_Opt4), pointCount);
-    QString bad = FirstStoredInputFailure(r, {kHeadChecks, load.uniform, load.points, kSpanChecks, load.spacings});
-    if (bad.isEmpty() && !load.spacings.empty()) {
-        bool any = false;
-        for (const InputCheck& c : load.spacings) any = any || FieldNumber(r[c.field - 1]) > 0;
-        if (!any) bad = kNoSpacing;
-    }
-    return bad;
 }
 
 void Form11::Keisan_sentaku() {
@@ -762,88 +649,14 @@ void Form11::Syoukyo() {
 
 // --- Records ------------------------------------------------------------------
 
-std::vector<FieldKind> Form11::FieldKinds() const { return kobari::FieldKinds(); }
-
-std::vector<RecordOptionGroup> Form11::OptionGroupFields() const {
-    return {{{F_Opt1, F_Opt2, F_Opt3}, false},
-            {{F_Opt4, F_Opt5, F_Opt6}, false},
-            {{F_OptL, F_OptS}, false},
-            {{F_OptP1, F_OptP2, F_OptP3}, true},
-            {{F_OptH, F_OptI, F_OptM, F_OptY1, F_OptY2, F_OptRm, F_OptRm1, F_OptRm2, F_OptFlat}, false}};
-}
-
-QString Form11::ValidateRecord(const CaseRecord& r) const {
-    // None on counts as the H-sections, the first family.
-    return CheckStoredSectionRow(r, F_OptH, kFamilies, F_Cbo1);
-}
-
-CaseRecord Form11::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Mark - 1] = box("txt_B")->text();
-    r[F_WText - 1] = box("txt_w11")->text();
-    r[F_W - 1] = UniformLoad;
-    r[F_P1Text - 1] = box("txt_p11")->text();
-    r[F_P1 - 1] = PointLoad1;
-    r[F_P2Text - 1] = box("txt_p21")->text();
-    r[F_P2 - 1] = PointLoad2;
-    r[F_P3Text - 1] = box("txt_p31")->text();
-    r[F_P3 - 1] = PointLoad3;
-    r[F_L - 1] = BeamSpan;
-    r[F_A1 - 1] = LoadSpacing1;
-    r[F_A2 - 1] = LoadSpacing2;
-    r[F_A3 - 1] = LoadSpacing3;
-    r[F_A4 - 1] = LoadSpacing4;
-    for (int i = 0; i < 20; ++i) r[F_Opt1 - 1 + i] = opt(kOptionFields[i])->value();
-    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    for (int i = 0; i < 6; ++i) r[F_L2c - 1 + i] = label(kResultLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[F_Name - 1] = s.SectionName;
-    SectionToRecord(s, r, F_Ix, kSectionFields);
-    return r;
-}
-
 void Form11::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_B")->setText(FieldText(r[F_Mark - 1]));
-    box("txt_w11")->setText(FieldText(r[F_WText - 1]));
-    box("txt_p11")->setText(FieldText(r[F_P1Text - 1]));
-    box("txt_p21")->setText(FieldText(r[F_P2Text - 1]));
-    box("txt_p31")->setText(FieldText(r[F_P3Text - 1]));
-    UniformLoad = FieldNumber(r[F_W - 1]);
-    PointLoad1 = FieldNumber(r[F_P1 - 1]);
-    PointLoad2 = FieldNumber(r[F_P2 - 1]);
-    PointLoad3 = FieldNumber(r[F_P3 - 1]);
-    BeamSpan = FieldNumber(r[F_L - 1]);
-    LoadSpacing1 = FieldNumber(r[F_A1 - 1]);
-    LoadSpacing2 = FieldNumber(r[F_A2 - 1]);
-    LoadSpacing3 = FieldNumber(r[F_A3 - 1]);
-    LoadSpacing4 = FieldNumber(r[F_A4 - 1]);
-    // Options in field order; turning one on runs its Click (sketch, input
-    // groups, section list), so the stored row and captions come after.
-    for (int i = 0; i < 20; ++i) opt(kOptionFields[i])->setValue(FieldBool(r[F_Opt1 - 1 + i]));
-    const FieldValue& row = r[F_Cbo1 - 1];
-    list("cbo1")->setListIndex(FieldIsEmpty(row) ? 0 : static_cast<int>(FieldNumber(row)));
-    for (int i = 0; i < 6; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_L2c - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_Name - 1]);
-    SectionFromRecord(r, F_Ix, s, kSectionFields);
-    // The boxes show the stored numbers, after every Click has run. A stored
-    // point load of 0 shows "0" (a beam carrying no load); other zeros show
-    // an empty box.
-    box("txt_w12")->setText(BoxNumberText(UniformLoad));
-    const int loads[] = {F_P1, F_P2, F_P3};
-    const char* const loadBoxes[] = {"txt_p12", "txt_p22", "txt_p32"};
-    for (int i = 0; i < 3; ++i)
-        box(loadBoxes[i])->setText(FieldIsEmpty(r[loads[i] - 1]) ? QString() : FileNumberText(FieldNumber(r[loads[i] - 1])));
-    box("txt_L")->setText(BoxNumberText(BeamSpan));
-    const double spacings[] = {LoadSpacing1, LoadSpacing2, LoadSpacing3, LoadSpacing4};
-    const char* const spacingBoxes[] = {"txt_a1", "txt_a2", "txt_a3", "txt_a4"};
-    for (int i = 0; i < 4; ++i) box(spacingBoxes[i])->setText(BoxNumberText(spacings[i]));
+    ItemForm::Hiraku(r);
     // A cantilever's free end may carry the last load: its spacing 0 shows.
     if (opt("opt2")->value()) {
         const int last = PointCountFromOptions(opt("opt_p1")->value(), opt("opt_p2")->value(), opt("opt_p3")->value());
-        if (last && spacings[last] == 0) box(spacingBoxes[last])->setText(QStringLiteral("0"));
+        const int spacings[] = {F_A1, F_A2, F_A3, F_A4};
+        const char* const spacingBoxes[] = {"txt_a1", "txt_a2", "txt_a3", "txt_a4"};
+        if (last && var(spacings[last]) == 0) box(spacingBoxes[last])->setText(QStringLiteral("0"));
     }
 }
 

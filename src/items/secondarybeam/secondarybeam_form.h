@@ -18,15 +18,7 @@ public:
     OptionBase* opt(const char* name) const;
     ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
 
-    // Beam input variables (Hensuu / Hiraku).
-    QString BeamParagraphNumber, BeamMark, UniformLoadFormula;
-    QString PointLoadFormula1, PointLoadFormula2, PointLoadFormula3;
-    double UniformLoad = 0, PointLoad1 = 0, PointLoad2 = 0, PointLoad3 = 0, BeamSpan = 0;
-    double LoadSpacing1 = 0, LoadSpacing2 = 0, LoadSpacing3 = 0, LoadSpacing4 = 0;
-
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     // The framework's calculation step: the analyses of the load type.
     void Keisan_H1() override { Keisan_sentaku(); }
     void Keisan_sentaku();
@@ -35,10 +27,6 @@ public:
     void Syoukyo() override;
     void Syoukyo_1();
     void Syoukyo_2();
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
     void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }

@@ -1,9 +1,14 @@
 #pragma once
-// The 52 fields of a stored secondary beam case, as the item file numbers
-// them, and the analysis inputs a record gives.
+// The secondary beam case record: its 52 fields in item-file order, each
+// bound once to its control on the form, to the analysis inputs and to the
+// section slot; the option groups, the record check and the input checks of
+// "計　算" that a stored case must pass too.
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "common/record.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 #include "items/secondarybeam/secondarybeam_calc.h"
 
 namespace kobari {
@@ -18,7 +23,22 @@ enum Field {
     F_Count = F_Aw
 };
 
-std::vector<FieldKind> FieldKinds();
+const FieldTable<BeamInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head, the span, and by the load options the
+// uniform load, the point loads in use (0 to 3) and the spacings in use (0,
+// or 2 to 4).
+InputChecks HeadChecks();
+InputChecks SpanChecks();
+struct LoadChecks {
+    InputChecks uniform, points, spacings;
+};
+LoadChecks LoadChecksFor(bool uniformOnly, int pointCount);
+extern const QString kNoSpacing;
+
+// The section families of fields 27 to 34, in that order.
+extern const std::vector<SectionFamily> kFamilies;
 
 // The inputs of a stored case. Missing or empty fields count as 0 or off,
 // so any record gives inputs.

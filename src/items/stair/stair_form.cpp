@@ -16,30 +16,6 @@ namespace {
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
 const char* const kNumberBoxes[] = {"txt_G", "txt_S", "txt_L1", "txt_L2", "txt_L3",
                                     "txt_B", "txt_H", "txt_PT", "txt_PH"};
-const char kLength[] = "階段長さを入力してください。";
-
-const InputCheck kHeadChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_N", F_Place, InputRule::Text, "使用箇所を入力してください。"},
-    {"txt_G", F_FloorLoad, InputRule::NotNegative, "荷重(固定＋積載)を入力してください。"},
-};
-const InputCheck kSnowChecks[] = {{"txt_S", F_SnowLoad, InputRule::NotNegative, "積雪荷重を入力してください。"}};
-// A landing may be 0 (no landing); the flight and the width may not, or the
-// stringer would have no length or no load and read O.K. The height may stay
-// empty (a level flight). The plate sizes divide the stresses and the
-// deflection.
-const InputCheck kSizeChecks[] = {
-    {"txt_L1", F_L1, InputRule::ZeroOrMore, kLength},
-    {"txt_L2", F_L2, InputRule::Positive, kLength},
-    {"txt_L3", F_L3, InputRule::ZeroOrMore, kLength},
-    {"txt_B", F_Width, InputRule::Positive, "階段巾を入力してください。"},
-    {"txt_H", F_Height, InputRule::OptionalZeroOrMore, "階段高さを入力してください。"},
-    {"txt_PT", F_Thickness, InputRule::Positive, "プレートの厚さを入力してください。"},
-    {"txt_PH", F_Depth, InputRule::Positive, "プレートの高さを入力してください。"},
-};
-
-InputChecks SnowChecks(bool snow) { return snow ? InputChecks(kSnowChecks) : InputChecks(); }
-
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
 class StairSketch : public QWidget {
@@ -185,7 +161,7 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-Form9::Form9(QWidget* parent) : ItemForm(ItemId::Stairs, parent) { build(); }
+Form9::Form9(QWidget* parent) : ItemForm(ItemId::Stairs, Record(), parent) { build(); }
 
 OptionBase* Form9::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -211,19 +187,13 @@ void Form9::snowChosen(bool snow) {
     for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(snow);
 }
 
-void Form9::Hensuu() {
-    double* vars[] = {&StairFloorLoad, &StairSnowLoad, &StairLengthL1, &StairLengthL2,      &StairLengthL3,
-                      &StairWidth,     &StairHeight,   &StairPlateThickness, &StairPlateDepth};
-    for (int i = 0; i < 9; ++i) *vars[i] = LeadingNumber(box(kNumberBoxes[i])->text());
-}
-
 bool Form9::CheckInputs() {
-    if (!checkBoxes(kHeadChecks)) return false;
+    if (!checkBoxes(HeadChecks())) return false;
     if (!snow_.selected()) return refuse(QStringLiteral("積雪荷重を選択してください。"), opt("opt_S1")->button());
     const bool snow = opt("opt_S2")->value();
     if (!checkBoxes(SnowChecks(snow))) return false;
-    if (!checkBoxes(kSizeChecks)) return false;
-    if (!checkSizes({kHeadChecks, SnowChecks(snow), kSizeChecks})) return false;
+    if (!checkBoxes(SizeChecks())) return false;
+    if (!checkSizes({HeadChecks(), SnowChecks(snow), SizeChecks()})) return false;
     if (CalculateStair(inputsFromForm()).fault == StairFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_G"), box("txt_S"), box("txt_L1"), box("txt_L2"),
                                                           box("txt_L3"), box("txt_B"), box("txt_H"), box("txt_PT"),
@@ -231,24 +201,7 @@ bool Form9::CheckInputs() {
     return true;
 }
 
-QString Form9::CheckStoredInputs(const CaseRecord& r) const {
-    return FirstStoredInputFailure(r, {kHeadChecks, SnowChecks(FieldBool(r[F_Snow - 1])), kSizeChecks});
-}
-
-StairInputs Form9::inputsFromForm() const {
-    StairInputs in;
-    in.snow = StairSnowFromOptions(opt("opt_S1")->value(), opt("opt_S2")->value(), heavySnow()->value());
-    in.StairFloorLoad = StairFloorLoad;
-    in.StairSnowLoad = StairSnowLoad;
-    in.StairLengthL1 = StairLengthL1;
-    in.StairLengthL2 = StairLengthL2;
-    in.StairLengthL3 = StairLengthL3;
-    in.StairWidth = StairWidth;
-    in.StairHeight = StairHeight;
-    in.StairPlateThickness = StairPlateThickness;
-    in.StairPlateDepth = StairPlateDepth;
-    return in;
-}
+StairInputs Form9::inputsFromForm() const { return InputsFromRecord(recordFor(CurrentSection())); }
 
 void Form9::Keisan_H1() { StairResultArrays()[1] = CalculateStair(inputsFromForm()); }
 
@@ -280,62 +233,8 @@ void Form9::Syoukyo() {
     heavySnow()->setValue(0);
 }
 
-std::vector<FieldKind> Form9::FieldKinds() const { return stair::FieldKinds(); }
-
-std::vector<RecordOptionGroup> Form9::OptionGroupFields() const {
-    return {{{F_NoSnow, F_Snow}, false}};
-}
-
-QString Form9::ValidateRecord(const CaseRecord& r) const { return stair::ValidateRecord(r); }
-
-CaseRecord Form9::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Place - 1] = box("txt_N")->text();
-    r[F_FloorLoad - 1] = StairFloorLoad;
-    r[F_NoSnow - 1] = opt("opt_S1")->value();
-    r[F_Snow - 1] = opt("opt_S2")->value();
-    r[F_SnowLoad - 1] = StairSnowLoad;
-    r[F_HeavySnow - 1] = static_cast<double>(heavySnow()->value());
-    r[F_L1 - 1] = StairLengthL1;
-    r[F_L2 - 1] = StairLengthL2;
-    r[F_L3 - 1] = StairLengthL3;
-    r[F_Width - 1] = StairWidth;
-    r[F_Height - 1] = StairHeight;
-    r[F_Thickness - 1] = StairPlateThickness;
-    r[F_Depth - 1] = StairPlateDepth;
-    for (int i = 0; i < 4; ++i) r[F_RatioText - 1 + i] = label(kResultLabels[i])->caption();
-    return r;
-}
-
 void Form9::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_N")->setText(FieldText(r[F_Place - 1]));
-    StairFloorLoad = FieldNumber(r[F_FloorLoad - 1]);
-    // Turning an option on runs its Click; off runs nothing, so a never-used
-    // record leaves neither chosen.
-    opt("opt_S1")->setValue(FieldBool(r[F_NoSnow - 1]));
-    opt("opt_S2")->setValue(FieldBool(r[F_Snow - 1]));
-    StairSnowLoad = FieldNumber(r[F_SnowLoad - 1]);
-    heavySnow()->setValue(static_cast<int>(FieldNumber(r[F_HeavySnow - 1])));
-    double* lengths[] = {&StairLengthL1, &StairLengthL2, &StairLengthL3, &StairWidth,
-                         &StairHeight,   &StairPlateThickness, &StairPlateDepth};
-    for (int i = 0; i < 7; ++i) *lengths[i] = FieldNumber(r[F_L1 - 1 + i]);
-    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_RatioText - 1 + i]));
-    // Empty boxes for zeros, but the lengths show "0": it means no landing.
-    box("txt_G")->setText(BoxNumberText(StairFloorLoad));
-    box("txt_S")->setText(BoxNumberText(StairSnowLoad));
-    const struct {
-        const char* box;
-        int field;
-        double value;
-    } lengthBoxes[] = {{"txt_L1", F_L1, StairLengthL1}, {"txt_L2", F_L2, StairLengthL2}, {"txt_L3", F_L3, StairLengthL3}};
-    for (const auto& b : lengthBoxes)
-        box(b.box)->setText(FieldIsEmpty(r[b.field - 1]) ? QString() : FileNumberText(b.value));
-    box("txt_B")->setText(BoxNumberText(StairWidth));
-    box("txt_H")->setText(BoxNumberText(StairHeight));
-    box("txt_PT")->setText(BoxNumberText(StairPlateThickness));
-    box("txt_PH")->setText(BoxNumberText(StairPlateDepth));
+    ItemForm::Hiraku(r);
     if (opt("opt_S1")->value())
         for (const char* n : {"txt_S", "lbl_S1", "lbl_S2", "chk_yuki"}) ctl_.widget(QString::fromUtf8(n))->setEnabled(false);
 }

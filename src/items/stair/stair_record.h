@@ -1,10 +1,11 @@
 #pragma once
-// The stair case record: eighteen fields in item-file order, shared by the
-// form (Kakunou, Hiraku, Keisan_P1) and the sheet.
-#include <QString>
-#include <vector>
-
+// The stair case record: eighteen fields in item-file order, each bound once
+// to its control on the form and to the calculation's inputs; the option
+// group, the record check and the input checks of "計　算" that a stored case
+// must pass too. Shared by the form, the recalculation and the sheet.
 #include "common/record.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 #include "items/stair/stair_calc.h"
 
 namespace stair {
@@ -32,9 +33,14 @@ enum Field {
     F_Count = F_DeflectionVerdict
 };
 
-std::vector<FieldKind> FieldKinds();
-// What a read refuses beyond the field kinds; empty when the record is usable.
-QString ValidateRecord(const CaseRecord& rec);
+const FieldTable<StairInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head, the snow load when there is snow, the
+// sizes.
+InputChecks HeadChecks();
+InputChecks SnowChecks(bool snow);
+InputChecks SizeChecks();
 // The calculation inputs of a stored case; missing fields count as 0 / off.
 StairInputs InputsFromRecord(const CaseRecord& rec);
 

@@ -185,7 +185,7 @@ const EditRule kEditing[] = {
 
 }  // namespace
 
-Form5::Form5(QWidget* parent) : ItemForm(ItemId::Mabasira, parent) { build(); }
+Form5::Form5(QWidget* parent) : ItemForm(ItemId::Mabasira, Record(), parent) { build(); }
 
 OptionBase* Form5::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -225,38 +225,12 @@ void Form5::wireEditing() {
     };
 }
 
-void Form5::Hensuu() {
-    StudHeight = LeadingNumber(box("txt_H")->text());
-    StudBucklingLength = LeadingNumber(box("txt_LK")->text());
-    StudTributaryWidth = LeadingNumber(box("txt_B")->text());
-    StudDeadLoad = LeadingNumber(box("txt_G")->text());
-    StudSelfWeight = LeadingNumber(box("txt_J")->text());
-    StudWindPressure = LeadingNumber(box("txt_W")->text());
-}
-
-namespace {
-
-// Lengths, the width and the loads may not be negative (the ratio and the
-// deflection would read O.K); Lk divides, so it must be above 0.
-const InputCheck kChecks[] = {
-    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_C", F_Mark, InputRule::Text, "間柱の記号を入力してください。"},
-    {"txt_H", F_H, InputRule::Positive, "間柱高さを入力してください。"},
-    {"txt_B", F_B, InputRule::NotNegative, "負担巾を入力してください。"},
-    {"txt_G", F_G, InputRule::NotNegative, "固定荷重を入力してください。"},
-    {"txt_J", F_HG, InputRule::NotNegative, "間柱自重を入力してください。"},
-    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
-    {"txt_LK", F_Lk, InputRule::Positive, "支点間長さを入力してください。"},
-};
-
-}  // namespace
-
 bool Form5::CheckInputs() {
-    if (!checkBoxes(kChecks)) return false;
+    if (!checkBoxes(Checks())) return false;
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    if (!checkSizes({kChecks})) return false;
+    if (!checkSizes({Checks()})) return false;
     const StudResults trial = CalculateStud(inputsFromForm(ChosenSection()));
     if (trial.fault == StudFault::NotFinite)
         return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_H"), box("txt_LK"), box("txt_B"), box("txt_G"),
@@ -265,31 +239,7 @@ bool Form5::CheckInputs() {
     return true;
 }
 
-QString Form5::CheckStoredInputs(const CaseRecord& r) const { return FirstStoredInputFailure(r, {kChecks}); }
-
-StudInputs Form5::inputsFromForm(const SectionProperties& s) const {
-    StudInputs in;
-    in.family = StudFamilyFromOptions(opt("opt_h")->value(), opt("opt_k1")->value(), opt("opt_rm")->value(),
-                                      opt("opt_rm1")->value(), opt("opt_rm2")->value());
-    in.StudHeight = StudHeight;
-    in.StudBucklingLength = StudBucklingLength;
-    in.StudTributaryWidth = StudTributaryWidth;
-    in.StudDeadLoad = StudDeadLoad;
-    in.StudSelfWeight = StudSelfWeight;
-    in.StudWindPressure = StudWindPressure;
-    in.StudDeflectionLimitRow = list("cbo2")->ListIndex();
-    in.SectionArea = val(s.SectionArea);
-    in.SectionIx = val(s.SectionIx);
-    in.SectionRadiusX = val(s.SectionRadiusX);
-    in.SectionRadiusY = val(s.SectionRadiusY);
-    in.SectionZx = val(s.SectionZx);
-    in.SectionDepth = val(s.SectionDepth);
-    in.SectionWidth = val(s.SectionWidth);
-    in.SectionLip = val(s.SectionLip);
-    in.SectionWebThickness = val(s.SectionWebThickness);
-    in.SectionFlangeThickness = val(s.SectionFlangeThickness);
-    return in;
-}
+StudInputs Form5::inputsFromForm(const SectionProperties& s) const { return StudInputsFromRecord(recordFor(s)); }
 
 void Form5::Keisan_H1() {
     RefreshSection();
@@ -312,7 +262,7 @@ void Form5::GamenHyouji() {
     label("lbl5")->setCaption(Format(r.StudDeflection, "0.000"));
     // Without a limit row there is no verdict, not an earlier one.
     if (!r.StudDeflectionDivisor) label("lbl6")->setCaption(QString());
-    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflection, StudHeight,
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflection, var(F_H),
                        r.StudDeflectionDivisor);
 }
 
@@ -334,56 +284,3 @@ void Form5::Syoukyo() {
     emptyResultCaptions();
 }
 
-std::vector<FieldKind> Form5::FieldKinds() const { return stud::FieldKinds(); }
-
-std::vector<RecordOptionGroup> Form5::OptionGroupFields() const {
-    return {{{F_OptH, F_OptK1, F_OptRm, F_OptRm1, F_OptRm2}, false}};
-}
-
-QString Form5::ValidateRecord(const CaseRecord& r) const {
-    // Two families on are refused by the option groups above.
-    return CheckStoredListRows(r, F_OptH, kFamilies, F_Cbo1, F_Cbo2);
-}
-
-CaseRecord Form5::BuildRecord() {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_o")->text();
-    r[F_Mark - 1] = box("txt_C")->text();
-    r[F_H - 1] = StudHeight;
-    r[F_B - 1] = StudTributaryWidth;
-    r[F_G - 1] = StudDeadLoad;
-    r[F_HG - 1] = StudSelfWeight;
-    r[F_W - 1] = StudWindPressure;
-    for (int i = 0; i < 5; ++i) r[F_OptH - 1 + i] = opt(kFamilyOptions[i])->value();
-    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
-    for (int i = 0; i < 4; ++i) r[F_Lbl2 - 1 + i] = label(kResultLabels[i])->caption();
-    const SectionProperties& s = CurrentSection();
-    r[F_Name - 1] = s.SectionName;
-    SectionToRecord(s, r, F_A, kSectionFields);
-    r[F_Lk - 1] = StudBucklingLength;
-    return r;
-}
-
-void Form5::Hiraku(const CaseRecord& r) {
-    box("txt_o")->setText(FieldText(r[F_No - 1]));
-    box("txt_C")->setText(FieldText(r[F_Mark - 1]));
-    StudHeight = FieldNumber(r[F_H - 1]);
-    StudTributaryWidth = FieldNumber(r[F_B - 1]);
-    StudDeadLoad = FieldNumber(r[F_G - 1]);
-    StudSelfWeight = FieldNumber(r[F_HG - 1]);
-    StudWindPressure = FieldNumber(r[F_W - 1]);
-    // A family option turned on refills the section list; the stored row
-    // follows. No family on leaves the list as it is.
-    for (int i = 0; i < 5; ++i) opt(kFamilyOptions[i])->setValue(FieldBool(r[F_OptH - 1 + i]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
-    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
-    for (int i = 0; i < 4; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Lbl2 - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_Name - 1]);
-    SectionFromRecord(r, F_A, s, kSectionFields);
-    StudBucklingLength = FieldNumber(r[F_Lk - 1]);
-    const double values[] = {StudHeight, StudBucklingLength, StudTributaryWidth, StudDeadLoad, StudSelfWeight,
-                             StudWindPressure};
-    for (int i = 0; i < 6; ++i) box(kNumberBoxes[i])->setText(BoxNumberText(values[i]));
-}

@@ -1,54 +1,83 @@
 #include "items/stud/stud_record.h"
 
-#include "items/framework/sheet_kit.h"
+#include "items/framework/section_record.h"
 
 namespace stud {
-
-const std::initializer_list<SectionValue> kSectionFields = {
-    &SectionProperties::SectionArea,     &SectionProperties::SectionIx,
-    &SectionProperties::SectionIy,       &SectionProperties::SectionZx,
-    &SectionProperties::SectionZy,       &SectionProperties::SectionRadiusX,
-    &SectionProperties::SectionRadiusY,  &SectionProperties::SectionDepth,
-    &SectionProperties::SectionWidth,    &SectionProperties::SectionLip,
-    &SectionProperties::SectionFlangeThickness, &SectionProperties::SectionWebThickness,
-    &SectionProperties::SectionFlangeArea};
 
 const std::vector<SectionFamily> kFamilies = {SectionFamily::h, SectionFamily::k1, SectionFamily::rm,
                                               SectionFamily::rm1, SectionFamily::rm2};
 
-std::vector<FieldKind> FieldKinds() {
-    std::vector<FieldKind> k(F_Count, FieldKind::Number);
-    for (int f : {F_No, F_Mark, F_Lbl2, F_Lbl3, F_Lbl5, F_Lbl6, F_Name}) k[f - 1] = FieldKind::Text;
-    for (int f = F_OptH; f <= F_OptRm2; ++f) k[f - 1] = FieldKind::Bool;
-    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
-    return k;
+namespace {
+
+using namespace field_kinds;
+using In = StudInputs;
+using S = SectionProperties;
+
+// Lengths, the width and the loads may not be negative (the ratio and the
+// deflection would read O.K); Lk divides, so it must be above 0.
+const InputCheck kChecks[] = {
+    {"txt_o", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_C", F_Mark, InputRule::Text, "間柱の記号を入力してください。"},
+    {"txt_H", F_H, InputRule::Positive, "間柱高さを入力してください。"},
+    {"txt_B", F_B, InputRule::NotNegative, "負担巾を入力してください。"},
+    {"txt_G", F_G, InputRule::NotNegative, "固定荷重を入力してください。"},
+    {"txt_J", F_HG, InputRule::NotNegative, "間柱自重を入力してください。"},
+    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
+    {"txt_LK", F_Lk, InputRule::Positive, "支点間長さを入力してください。"},
+};
+
+QString ValidateRecord(const CaseRecord& r) {
+    // Two families on are refused by the option group.
+    return CheckStoredListRows(r, F_OptH, kFamilies, F_Cbo1, F_Cbo2);
 }
+
+QString CheckStoredInputs(const CaseRecord& r) { return FirstStoredInputFailure(r, {kChecks}); }
+
+}  // namespace
+
+const FieldTable<StudInputs>& Table() {
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
+        {F_No, Text, "txt_o"},
+        {F_Mark, Text, "txt_C"},
+        {F_H, Num, "txt_H", &In::StudHeight},
+        {F_B, Num, "txt_B", &In::StudTributaryWidth},
+        {F_G, Num, "txt_G", &In::StudDeadLoad},
+        {F_HG, Num, "txt_J", &In::StudSelfWeight},
+        {F_W, Num, "txt_W", &In::StudWindPressure},
+        {F_Cbo1, Row, "cbo1"},
+        {F_Cbo2, Row, "cbo2", &In::StudDeflectionLimitRow},
+        {F_Name, Text, {}, {}, &S::SectionName},
+        {F_Lk, Num, "txt_LK", &In::StudBucklingLength},
+    })
+        .options(F_OptH, {"opt_h", "opt_k1", "opt_rm", "opt_rm1", "opt_rm2"})
+        .texts(F_Lbl2, {"lbl2", "lbl3", "lbl5", "lbl6"})
+        .section(F_A, {{&In::SectionArea, &S::SectionArea}, {&In::SectionIx, &S::SectionIx},
+                       {{}, &S::SectionIy}, {&In::SectionZx, &S::SectionZx}, {{}, &S::SectionZy},
+                       {&In::SectionRadiusX, &S::SectionRadiusX}, {&In::SectionRadiusY, &S::SectionRadiusY},
+                       {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                       {&In::SectionLip, &S::SectionLip}, {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                       {&In::SectionWebThickness, &S::SectionWebThickness}, {{}, &S::SectionFlangeArea}});
+    return table;
+}
+
+const ItemRecord& Record() {
+    static const ItemRecord record{F_Count,
+                                   Table().specs(),
+                                   {{{F_OptH, F_OptK1, F_OptRm, F_OptRm1, F_OptRm2}, false}},
+                                   ValidateRecord,
+                                   CheckStoredInputs};
+    return record;
+}
+
+InputChecks Checks() { return kChecks; }
 
 }  // namespace stud
 
 StudInputs StudInputsFromRecord(const CaseRecord& rec) {
     using namespace stud;
-    using sheet::Num;
-    using sheet::On;
     StudInputs in;
-    in.family = StudFamilyFromOptions(On(rec, F_OptH), On(rec, F_OptK1), On(rec, F_OptRm), On(rec, F_OptRm1),
-                                      On(rec, F_OptRm2));
-    in.StudHeight = Num(rec, F_H);
-    in.StudBucklingLength = Num(rec, F_Lk);
-    in.StudTributaryWidth = Num(rec, F_B);
-    in.StudDeadLoad = Num(rec, F_G);
-    in.StudSelfWeight = Num(rec, F_HG);
-    in.StudWindPressure = Num(rec, F_W);
-    in.StudDeflectionLimitRow = Num(rec, F_Cbo2);
-    in.SectionArea = Num(rec, F_A);
-    in.SectionIx = Num(rec, F_Ix);
-    in.SectionRadiusX = Num(rec, F_ix);
-    in.SectionRadiusY = Num(rec, F_iy);
-    in.SectionZx = Num(rec, F_Zx);
-    in.SectionDepth = Num(rec, F_Hs);
-    in.SectionWidth = Num(rec, F_Bs);
-    in.SectionLip = Num(rec, F_C);
-    in.SectionWebThickness = Num(rec, F_T1);
-    in.SectionFlangeThickness = Num(rec, F_T2);
+    Table().toInputs(rec, in);
+    in.family = StudFamilyFromOptions(RecordOn(rec, F_OptH), RecordOn(rec, F_OptK1), RecordOn(rec, F_OptRm),
+                                      RecordOn(rec, F_OptRm1), RecordOn(rec, F_OptRm2));
     return in;
 }

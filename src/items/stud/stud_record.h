@@ -1,11 +1,15 @@
 #pragma once
 // The stud case record: its 33 fields in file order (1-based, as the item
-// file numbers them), their kinds, and the calculation inputs it holds.
-#include <initializer_list>
+// file numbers them), each bound once to its control on the form, to the
+// calculation's inputs and to the section slot; the option group, the record
+// check and the input checks of "計　算" that a stored case must pass too.
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "common/record.h"
 #include "items/framework/section_record.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 #include "items/stud/stud_calc.h"
 
 namespace stud {
@@ -22,13 +26,14 @@ enum Field {
     F_Count = F_Lk
 };
 
-// Fields 20 to 32 of the section slot, in file order.
-extern const std::initializer_list<SectionValue> kSectionFields;
-
 // The families of fields 8 to 12, in that order.
 extern const std::vector<SectionFamily> kFamilies;
 
-std::vector<FieldKind> FieldKinds();
+const FieldTable<StudInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks, in its order.
+InputChecks Checks();
 
 }  // namespace stud
 

@@ -12,19 +12,10 @@ using namespace windbeam;
 
 namespace {
 
-// Fields 23 to 34, in their stored order (t2 before t1).
-const std::initializer_list<SectionValue> kSectionFields = {
-    &SectionProperties::SectionIx,          &SectionProperties::SectionIy,
-    &SectionProperties::SectionZx,          &SectionProperties::SectionZy,
-    &SectionProperties::SectionDepth,       &SectionProperties::SectionWidth,
-    &SectionProperties::SectionLip,         &SectionProperties::SectionFlangeThickness,
-    &SectionProperties::SectionWebThickness, &SectionProperties::SectionFlangeArea,
-    &SectionProperties::SectionShearAreaX,  &SectionProperties::SectionShearAreaY};
-
-// Result captions in record order (fields 15 to 21).
+// Result captions.
 const char* const kResultLabels[] = {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"};
 
-// Number boxes in record order (fields 3 to 10).
+// Number boxes.
 const char* const kNumberBoxes[] = {"txt_L", "txt_LB", "txt_H1", "txt_H2", "txt_G1", "txt_G2", "txt_J", "txt_W"};
 
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
@@ -174,7 +165,7 @@ const EditRule kEditing[] = {
 
 }  // namespace
 
-Form6::Form6(QWidget* parent) : ItemForm(ItemId::Taifubari, parent) { build(); }
+Form6::Form6(QWidget* parent) : ItemForm(ItemId::Taifubari, Record(), parent) { build(); }
 
 OptionBase* Form6::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
@@ -196,44 +187,12 @@ void Form6::build() {
     list("cbo2")->setListIndex(0);
 }
 
-std::array<double*, 8> Form6::inputVariables() {
-    return {&WindBeamLength,           &WindBeamUnbracedLength,    &WindBeamTributaryHeightUpper,
-            &WindBeamTributaryHeightLower, &WindBeamWallDeadLoadUpper, &WindBeamWallDeadLoadLower,
-            &WindBeamSelfWeight,       &WindBeamWindPressure};
-}
-
-void Form6::Hensuu() {
-    const auto vars = inputVariables();
-    for (int i = 0; i < 8; ++i) *vars[i] = LeadingNumber(box(kNumberBoxes[i])->text());
-}
-
-namespace {
-
-// The unbraced length divides fb and must be above 0, and so must the span
-// (a beam of no length reads O.K); heights and loads may be 0 (tG and W not
-// as the text "0") but never negative: a negative wind or wall load lowers
-// the ratios it should raise and would read O.K.
-const InputCheck kChecks[] = {
-    {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
-    {"txt_B", F_Mark, InputRule::Text, "耐風梁の記号を入力してください。"},
-    {"txt_L", F_L, InputRule::Positive, "耐風梁の長さを入力してください。"},
-    {"txt_LB", F_Lb, InputRule::Positive, "支点間長さを入力してください。"},
-    {"txt_H1", F_H1, InputRule::ZeroOrMore, "負担高さを入力してください。"},
-    {"txt_H2", F_H2, InputRule::ZeroOrMore, "負担高さを入力してください。"},
-    {"txt_G1", F_G1, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
-    {"txt_G2", F_G2, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
-    {"txt_J", F_TG, InputRule::NotNegative, "耐風梁自重を入力してください。"},
-    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
-};
-
-}  // namespace
-
 bool Form6::CheckInputs() {
-    if (!checkBoxes(kChecks)) return false;
+    if (!checkBoxes(Checks())) return false;
     if (!family_.selected()) return refuse(kNoSection, opt("opt_h")->button());
     // The section must come from the list and allow the calculation.
     if (list("cbo1")->ListIndex() < 0) return refuse(kNoSection, list("cbo1"));
-    if (!checkSizes({kChecks})) return false;
+    if (!checkSizes({Checks()})) return false;
     const WindBeamResults trial = CalculateWindBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == WindBeamFault::UnbracedLength) return refuse(kNoUnbracedLength, box("txt_LB"));
     if (trial.fault == WindBeamFault::NotFinite)
@@ -243,12 +202,10 @@ bool Form6::CheckInputs() {
     return true;
 }
 
-QString Form6::CheckStoredInputs(const CaseRecord& r) const { return FirstStoredInputFailure(r, {kChecks}); }
-
 // The form reads its inputs as a stored record would give them, so the case
 // on screen and its recomputation cannot differ.
-WindBeamInputs Form6::inputsFromForm(const SectionProperties& section) {
-    return WindBeamInputsFromRecord(recordOf(section));
+WindBeamInputs Form6::inputsFromForm(const SectionProperties& section) const {
+    return WindBeamInputsFromRecord(recordFor(section));
 }
 
 void Form6::Keisan_H1() {
@@ -286,7 +243,7 @@ void Form6::GamenHyouji() {
     const bool shearOk = r.WindBeamShearRatioLong <= 1 && r.WindBeamShearRatioShort <= 1;
     ShowTrio(label("lbl5"), label("lbl6"), label("lbl7"), shearOk, Format(shear, "0.000"), ok, ng);
     label("lbl1")->setForeColor(shearOk ? kColorOk : kColorNg);
-    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.WindBeamDeflection, WindBeamLength,
+    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.WindBeamDeflection, var(F_L),
                        r.WindBeamDeflectionDivisor);
 }
 
@@ -301,60 +258,6 @@ void Form6::Syoukyo() {
     opt("opt_h")->setValue(true);
     list("cbo1")->setListIndex(10);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-}
-
-std::vector<FieldKind> Form6::FieldKinds() const { return windbeam::FieldKinds(); }
-
-std::vector<RecordOptionGroup> Form6::OptionGroupFields() const {
-    return {{{F_OptH, F_OptM}, false}};
-}
-
-QString Form6::ValidateRecord(const CaseRecord& r) const {
-    return CheckStoredListRows(r, F_OptH, {SectionFamily::h, SectionFamily::m}, F_Cbo1, F_Cbo2);
-}
-
-CaseRecord Form6::BuildRecord() { return recordOf(CurrentSection()); }
-
-CaseRecord Form6::recordOf(const SectionProperties& s) {
-    CaseRecord r(F_Count);
-    r[F_No - 1] = box("txt_S")->text();
-    r[F_Mark - 1] = box("txt_B")->text();
-    const auto vars = inputVariables();
-    for (int i = 0; i < 8; ++i) r[F_L - 1 + i] = *vars[i];
-    r[F_OptH - 1] = opt("opt_h")->value();
-    r[F_OptM - 1] = opt("opt_m")->value();
-    r[F_Cbo1 - 1] = static_cast<double>(list("cbo1")->ListIndex());
-    r[F_Cbo2 - 1] = static_cast<double>(list("cbo2")->ListIndex());
-    for (int i = 0; i < 7; ++i) r[F_Term - 1 + i] = label(kResultLabels[i])->caption();
-    r[F_Name - 1] = s.SectionName;
-    SectionToRecord(s, r, F_Ix, kSectionFields);
-    return r;
-}
-
-void Form6::Hiraku(const CaseRecord& r) {
-    box("txt_S")->setText(FieldText(r[F_No - 1]));
-    box("txt_B")->setText(FieldText(r[F_Mark - 1]));
-    const auto vars = inputVariables();
-    for (int i = 0; i < 8; ++i) *vars[i] = FieldNumber(r[F_L - 1 + i]);
-    // A family turned on refills the list with its default row; with both
-    // off the list keeps its rows.
-    opt("opt_h")->setValue(FieldBool(r[F_OptH - 1]));
-    opt("opt_m")->setValue(FieldBool(r[F_OptM - 1]));
-    list("cbo1")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo1 - 1])));
-    list("cbo2")->setListIndex(static_cast<int>(FieldNumber(r[F_Cbo2 - 1])));
-    for (int i = 0; i < 7; ++i) label(kResultLabels[i])->setCaption(FieldText(r[F_Term - 1 + i]));
-    SectionProperties& s = CurrentSection();
-    s.SectionName = FieldText(r[F_Name - 1]);
-    SectionFromRecord(r, F_Ix, s, kSectionFields);
-    // L, Lb, tG and W show a zero as an empty box; the heights and wall
-    // loads show it as 0.
-    for (int i = 0; i < 8; ++i) {
-        const FieldValue& v = r[F_L - 1 + i];
-        const bool zeroShown = i >= 2 && i <= 5;
-        box(kNumberBoxes[i])->setText(FieldIsEmpty(v) ? QString()
-                                      : zeroShown   ? FileNumberText(*vars[i])
-                                                    : BoxNumberText(*vars[i]));
-    }
 }
 
 QString Form6::CaseCaption() const { return box("txt_B")->text(); }

@@ -18,33 +18,17 @@ public:
     OptionBase* opt(const char* name) const;
     ListBox* list(const char* name) const { return ctl_.get<ListBox>(QString::fromUtf8(name)); }
 
-    // Input variables (Hensuu / Hiraku).
-    double WindBeamLength = 0, WindBeamUnbracedLength = 0, WindBeamTributaryHeightUpper = 0,
-           WindBeamTributaryHeightLower = 0, WindBeamWallDeadLoadUpper = 0, WindBeamWallDeadLoadLower = 0,
-           WindBeamSelfWeight = 0, WindBeamWindPressure = 0;
-
-    void Hensuu() override;
     bool CheckInputs() override;
-    QString CheckStoredInputs(const CaseRecord& r) const override;
     void Keisan_H1() override;
     void GamenHyouji() override;
     void ClearResults() override;
     void Syoukyo() override;
-    std::vector<FieldKind> FieldKinds() const override;
-    QString ValidateRecord(const CaseRecord& r) const override;
-    std::vector<RecordOptionGroup> OptionGroupFields() const override;
-    CaseRecord BuildRecord() override;
-    void Hiraku(const CaseRecord& r) override;
     QString CaseCaption() const override;
     void RefreshSection() override { sections_.refresh(); }
 
 private:
     void build();
-    std::array<double*, 8> inputVariables();  // in record order (fields 3 to 10)
-    // The form as a record with the given section (Kakunou stores it with
-    // the slot's).
-    CaseRecord recordOf(const SectionProperties& section);
-    WindBeamInputs inputsFromForm(const SectionProperties& section);
+    WindBeamInputs inputsFromForm(const SectionProperties& section) const;
 
     SectionChooser sections_;
     OptionGroup family_;

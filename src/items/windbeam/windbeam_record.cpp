@@ -1,45 +1,85 @@
 #include "items/windbeam/windbeam_record.h"
 
-#include "items/framework/sheet_kit.h"
+#include "items/framework/section_record.h"
 
 namespace windbeam {
 
-std::vector<FieldKind> FieldKinds() {
-    std::vector<FieldKind> k(F_Count, FieldKind::Number);
-    for (int f : {F_No, F_Mark, F_Term, F_BendingRatio, F_BendingVerdict, F_ShearRatio, F_ShearVerdict, F_Deflection,
-                  F_DeflectionVerdict, F_Name})
-        k[f - 1] = FieldKind::Text;
-    k[F_OptH - 1] = k[F_OptM - 1] = FieldKind::Bool;
-    k[F_Cbo1 - 1] = k[F_Cbo2 - 1] = FieldKind::Index;
-    return k;
+namespace {
+
+using namespace field_kinds;
+using In = WindBeamInputs;
+using S = SectionProperties;
+
+// The unbraced length divides fb and must be above 0, and so must the span
+// (a beam of no length reads O.K); heights and loads may be 0 (tG and W not
+// as the text "0") but never negative: a negative wind or wall load lowers
+// the ratios it should raise and would read O.K.
+const InputCheck kChecks[] = {
+    {"txt_S", F_No, InputRule::Text, "§番号を入力してください。"},
+    {"txt_B", F_Mark, InputRule::Text, "耐風梁の記号を入力してください。"},
+    {"txt_L", F_L, InputRule::Positive, "耐風梁の長さを入力してください。"},
+    {"txt_LB", F_Lb, InputRule::Positive, "支点間長さを入力してください。"},
+    {"txt_H1", F_H1, InputRule::ZeroOrMore, "負担高さを入力してください。"},
+    {"txt_H2", F_H2, InputRule::ZeroOrMore, "負担高さを入力してください。"},
+    {"txt_G1", F_G1, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
+    {"txt_G2", F_G2, InputRule::ZeroOrMore, "固定荷重を入力してください。"},
+    {"txt_J", F_TG, InputRule::NotNegative, "耐風梁自重を入力してください。"},
+    {"txt_W", F_W, InputRule::NotNegative, "風荷重を入力してください。"},
+};
+
+QString ValidateRecord(const CaseRecord& r) {
+    return CheckStoredListRows(r, F_OptH, {SectionFamily::h, SectionFamily::m}, F_Cbo1, F_Cbo2);
 }
+
+QString CheckStoredInputs(const CaseRecord& r) { return FirstStoredInputFailure(r, {kChecks}); }
+
+}  // namespace
+
+const FieldTable<WindBeamInputs>& Table() {
+    // L, Lb, tG and W show a zero as an empty box; the heights and wall
+    // loads show it as 0.
+    constexpr ZeroShown zeroShown = ZeroShown::Stored;
+    static const FieldTable<In> table = FieldTable<In>(F_Count, {
+        {F_No, Text, "txt_S"},
+        {F_Mark, Text, "txt_B"},
+        {F_L, Num, "txt_L", &In::WindBeamLength},
+        {F_Lb, Num, "txt_LB", &In::WindBeamUnbracedLength},
+        {F_H1, Num, "txt_H1", &In::WindBeamTributaryHeightUpper, {}, zeroShown},
+        {F_H2, Num, "txt_H2", &In::WindBeamTributaryHeightLower, {}, zeroShown},
+        {F_G1, Num, "txt_G1", &In::WindBeamWallDeadLoadUpper, {}, zeroShown},
+        {F_G2, Num, "txt_G2", &In::WindBeamWallDeadLoadLower, {}, zeroShown},
+        {F_TG, Num, "txt_J", &In::WindBeamSelfWeight},
+        {F_W, Num, "txt_W", &In::WindBeamWindPressure},
+        {F_Cbo1, Row, "cbo1"},
+        {F_Cbo2, Row, "cbo2", &In::WindBeamDeflectionLimitRow},
+        {F_Name, Text, {}, {}, &S::SectionName},
+    })
+        .options(F_OptH, {"opt_h", "opt_m"})
+        .texts(F_Term, {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"})
+        .section(F_Ix, {{&In::SectionIx, &S::SectionIx}, {&In::SectionIy, &S::SectionIy},
+                        {&In::SectionZx, &S::SectionZx}, {&In::SectionZy, &S::SectionZy},
+                        {&In::SectionDepth, &S::SectionDepth}, {&In::SectionWidth, &S::SectionWidth},
+                        {{}, &S::SectionLip}, {&In::SectionFlangeThickness, &S::SectionFlangeThickness},
+                        {&In::SectionWebThickness, &S::SectionWebThickness},
+                        {&In::SectionFlangeArea, &S::SectionFlangeArea}, {&In::SectionShearAreaX, &S::SectionShearAreaX},
+                        {&In::SectionShearAreaY, &S::SectionShearAreaY}});
+    return table;
+}
+
+const ItemRecord& Record() {
+    static const ItemRecord record{F_Count, Table().specs(), {{{F_OptH, F_OptM}, false}}, ValidateRecord,
+                                   CheckStoredInputs};
+    return record;
+}
+
+InputChecks Checks() { return kChecks; }
 
 }  // namespace windbeam
 
 WindBeamInputs WindBeamInputsFromRecord(const CaseRecord& rec) {
     using namespace windbeam;
-    using sheet::Num;
     WindBeamInputs in;
-    in.familyChosen = sheet::On(rec, F_OptH) || sheet::On(rec, F_OptM);
-    in.WindBeamLength = Num(rec, F_L);
-    in.WindBeamUnbracedLength = Num(rec, F_Lb);
-    in.WindBeamTributaryHeightUpper = Num(rec, F_H1);
-    in.WindBeamTributaryHeightLower = Num(rec, F_H2);
-    in.WindBeamWallDeadLoadUpper = Num(rec, F_G1);
-    in.WindBeamWallDeadLoadLower = Num(rec, F_G2);
-    in.WindBeamSelfWeight = Num(rec, F_TG);
-    in.WindBeamWindPressure = Num(rec, F_W);
-    in.WindBeamDeflectionLimitRow = Num(rec, F_Cbo2);
-    in.SectionIx = Num(rec, F_Ix);
-    in.SectionIy = Num(rec, F_Iy);
-    in.SectionZx = Num(rec, F_Zx);
-    in.SectionZy = Num(rec, F_Zy);
-    in.SectionDepth = Num(rec, F_H);
-    in.SectionWidth = Num(rec, F_B);
-    in.SectionWebThickness = Num(rec, F_T1);
-    in.SectionFlangeThickness = Num(rec, F_T2);
-    in.SectionFlangeArea = Num(rec, F_Af);
-    in.SectionShearAreaX = Num(rec, F_Awx);
-    in.SectionShearAreaY = Num(rec, F_Awy);
+    Table().toInputs(rec, in);
+    in.familyChosen = RecordOn(rec, F_OptH) || RecordOn(rec, F_OptM);
     return in;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The wind beam case record: its 34 fields in item-file order, their kinds,
-// and the calculation inputs a stored record gives. The form, the
-// recalculation of stored cases and the sheet all read records through here.
-#include <vector>
-
+// The wind beam case record: its 34 fields in item-file order, each bound
+// once to its control on the form, to the calculation's inputs and to the
+// section slot; the option group, the record check and the input checks of
+// "計　算" that a stored case must pass too. The form, the recalculation of
+// stored cases and the sheet all read records through here.
 #include "common/record.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
 #include "items/windbeam/windbeam_calc.h"
 
 namespace windbeam {
@@ -19,7 +21,11 @@ enum Field {
     F_Count = F_Awy
 };
 
-std::vector<FieldKind> FieldKinds();
+const FieldTable<WindBeamInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks, in its order.
+InputChecks Checks();
 
 }  // namespace windbeam
 

@@ -202,7 +202,7 @@ TEST(BraceSheet, AForceBeyondAnyJointWithNoWeldLengthPrintsNoCount) {
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     const std::optional<QString> line = DecodeCp932(seed.readLine());
     ASSERT_TRUE(line);
-    const RecordDecodeResult d = DecodeRecord(line->trimmed(), R::Kinds());
+    const RecordDecodeResult d = DecodeRecord(line->trimmed(), R::Record().kinds());
     ASSERT_TRUE(d.ok) << d.error.toStdString();
     ASSERT_EQ(FieldNumber(d.fields[R::WeldLength - 1]), 0.0);
     const BraceResults r = CalculateBrace(BraceInputsFromRecord(d.fields));

@@ -274,7 +274,8 @@ TEST_F(DeckFormTest, VerdictsColoursAndBeeps) {
     EXPECT_EQ(main->form2()->tick(ItemId::Dekki)->value(), 1);
 
     // Exactly at the limits: O.K; just above 1 shows 1.000 but fails.
-    f->DeckSpan = 3;
+    f->ctl().get<TextBox>("txt_L")->setText(QStringLiteral("3"));
+    f->Hensuu();
     DeckPlateResults& r = DeckPlateResultArrays()[1];
     r.valid = true;
     r.DeckBendingRatio = 1.0;

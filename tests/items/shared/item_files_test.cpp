@@ -14,6 +14,7 @@
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "common/textfile.h"
+#include "items/item_records.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
 #include "support/transcript.h"
@@ -159,6 +160,27 @@ TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
         ASSERT_TRUE(e.ok) << extreme << " " << e.error.toStdString();
         EXPECT_EQ(EncodeRecord(e.fields), EncodeRecord(r)) << extreme;
     }
+}
+
+// A stored case opened onto the form and stored again is the same line of
+// the item file: each field goes to its control and comes back unchanged,
+// also after the boxes are read again. The file reads without any form.
+TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
+    open(GetParam());
+    storeCase(GetParam());
+    const int first = f->selectedSlot();
+    storeCase(GetParam(), "Other");
+    ASSERT_NE(f->selectedSlot(), first);
+    const QString stored = EncodeRecord(f->book().records[first - 1]);
+
+    f->OpenSlot(first);
+    EXPECT_EQ(EncodeRecord(f->BuildRecord()), stored);
+    f->Hensuu();
+    EXPECT_EQ(EncodeRecord(f->BuildRecord()), stored);
+
+    const ItemFile::Read read = ItemFile(itemPath(), RecordLayoutOf(GetParam().id)).load();
+    ASSERT_TRUE(read.ok) << read.why.toStdString();
+    EXPECT_EQ(Lines(read.records, f->item().recordFields), lines());
 }
 
 TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {

@@ -1,0 +1,110 @@
+// The form half of an item's field table: each row's control, found by its
+// name, to and from the record and the input variables.
+#include "common/numfmt.h"
+#include "items/framework/item_form.h"
+
+namespace {
+
+template <class W>
+W* Control(const ControlSet& ctl, const FieldSpec& s) {
+    return s.control ? ctl.get<W>(QString::fromUtf8(s.control)) : nullptr;
+}
+
+OptionBase* Option(const ControlSet& ctl, const FieldSpec& s) {
+    return s.control ? dynamic_cast<OptionBase*>(ctl.widget(QString::fromUtf8(s.control))) : nullptr;
+}
+
+const FieldValue& Field(const CaseRecord& r, int field) {
+    static const FieldValue nothing;
+    return field >= 1 && field <= static_cast<int>(r.size()) ? r[static_cast<size_t>(field - 1)] : nothing;
+}
+
+// A number box holds an input variable; a text box's text is kept as typed.
+bool IsNumberBox(const ControlSet& ctl, const FieldSpec& s) {
+    return s.kind == FieldKind::Number && Control<TextBox>(ctl, s);
+}
+
+QString ShownNumber(const FieldValue& v, ZeroShown zero) {
+    const double n = FieldNumber(v);
+    if (zero == ZeroShown::Stored) return FieldIsEmpty(v) ? QString() : FileNumberText(n);
+    return n == 0.0 ? QString() : FileNumberText(n);
+}
+
+}  // namespace
+
+double ItemForm::var(int field) const {
+    return field >= 1 && field <= static_cast<int>(vars_.size()) ? vars_[static_cast<size_t>(field - 1)] : 0.0;
+}
+
+void ItemForm::setVar(int field, double value) {
+    if (field >= 1 && field <= static_cast<int>(vars_.size())) vars_[static_cast<size_t>(field - 1)] = value;
+}
+
+void ItemForm::Hensuu() {
+    for (const FieldSpec& s : record_.specs)
+        if (IsNumberBox(ctl_, s)) setVar(s.field, LeadingNumber(Control<TextBox>(ctl_, s)->text()));
+}
+
+CaseRecord ItemForm::recordFor(const SectionProperties& section) const {
+    CaseRecord r(static_cast<size_t>(record_.fields));
+    for (const FieldSpec& s : record_.specs) {
+        FieldValue& v = r[static_cast<size_t>(s.field - 1)];
+        if (auto m = std::get_if<std::optional<double> SectionProperties::*>(&s.section)) {
+            const std::optional<double>& value = section.**m;
+            v = value ? FieldValue(*value) : FieldValue();
+        } else if (auto m = std::get_if<QString SectionProperties::*>(&s.section)) {
+            v = section.**m;
+        } else if (IsNumberBox(ctl_, s)) {
+            v = var(s.field);
+        } else if (auto* box = Control<TextBox>(ctl_, s)) {
+            v = box->text();
+        } else if (auto* label = Control<CaptionLabel>(ctl_, s)) {
+            v = label->caption();
+        } else if (auto* list = Control<ListBox>(ctl_, s)) {
+            v = static_cast<double>(list->ListIndex());
+        } else if (auto* tick = Control<TickBox>(ctl_, s)) {
+            v = static_cast<double>(tick->value());
+        } else if (OptionBase* o = Option(ctl_, s)) {
+            v = o->value();
+        }
+    }
+    return r;
+}
+
+CaseRecord ItemForm::BuildRecord() { return recordFor(CurrentSection()); }
+
+void ItemForm::Hiraku(const CaseRecord& r) {
+    const auto& specs = record_.specs;
+    int firstOption = record_.fields + 1;
+    for (const FieldSpec& s : specs)
+        if (s.kind == FieldKind::Bool && Option(ctl_, s)) firstOption = std::min(firstOption, s.field);
+    auto texts = [&](bool beforeOptions) {
+        for (const FieldSpec& s : specs)
+            if (auto* box = Control<TextBox>(ctl_, s); box && !IsNumberBox(ctl_, s) && (s.field < firstOption) == beforeOptions)
+                box->setText(FieldText(Field(r, s.field)));
+    };
+    texts(true);
+    for (const FieldSpec& s : specs)
+        if (IsNumberBox(ctl_, s)) setVar(s.field, FieldNumber(Field(r, s.field)));
+    // Turning an option on runs its Click (lists refilled, boxes emptied), so
+    // what it may change follows.
+    for (const FieldSpec& s : specs)
+        if (OptionBase* o = Option(ctl_, s)) o->setValue(FieldBool(Field(r, s.field)));
+    for (const FieldSpec& s : specs)
+        if (auto* list = Control<ListBox>(ctl_, s)) list->setListIndex(static_cast<int>(FieldNumber(Field(r, s.field))));
+    for (const FieldSpec& s : specs)
+        if (auto* label = Control<CaptionLabel>(ctl_, s)) label->setCaption(FieldText(Field(r, s.field)));
+    for (const FieldSpec& s : specs)
+        if (auto* tick = Control<TickBox>(ctl_, s)) tick->setValue(static_cast<int>(FieldNumber(Field(r, s.field))));
+    SectionProperties& section = CurrentSection();
+    for (const FieldSpec& s : specs) {
+        const FieldValue& v = Field(r, s.field);
+        if (auto m = std::get_if<std::optional<double> SectionProperties::*>(&s.section))
+            section.**m = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
+        else if (auto m = std::get_if<QString SectionProperties::*>(&s.section))
+            section.**m = FieldText(v);
+    }
+    texts(false);
+    for (const FieldSpec& s : specs)
+        if (IsNumberBox(ctl_, s)) Control<TextBox>(ctl_, s)->setText(ShownNumber(Field(r, s.field), s.zero));
+}

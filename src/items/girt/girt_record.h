@@ -1,0 +1,32 @@
+#pragma once
+// The girt case record: its 40 fields in item-file order, each bound once to
+// its control on the form, to the calculation's inputs and to the section
+// slot; the option groups, the record check and the input checks of
+// "計　算" that a stored case must pass too.
+#include "common/record.h"
+#include "items/framework/field_table.h"
+#include "items/framework/input_checks.h"
+#include "items/girt/girt_calc.h"
+
+namespace girt {
+
+// Field numbers, 1-based as the item file counts them.
+enum Field {
+    F_No = 1, F_Place, F_L, F_B, F_G, F_W, F_Dy, F_Dt, F_Opt1, F_Opt2, F_Opt3,
+    F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2, F_Cbo1, F_Cbo2, F_L2c, F_L3c, F_L5c, F_L6c, F_L8c, F_L9c,
+    F_Name, F_A, F_Ix, F_Iy, F_ix, F_iy, F_Zx, F_Zy, F_H, F_Bs, F_C, F_T1, F_T2, F_Awx, F_Awy,
+    F_Count = F_Awy
+};
+
+const FieldTable<GirtInputs>& Table();
+const ItemRecord& Record();
+
+// The boxes "計　算" checks: the head, then the numbers.
+InputChecks HeadChecks();
+InputChecks NumberChecks();
+
+}  // namespace girt
+
+// The calculation inputs of a stored girt case. Missing or empty fields count
+// as 0 / off, so any record gives inputs.
+GirtInputs GirtInputsFromRecord(const CaseRecord& rec);
