@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "common/drawing_surface.h"
+#include "common/fonts.h"
 #include "shell/main_window.h"
 #include "shell/page_surface.h"
 #include "shell/printer_surface.h"
@@ -77,6 +80,15 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
 }
 
 namespace {
+// The sheets' font, its file read and a few glyphs drawn, so that the first
+// preview does not wait for it.
+void LoadSheetFont() {
+    QImage scratch(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    p.setFont(NamedFont(QString::fromUtf8(kMincho), 11));
+    p.drawText(QPointF(0, 12), QStringLiteral("§0.="));
+}
+
 class FirstPaint : public QObject {
 public:
     using QObject::QObject;
@@ -86,6 +98,7 @@ public:
             // A zero timer: after this paint, when the program is idle.
             QTimer::singleShot(0, this, [this] {
                 DefaultPageMetrics();
+                LoadSheetFont();
                 deleteLater();
             });
         }

@@ -21,6 +21,7 @@ public:
     std::unique_ptr<DrawingSurface> openPrinter(const QString& documentName) override;
 };
 
-// Once the main window has painted, loads the print plugin and keeps the
-// default page, so that the first preview and printer dialog do not wait.
+// Once the main window has painted, loads the print plugin, keeps the
+// default page and reads the sheets' font, so that the first preview and
+// printer dialog do not wait.
 void PreparePrintingWhenIdle(QWidget* mainWindow);
