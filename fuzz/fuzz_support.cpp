@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +11,6 @@
 #include "common/fonts.h"
 #include "common/state.h"
 #include "common/ui_seam.h"
-
-#ifdef VARDENEL_FUZZ_WIDGETS
-#include <QApplication>
-using FuzzApplication = QApplication;
-#else
-// A target of the core runs without widgets, as the core does.
-#include <QGuiApplication>
-using FuzzApplication = QGuiApplication;
-#endif
 
 namespace {
 
@@ -35,7 +27,7 @@ QTemporaryDir* g_root = nullptr;
 
 void FuzzInit(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static FuzzApplication app(*argc, *argv);
+    static QGuiApplication app(*argc, *argv);
     InstallFontSubstitutions();
     static SilentUi ui;
     SetUi(&ui);
@@ -47,10 +39,10 @@ void FuzzInit(int* argc, char*** argv) {
 
 QString FuzzPath(const QString& rel) { return QDir(g_root->path()).filePath(rel); }
 
-void FuzzWrite(const QString& rel, const QByteArray& bytes) {
-    QFile f(FuzzPath(rel));
+void FuzzWrite(const QString& path, const QByteArray& bytes) {
+    QFile f(FuzzPath(path));  // an absolute path stays as it is
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        FuzzFail("scratch write", rel);
+        FuzzFail("scratch write", path);
 }
 
 void FuzzFail(const char* what, const QString& detail) {

@@ -1,14 +1,18 @@
-// One item's file on any bytes, read as the form reads it: refused with a
-// message, or accepted and then recomputed and drawn as the sheets draw it,
-// without a crash and without inf or nan on the sheet.
+// One item's file on any bytes, read as the item's window reads it: refused
+// with a reason, or accepted and then recomputed and drawn as the sheets
+// draw it, without a crash and without inf or nan on the sheet. Only the
+// core: the records, the case book and the sheet descriptions, no window.
 #include <QRegularExpression>
 #include <cstdint>
 
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "fuzz_support.h"
-#include "items/framework/item_form.h"
-#include "shell/main_window.h"
+#include "items/framework/case_book.h"
+#include "items/framework/item_file.h"
+#include "items/framework/sheet_description.h"
+#include "items/item_records.h"
+#include "items/item_sheets.h"
 
 #ifndef FUZZ_ITEM
 #error FUZZ_ITEM names the item
@@ -16,23 +20,33 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzInit(argc, argv);
-    FuzzMainWindow();
+    // Job "F" entered: its item files lie in DataFile, no case of before.
+    ResetJobState();
+    State().JobName = QStringLiteral("F");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ItemForm* form = FuzzMainWindow().itemForm(FUZZ_ITEM);
-    FuzzWrite(QStringLiteral("DataFile/") + form->FileName(),
-              QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (!form->Yomitori()) return 0;
-    form->Keisan_P1();
-    RecordingSurface sheet;
-    for (int n = 1; n <= form->slotCount(); ++n) {
-        if (!form->IsStoredCase(n)) continue;
-        SetOutputSurface(&sheet);
-        form->DrawCasePages(n);
+    const DesignItem& item = Item(FUZZ_ITEM);
+    const QString path = ItemFilePath(item.id);
+    FuzzWrite(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    ItemFile::Read read = ItemFile(path, RecordLayoutOf(item.id)).load();
+    if (!read.ok) {
+        // The engineer is told why the file cannot be used.
+        FUZZ_CHECK(!read.why.isEmpty(), QStringLiteral("refused without a reason"));
+        return 0;
     }
-    SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
+    // What the window's read leaves in its book: the records, and no case
+    // on the form.
+    CaseBook book(item.caseSlots);
+    book.records = std::move(read.records);
+    book.caseNo = item.caseSlots + 1;
+    BlockPaging paging;
+    const SheetCases cases{item, book, ItemSheet(item.id), paging, RecordOf(item.id).storedInputs};
+    RecomputeStoredCases(cases);
+    RecordingSurface sheet;
+    for (int n = 1; n <= item.caseSlots; ++n)
+        if (book.isStored(n)) DrawCasePages(sheet, cases, n);
     static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     const QString drawn = sheet.transcript();
