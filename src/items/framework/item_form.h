@@ -1,10 +1,10 @@
 #pragma once
 // What all nine item forms share: the borderless child window, the job-name
-// label, the case slots with their ticks, the six case buttons, the item file
-// and the job-file block, the store/change/delete/open sequences, and the
+// label, the six case buttons, the slot controls that draw the item's case
+// book, the open/store/change/delete sequences with their messages, and the
 // buttons of the show and print commands (driven by sheet_commands). Each
-// item supplies its fields, checks and formulas through the virtual hooks,
-// and its sheet through its sheet description.
+// item supplies its field table, checks and formulas, and its sheet through
+// its sheet description.
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
