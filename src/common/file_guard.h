@@ -11,11 +11,16 @@ struct FileStamp {
     bool readOnly = false;  // no write permission bit at all
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    // The inode's change time: a rewrite that puts the size and modification
+    // time back (touch -r) cannot put this back.
+    qint64 changedNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
-    // Read-only is a property of the file, not a sign of another writer (and
-    // a change of mode alone is no change of the file).
-    bool sameFile(const FileStamp& o) const {
+    // Read-only is a property of the file, not a sign of another writer.
+    bool sameFile(const FileStamp& o) const { return sameButChangeTime(o) && changedNs == o.changedNs; }
+    // All but the change time, which a change of mode or of links moves too:
+    // then the content decides.
+    bool sameButChangeTime(const FileStamp& o) const {
         return exists == o.exists && regular == o.regular && size == o.size && modifiedNs == o.modifiedNs &&
                inode == o.inode && device == o.device;
     }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,41 +39,55 @@ bool syncFolder(const QString& folder) {
     return ok;
 }
 
-// Writes the chunks to a new file beside the target, makes it durable, and
-// only then renames it over the target and makes the rename durable. Each
-// write is checked on its own: a full disk shows at the write (or the flush)
-// that meets it, never as a short file taking the old one's place.
-QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
-    const QString cannotCreate = QStringLiteral("ファイルを作成できません。");
-    const QString cannotWrite = QStringLiteral("ファイルに書き込めません。");
+const QString kCannotCreate = QStringLiteral("ファイルを作成できません。");
+const QString kCannotWrite = QStringLiteral("ファイルに書き込めません。");
+
+qint64 sizeOf(const QList<QByteArray>& chunks) {
     qint64 total = 0;
     for (const QByteArray& c : chunks) total += c.size();
+    return total;
+}
+
+// Writes the chunks to a new file beside the target and makes it durable.
+// Each write is checked on its own: a full disk shows at the write (or the
+// flush) that meets it, never as a short file taking the old one's place.
+// "" when done, with the new file's name in *made.
+QString writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made) {
     // What is written must read back.
-    if (total > kMaxTextFileBytes) return QStringLiteral("保存するデータが大きすぎます。");
+    if (sizeOf(chunks) > kMaxTextFileBytes) return QStringLiteral("保存するデータが大きすぎます。");
     const QFileInfo target(path);
     QFile tmp;
-    if (stepFails(path, WriteStep::Open)) return cannotCreate;
+    if (stepFails(path, WriteStep::Open)) return kCannotCreate;
     for (int attempt = 0; attempt < 8 && !tmp.isOpen(); ++attempt) {
         tmp.setFileName(sideName(target, "tmp"));
         // NewOnly: a name that happens to exist is never written into.
         tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
-    if (!tmp.isOpen()) return cannotCreate;
+    if (!tmp.isOpen()) return kCannotCreate;
     auto fail = [&tmp](const QString& why) {
         tmp.close();
         tmp.remove();
         return why;
     };
-    if (target.exists() && !tmp.setPermissions(target.permissions())) return fail(cannotWrite);
+    if (target.exists() && !tmp.setPermissions(target.permissions())) return fail(kCannotWrite);
     for (int i = 0; i < chunks.size(); ++i) {
         const QByteArray& c = chunks[i];
-        if (stepFails(path, WriteStep::Write, i) || tmp.write(c) != c.size()) return fail(cannotWrite);
+        if (stepFails(path, WriteStep::Write, i) || tmp.write(c) != c.size()) return fail(kCannotWrite);
     }
-    if (stepFails(path, WriteStep::Flush) || !tmp.flush()) return fail(cannotWrite);
-    if (stepFails(path, WriteStep::SyncFile) || ::fsync(tmp.handle()) != 0) return fail(cannotWrite);
+    if (stepFails(path, WriteStep::Flush) || !tmp.flush()) return fail(kCannotWrite);
+    if (stepFails(path, WriteStep::SyncFile) || ::fsync(tmp.handle()) != 0) return fail(kCannotWrite);
     tmp.close();
-    if (tmp.error() != QFileDevice::NoError) return fail(cannotWrite);
+    if (tmp.error() != QFileDevice::NoError) return fail(kCannotWrite);
+    *made = tmp.fileName();
+    return {};
+}
 
+// Writes the chunks beside the target, and only then renames the new file
+// over the target and makes the rename durable.
+QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
+    QString made;
+    if (QString err = writeBeside(path, chunks, &made); !err.isEmpty()) return err;
+    const QFileInfo target(path);
     // The old file keeps a second name until the rename is durable, so that
     // a failure there can still put it back.
     QString backup;
@@ -83,10 +99,10 @@ QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     auto dropBackup = [&backup] {
         if (!backup.isEmpty()) ::unlink(native(backup).constData());
     };
-    if (stepFails(path, WriteStep::Rename) ||
-        ::rename(native(tmp.fileName()).constData(), native(path).constData()) != 0) {
+    if (stepFails(path, WriteStep::Rename) || ::rename(native(made).constData(), native(path).constData()) != 0) {
         dropBackup();
-        return fail(cannotWrite);
+        ::unlink(native(made).constData());
+        return kCannotWrite;
     }
     if (stepFails(path, WriteStep::SyncFolder) || !syncFolder(target.absolutePath())) {
         if (!backup.isEmpty()) {
@@ -95,13 +111,273 @@ QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
             ::unlink(native(path).constData());
         }
         syncFolder(target.absolutePath());
-        return cannotWrite;
+        return kCannotWrite;
     }
     dropBackup();
     return {};
 }
 
+std::optional<QList<QByteArray>> encodeLines(const QStringList& lines) {
+    QList<QByteArray> chunks;
+    for (const QString& line : lines) {
+        auto enc = EncodeCp932(line);
+        if (!enc) return std::nullopt;
+        chunks << *enc + "\r\n";
+    }
+    return chunks;
+}
+
+const QString kUnsavable = QStringLiteral("保存できない文字が含まれています。");
+
+// --- Commands over several files ----------------------------------------------
+
+const char* const kJournalHead = "Vardenel commit 1";
+
+// One file of a command as the journal records it, names relative to the
+// journal's folder: the target, its new file (none for a removal) and the
+// second name of the old file (none when there was no old file).
+struct Entry {
+    QString target, made, backup;
+};
+
+QString relativeTo(const QDir& base, const QString& path) { return base.relativeFilePath(path); }
+
+// A second name for the old file: a hard link, else a durable copy.
+bool keepOld(const QString& path, const QString& backup) {
+    if (::link(native(path).constData(), native(backup).constData()) == 0) return true;
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) return false;
+    QFile f(backup);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return false;
+    const bool ok = f.write(b.bytes) == b.bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!ok) f.remove();
+    return ok;
+}
+
+// Undoes the entries; "" when every file reads as before.
+QString undoEntries(const std::vector<Entry>& entries) {
+    QString err;
+    for (const Entry& e : entries) {
+        if (!e.backup.isEmpty()) {
+            if (QFileInfo::exists(e.backup)) {
+                if (stepFails(e.backup, WriteStep::Rename) ||
+                    ::rename(native(e.backup).constData(), native(e.target).constData()) != 0) {
+                    err = kCannotWrite;
+                } else {
+                    // A rename between two names of one file does nothing:
+                    // the target was never replaced, and the second name is
+                    // only left over.
+                    ::unlink(native(e.backup).constData());
+                }
+            }
+        } else if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) {
+            err = kCannotWrite;
+        }
+        if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
+    }
+    QStringList folders;
+    for (const Entry& e : entries) {
+        const QString folder = QFileInfo(e.target).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString& f : folders)
+        if (!syncFolder(f)) err = kCannotWrite;
+    return err;
+}
+
+bool removeJournal(const QString& journal) {
+    if (stepFails(journal, WriteStep::Finish)) return false;
+    if (::unlink(native(journal).constData()) != 0 && errno != ENOENT) return false;
+    syncFolder(QFileInfo(journal).absolutePath());
+    return true;
+}
+
+// Whether name is one a write of this program gives a file beside target.
+bool isSideName(const QString& name, const QString& target, const char* ending) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{8}$"));
+    const QString head = target + QLatin1Char('.');
+    const QString tail = QLatin1Char('.') + QLatin1String(ending);
+    if (!name.startsWith(head) || !name.endsWith(tail) || name.size() != head.size() + 8 + tail.size()) return false;
+    return hex.match(name.mid(head.size(), 8)).hasMatch();
+}
+
 }  // namespace
+
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {
+    CommitOutcome out;
+    auto failAt = [&out](int index, const QString& why) {
+        out.failed = index;
+        out.why = why;
+        return out;
+    };
+    std::vector<QList<QByteArray>> chunks(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].remove) continue;
+        auto enc = encodeLines(changes[i].lines);
+        if (!enc) return failAt(int(i), kUnsavable);
+        chunks[i] = *enc;
+    }
+    // One file alone needs no journal.
+    if (changes.size() == 1) {
+        const FileChange& c = changes[0];
+        if (!c.remove) {
+            const QString err = commitChunks(c.path, chunks[0]);
+            return err.isEmpty() ? out : failAt(0, err);
+        }
+        if (stepFails(c.path, WriteStep::Remove) || (!QFile::remove(c.path) && QFileInfo::exists(c.path)))
+            return failAt(0, QStringLiteral("ファイルを削除できません。"));
+        syncFolder(QFileInfo(c.path).absolutePath());
+        return out;
+    }
+    // A journal left behind must be resolved before another command starts.
+    if (QFileInfo::exists(journal)) return failAt(0, kCannotWrite);
+
+    std::vector<Entry> entries(changes.size());
+    auto dropPrepared = [&entries] {
+        for (const Entry& e : entries) {
+            if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
+            if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+        }
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        entries[i].target = QFileInfo(changes[i].path).absoluteFilePath();
+        if (changes[i].remove) continue;
+        if (QString err = writeBeside(changes[i].path, chunks[i], &entries[i].made); !err.isEmpty()) {
+            dropPrepared();
+            return failAt(int(i), err);
+        }
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const QFileInfo target(entries[i].target);
+        if (!target.exists()) continue;
+        const QString backup = sideName(target, "old");
+        if (stepFails(entries[i].target, WriteStep::Backup) || !keepOld(entries[i].target, backup)) {
+            dropPrepared();
+            return failAt(int(i), kCannotWrite);
+        }
+        entries[i].backup = backup;
+    }
+    // The new files and the second names are durable before the journal
+    // names them.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (stepFails(entries[i].target, WriteStep::SyncFolder) ||
+            !syncFolder(QFileInfo(entries[i].target).absolutePath())) {
+            dropPrepared();
+            return failAt(int(i), kCannotWrite);
+        }
+    }
+    const QDir base = QFileInfo(journal).absoluteDir();
+    QStringList lines{QString::fromLatin1(kJournalHead)};
+    for (const Entry& e : entries)
+        lines << QStringList{relativeTo(base, e.target), e.made.isEmpty() ? QString() : relativeTo(base, e.made),
+                             e.backup.isEmpty() ? QString() : relativeTo(base, e.backup)}
+                     .join(QLatin1Char('\t'));
+    if (QString err = WriteTextFile(journal, lines); !err.isEmpty()) {
+        dropPrepared();
+        return failAt(0, err);
+    }
+    // From here the journal undoes whatever is cut short.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Entry& e = entries[i];
+        bool done;
+        if (changes[i].remove) {
+            done = !stepFails(e.target, WriteStep::Remove) &&
+                   (::unlink(native(e.target).constData()) == 0 || errno == ENOENT);
+        } else {
+            done = !stepFails(e.target, WriteStep::Rename) &&
+                   ::rename(native(e.made).constData(), native(e.target).constData()) == 0;
+        }
+        if (!done) {
+            out.failed = int(i);
+            break;
+        }
+    }
+    if (out.ok()) {
+        for (size_t i = 0; i < changes.size() && out.ok(); ++i)
+            if (stepFails(entries[i].target, WriteStep::SyncFolder) ||
+                !syncFolder(QFileInfo(entries[i].target).absolutePath()))
+                out.failed = int(i);
+    }
+    if (out.ok() && removeJournal(journal)) {
+        for (const Entry& e : entries)
+            if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+        return out;
+    }
+    if (out.ok()) out.failed = 0;
+    out.why = kCannotWrite;
+    // Undone at once; when that fails, the journal stays for the next open
+    // of the job to finish the undo. (A journal that stays after a whole
+    // undo only undoes nothing again.)
+    if (!undoEntries(entries).isEmpty()) {
+        out.putBack = false;
+    } else {
+        removeJournal(journal);
+    }
+    return out;
+}
+
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
+    CutCommit out;
+    const QFileInfo jf(journal);
+    const QDir base = jf.absoluteDir();
+    QStringList absTargets;
+    for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
+    if (jf.exists() || jf.isSymLink()) {
+        out.found = true;
+        const TextReadResult r = ReadTextFile(journal);
+        std::vector<Entry> entries;
+        bool sound = r.ok && !r.lines.isEmpty() && r.lines[0] == QLatin1String(kJournalHead);
+        for (int i = 1; sound && i < r.lines.size(); ++i) {
+            const QStringList f = r.lines[i].split(QLatin1Char('\t'));
+            if (f.size() != 3) {
+                sound = false;
+                break;
+            }
+            Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
+                    f[2].isEmpty() ? QString() : base.filePath(f[2])};
+            // Only the job's own files, and names beside them that this
+            // program gives: a journal that names anything else is not followed.
+            const QFileInfo t(e.target);
+            auto beside = [&t](const QString& side, const char* ending) {
+                const QFileInfo s(side);
+                return side.isEmpty() ||
+                       (s.absolutePath() == t.absolutePath() && isSideName(s.fileName(), t.fileName(), ending));
+            };
+            if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old")) {
+                sound = false;
+                break;
+            }
+            entries.push_back(e);
+        }
+        if (!sound) {
+            out.resolved = false;
+            out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
+            return out;
+        }
+        if (QString err = undoEntries(entries); !err.isEmpty() || !removeJournal(journal)) {
+            out.resolved = false;
+            out.why = err.isEmpty() ? kCannotWrite : err;
+            return out;
+        }
+    }
+    // What cut writes left beside the job's files.
+    QStringList folders;
+    for (const QString& t : absTargets + QStringList{jf.absoluteFilePath()}) {
+        const QFileInfo ti(t);
+        QDir dir = ti.absoluteDir();
+        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& n : names) {
+            const bool made = isSideName(n, ti.fileName(), "tmp");
+            if (!made && !isSideName(n, ti.fileName(), "old")) continue;
+            // A new file never written whole means a write was cut short; an
+            // old file's second name is only what a finished write left.
+            if (made) out.found = true;
+            ::unlink(native(dir.filePath(n)).constData());
+        }
+    }
+    return out;
+}
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 
@@ -189,13 +465,8 @@ TextReadResult ReadTextFile(const QString& path) {
 }
 
 QString WriteTextFile(const QString& path, const QStringList& lines) {
-    QList<QByteArray> chunks;
-    for (const QString& line : lines) {
-        auto enc = EncodeCp932(line);
-        if (!enc) return QStringLiteral("保存できない文字が含まれています。");
-        chunks << *enc + "\r\n";
-    }
-    return commitChunks(path, chunks);
+    auto chunks = encodeLines(lines);
+    return chunks ? commitChunks(path, *chunks) : kUnsavable;
 }
 
 QString WriteFileBytes(const QString& path, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct TextReadResult {
     bool ok = false;
@@ -46,7 +47,38 @@ inline constexpr int kWriteNameExtraBytes = 13;
 // The steps of a write, each of which can fail. SyncFile makes the new
 // file's bytes durable before the rename; SyncFolder makes the rename itself
 // durable (a failure there puts the old file back).
-enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder };
+enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder, Backup, Remove, Finish };
+
+// A command that changes several files (a case and the job's file) changes
+// them together. Every new file is written and made durable beside its
+// target, and every old one keeps a second name, before the journal records
+// how to undo the command; only then do the files take their names, and the
+// journal goes last. A command cut short at any instant (a crash, a power
+// cut) leaves the journal, and ResolveCutCommit undoes it: the files read
+// wholly as before. A failure while the program runs is undone at once.
+struct FileChange {
+    QString path;
+    bool remove = false;  // the file goes (it may be absent already)
+    QStringList lines;    // else its new lines
+};
+struct CommitOutcome {
+    bool ok() const { return failed < 0; }
+    int failed = -1;       // the change that could not be made (0 for the journal)
+    QString why;
+    bool putBack = true;   // false: the files may hold the new state (the journal stays)
+};
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes);
+
+// Undoes a command the journal records as cut short, then removes what a cut
+// write of this program left beside the targets (".<8 hex>.tmp" and
+// ".<8 hex>.old" names, the journal's own temporary file). Only the targets
+// named are touched; a journal that names another file is not followed.
+struct CutCommit {
+    bool found = false;     // a journal or a temporary file of a cut write
+    bool resolved = true;   // false: the journal stays, the files may disagree
+    QString why;
+};
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);
 
 // Test seam: asked before each step of every write, with the number of the
 // write within the file (0 for the other steps); returning false makes that

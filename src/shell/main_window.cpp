@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <QTimer>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -272,6 +274,21 @@ void MDIForm1::SetNavTick(ItemId id, int value) {
 }
 
 bool MDIForm1::FileSave() { return form19_ ? form19_->FileSave() : false; }
+
+JobFileDraft MDIForm1::DraftJobFile() {
+    if (form19_) return form19_->DraftJobFile();
+    return {{}, {}, QStringLiteral("件名がありません。")};
+}
+
+void MDIForm1::JobFileWritten() {
+    if (form19_) form19_->RefreshList();
+}
+
+void MDIForm1::RereadJob() {
+    // Not from inside the item window's own command: reading the job again
+    // closes that window.
+    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReenterJob(); });
+}
 
 bool MDIForm1::MayWrite(ItemId id) { return form19_ ? form19_->MayWrite(id) : false; }
 

@@ -66,6 +66,9 @@ public:
     int NavTick(ItemId id) override;
     void SetNavTick(ItemId id, int value) override;
     bool FileSave() override;
+    JobFileDraft DraftJobFile() override;
+    void JobFileWritten() override;
+    void RereadJob() override;
     bool MayWrite(ItemId id) override;
     DrawingSurface* ShowPreview(bool keepNext) override;
     void ReloadItem(ItemId id) override;

@@ -111,6 +111,7 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
 
 void Form19::Load() {
     State().CurrentFolder = State().ProgramFolder;
+    resolveCutSaves();
     RefreshList();
 }
 
@@ -186,20 +187,75 @@ void Form19::Pick(const QString& picked) {
 
 namespace {
 
-const char* const kOpenElsewhere = "件名「%1」は、別のウィンドウで開かれています。";
+// The refusal, with the holder of the lock where the lock says who it is,
+// and the lock file to remove when no window has the job any more.
+QString HeldElsewhere(const QString& text, const QString& job, const QString& holder) {
+    QString m = text;
+    if (!holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(holder);
+    return m + QStringLiteral("\n別のウィンドウでこの件名を開いていないときは、ロックファイル「%1」を削除してかまいません。")
+                   .arg(QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))));
+}
 
-// The refusal, with the holder of the lock where the lock says who it is.
-void ShowHeldElsewhere(const QString& text, const QString& holder) {
-    ShowError(holder.isEmpty() ? text : text + QStringLiteral("\n（%1）").arg(holder));
+QString OpenElsewhere(const QString& job, const QString& holder) {
+    return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, holder);
 }
 
 }  // namespace
 
-bool Form19::lockJob(const QString& job) {
-    QString holder;
-    if (lock_.acquire(JobFilePathFor(job), &holder) == JobLock::Result::Locked) return true;
-    ShowHeldElsewhere(QString::fromUtf8(kOpenElsewhere).arg(job), holder);
-    return false;
+bool Form19::lockJob(const QString& job, JobLock& lock) {
+    const JobLock::Outcome got = lock.acquire(JobFilePathFor(job));
+    switch (got.result) {
+        case JobLock::Result::Locked: return true;
+        case JobLock::Result::HeldElsewhere:
+            failedPickWhy_ = OpenElsewhere(job, got.holder);
+            ShowError(failedPickWhy_);
+            return false;
+        case JobLock::Result::NotMade: break;
+    }
+    QString m = QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                               "別のウィンドウでもこの件名を開けるため、同じ件名を同時に開かないでください。")
+                    .arg(job, QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))), got.why);
+    if (got.cannotStore) m += QStringLiteral("\nこのフォルダにはファイルを作成できないため、計算結果の保存も削除もできません。");
+    ShowError(m);
+    return true;
+}
+
+static QStringList JobFilesOf(const QString& job) {
+    QStringList files{JobFilePathFor(job)};
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
+    return files;
+}
+
+bool Form19::resolveCutSave(const QString& job, bool quiet) {
+    const QString journal = CommitJournalPath(JobFilePathFor(job));
+    const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
+    if (!cut.resolved) {
+        ShowError(QStringLiteral("件名「%1」の途中で終わった保存を元に戻せませんでした。\n%2\n"
+                                 "ファイル「%3」と、フォルダ「%4」の件名「%1」のファイルを確かめてください。")
+                      .arg(job, cut.why, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder())));
+        return false;
+    }
+    if (cut.found && !quiet) {
+        Ui().message({QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                     "最後に保存したケースが残っているか確かめてください。")
+                          .arg(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    }
+    return true;
+}
+
+void Form19::resolveCutSaves() {
+    const QString ending = QStringLiteral(".commit");
+    const QStringList journals = QDir(State().ProgramFolder).entryList({QStringLiteral("*.commit")}, QDir::Files);
+    for (const QString& name : journals) {
+        const QString job = name.chopped(ending.size());
+        if (!IsValidJobName(job) || lock_.holds(JobFilePathFor(job))) continue;
+        // A job another window has open is its own to resolve.
+        JobLock lock;
+        if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
+        resolveCutSave(job);
+    }
 }
 
 void Form19::noteJobFilesSeen(const QString& job) {
@@ -213,12 +269,16 @@ void Form19::deleteJob(const QString& picked) {
     const QString jobPath = JobFilePathFor(picked);
     const bool own = lock_.holds(jobPath);
     JobLock lock;
-    QString holder;
-    if (!own && lock.acquire(jobPath, &holder) == JobLock::Result::HeldElsewhere) {
-        ShowHeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
-                          holder);
-        return;
+    if (!own) {
+        const JobLock::Outcome got = lock.acquire(jobPath);
+        if (got.result == JobLock::Result::HeldElsewhere) {
+            ShowError(HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
+                                    picked, got.holder));
+            return;
+        }
     }
+    // What a cut save left goes first, so that nothing of it outlives the job.
+    if (!resolveCutSave(picked, true)) return;
     // Exactly this job's files: its nine item files by name, then its job
     // file. The job file goes last and only when every item file went, so a
     // job that could not be removed whole stays listed and can be deleted
@@ -246,18 +306,25 @@ void Form19::deleteJob(const QString& picked) {
 
 bool Form19::readJobFile(const QString& picked) {
     const QString path = JobFilePathFor(picked);
+    failedPick_ = picked;
+    // Locked before anything is read: a cut save is undone under the lock.
+    const bool own = lock_.holds(path);
+    JobLock lock;
+    if (!own && !lockJob(picked, lock)) return false;
+    if (!resolveCutSave(picked)) {
+        failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
+        return false;
+    }
     TextReadResult r = ReadTextFile(path);
     JobFileContent content;
     QString why = r.error;
     if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
-    failedPick_ = picked;
     if (!r.ok) {
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }
-    failedPickWhy_ = QString::fromUtf8(kOpenElsewhere).arg(picked);
-    if (!lockJob(picked)) return false;
+    if (!own) lock_.adopt(lock);
     failedPick_.clear();
     failedPickWhy_.clear();
     main_->closeWorkWindows();
@@ -334,11 +401,15 @@ void Form19::Calculate() {
                            .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
             return;
         }
-        if (!lockJob(job)) {
+        JobLock lock;
+        if (!lockJob(job, lock)) {
             name->setEnabled(true);
             name->focusCaretAtStart();
             return;
         }
+        lock_.adopt(lock);
+        // A new job has no files yet; what a cut first save left is undone.
+        resolveCutSave(job, true);
         main_->closeWorkWindows();
         ResetJobState();
         noteJobFilesSeen(job);
@@ -430,6 +501,18 @@ void Form19::End() {
 }
 
 bool Form19::FileSave() {
+    const JobFileDraft job = DraftJobFile();
+    const QString err = job.why.isEmpty() ? WriteTextFile(job.path, job.lines) : job.why;
+    if (!err.isEmpty()) {
+        ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(State().JobName, err));
+        return false;
+    }
+    NoteFileSeen(job.path);
+    RefreshList();
+    return true;
+}
+
+JobFileDraft Form19::DraftJobFile() {
     // The job the item windows belong to, whatever the name box shows now.
     const QString job = State().JobName;
     State().JobFilePath = JobFilePathFor(job);
@@ -445,13 +528,7 @@ bool Form19::FileSave() {
         lines << book.captions();
         for (int t : book.ticks()) lines << TickText(t);
     }
-    QString err = IsValidJobName(job) ? WriteTextFile(State().JobFilePath, lines)
-                                      : QStringLiteral("件名に使用できない文字が含まれています。");
-    if (!err.isEmpty()) {
-        ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(job, err));
-        return false;
-    }
-    NoteFileSeen(State().JobFilePath);
-    RefreshList();
-    return true;
+    JobFileDraft draft{State().JobFilePath, lines, {}};
+    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
+    return draft;
 }

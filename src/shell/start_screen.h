@@ -5,6 +5,7 @@
 
 #include "common/design_item.h"
 #include "common/job_lock.h"
+#include "items/framework/case_book.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
 
@@ -27,6 +28,8 @@ public:
     void Calculate();  // cmd1 "計　算"
     void End();        // cmd2 "終　了"
     bool FileSave();
+    // The job file as the books and the navigator's ticks now are.
+    JobFileDraft DraftJobFile();
     // Whether a store or delete in the item may write its item file and the
     // job file (see ShellServices::MayWrite).
     bool MayWrite(ItemId id);
@@ -43,9 +46,15 @@ private:
     bool readJobFile(const QString& name);
     void deleteJob(const QString& name);
     void enterJob(const QString& name);
-    // Takes the job's lock (giving up the one held); false after a message
-    // when another window has the job open.
-    bool lockJob(const QString& name);
+    // Takes the job's lock into lock; false after a message when another
+    // window has the job open. A lock that cannot be made opens the job
+    // after a message.
+    bool lockJob(const QString& name, JobLock& lock);
+    // Undoes what a cut save of the job left (the job locked); false after a
+    // message when that cannot be done. quiet: no word of a save undone.
+    bool resolveCutSave(const QString& name, bool quiet = false);
+    // Every job whose save was cut short, at the program's start.
+    void resolveCutSaves();
     void noteJobFilesSeen(const QString& name);
 
     MDIForm1* main_;

@@ -82,8 +82,7 @@ TEST(LockHolder, HoldsAJobForAnotherProcess) {
     const QString job = qEnvironmentVariable("VARDENEL_HOLD_LOCK");
     if (job.isEmpty()) GTEST_SKIP() << "only as the other program";
     JobLock lock;
-    QString holder;
-    ASSERT_EQ(lock.acquire(job, &holder), JobLock::Result::Locked);
+    ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
     std::cout << "locked" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -404,21 +404,28 @@ TEST_F(JobTest, AJobFileWithATrailingEmptyLineIsRead) {
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
 }
 
-TEST_F(JobTest, AnItemFileThatCannotBePutBackIsReported) {
+TEST_F(JobTest, AStoreThatCannotBePutBackSaysItMayHaveGoneThroughAndReadsTheJobAgain) {
     enterNewJob("A");
     TestItemForm* f = choose(ItemId::Moya);
     storeCase(f, "1", "P1", "0.5");
-    // The job file cannot be written, nor the item file once it has been.
-    int itemOpens = 0;
+    // The job file cannot take its name, nor the old item file its own back.
     SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
-        if (path.endsWith("_Moya.text")) return step != WriteStep::Open || ++itemOpens == 1;
-        return false;
+        return step != WriteStep::Rename || !(path == root->file("A") || path.endsWith(QLatin1String(".old")));
     });
     ui.shown.clear();
     storeCase(f, "2", "P2", "0.6");
     SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("「A_Moya.text」と件名のファイル「A」の保存が途中で失敗し、元に戻せませんでした")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存されている可能性があります")));
+    // The job is read again: the cut save is undone then, and said once.
+    QCoreApplication::processEvents();
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("件名のファイル「A」を保存できませんでした")));
-    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("A_Moya.text」を元に戻せませんでした")));
+    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("件名「A」の前回の保存は途中で終わっていたため、保存前の状態に戻しました")));
+    f = choose(ItemId::Moya);
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
     EXPECT_TRUE(f->slotOption(2)->text().isEmpty());
+    EXPECT_EQ(root->bytes("DataFile/A_Moya.text").count("P2"), 0);
+    EXPECT_FALSE(root->exists("A.commit"));
 }

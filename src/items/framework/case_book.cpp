@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/file_guard.h"
 #include "common/state.h"
 
 CaseBook::CaseBook(int slotCount) : slots_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
@@ -121,9 +122,30 @@ QString CaseBook::writeRecord(int n, const CaseRecord& record, const ItemFile& f
     return err;
 }
 
-void CaseBook::undo(const Saved& saved, const ItemFile* file, const ItemFile::Copy* copy, Outcome* out) {
-    restore(saved);
-    if (file && copy && copy->known) out->putBackWhy = file->putBack(*copy);
+QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
+
+void CaseBook::commit(const FileChange& item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
+                      const std::function<void()>& undoForm, Outcome* out) {
+    const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};
+    std::vector<FileChange> changes{item};
+    if (!job.path.isEmpty()) changes.push_back({job.path, false, job.lines});
+    CommitOutcome done;
+    if (!job.why.isEmpty()) {
+        done.failed = 1;
+        done.why = job.why;
+    } else {
+        done = CommitFiles(CommitJournalPath(job.path), changes);
+    }
+    if (done.ok()) {
+        file.noteWritten();
+        if (!job.path.isEmpty()) NoteFileSeen(job.path);
+        return;
+    }
+    out->result = done.failed == 0 ? Result::ItemFileFailed : Result::JobFileFailed;
+    out->why = done.why;
+    if (!done.putBack) out->putBackWhy = done.why;
+    if (undoForm) undoForm();
+    restore(before);
 }
 
 CaseBook::Outcome CaseBook::store(const std::function<CaseRecord()>& record, const QString& caption,
@@ -138,26 +160,17 @@ CaseBook::Outcome CaseBook::store(const std::function<CaseRecord()>& record, con
         return out;
     }
     const Saved before = save();
-    const ItemFile::Copy copy = file.copy();
-    if (!copy.known) {
+    if (!file.copy().known) {
         out.result = Result::Unreadable;
         return out;
     }
     setTick(target, 1);
     setCaption(target, caption);
-    caseNo = target;
-    out.why = writeRecord(target, record(), file);
-    if (!out.why.isEmpty()) {
-        undo(before, nullptr, nullptr, &out);
-        out.result = Result::ItemFileFailed;
-        return out;
-    }
-    if (reopen && opened) opened(target);
-    // The job file must agree with the item file: both change or neither.
-    if (jobFile && !jobFile()) {
-        undo(before, &file, &copy, &out);
-        out.result = Result::JobFileFailed;
-    }
+    records.resize(static_cast<size_t>(slotCount()));
+    records[static_cast<size_t>(target - 1)] = record();
+    caseNo = slotCount() + 1;
+    commit(file.change(records), file, jobFile, before, nullptr, &out);
+    if (out.result == Result::Done && reopen && opened) opened(target);
     return out;
 }
 
@@ -166,33 +179,40 @@ CaseBook::Outcome CaseBook::remove(const ItemFile& file, const JobFileSink& jobF
     const int sel = selected_;
     out.slot = sel;
     const Saved before = save();
-    const ItemFile::Copy copy = file.copy();
-    if (!copy.known) {
+    if (!file.copy().known) {
         out.result = Result::Unreadable;
         return out;
     }
+    bool rewrite = false;
     if (sel) {
         if (steps.before) steps.before();
         setTick(sel, 0);
         const CaseRecord cleared = steps.cleared ? steps.cleared() : CaseRecord{};
-        caseNo = sel;
-        // The caption goes only once the cleared record is written, so a
-        // failed write cannot take the item file with it.
-        out.why = writeRecord(sel, cleared, file);
-        if (!out.why.isEmpty()) {
-            if (steps.undoForm) steps.undoForm();
-            undo(before, nullptr, nullptr, &out);
-            out.result = Result::ItemFileFailed;
-            return out;
-        }
+        records.resize(static_cast<size_t>(slotCount()));
+        records[static_cast<size_t>(sel - 1)] = cleared;
+        caseNo = slotCount() + 1;
         setCaption(sel, QString());
+        rewrite = true;
     }
     if (steps.emptied) steps.emptied();
-    if (jobFile && !jobFile()) {
-        if (steps.undoForm) steps.undoForm();
-        undo(before, &file, &copy, &out);
+    // The item file goes with the last case, in the same command as the job file.
+    FileChange item = anyCaption() || anyStored() ? file.change(records) : file.removal();
+    if (!item.remove && !rewrite) {
+        // Nothing of the item file changes: the job file alone.
+        const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};
+        QString err = job.why;
+        if (err.isEmpty() && !job.path.isEmpty()) err = WriteTextFile(job.path, job.lines);
+        if (err.isEmpty()) {
+            if (!job.path.isEmpty()) NoteFileSeen(job.path);
+            return out;
+        }
         out.result = Result::JobFileFailed;
+        out.why = err;
+        if (steps.undoForm) steps.undoForm();
+        restore(before);
+        return out;
     }
+    commit(item, file, jobFile, before, steps.undoForm, &out);
     return out;
 }
 

@@ -6,10 +6,11 @@
 // send the engineer's clicks to it.
 //
 // Storing and deleting a case change the book, the item file and the job
-// file together: when either file cannot be written, the book is put back as
-// it was (and the item file too once it has been written), so that book and
-// files never disagree. The job file is written through a sink the caller
-// gives. No message is shown here: the outcome says what went wrong.
+// file together, as one command over both files (CommitFiles): when either
+// cannot be written, the book and both files are as before, so that book and
+// files never disagree, also after a crash. The job file's new lines come
+// from a sink the caller gives. No message is shown here: the outcome says
+// what went wrong.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,16 @@
 #include "common/design_item.h"
 #include "common/record.h"
 #include "items/framework/item_file.h"
+
+// The job file as a command leaves it: its path and lines, or why it cannot
+// be written. No path: the command has no job file.
+struct JobFileDraft {
+    QString path;
+    QStringList lines;
+    QString why;
+};
+// Where a command over a job's files keeps its journal.
+QString CommitJournalPath(const QString& jobFilePath);
 
 class CaseBook {
     struct Slot {
@@ -83,22 +94,23 @@ public:
     struct Outcome {
         Result result = Result::Done;
         int slot = 0;
-        QString why;         // the item file's write error
-        QString putBackWhy;  // the item file could not be put back
+        QString why;         // why the failing file was not written
+        QString putBackWhy;  // the files could not be put back: they may hold the new state
     };
-    // Writes the job file; false when it was not written (it says why).
-    using JobFileSink = std::function<bool()>;
+    // The job file as the book now is.
+    using JobFileSink = std::function<JobFileDraft()>;
 
     // "計算結果の保存": the record and caption go into the store target.
-    // opened(n) runs after the item file is written, when the slot is to be
+    // opened(n) runs after both files are written, when the slot is to be
     // selected and opened.
     Outcome store(const std::function<CaseRecord()>& record, const QString& caption, const ItemFile& file,
                   const JobFileSink& jobFile, const std::function<void(int)>& opened);
 
     // "削除": the selected case's record is replaced by the cleared one
     // (before runs first, cleared after the tick goes) and its caption
-    // emptied; emptied runs before the job file is written. With no slot
-    // selected only emptied and the job file run. When a file cannot be
+    // emptied; emptied runs before the job file is drafted. The item file
+    // goes when no slot holds a caption or a stored case any more. With no
+    // slot selected only emptied and the job file run. When a file cannot be
     // written, undoForm runs before the book is put back.
     struct RemoveSteps {
         std::function<void()> before;
@@ -129,8 +141,10 @@ public:
 
 private:
     void changed(int n) const;
-    // Puts the book back, and the item file too when a copy is given.
-    void undo(const Saved& saved, const ItemFile* file, const ItemFile::Copy* copy, Outcome* out);
+    // Writes the item file's change and the job file together; on failure
+    // the book is put back (undoForm first).
+    void commit(const FileChange& item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
+                const std::function<void()>& undoForm, Outcome* out);
 
     std::vector<Slot> slots_;
     int selected_ = 0;

@@ -46,14 +46,20 @@ ItemFile::Read ItemFile::load() const {
     return out;
 }
 
-QString ItemFile::save(const std::vector<CaseRecord>& records) const {
-    QStringList lines;
+FileChange ItemFile::change(const std::vector<CaseRecord>& records) const {
+    FileChange c{path_, false, {}};
     for (CaseRecord rec : records) {
         rec.resize(static_cast<size_t>(layout_.fields));
-        lines << EncodeRecord(rec);
+        c.lines << EncodeRecord(rec);
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    const QString err = WriteTextFile(path_, lines);
+    return c;
+}
+
+void ItemFile::noteWritten() const { NoteFileSeen(path_); }
+
+QString ItemFile::save(const std::vector<CaseRecord>& records) const {
+    const QString err = WriteTextFile(path_, change(records).lines);
     if (err.isEmpty()) NoteFileSeen(path_);
     return err;
 }

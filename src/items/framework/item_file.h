@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/record.h"
+#include "common/textfile.h"
 
 struct ItemFileLayout {
     int lines = 0;                 // lines, one per case slot
@@ -38,6 +39,11 @@ public:
 
     // Every record, sized to the layout's fields; "" when written.
     QString save(const std::vector<CaseRecord>& records) const;
+    // The same as one change of a command over several files, and the file
+    // going; noteWritten once the command is done.
+    FileChange change(const std::vector<CaseRecord>& records) const;
+    FileChange removal() const { return {path_, true, {}}; }
+    void noteWritten() const;
 
     // The file as it is, to be put back after a failed command.
     struct Copy {

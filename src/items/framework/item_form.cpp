@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
@@ -221,16 +222,28 @@ void ItemForm::restoreInputs(const CaseRecord& inputs, bool hadResult) {
 }
 
 void ItemForm::commandFailed(const CaseBook::Outcome& out, const WindowState& before) {
+    if (out.result == CaseBook::Result::Done) {
+        Shell()->JobFileWritten();
+        return;
+    }
+    restoreWindowState(before);
+    if (!out.putBackWhy.isEmpty()) {
+        // The files may hold the new state: the screen must not say otherwise.
+        message(QStringLiteral("計算データのファイル「%1」と件名のファイル「%2」の保存が途中で失敗し、元に戻せませんでした。\n%3\n"
+                               "保存されている可能性があります。件名を読み込み直しますので、ケースの見出しと内容を確かめてください。")
+                    .arg(FileName(), State().JobName, out.putBackWhy));
+        Shell()->RereadJob();
+        return;
+    }
     switch (out.result) {
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
         case CaseBook::Result::Unreadable: unreadableFile(); return;
-        case CaseBook::Result::ItemFileFailed: writeFailed(out.why); break;
-        case CaseBook::Result::JobFileFailed: break;  // the job file said why
+        case CaseBook::Result::ItemFileFailed: writeFailed(out.why); return;
+        case CaseBook::Result::JobFileFailed:
+            message(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(State().JobName, out.why));
+            return;
     }
-    restoreWindowState(before);
-    if (!out.putBackWhy.isEmpty())
-        message(QStringLiteral("計算データのファイル「%1」を元に戻せませんでした。\n%2").arg(FileName(), out.putBackWhy));
 }
 
 void ItemForm::Hyouji_1() {
@@ -240,7 +253,8 @@ void ItemForm::Hyouji_1() {
     // captions), nor when the file is not the one this window last saw.
     if (book().anyCaption() || anyStoredCase() || restoring_) return;
     Shell()->SetNavTick(item_.id, 0);
-    itemFile().removeIfOwn();
+    // Within a delete the file goes in the same command as the job file.
+    if (!deleting_) itemFile().removeIfOwn();
 }
 
 void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
@@ -297,17 +311,23 @@ void ItemForm::SaveCase() {
         askToCalculate();
         return;
     }
+    bool reopen = false;
+    if (!book().storeTarget(&reopen)) {
+        message(QStringLiteral("空いているケースがありません。\n"
+                               "保存するには、変更するケースを選んで「変更」をクリックするか、不要なケースを削除してください。"));
+        return;
+    }
     RefreshSection();
     if (!CanStore()) return;
     if (!Shell()->MayWrite(item_.id)) return;
     const WindowState before = saveWindowState();
+    // A stored case: the item's block goes into the job file.
+    Hyouji_2();
     const CaseBook::Outcome out = book().store(
-        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [] { return Shell()->FileSave(); },
+        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [] { return Shell()->DraftJobFile(); },
         [this](int n) { slotOption(n)->setValue(true); });
-    if (out.result != CaseBook::Result::Done) {
-        commandFailed(out, before);
-        return;
-    }
+    commandFailed(out, before);
+    if (out.result != CaseBook::Result::Done) return;
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
 }
 
@@ -341,7 +361,8 @@ void ItemForm::DeleteCase() {
     steps.undoForm = [&] {
         if (!inputs.empty()) restoreInputs(inputs, hadResult);
     };
-    const CaseBook::Outcome out = book().remove(itemFile(), [] { return Shell()->FileSave(); }, steps);
+    QScopedValueRollback<bool> deleting(deleting_, true);
+    const CaseBook::Outcome out = book().remove(itemFile(), [] { return Shell()->DraftJobFile(); }, steps);
     commandFailed(out, before);
 }
 

@@ -222,7 +222,8 @@ private:
     std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
-    bool restoring_ = false;  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
+    bool restoring_ = false;
+    bool deleting_ = false;  // a delete is under way: its command removes the item file  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     CaptionLabel* lblK_ = nullptr;
     BlockPaging paging_;
 };

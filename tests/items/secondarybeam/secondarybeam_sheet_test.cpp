@@ -323,6 +323,9 @@ public:
     int NavTick(ItemId id) override { return real_->NavTick(id); }
     void SetNavTick(ItemId id, int v) override { real_->SetNavTick(id, v); }
     bool FileSave() override { return real_->FileSave(); }
+    JobFileDraft DraftJobFile() override { return real_->DraftJobFile(); }
+    void JobFileWritten() override { real_->JobFileWritten(); }
+    void RereadJob() override { real_->RereadJob(); }
     DrawingSurface* ShowPreview(bool) override {
         page = RecordingSurface{};
         page.SetFontSize(11);

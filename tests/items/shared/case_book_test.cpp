@@ -35,10 +35,8 @@ protected:
     }
     // Stores a case through the book, the job file always written.
     CaseBook::Outcome store(const char* no, const char* place, double v) {
-        return book.store([=] { return rec(no, place, v); }, QString::fromUtf8(place), file, [this] {
-            ++jobWrites;
-            return jobFileWrites;
-        }, [this](int n) { book.select(n); });
+        return book.store([=] { return rec(no, place, v); }, QString::fromUtf8(place), file, [this] { return draft(); },
+                          [this](int n) { book.select(n); });
     }
     CaseBook::Outcome remove(std::vector<std::string>* steps = nullptr) {
         CaseBook::RemoveSteps s;
@@ -49,14 +47,19 @@ protected:
         };
         s.emptied = [steps] { if (steps) steps->push_back("emptied"); };
         s.undoForm = [steps] { if (steps) steps->push_back("undoForm"); };
-        return book.remove(file, [this] {
-            ++jobWrites;
-            return jobFileWrites;
-        }, s);
+        return book.remove(file, [this] { return draft(); }, s);
+    }
+    // The job file: the book's captions and ticks.
+    JobFileDraft draft() {
+        ++jobWrites;
+        QStringList lines = book.captions();
+        for (int t : book.ticks()) lines << QString::number(t);
+        return {jobPath, lines, jobFileWrites ? QString() : QStringLiteral("no room")};
     }
 
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("J_Test.text"));
+    QString jobPath = QDir(dir.path()).filePath(QStringLiteral("J"));
     ItemFile file{path, layout()};
     CaseBook book{3};
     int jobWrites = 0;
@@ -158,24 +161,53 @@ TEST_F(CaseBookTest, StoringWritesTheRecordAndTheJobFileAndOpensAFreeSlot) {
 
 TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
     ASSERT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::Done);
+    ASSERT_EQ(store("2", "P2", 0.7).result, CaseBook::Result::Done);
     book.select(1);
     const CaseBook::Saved before = book.save();
     const QByteArray bytes = bytesOf(path);
-    const int writes = jobWrites;
-    for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::SyncFile,
-                              WriteStep::Rename, WriteStep::SyncFolder}) {
-        SetWriteFaultHook([failing](const QString&, WriteStep step, int) { return step != failing; });
-        const CaseBook::Outcome s = store("2", "P2", 0.6);
-        EXPECT_EQ(s.result, CaseBook::Result::ItemFileFailed) << int(failing);
-        EXPECT_FALSE(s.why.isEmpty()) << int(failing);
+    const QByteArray jobBytes = bytesOf(jobPath);
+    // Every step of either file's write, and of the journal, failing as a
+    // failing disk would: the store and the delete (which rewrites the item
+    // file, slot 2 keeping its case) change neither file, and leave nothing
+    // beside them.
+    const QString journal = CommitJournalPath(jobPath);
+    struct Row {
+        const QString* file;
+        WriteStep step;
+        CaseBook::Result result;
+    };
+    const Row rows[] = {
+        {&path, WriteStep::Open, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::Write, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::Flush, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::SyncFile, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::Backup, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::SyncFolder, CaseBook::Result::ItemFileFailed},
+        {&path, WriteStep::Rename, CaseBook::Result::ItemFileFailed},
+        {&jobPath, WriteStep::Open, CaseBook::Result::JobFileFailed},
+        {&jobPath, WriteStep::SyncFile, CaseBook::Result::JobFileFailed},
+        {&jobPath, WriteStep::Backup, CaseBook::Result::JobFileFailed},
+        {&jobPath, WriteStep::Rename, CaseBook::Result::JobFileFailed},
+        {&jobPath, WriteStep::SyncFolder, CaseBook::Result::JobFileFailed},
+        {&journal, WriteStep::Open, CaseBook::Result::ItemFileFailed},
+        {&journal, WriteStep::Rename, CaseBook::Result::ItemFileFailed},
+    };
+    for (const Row& r : rows) {
+        const std::string name = QFileInfo(*r.file).fileName().toStdString() + " step " + std::to_string(int(r.step));
+        SetWriteFaultHook([&r](const QString& p, WriteStep step, int) { return !(p == *r.file && step == r.step); });
+        const CaseBook::Outcome s = store("3", "P3", 0.6);
+        EXPECT_EQ(s.result, r.result) << name;
+        EXPECT_FALSE(s.why.isEmpty()) << name;
+        EXPECT_TRUE(s.putBackWhy.isEmpty()) << name;
         std::vector<std::string> steps;
-        EXPECT_EQ(remove(&steps).result, CaseBook::Result::ItemFileFailed) << int(failing);
-        EXPECT_EQ(steps, std::vector<std::string>({"before", "cleared", "undoForm"})) << int(failing);
+        EXPECT_EQ(remove(&steps).result, r.result) << name;
+        EXPECT_EQ(steps, std::vector<std::string>({"before", "cleared", "emptied", "undoForm"})) << name;
         SetWriteFaultHook(nullptr);
-        EXPECT_EQ(book.save(), before) << int(failing);
-        EXPECT_EQ(bytesOf(path), bytes) << int(failing);
+        EXPECT_EQ(book.save(), before) << name;
+        EXPECT_EQ(bytesOf(path), bytes) << name;
+        EXPECT_EQ(bytesOf(jobPath), jobBytes) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J_Test.text"})) << name;
     }
-    EXPECT_EQ(jobWrites, writes);  // the job file is never reached
 
     // The job file cannot be written: the item file is put back too.
     jobFileWrites = false;

@@ -494,8 +494,18 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
         ui.shown.clear();
         f->cmd(command == Command::DeleteLast ? "cmd_E" : "cmd_H")->click();
         SetWriteFaultHook(nullptr);
+        // Nothing of a write cut short is left beside the job's files.
+        QStringList left;
+        for (const QString& folder : {root->path(), root->dataFile()})
+            for (const QString& n : QDir(folder).entryList(QDir::Files))
+                if (n.endsWith(QLatin1String(".tmp")) || n.endsWith(QLatin1String(".old")) ||
+                    n.endsWith(QLatin1String(".commit")))
+                    left << n;
+        EXPECT_EQ(left, QStringList()) << "step " << k;
         if (!failed) {
-            EXPECT_GT(k, 4) << "every step of the write was tried";
+            // The last case's delete only removes the item file.
+            const bool removal = command == Command::DeleteLast && target == Target::ItemFile;
+            EXPECT_GT(k, removal ? 3 : 4) << "every step of the write was tried";
             EXPECT_FALSE(snapshot() == before);
             EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
             break;
