@@ -127,12 +127,20 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
     const QString lockPath = JobLockPath(jobFilePath);
     const QByteArray bytes = thisHolder();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(native(lockPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        int fd = -1;
+        if (WriteStepFails(lockPath, WriteStep::Open)) {
+            errno = ENOSPC;
+        } else {
+            fd = ::open(native(lockPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        }
         if (fd >= 0) {
             struct stat st {};
-            const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+            errno = 0;
+            const bool written = !WriteStepFails(lockPath, WriteStep::Write) &&
+                                 ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
                                  ::fstat(fd, &st) == 0;
-            const int writeError = errno;
+            // A short write sets no error: the disk is full.
+            const int writeError = errno ? errno : ENOSPC;
             ::close(fd);
             if (!written) {
                 // An empty lock would keep the job from every window for a while.

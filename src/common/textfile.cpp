@@ -381,6 +381,8 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 
+bool WriteStepFails(const QString& path, WriteStep step, int index) { return stepFails(path, step, index); }
+
 BytesReadResult ReadFileBytes(const QString& path) {
     BytesReadResult r;
     // Non-blocking, so that opening a FIFO cannot hang the window; the kind

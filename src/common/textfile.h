@@ -85,3 +85,5 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);
 // step fail as a failing disk would.
 using WriteFaultHook = std::function<bool(const QString& path, WriteStep step, int index)>;
 void SetWriteFaultHook(WriteFaultHook hook);
+// Whether the hook fails that step (for writers of their own, such as the lock).
+bool WriteStepFails(const QString& path, WriteStep step, int index = 0);

@@ -7,7 +7,9 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <utime.h>
 #include <unistd.h>
 
 #include "common/job_lock.h"
@@ -150,6 +152,10 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。")));
     EXPECT_TRUE(lastMessage().contains(QString::number(other.pid()))) << lastMessage().toStdString();
+    // Which file to remove once no window has the job.
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("ロックファイル「%1」を削除してかまいません")
+                                           .arg(QDir::toNativeSeparators(root->file("J.lock")))))
+        << lastMessage().toStdString();
     EXPECT_FALSE(main->hasForm2());
     // "計　算" says so again and opens nothing.
     start()->Calculate();
@@ -175,6 +181,87 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     pickAndEnter("J");
     EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+}
+
+// A lock a crash left spoiled (its bytes are never waited for): refused
+// while it may still be being written, taken over once older than that.
+TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
+    makeJobJ();
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(" "), QByteArray(4096, '\0')}) {
+        root->write("J.lock", bytes);
+        pick("J");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。\n別のウィンドウで")))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QDir::toNativeSeparators(root->file("J.lock"))));
+        EXPECT_FALSE(main->hasForm2());
+        struct utimbuf old {};
+        old.actime = old.modtime = ::time(nullptr) - kUnreadableLockStaleSeconds - 2;
+        ::utime(QFile::encodeName(root->file("J.lock")).constData(), &old);
+        ui.shown.clear();
+        pickAndEnter("J");
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+        EXPECT_FALSE(root->exists("J.lock"));
+    }
+}
+
+// A full disk when the job is picked: the job opens, and the engineer is
+// told that another window could open it too.
+TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobWithAWarning) {
+    makeJobJ();
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
+    });
+    pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」のロックファイル「%1」を作成できませんでした。")
+                                             .arg(QDir::toNativeSeparators(root->file("J.lock")))))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("別のウィンドウでもこの件名を開けるため")));
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_FALSE(root->exists("J.lock"));
+}
+
+// Another program rewrote the item file in place and put its size and time
+// back, or put another file of the same size and time in its place: only
+// the inode's change time tells, and nothing is written over it.
+TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "rewritten in place");
+        main->FileNew();
+        const QString job = replace ? QStringLiteral("R") : QStringLiteral("W");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "P1", "0.5");
+        const QString path = root->file(itemRel);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        const QByteArray theirs = itemFile({record("1", "Q1", "0.7", "0.700")});
+        ASSERT_EQ(theirs.size(), root->bytes(itemRel).size());
+        const QString target = replace ? path + QStringLiteral(".other") : path;
+        {
+            QFile out(target);
+            ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
+            out.write(theirs);
+        }
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
+        if (replace) {
+            ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        }
+        ui.shown.clear();
+        storeCase(f, "2", "A2", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes(itemRel), theirs);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(GuardTest, ANewJobNameOpenInAnotherProgramIsRefused) {

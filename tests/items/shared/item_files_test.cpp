@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
 #include <QSet>
+#include <map>
+
+#include <unistd.h>
 #include <limits>
 #include <optional>
 
@@ -529,3 +534,172 @@ INSTANTIATE_TEST_SUITE_P(Items, FailedWrites,
                                                               Command::DeleteLast),
                                             ::testing::Values(Target::ItemFile, Target::JobFile)),
                          FailedWriteName);
+
+// --- A store or delete cut short at any instant ------------------------------------
+
+namespace {
+
+// The job's files in a folder: the job file and the item files, by name.
+std::map<QString, QByteArray> JobFiles(const QString& root) {
+    std::map<QString, QByteArray> files;
+    for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")}) {
+        QDir d(QDir(root).filePath(sub));
+        for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile file(fi.filePath());
+            if (file.open(QIODevice::ReadOnly)) files[sub + QLatin1Char('/') + fi.fileName()] = file.readAll();
+        }
+    }
+    return files;
+}
+
+void CopyJob(const std::map<QString, QByteArray>& files, const QString& to) {
+    QDir(to).mkpath(QStringLiteral("DataFile"));
+    for (const auto& [name, bytes] : files) {
+        QFile f(QDir(to).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+}
+
+}  // namespace
+
+class CutSaves : public ItemFiles {
+protected:
+    // The job "J" with two stored cases of the item, as its files lie.
+    std::map<QString, QByteArray> twoCases(const ItemRow& row) {
+        for (const QString& folder : {root->path(), root->dataFile()})
+            for (const QString& n : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(n));
+        open(row);
+        storeCase(row, "A1");
+        storeCase(row, "A2");
+        main->FileNew();  // the job left: its lock goes
+        return JobFiles(root->path());
+    }
+    // Runs the store (of a third case) or the delete (of slot 1) on a copy
+    // of the files in a process of its own, ended at step `at` of the
+    // command's writes ("job-rename": when the job file is to take its
+    // name, the item file having taken its own). The process's exit code:
+    // 7 when it was ended there, 0 when the command finished first.
+    int run(const std::map<QString, QByteArray>& files, const QString& dir, int item, const char* command,
+            const QString& at) {
+        CopyJob(files, dir);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("VARDENEL_CUT_ROOT"), dir);
+        env.insert(QStringLiteral("VARDENEL_CUT_ITEM"), QString::number(item));
+        env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
+        env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
+        if (!p.waitForFinished(60000)) return -1;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    // The job reopened as the engineer would after the crash: it reads
+    // wholly as before or wholly as after, each slot's caption and tick
+    // agreeing with its record, with nothing of the cut write left.
+    void reopenAndCheck(const ItemRow& row, const QString& dir, const std::map<QString, QByteArray>& before,
+                        const std::map<QString, QByteArray>& after, const std::string& where) {
+        State().ProgramFolder = dir;
+        ui.shown.clear();
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << where;
+        start()->File1()->setCurrentItem(items[0]);
+        start()->Calculate();
+        EXPECT_LE(ui.shown.size(), 1u) << where;
+        for (size_t i = 0; i < ui.shown.size(); ++i)
+            EXPECT_TRUE(ui.shown[i].text.contains(QStringLiteral("前回の保存は途中で終わっていた")))
+                << where << ui.shown[i].text.toStdString();
+        std::map<QString, QByteArray> now = JobFiles(dir);
+        now.erase(QStringLiteral("./J.lock"));
+        EXPECT_TRUE(now == before || now == after) << where;
+        f = choose(row.id);
+        for (int n = 1; n <= f->slotCount(); ++n) {
+            const bool shown = !f->book().caption(n).isEmpty();
+            EXPECT_EQ(shown, f->IsStoredCase(n)) << where << " slot " << n;
+            EXPECT_EQ(f->book().tick(n) == 1, shown) << where << " slot " << n;
+        }
+        main->FileNew();
+        State().ProgramFolder = root->path();
+    }
+    void cutEverywhere(const ItemRow& row, int item, const char* command, bool everyStep) {
+        const std::map<QString, QByteArray> before = twoCases(row);
+        QTemporaryDir scratch;
+        const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
+        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never")), 0);
+        std::map<QString, QByteArray> after = JobFiles(done);
+        after.erase(QStringLiteral("./J.lock"));
+        ASSERT_FALSE(after == before);
+        if (!everyStep) {
+            const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
+            ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
+            reopenAndCheck(row, dir, before, after, std::string(row.name) + " " + command);
+            return;
+        }
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 200);
+            const QString dir = QDir(scratch.path()).filePath(QString::number(k));
+            const int code = run(before, dir, item, command, QString::number(k));
+            ASSERT_TRUE(code == 7 || code == 0) << "step " << k << " exit " << code;
+            if (code == 0) {
+                EXPECT_GT(k, 10) << "every step of the command was cut";
+                break;
+            }
+            reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k));
+            if (HasFailure()) break;
+        }
+    }
+};
+
+// Runs only as the process CutSaves::run starts.
+TEST_F(CutSaves, Child) {
+    const QString dir = qEnvironmentVariable("VARDENEL_CUT_ROOT");
+    if (dir.isEmpty()) GTEST_SKIP() << "only as the process a cut save test starts";
+    const ItemRow& row = kItems[qEnvironmentVariableIntValue("VARDENEL_CUT_ITEM")];
+    const bool store = qEnvironmentVariable("VARDENEL_CUT_COMMAND") == QLatin1String("store");
+    const QString at = qEnvironmentVariable("VARDENEL_CUT_AT");
+    State().ProgramFolder = dir;
+    start()->opt2()->setValue(true);
+    start()->RefreshList();
+    start()->File1()->setCurrentItem(start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly).value(0));
+    start()->Calculate();
+    f = choose(row.id);
+    if (store) {
+        typeCase(row, "A3");
+    } else {
+        f->slotOption(1)->setValue(true);
+    }
+    // Whole lines of a file are one step: ended before the first line or
+    // after the last, a file is as cut as it can be.
+    int steps = 0;
+    const QString jobFile = JobFilePathFor(QStringLiteral("J"));
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int index) {
+        if (at == QLatin1String("job-rename")) {
+            if (path == jobFile && step == WriteStep::Rename) ::_exit(7);
+            return true;
+        }
+        if (step == WriteStep::Write && index > 0) return true;
+        if (at == QString::number(steps++)) ::_exit(7);
+        return true;
+    });
+    f->cmd(store ? "cmd_H" : "cmd_E")->click();
+    ::_exit(ui.shown.empty() ? 0 : 3);
+}
+
+TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepReadsWhollyBeforeOrAfter) {
+    for (const char* command : {"store", "delete"}) {
+        cutEverywhere(kItems[0], 0, command, true);
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(CutSaves, EveryItemCutBetweenItsTwoFilesReadsWhollyBeforeOrAfter) {
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        for (const char* command : {"store", "delete"}) {
+            cutEverywhere(kItems[i], i, command, false);
+            if (HasFailure()) return;
+        }
+}

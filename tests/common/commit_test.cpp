@@ -1,0 +1,255 @@
+// Commands over several files and the job's lock, as a hostile world meets
+// them: every sync the commit needs is really made, a journal that names
+// other files is not followed, what a cut write left is cleared, and a lock
+// is never lost for good nor taken from another window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include "common/job_lock.h"
+#include "common/textfile.h"
+
+// Every fsync this program makes, by the name of what was synced: the test
+// sees the calls themselves, not what the code says it does.
+namespace {
+QStringList g_synced;
+bool g_watchSyncs = false;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Real = int (*)(int);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_watchSyncs) {
+        char buf[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+        if (n > 0) g_synced << QFile::decodeName(QByteArray(buf, int(n)));
+    }
+    return real(fd);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class Commit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(root.path()).mkdir(QStringLiteral("DataFile"));
+        put(job, "job\r\n");
+        put(item, "old\r\n");
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        g_watchSyncs = false;
+    }
+    QStringList files() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(QDir(root.path()).filePath(sub)).entryList(QDir::Files | QDir::Hidden))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    QTemporaryDir root;
+    QString job = QDir(root.path()).filePath(QStringLiteral("J"));
+    QString item = QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text"));
+    QString journal = job + QStringLiteral(".commit");
+    QStringList targets{job, item};
+};
+
+}  // namespace
+
+TEST_F(Commit, TheNewFilesAndTheFoldersAreSyncedBeforeAndAfterTheyTakeTheirNames) {
+    g_synced.clear();
+    g_watchSyncs = true;
+    const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
+    g_watchSyncs = false;
+    ASSERT_TRUE(out.ok()) << out.why.toStdString();
+    EXPECT_EQ(bytesOf(item), "new\r\n");
+    EXPECT_EQ(bytesOf(job), "job2\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+    // The new file beside a target: "<target>.<8 hex>.tmp".
+    auto syncedLike = [](const QString& prefix, const QString& suffix) {
+        return int(std::count_if(g_synced.begin(), g_synced.end(), [&](const QString& s) {
+            return s.startsWith(prefix) && s.endsWith(suffix) && s.size() == prefix.size() + 8 + suffix.size();
+        }));
+    };
+    // Each new file before it takes its name, and the journal.
+    EXPECT_EQ(syncedLike(item + QLatin1Char('.'), QStringLiteral(".tmp")), 1) << g_synced.join(' ').toStdString();
+    EXPECT_EQ(syncedLike(job + QLatin1Char('.'), QStringLiteral(".tmp")), 1);
+    EXPECT_EQ(syncedLike(journal + QLatin1Char('.'), QStringLiteral(".tmp")), 1);
+    // Each folder before the journal names the new files, once the journal
+    // took its name, after the renames and after the journal went.
+    const QString data = QFileInfo(item).absolutePath(), top = QFileInfo(job).absolutePath();
+    EXPECT_EQ(g_synced.count(data), 2) << g_synced.join(' ').toStdString();
+    EXPECT_EQ(g_synced.count(top), 4) << g_synced.join(' ').toStdString();
+}
+
+TEST_F(Commit, ACutCommandIsUndoneAndOnlyTheJobsOwnLeftoversGo) {
+    // Cut after both files took their names, before the journal went.
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) {
+            SetWriteFaultHook(nullptr);
+            // What a crash at this instant leaves: stop here, nothing undone.
+            throw 1;
+        }
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    EXPECT_EQ(bytesOf(item), "new\r\n");
+    EXPECT_TRUE(QFile::exists(journal));
+    // Another job's leftovers, and a file of the engineer's, stay.
+    put(QDir(root.path()).filePath(QStringLiteral("K.0123abcd.tmp")), "x");
+    put(QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text.bak")), "x");
+    put(QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text.0123abcd.tmp")), "cut");
+
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.found);
+    EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./K.0123abcd.tmp", "DataFile/J_Moya.text", "DataFile/J_Moya.text.bak"}));
+    // Resolved once: the next open finds nothing.
+    EXPECT_FALSE(ResolveCutCommit(journal, targets).found);
+}
+
+TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
+    const QString other = QDir(root.path()).filePath(QStringLiteral("K"));
+    put(other, "other\r\n");
+    const QByteArray rows[] = {
+        "Vardenel commit 1\r\nK\t\tK.0123abcd.old\r\n",                            // another job's file
+        "Vardenel commit 1\r\n../J\t\t\r\n",                                      // outside the folder
+        "Vardenel commit 1\r\nJ\t\t/etc/passwd\r\n",                              // a second name elsewhere
+        "Vardenel commit 1\r\nJ\tJ.tmp\t\r\n",                                     // not a name of ours
+        "garbage\r\n",
+        "Vardenel commit 1\r\nJ\r\n",
+        QByteArray(4096, '\0'),
+    };
+    for (const QByteArray& bytes : rows) {
+        put(journal, bytes);
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_TRUE(cut.found) << bytes.toStdString();
+        EXPECT_FALSE(cut.resolved) << bytes.toStdString();
+        EXPECT_FALSE(cut.why.isEmpty());
+        EXPECT_EQ(bytesOf(other), "other\r\n");
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_TRUE(QFile::exists(journal));  // kept for whoever repairs it
+    }
+}
+
+TEST_F(Commit, AFirstStoreCutShortLeavesNoJob) {
+    QFile::remove(job);
+    QFile::remove(item);
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == job && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(QFile::exists(item));
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_EQ(files(), QStringList());
+}
+
+// --- The job's lock ----------------------------------------------------------------
+
+namespace {
+
+void age(const QString& path, int seconds) {
+    struct utimbuf t {};
+    t.actime = t.modtime = ::time(nullptr) - seconds;
+    ::utime(QFile::encodeName(path).constData(), &t);
+}
+
+}  // namespace
+
+TEST(JobLockTest, ALockNamingNoHolderIsStaleOnceOlderThanItsWritingTakes) {
+    QTemporaryDir dir;
+    const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
+    const QString lock = JobLockPath(job);
+    const std::pair<const char*, QByteArray> spoiled[] = {
+        {"empty", ""}, {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
+    for (const auto& [name, bytes] : spoiled) {
+        put(lock, bytes);
+        JobLock young;
+        const JobLock::Outcome held = young.acquire(job);
+        EXPECT_EQ(held.result, JobLock::Result::HeldElsewhere) << name;  // perhaps being written right now
+        EXPECT_TRUE(held.holder.isEmpty()) << name;
+        age(lock, kUnreadableLockStaleSeconds + 2);
+        JobLock old;
+        EXPECT_EQ(old.acquire(job).result, JobLock::Result::Locked) << name;
+        EXPECT_TRUE(bytesOf(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n')) << name;
+        old.release();
+        EXPECT_FALSE(QFile::exists(lock)) << name;
+    }
+}
+
+TEST(JobLockTest, ALockOfAnotherComputerOrALiveProcessHolds) {
+    QTemporaryDir dir;
+    const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
+    const QString lock = JobLockPath(job);
+    put(lock, "4242\nvardenel\nother-computer\n");
+    age(lock, 3600);
+    JobLock a;
+    const JobLock::Outcome got = a.acquire(job);
+    EXPECT_EQ(got.result, JobLock::Result::HeldElsewhere);
+    EXPECT_EQ(got.holder, QStringLiteral("コンピュータ「other-computer」のプロセス 4242"));
+    // This very process (as another window of it would be) is alive.
+    JobLock b;
+    QFile::remove(lock);
+    ASSERT_EQ(b.acquire(job).result, JobLock::Result::Locked);
+    JobLock c;
+    EXPECT_EQ(c.acquire(job).result, JobLock::Result::HeldElsewhere);
+}
+
+TEST(JobLockTest, LeavingRemovesTheLockOnlyWhileItIsStillThisWindows) {
+    QTemporaryDir dir;
+    const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
+    const QString lock = JobLockPath(job);
+    JobLock mine;
+    ASSERT_EQ(mine.acquire(job).result, JobLock::Result::Locked);
+    // Another program removed it and another window took the job.
+    QFile::remove(lock);
+    const QByteArray theirs = "999999\nvardenel\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    put(lock, theirs);
+    mine.release();
+    EXPECT_EQ(bytesOf(lock), theirs);
+}
+
+TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {
+    QTemporaryDir dir;
+    // No such folder.
+    JobLock a;
+    const JobLock::Outcome none = a.acquire(QDir(dir.path()).filePath(QStringLiteral("gone/J")));
+    EXPECT_EQ(none.result, JobLock::Result::NotMade);
+    EXPECT_FALSE(none.why.isEmpty());
+    EXPECT_FALSE(a.holds(QDir(dir.path()).filePath(QStringLiteral("gone/J"))));
+    // A full disk while the lock is written: no empty lock is left behind.
+    const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String(".lock")) && step == WriteStep::Write);
+    });
+    JobLock b;
+    EXPECT_EQ(b.acquire(job).result, JobLock::Result::NotMade);
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(QFile::exists(JobLockPath(job)));
+}
