@@ -286,13 +286,14 @@ void ItemForm::OpenSlot(int n) {
     // A stored case that "計　算" would refuse gets no verdict, not even the
     // captions it was stored with.
     QString why;
-    const bool refused = storedCaseRefused(n, &why);
+    bool refused = storedCaseRefused(n, &why);
     if (refused) {
         clearVerdictOfStoredCase();
-    } else if (book().tick(n) == 1) {
-        Hensuu();
-        Keisan_H1();
-        GamenHyouji();
+    } else if (book().tick(n) == 1 && !recalculateStoredCase()) {
+        // No results to show (no section, results no mask can print): say
+        // why, as "計　算" would have.
+        refused = true;
+        why = whyNotCalculated();
     }
     Hyouji_2();
     if (!book().caption(n).isEmpty()) {
@@ -391,9 +392,17 @@ void ItemForm::Reload() {
         clearVerdictOfStoredCase();
         return;
     }
+    recalculateStoredCase();
+}
+
+bool ItemForm::recalculateStoredCase() {
+    // Emptied first: results that no mask can print leave the labels as
+    // they are, and an earlier case's verdict must not stay under this one.
+    clearVerdictOfStoredCase();
     Hensuu();
     Keisan_H1();
     GamenHyouji();
+    return hasResult();
 }
 
 // --- Sheets -----------------------------------------------------------------
@@ -443,7 +452,18 @@ void ItemForm::focusBox(QWidget* w) {
     if (auto* t = qobject_cast<QLineEdit*>(w)) t->setCursorPosition(0);
 }
 
+QString ItemForm::whyNotCalculated() {
+    QScopedValueRollback<bool> quiet(quietChecks_, true);
+    quietWhy_.clear();
+    Hensuu();
+    return CheckInputs() || quietWhy_.isEmpty() ? OutOfRangeMessage() : quietWhy_;
+}
+
 bool ItemForm::refuse(const QString& text, QWidget* focus) {
+    if (quietChecks_) {
+        if (quietWhy_.isEmpty()) quietWhy_ = text;
+        return false;
+    }
     message(text);
     focusBox(focus);
     return false;

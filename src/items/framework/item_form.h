@@ -213,6 +213,12 @@ private:
     bool storedCaseRefused(int n, QString* why) const;
     // Empties the shown results of a stored case that gets no verdict.
     void clearVerdictOfStoredCase();
+    // The stored case on the form calculated and shown; false when it has
+    // no results to show.
+    bool recalculateStoredCase();
+    // The message "計　算" would give for the case on the form, without
+    // showing it.
+    QString whyNotCalculated();
     void writeFailed(const QString& why);
     void unreadableFile();
 
@@ -223,7 +229,9 @@ private:
     std::vector<QWidget*> focusClears_;
     bool readFailed_ = false;
     bool restoring_ = false;
-    bool deleting_ = false;  // a delete is under way: its command removes the item file  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
+    bool deleting_ = false;
+    bool quietChecks_ = false;  // refusals are collected, not shown
+    QString quietWhy_;  // a delete is under way: its command removes the item file  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     CaptionLabel* lblK_ = nullptr;
     BlockPaging paging_;
 };

@@ -384,6 +384,9 @@ TEST_F(GirtFormTest, AStoredCaseWithoutASectionShowsNoVerdict) {
     f->book().setCaption(2, QStringLiteral("W2"));
     f->book().setTick(2, 1);
     f->slotOption(2)->setValue(true);  // opens and recalculates slot 2
+    // Why, as "計　算" would say it.
+    EXPECT_EQ(ui.lastText(), QStringLiteral("2番目の計算データ「W2」は入力値のチェックを通らないため、判定を表示しません。\n"
+                                            "使用材料を選択してください。"));
     EXPECT_EQ(f->box("txt_S")->text(), QStringLiteral("5.2"));
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl8", "lbl9"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
 

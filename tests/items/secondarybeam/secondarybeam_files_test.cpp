@@ -200,6 +200,8 @@ TEST_F(SecondaryBeamFilesTest, RecomputationUsesEachRecordsOwnSection) {
     f->book().setCaption(2, QStringLiteral("X"));
     f->book().setTick(2, 1);
     f->slotOption(2)->setValue(true);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("2番目の計算データ「X」は入力値のチェックを通らないため、判定を表示しません。\n"
+                                            "梁の種類を選択してください。"));
     EXPECT_TRUE(f->opt("opt3")->value());
     EXPECT_TRUE(f->opt("opt3")->button()->isHidden());
     // Its sketch: the wall at A and the pin at B.

@@ -265,6 +265,29 @@ TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
 // A stored case that "計　算" would refuse (a hand-edited span of 0, or a
 // subnormal one) gets no verdict when reopened or printed, and the message
 // names the slot and the check.
+// A stored span within the inputs' range whose results no mask can print:
+// opened, it gets no verdict and the engineer is told why, as "計　算" would.
+TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
+    const ItemRow& row = GetParam();
+    open(row);
+    storeCase(row);
+    const int slot = f->selectedSlot();
+    const QString caption = f->slotOption(slot)->text();
+    std::vector<CaseRecord> bad = f->book().records;
+    bad[slot - 1][row.span.second - 1] = 1e100;
+    writeItemFile(bad);
+    ui.shown.clear();
+    f->OpenSlot(slot);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("%1番目の計算データ「%2」は入力値のチェックを通らないため、判定を表示しません。\n%3")
+                  .arg(slot)
+                  .arg(caption, QString::fromUtf8(kOutOfRange)));
+    EXPECT_FALSE(f->hasResult());
+    f->cmd("cmd_I")->click();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。"));
+}
+
 TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     const ItemRow& row = GetParam();
     open(row);
