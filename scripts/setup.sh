@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on a Debian machine.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config qt6-base-dev libgl1-mesa-dev googletest libgtest-dev
-      fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth poppler-utils
+      fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth poppler-utils qpdf
       clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
