@@ -47,6 +47,7 @@ ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
     setAutoFillBackground(true);
     lblK_ = static_cast<CaptionLabel*>(ctl_.build({"lbl_k", CtlKind::Caption, 3960, 120, 4995, 195}));
     lblK_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblK_->setElided(true);  // a long job name
 }
 
 ItemForm::~ItemForm() {
