@@ -21,6 +21,7 @@ public:
     std::unique_ptr<DrawingSurface> openPrinter(const QString&) override { return nullptr; }
 };
 
+// A static, so that the folder goes when the fuzzer exits after its runs.
 QTemporaryDir* g_root = nullptr;
 
 }  // namespace
@@ -31,7 +32,8 @@ void FuzzInit(int* argc, char*** argv) {
     InstallFontSubstitutions();
     static SilentUi ui;
     SetUi(&ui);
-    g_root = new QTemporaryDir;
+    static QTemporaryDir root;
+    g_root = &root;
     QString error;
     if (!g_root->isValid() || !UseDataRoot(g_root->path(), &error)) FuzzFail("scratch data root", error);
     QDir(g_root->path()).mkdir(QStringLiteral("DataFile"));
