@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -107,47 +104,6 @@ std::vector<int> TypedNumberFields(ItemId id) {
     return out;
 }
 
-QString Run(const QString& program, const QStringList& args, int* exitCode) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    const bool done = p.waitForFinished(60000);
-    *exitCode = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAll());
-}
-
-// What is wrong with the PDF; "" when nothing. qpdf checks its structure and
-// streams; readers also refuse path coordinates beyond 32767 (Qt writes far
-// larger ones as integers that wrap), so every number of a path operator in
-// the page contents is read back as well.
-QString PdfFaults(const QString& path) {
-    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
-    if (qpdf.isEmpty()) return QStringLiteral("qpdf is not installed (scripts/setup.sh installs it)");
-    int code = 0;
-    const QString check = Run(qpdf, {QStringLiteral("--check"), path}, &code);
-    if (code != 0 || check.contains(u"WARNING", Qt::CaseInsensitive)) return check;
-    const QString plain = path + QStringLiteral(".qdf");
-    const QString out = Run(qpdf, {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, plain}, &code);
-    if (code != 0) return out;
-    QFile f(plain);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("no uncompressed copy");
-    static const QRegularExpression pathOp(QStringLiteral("^(\\S+ )+(m|l|c|v|y|re)$"));
-    QStringList faults;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromLatin1(raw).trimmed();
-        if (!pathOp.match(line).hasMatch()) continue;
-        QStringList operands = line.split(u' ');
-        operands.removeLast();
-        for (const QString& operand : operands) {
-            bool number = false;
-            const double v = operand.toDouble(&number);
-            if (!number || std::fabs(v) > 32767) faults << line;
-        }
-    }
-    faults.removeDuplicates();
-    return faults.mid(0, 5).join(u'\n');
-}
-
 // The item's stored cases of the fixture file that "計　算" accepts, one for
 // each choice of its options (they decide what the sketch draws).
 std::vector<CaseRecord> AcceptedCases(const ExtremeItem& it) {
@@ -217,7 +173,7 @@ TEST_P(ExtremeSheets, EveryAcceptedExtremePrintsAPdfReadersTake) {
         PrintJob job(road::PdfPrinter(pdf)());
         DrawAllCases(job.begin(), s.cases());
         ASSERT_TRUE(job.finish()) << pdf.toStdString();
-        const QString faults = PdfFaults(pdf);
+        const QString faults = road::PdfFaults(pdf);
         EXPECT_TRUE(faults.isEmpty()) << printed.join(u"; ").toStdString() << "\n" << faults.toStdString();
 
         // The preview draws the same cases on its page.
