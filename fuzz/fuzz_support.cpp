@@ -21,7 +21,6 @@ public:
     std::unique_ptr<DrawingSurface> openPrinter(const QString&) override { return nullptr; }
 };
 
-// A static, so that the folder goes when the fuzzer exits after its runs.
 QTemporaryDir* g_root = nullptr;
 
 }  // namespace
@@ -32,6 +31,7 @@ void FuzzInit(int* argc, char*** argv) {
     InstallFontSubstitutions();
     static SilentUi ui;
     SetUi(&ui);
+    // A static: the folder goes when the fuzzer exits after its runs.
     static QTemporaryDir root;
     g_root = &root;
     QString error;
