@@ -15,7 +15,10 @@ double EstimatedTextWidth(const QString& text, double points) {
     return ems * lineAdvanceTwips(points);
 }
 
-PageClamp::PageClamp(DrawingSurface& page) : page_(page), size_(page.pageSize()) {}
+PageClamp::PageClamp(DrawingSurface& page) : page_(page), size_(page.pageSize()) {
+    // A surface that cannot tell its page gets the page without a printer.
+    if (!(size_.width > 0 && size_.height > 0)) size_ = PageSize{};
+}
 
 PageClamp::~PageClamp() {
     // A position set last still reaches the page.

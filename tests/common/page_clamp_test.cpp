@@ -130,6 +130,21 @@ TEST(PageClampTexts, ClampsToThePageOfItsSurface) {
     EXPECT_EQ(page.transcript().toStdString(), u("L 100 100 5000 100 w1\nT 0 7780 11 0 |a|\n").toStdString());
 }
 
+// A printer that reports no printable area: the page without a printer.
+class NoPage : public RecordingSurface {
+public:
+    PageSize pageSize() const override { return {0, 0}; }
+};
+
+TEST(PageClampTexts, ASurfaceWithoutAPageClampsToA4) {
+    NoPage page;
+    {
+        PageClamp s(page);
+        s.Line(100, 100, 1e9, 100);
+    }
+    EXPECT_EQ(page.transcript().toStdString(), u("L 100 100 11906 100 w1\n").toStdString());
+}
+
 TEST(PageClampTexts, EverythingElseReachesThePageInTurn) {
     RecordingSurface page;
     {
