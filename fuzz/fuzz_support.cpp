@@ -31,7 +31,9 @@ void FuzzInit(int* argc, char*** argv) {
     InstallFontSubstitutions();
     static SilentUi ui;
     SetUi(&ui);
-    g_root = new QTemporaryDir;
+    // A static: the folder goes when the fuzzer exits after its runs.
+    static QTemporaryDir root;
+    g_root = &root;
     QString error;
     if (!g_root->isValid() || !UseDataRoot(g_root->path(), &error)) FuzzFail("scratch data root", error);
     QDir(g_root->path()).mkdir(QStringLiteral("DataFile"));

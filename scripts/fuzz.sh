@@ -15,13 +15,20 @@ cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/fuzz-crashes"
+# Whatever the run makes in the temporary folder (each target's new inputs,
+# the data folders the targets work in, also after a crash) lies below one
+# folder, removed however the script ends.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR="$tmp"
 status=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   seeds="fuzz/corpus/$name"
-  scratch=$(mktemp -d)
   [ -d "$seeds" ] || { echo "no seeds for $name (fuzz/corpus/$name)"; status=1; continue; }
+  scratch="$tmp/$name"
+  mkdir -p "$scratch"
   if [ -n "${VARDENEL_FUZZ_RUNS:-}" ]; then echo "== $name: $VARDENEL_FUZZ_RUNS runs"; else echo "== $name: ${seconds}s"; fi
   if [ -n "${VARDENEL_FUZZ_RUNS:-}" ]; then length=(-runs="$VARDENEL_FUZZ_RUNS" -seed=1); else length=(-max_total_time="$seconds"); fi
   if ! "$target" "${length[@]}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \

@@ -2,8 +2,8 @@
 # Installs what building, running and testing need on a Debian machine.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config qt6-base-dev libgl1-mesa-dev googletest libgtest-dev
-      fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth poppler-utils
-      clang libclang-rt-dev)
+      libfontconfig-dev fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth
+      poppler-utils qpdf clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="${VARDENEL_JOBS:-$(nproc)}"
+# What the tests, the fuzz targets and Qt (its runtime folder) put in the
+# temporary folder lies in one scratch folder, in memory where it can be,
+# removed when the command ends, however it ends.
+scratch=$(mktemp -d -p /dev/shm vardenel-test.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 stage() { echo "== $1: $((SECONDS - started)) s"; started=$SECONDS; }
 started=$SECONDS

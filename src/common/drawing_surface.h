@@ -9,6 +9,13 @@
 // Print number form (space or minus before, space after).
 using PrintItem = std::variant<QString, double>;
 
+// The printable area a surface draws on, in twips; A4 portrait unless the
+// surface knows its paper.
+struct PageSize {
+    double width = 11906;
+    double height = 16838;
+};
+
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;
@@ -26,6 +33,7 @@ public:
     // A printer reports failures here; Abort ends a job without output.
     virtual bool ok() const { return true; }
     virtual void Abort() {}
+    virtual PageSize pageSize() const { return {}; }
 
     // Convenience for the common one-text statement.
     void PrintText(const QString& s) { Print({PrintItem{s}}); }

@@ -2,14 +2,56 @@
 
 #include <QStringList>
 
+#ifdef VARDENEL_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace {
+
+// The IPA Gothic faces hint their half-width Latin letters so that, at the
+// forms' 12 pixels, the three stems of "m" run into one grey block (their
+// own hints put two stems together). FreeType's auto-hinter draws them as
+// three stems and two gaps, as the forms were designed to read; with full
+// hinting (FormFont) it is used for those faces. The sheets' Mincho is left
+// as it is.
+void AutoHintGothicFaces() {
+#ifdef VARDENEL_FONTCONFIG
+    static const char* const rules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="family" compare="eq"><string>IPAGothic</string></test>
+    <edit name="autohint" mode="assign"><bool>true</bool></edit>
+  </match>
+  <match target="font">
+    <test name="family" compare="eq"><string>IPAPGothic</string></test>
+    <edit name="autohint" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>
+)";
+    static const bool loaded = FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                                              reinterpret_cast<const FcChar8*>(rules), FcTrue);
+    (void)loaded;
+#endif
+}
+
+}  // namespace
+
 void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QString::fromUtf8(kMincho), QStringList() << "IPAMincho");
     QFont::insertSubstitutions(QString::fromUtf8(kGothic), QStringList() << "IPAGothic");
     QFont::insertSubstitutions(QString::fromUtf8(kPGothic), QStringList() << "IPAPGothic");
+    AutoHintGothicFaces();
 }
 
 QFont NamedFont(const QString& family, double points) {
     QFont f(family);
     f.setPointSizeF(points);
+    return f;
+}
+
+QFont FormFont(const QString& family, double points) {
+    QFont f = NamedFont(family, points);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }

@@ -64,7 +64,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     mainMenus_ = {f->menuAction(), h->menuAction()};
     // Japanese captions in the program's own font: no font-fallback search.
     for (QWidget* m : std::initializer_list<QWidget*>{menuBar(), f, h})
-        m->setFont(NamedFont(QString::fromUtf8(kPGothic), 9));
+        m->setFont(FormFont(QString::fromUtf8(kPGothic), 9));
 
     endProgram = [] { QApplication::exit(0); };
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { activeChildChanged(); });

@@ -9,7 +9,7 @@
 
 Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
     setObjectName(QStringLiteral("Form2"));
-    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFont(FormFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(1845), Twips(7350));
     setAutoFillBackground(true);
     ctl_.build({

@@ -37,6 +37,7 @@ public:
     void SetDrawWidth(int pixels) override { width_ = pixels; }
     void SetFontSize(double points) override { fontSize_ = points; }
     void SetForeColor(int paletteIndex) override { color_ = paletteIndex; }
+    PageSize pageSize() const override { return {metrics_.printableWidth, metrics_.printableHeight}; }
 
     // Erases the page and returns to (0, 0); font size, pen width and colour stay.
     void Clear();

@@ -76,6 +76,12 @@ void PrinterSurface::EndDoc() {
     if (painter_.isActive() && !painter_.end()) ok_ = false;
 }
 
+PageSize PrinterSurface::pageSize() const {
+    // The painter's device is the printable area.
+    if (!printer_ || printer_->width() <= 0 || printer_->height() <= 0) return {};
+    return {printer_->width() / dotsPerTwip_, printer_->height() / dotsPerTwip_};
+}
+
 void PrinterSurface::Abort() {
     if (printer_ && painter_.isActive()) printer_->abort();
     if (painter_.isActive()) painter_.end();

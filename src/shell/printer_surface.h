@@ -30,6 +30,7 @@ public:
     void EndDoc() override;
     bool ok() const override { return ok_; }
     void Abort() override;
+    PageSize pageSize() const override;
 
     QPrinter* printer() const { return printer_; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests through the real windows share: typing as a user does, a
 // refusal at "計　算", the ink on a preview page, a printer that writes a PDF
-// or a transcript, and the text of that PDF.
+// or a transcript, the text of that PDF and what a PDF reader finds wrong in it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +9,12 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +128,47 @@ inline std::optional<QString> PdfText(const QString& pdf, bool layout = false) {
     proc.start(pdftotext, args);
     if (!proc.waitForFinished(20000)) return QString();
     return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+inline QString RunTool(const QString& program, const QStringList& args, int* exitCode) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    const bool done = p.waitForFinished(60000);
+    *exitCode = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+}
+
+// What is wrong with the PDF; "" when nothing. qpdf checks its structure and
+// streams; readers also refuse path coordinates beyond 32767 (Qt writes far
+// larger ones as integers that wrap), so every number of a path operator in
+// the page contents is read back as well.
+inline QString PdfFaults(const QString& path) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    if (qpdf.isEmpty()) return QStringLiteral("qpdf is not installed (scripts/setup.sh installs it)");
+    int code = 0;
+    const QString check = RunTool(qpdf, {QStringLiteral("--check"), path}, &code);
+    if (code != 0 || check.contains(u"WARNING", Qt::CaseInsensitive)) return check;
+    const QString plain = path + QStringLiteral(".qdf");
+    const QString out = RunTool(qpdf, {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, plain}, &code);
+    if (code != 0) return out;
+    QFile f(plain);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("no uncompressed copy");
+    static const QRegularExpression pathOp(QStringLiteral("^(\\S+ )+(m|l|c|v|y|re)$"));
+    QStringList faults;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (!pathOp.match(line).hasMatch()) continue;
+        QStringList operands = line.split(u' ');
+        operands.removeLast();
+        for (const QString& operand : operands) {
+            bool number = false;
+            const double v = operand.toDouble(&number);
+            if (!number || std::fabs(v) > 32767) faults << line;
+        }
+    }
+    faults.removeDuplicates();
+    return faults.mid(0, 5).join(u'\n');
 }
 
 }  // namespace road

@@ -35,7 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         auto at = [this](double x, double y) { return QPointF((x - left_) / 15.0, (y - top_) / 15.0); };
         auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(at(x1, y1), at(x2, y2)); };
         auto text = [&](double x, double y, const char* s) {

@@ -3,6 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QInputMethodEvent>
 #include <QTimer>
 #include <QValidator>
@@ -121,6 +125,28 @@ TickBox::TickBox(QWidget* parent) : QCheckBox(parent) {
     setAutoFillBackground(true);
 }
 
+void TickBox::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const int mark = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
+    if (!text().isEmpty() || mark <= width()) {
+        QCheckBox::paintEvent(event);
+        return;
+    }
+    // A case slot's tick box is a pixel narrower than the style's mark, which
+    // would lose its right side: the mark is drawn whole in the box's width,
+    // as the designed control drew it.
+    QStylePainter p(this);
+    const int side = std::min(width(), height());
+    opt.rect = QRect(0, (height() - side) / 2, side, side);
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, opt);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
 int TickBox::value() const {
     switch (checkState()) {
         case Qt::Checked: return 1;
@@ -143,7 +169,45 @@ void TickBox::setValue(int v) {
 void CaptionLabel::setCaption(const QString& s) {
     if (s == text()) return;
     setText(s);
+    updateTip();
     if (onChange) onChange();
+}
+
+void CaptionLabel::setElided(bool on) {
+    elided_ = on;
+    updateTip();
+    update();
+}
+
+QString CaptionLabel::shownCaption() const {
+    if (!elided_) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void CaptionLabel::updateTip() {
+    if (!elided_) return;
+    setToolTip(shownCaption() == text() ? QString() : text());
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    if (!elided_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Drawn as QLabel draws a plain caption, but cut at a character.
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shownCaption(), foregroundRole());
+}
+
+void CaptionLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateTip();
+}
+
+void CaptionLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) updateTip();
 }
 
 void CaptionLabel::setForeColor(int paletteIndex) {

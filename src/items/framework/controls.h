@@ -108,6 +108,9 @@ public:
     explicit TickBox(QWidget* parent);
     int value() const;
     void setValue(int v);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Label whose Change runs only when the caption actually changes.
@@ -119,9 +122,22 @@ public:
     void setCaption(const QString& s);
     void setForeColor(int paletteIndex);
     int foreColor() const { return color_; }
+    // A caption too long for the label shows whole characters up to an
+    // ellipsis, with the whole caption as the tooltip; caption() stays whole.
+    void setElided(bool on);
+    // The caption as the label draws it.
+    QString shownCaption() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateTip();
+
     int color_ = 0;
+    bool elided_ = false;
 };
 
 // Text box with the program's editing behaviour.

@@ -123,7 +123,7 @@ QWidget* ControlSet::group(const char* name, int left, int top, int width, int h
 
 QWidget* ControlSet::build(const GroupSpec& g) {
     QWidget* frame = group(g.name, g.left, g.top, g.width, g.height);
-    if (g.font) frame->setFont(NamedFont(QString::fromUtf8(g.font), g.points));
+    if (g.font) frame->setFont(FormFont(QString::fromUtf8(g.font), g.points));
     build(g.controls, frame);
     return frame;
 }
@@ -193,7 +193,7 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
     if (auto* l = qobject_cast<QLabel*>(w))
         l->setAlignment(s.align != Qt::Alignment{} ? s.align : Qt::AlignLeft | Qt::AlignTop);
     w->setObjectName(QString::fromUtf8(s.name));
-    if (s.font) w->setFont(NamedFont(QString::fromUtf8(s.font), s.points));
+    if (s.font) w->setFont(FormFont(QString::fromUtf8(s.font), s.points));
     PlaceTwips(w, s.left, s.top, s.width, s.height);
     FitCaption(w);
     widgets_.insert(w->objectName(), w);

@@ -27,7 +27,7 @@ FormSketch::FormSketch(QWidget* parent, std::function<void(SketchPainter&)> draw
 
 void FormSketch::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
     SketchPainter s(p);
     draw_(s);
 }

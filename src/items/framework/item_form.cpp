@@ -43,11 +43,12 @@ void SetShell(ShellServices* shell) { g_shell = shell; }
 ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
     : QWidget(parent), ctl_(this), item_(Item(id)), record_(record), vars_(static_cast<size_t>(record.fields), 0.0) {
     setObjectName(QString::fromUtf8(item_.form));
-    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFont(FormFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(9105), Twips(7350));
     setAutoFillBackground(true);
     lblK_ = static_cast<CaptionLabel*>(ctl_.build({"lbl_k", CtlKind::Caption, 3960, 120, 4995, 195}));
     lblK_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblK_->setElided(true);  // a long job name
 }
 
 ItemForm::~ItemForm() {

@@ -1,5 +1,7 @@
 #include "items/framework/sheet_description.h"
 
+#include "common/page_clamp.h"
+
 void RecomputeStoredCases(const SheetCases& c) {
     auto& recs = c.book.records;
     for (int n = 1; n <= c.item.caseSlots && n <= static_cast<int>(recs.size()); ++n) {
@@ -35,6 +37,19 @@ void drawBlock(DrawingSurface& s, const SheetCases& c, int n, double offsetY) {
     if (const CaseRecord* rec = c.book.storedRecord(n, c.item.recordFields)) c.sheet.drawBlock(s, n, *rec, offsetY);
 }
 
+void drawCasePages(DrawingSurface& s, const SheetCases& c, int caseNo) {
+    c.paging.PageOffsetY = 0;
+    s.SetCurrentX(0);
+    s.SetCurrentY(c.sheet.blockTop);
+    const CaseRecord* rec = c.book.storedRecord(caseNo, c.item.recordFields);
+    if (!rec) return;
+    c.sheet.drawBlock(s, caseNo, *rec, 0);
+    if (c.sheet.drawNextPage && c.sheet.printsNextPage && c.sheet.printsNextPage(*rec)) {
+        s.NewPage();
+        c.sheet.drawNextPage(s, caseNo, *rec);
+    }
+}
+
 void drawOneAPage(DrawingSurface& s, const SheetCases& c) {
     bool first = true;
     for (int n = 1; n <= c.item.caseSlots; ++n) {
@@ -45,7 +60,7 @@ void drawOneAPage(DrawingSurface& s, const SheetCases& c) {
         else
             s.NewPage();
         first = false;
-        DrawCasePages(s, c, n);
+        drawCasePages(s, c, n);
     }
 }
 
@@ -77,7 +92,10 @@ void drawTwoAPage(DrawingSurface& s, const SheetCases& c) {
 
 }  // namespace
 
-void DrawAllCases(DrawingSurface& s, const SheetCases& c) {
+// Every sheet reaches its surface through a PageClamp, made at these entry
+// points: a sketch scaled from extreme inputs stays on the page.
+void DrawAllCases(DrawingSurface& surface, const SheetCases& c) {
+    PageClamp s(surface);
     if (c.sheet.lowerOffset)
         drawTwoAPage(s, c);
     else
@@ -85,25 +103,19 @@ void DrawAllCases(DrawingSurface& s, const SheetCases& c) {
     c.book.caseNo = c.item.caseSlots + 1;
 }
 
-void DrawCasePages(DrawingSurface& s, const SheetCases& c, int caseNo) {
-    c.paging.PageOffsetY = 0;
-    s.SetCurrentX(0);
-    s.SetCurrentY(c.sheet.blockTop);
-    const CaseRecord* rec = c.book.storedRecord(caseNo, c.item.recordFields);
-    if (!rec) return;
-    c.sheet.drawBlock(s, caseNo, *rec, 0);
-    if (c.sheet.drawNextPage && c.sheet.printsNextPage && c.sheet.printsNextPage(*rec)) {
-        s.NewPage();
-        c.sheet.drawNextPage(s, caseNo, *rec);
-    }
+void DrawCasePages(DrawingSurface& surface, const SheetCases& c, int caseNo) {
+    PageClamp s(surface);
+    drawCasePages(s, c, caseNo);
 }
 
-void DrawPreviewPage(DrawingSurface& s, const SheetCases& c, int caseNo) {
+void DrawPreviewPage(DrawingSurface& surface, const SheetCases& c, int caseNo) {
+    PageClamp s(surface);
     DrawSheetHeading(s, c, caseNo);
     drawBlock(s, c, caseNo, c.paging.PageOffsetY);
 }
 
-void DrawPreviewNextPage(DrawingSurface& s, const SheetCases& c, int caseNo) {
+void DrawPreviewNextPage(DrawingSurface& surface, const SheetCases& c, int caseNo) {
+    PageClamp s(surface);
     const CaseRecord* rec = c.book.storedRecord(caseNo, c.item.recordFields);
     if (rec && c.sheet.drawNextPage) c.sheet.drawNextPage(s, caseNo, *rec);
 }

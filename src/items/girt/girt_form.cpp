@@ -27,7 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         auto t = [](double tw) { return tw / 15.0; };
         auto line = [&](double x1, double y1, double x2, double y2) {
             p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));

@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         auto t = [](int tw) { return tw / 15.0; };
         // Roof section and slope triangle.
         p.drawLine(QPointF(t(120), t(1500)), QPointF(t(1800), t(900)));

@@ -89,8 +89,9 @@ const ControlSpec kControls[] = {
     {"Line9", CtlKind::VLine, 2700, 4860, 15, 1980},
     {"Line10", CtlKind::HLine, 2700, 5340, 3000, 15},
     {"Line11", CtlKind::VLine, 6960, 2100, 15, 1140},
-    {"Line12", CtlKind::VLine, 7080, 3780, 15, 3000},
-    {"Line13", CtlKind::VLine, 8220, 3780, 15, 3000},
+    // No rules down the slot columns: they would run along the right side
+    // of the tick boxes of columns 2 and 3, hidden by them, and show only as
+    // marks in the gaps between.
     {"Line14", CtlKind::HLine, 0, 6840, 9105, 15},
     {"label20", CtlKind::Label, 5820, 2220, 1100, 195, "小梁の長さ"},
     {"lbl_L1", CtlKind::Label, 5820, 2580, 300, 255, "Ｌ=", kGothic, 11.25},

@@ -25,7 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         const QPointF origin = pos();
         auto t = [&](double x, double y) { return QPointF(x / 15.0, y / 15.0) - origin; };
         auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(t(x1, y1), t(x2, y2)); };

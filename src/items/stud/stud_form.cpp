@@ -31,7 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         auto t = [](double tw) { return tw / 15.0; };
         const QPen plain(Qt::black, 1);
         QPen dashDot(Qt::black, 1, Qt::DashDotLine);

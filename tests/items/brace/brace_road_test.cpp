@@ -86,3 +86,25 @@ TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
     EXPECT_TRUE(text.contains(QStringLiteral("床面ブレース")));
     EXPECT_TRUE(text.contains(QStringLiteral("=0.850 < 1 ∴O.K"))) << text.toStdString();
 }
+
+// A side of 123456789 m is accepted: its sheet prints a PDF readers take, the
+// panel drawn to the page's edge and the side's length printed as it is.
+TEST_F(BraceRoadTest, AHugePanelPrintsAPdfReadersTake) {
+    typeChain({"7.1", QStringLiteral("屋根面"), "12", "2", "4", "123456789", "6", "5"});
+    f->list("cbo1")->setCurrentIndex(2);  // φ16
+    f->list("cbo2")->setCurrentIndex(1);  // M16
+    ui.shown.clear();
+    QTest::mouseClick(f->cmd("cmd1"), Qt::LeftButton);
+    ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    QTest::mouseClick(f->cmd("cmd_H"), Qt::LeftButton);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("brace.pdf");
+    ui.printer = road::PdfPrinter(pdf);
+    QTest::mouseClick(f->cmd("cmd2"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(road::PdfFaults(pdf).toStdString(), "");
+    const std::optional<QString> text = road::PdfText(pdf);
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text->contains(QStringLiteral("123,456,789,000"))) << text->toStdString();
+}

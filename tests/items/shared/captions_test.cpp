@@ -138,3 +138,66 @@ TEST_F(Captions, TickBoxesOfEverySlotColumnLookAlike) {
         for (int n = 2; n <= f->slotCount(); ++n) EXPECT_EQ(look(n), first) << it.form << " chk_h" << n;
     }
 }
+
+// A job name too long for the top right of a form shows whole characters up
+// to an ellipsis, with the whole name as the tooltip; a short one shows whole
+// without a tooltip. The caption itself keeps the whole name.
+TEST_F(Captions, ALongJobNameIsCutAtACharacterWithItsNameAsTooltip) {
+    const QString longName = QStringLiteral("東京都港区芝浦三丁目地区再開発計画新築工事（第二期）鉄骨二次部材の検討 B-12");
+    enterNewJob(longName);
+    for (const DesignItem& it : DesignItems()) {
+        ItemForm* f = choose(it.id);
+        CaptionLabel* k = f->lbl_k();
+        EXPECT_EQ(k->caption(), longName) << it.form;
+        EXPECT_EQ(k->toolTip(), longName) << it.form;
+        const QString shown = k->shownCaption();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << it.form << " " << shown.toStdString();
+        EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_GT(shown.size(), 10);
+        EXPECT_LE(k->fontMetrics().horizontalAdvance(shown), k->contentsRect().width()) << it.form;
+        // Nothing of a glyph at the left edge: the text no longer runs out of the label.
+        const QImage drawn = k->grab().toImage();
+        int inkAtLeftEdge = 0;
+        for (int y = 0; y < drawn.height(); ++y) inkAtLeftEdge += qGray(drawn.pixel(0, y)) < 160;
+        EXPECT_EQ(inkAtLeftEdge, 0) << it.form;
+    }
+}
+
+TEST_F(Captions, AShortJobNameShowsWhole) {
+    enterNewJob(QStringLiteral("倉庫A棟"));
+    ItemForm* f = choose(ItemId::Moya);
+    EXPECT_EQ(f->lbl_k()->shownCaption(), QStringLiteral("倉庫A棟"));
+    EXPECT_TRUE(f->lbl_k()->toolTip().isEmpty());
+}
+
+// Every slot's tick box shows its whole mark: the box's right side stands in
+// its last column as its left side in its first. The gaps between the tick
+// boxes of a column are plain form, without pieces of a rule.
+TEST_F(Captions, SlotTickBoxesAreDrawnWholeWithNothingBetweenThem) {
+    enterNewJob(QStringLiteral("J"));
+    for (const DesignItem& it : DesignItems()) {
+        ItemForm* f = choose(it.id);
+        const QImage form = f->grab().toImage();
+        auto edge = [](const QImage& tick, int x) {
+            int inked = 0;
+            for (int y = 0; y < tick.height(); ++y) inked += qGray(tick.pixel(x, y)) < 200;
+            return inked;
+        };
+        for (int n = 1; n <= f->slotCount(); ++n) {
+            QWidget* tick = f->slotTick(n);
+            const QRect at(tick->mapTo(f, QPoint(0, 0)), tick->size());
+            const QImage look = form.copy(at);
+            EXPECT_GT(edge(look, 0), 8) << it.form << " chk_h" << n;
+            EXPECT_EQ(edge(look, look.width() - 1), edge(look, 0)) << it.form << " chk_h" << n << " right side";
+            if (n == f->slotCount()) continue;
+            const QRect next(f->slotTick(n + 1)->mapTo(f, QPoint(0, 0)), f->slotTick(n + 1)->size());
+            if (next.left() != at.left() || next.top() <= at.bottom() + 1) continue;
+            const QImage gap = form.copy(at.left(), at.bottom() + 1, at.width(), next.top() - at.bottom() - 1);
+            const QRgb plain = gap.pixel(0, 0);
+            int marks = 0;
+            for (int y = 0; y < gap.height(); ++y)
+                for (int x = 0; x < gap.width(); ++x) marks += gap.pixel(x, y) != plain;
+            EXPECT_EQ(marks, 0) << it.form << " between chk_h" << n << " and chk_h" << n + 1;
+        }
+    }
+}
