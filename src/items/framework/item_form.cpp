@@ -334,6 +334,7 @@ void ItemForm::DeleteCase() {
     };
     steps.cleared = [this] {
         Syoukyo();
+        showNoVerdicts();
         Hensuu();
         return BuildRecord();
     };

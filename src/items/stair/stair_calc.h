@@ -7,6 +7,8 @@
 // moments kNm, forces kN, section values cm3 and cm4, stresses kN/cm2,
 // deflections cm.
 
+#include "items/framework/calc_kit.h"
+
 // The snow choice as the two options and the heavy-snow tick give it.
 enum class StairSnow { NoChoice, None, Snow, HeavySnow };
 
@@ -55,9 +57,15 @@ struct StairResults {
 
     double fb() const;   // allowable bending stress of the governing load (kN/cm2)
     double fso() const;  // allowable shear stress of the bolts (kN/cm2)
-    double DeflectionLimit() const { return 100.0 * StairTotalLength / 300.0; }  // L/300 in cm
-    bool BendingOk() const { return StairBendingRatio <= 1.0; }
-    bool DeflectionOk() const { return StairDeflection <= DeflectionLimit(); }
+    // The verdicts, by the one rule on the values above: σb/fb against 1, δ
+    // against L/300.
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(StairBendingRatio); }
+    calc::DeflectionCheck Deflection() const {
+        return calc::CheckDeflection(StairDeflection, 100.0 * StairTotalLength, 300);
+    }
+    double DeflectionLimit() const { return Deflection().limit; }  // L/300 in cm
+    bool BendingOk() const { return BendingVerdict() == calc::Verdict::Ok; }
+    bool DeflectionOk() const { return Deflection().verdict == calc::Verdict::Ok; }
     int BoltsRequired() const;  // whole part of n plus one, also for a whole n
 };
 
