@@ -143,14 +143,9 @@ void WindCases(const PurlinInputs& in, PurlinResults& r) {
         r.PurlinWindPressureXSnow = c * g35 + B * W1;
         r.PurlinWindSuctionXSnow = c * g35 - B * W2;
         r.PurlinWindYSnow = s * g35;
-        r.PurlinLoad3X = std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindSuctionXNoSnow)
-                             ? r.PurlinWindPressureXNoSnow
-                             : r.PurlinWindSuctionXNoSnow;
-        r.PurlinLoad4X = std::fabs(r.PurlinWindPressureXSnow) >= std::fabs(r.PurlinWindSuctionXSnow)
-                             ? r.PurlinWindPressureXSnow
-                             : r.PurlinWindSuctionXSnow;
-        r.PurlinWindLoadY = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X) ? r.PurlinWindYNoSnow
-                                                                                 : r.PurlinWindYSnow;
+        r.PurlinLoad3X = LargerMagnitude(r.PurlinWindPressureXNoSnow, r.PurlinWindSuctionXNoSnow);
+        r.PurlinLoad4X = LargerMagnitude(r.PurlinWindPressureXSnow, r.PurlinWindSuctionXSnow);
+        r.PurlinWindLoadY = r.SpanWindFromLoad3() ? r.PurlinWindYNoSnow : r.PurlinWindYSnow;
     } else {
         r.PurlinLoad3X = r.PurlinLoad1X + B * W1;
         r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
