@@ -118,6 +118,7 @@ struct BeamResults {
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(BendingRatio); }
     calc::Verdict ShearVerdict() const { return calc::RatioVerdict(ShearRatio); }
     calc::Verdict DeflectionVerdict() const { return calc::VerdictOf(BeamDeflection, DeflectionLimit); }
+    calc::DeflectionCheck DeflectionCheck() const { return {DeflectionDivisor, DeflectionLimit, DeflectionVerdict()}; }
 };
 
 // Lateral buckling length: L under a uniform load alone, else the longest

@@ -629,10 +629,8 @@ void Form11::GamenHyouji() {
     }
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.BendingRatio, r.BendingVerdict());
     ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.ShearRatio, r.ShearVerdict());
-    const QString limit = QStringLiteral("L/%1").arg(r.DeflectionDivisor);
-    ShowTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionVerdict(),
-             Format(r.BeamDeflection, "0.000"), QStringLiteral("cm < ") + limit + QStringLiteral(" ∴O.K"),
-             QStringLiteral("cm > ") + limit + QStringLiteral(" ∴NG"));
+    label("lbl8")->setCaption(Format(r.BeamDeflection, "0.000"));
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheck());
 }
 
 void Form11::ClearResults() {

@@ -15,6 +15,8 @@ enum class StairSnow { NoChoice, None, Snow, HeavySnow };
 // opt_S1 wins over opt_S2; the heavy-snow tick counts only as 0 or 1.
 StairSnow StairSnowFromOptions(bool noSnow, bool snow, double heavyTick);
 
+inline constexpr int StairDeflectionDivisor = 300;  // L/300
+
 struct StairInputs {
     StairSnow snow = StairSnow::NoChoice;
     double StairFloorLoad = 0;       // G+P (N/m2)
@@ -61,7 +63,7 @@ struct StairResults {
     // against L/300.
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(StairBendingRatio); }
     calc::DeflectionCheck Deflection() const {
-        return calc::CheckDeflection(StairDeflection, 100.0 * StairTotalLength, 300);
+        return calc::CheckDeflection(StairDeflection, 100.0 * StairTotalLength, StairDeflectionDivisor);
     }
     double DeflectionLimit() const { return Deflection().limit; }  // L/300 in cm
     bool BendingOk() const { return BendingVerdict() == calc::Verdict::Ok; }

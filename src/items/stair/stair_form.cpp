@@ -220,8 +220,7 @@ void Form9::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.StairBendingRatio, "0.000"));
     label("lbl5")->setCaption(Format(r.StairDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StairBendingRatio, r.BendingVerdict());
-    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.Deflection().verdict, label("lbl5")->caption(),
-             QStringLiteral("cm < L/300 ∴O.K"), QStringLiteral("cm > L/300 ∴NG"));
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.Deflection());
 }
 
 void Form9::ClearResults() {
