@@ -120,17 +120,15 @@ protected:
         return ::testing::AssertionFailure() << wrong.join(", ").toStdString();
     }
 
-    void typeCase(bool failing) {
-        for (const char* o : row().options) dynamic_cast<OptionBase*>(form()->ctl().widget(o))->setValue(true);
-        for (const auto& [box, text] : row().texts) form()->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
-        if (failing)
-            form()->ctl().get<TextBox>(row().failing.first)->setText(QString::fromUtf8(row().failing.second));
+    // The item's case typed on its form and calculated.
+    void calculateOn(ItemForm* f, const ItemRow& item, bool failing) {
+        for (const char* o : item.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
+        for (const auto& [box, text] : item.texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
+        if (failing) f->ctl().get<TextBox>(item.failing.first)->setText(QString::fromUtf8(item.failing.second));
+        f->cmd("cmd1")->click();
+        ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     }
-    void calculate(bool failing) {
-        typeCase(failing);
-        form()->cmd("cmd1")->click();
-        ASSERT_TRUE(form()->hasResult()) << ui.lastText().toStdString();
-    }
+    void calculate(bool failing) { calculateOn(form(), row(), failing); }
     void clickSlot(int n) { form()->slotOption(n)->button()->click(); }
 
     // Job "J" with the passing case in slot 1 and the failing one in slot 2,
@@ -221,9 +219,7 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
         form()->cmd("cmd_C")->click();
     }
     ItemForm* f = choose(other.id);
-    for (const char* o : other.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
-    for (const auto& [box, text] : other.texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
-    f->cmd("cmd1")->click();
+    calculateOn(f, other, false);
     f->cmd("cmd_H")->click();
     ASSERT_TRUE(f->IsStoredCase(1));
     pickJobAgain();
