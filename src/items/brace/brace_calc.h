@@ -6,6 +6,8 @@
 // Units: P in kN, L1 and L2 in m, the weld size a in mm and its length Lw in
 // cm, areas in cm2; forces in kN, stresses in kN/cm2.
 
+#include "items/framework/calc_kit.h"
+
 enum class BraceMaterial { None, RoundBar, FlatBar, Angle };
 enum class BraceBolt { None, HighStrength, Ordinary };
 
@@ -68,6 +70,11 @@ struct BraceResults {
     double BraceTensionRatio = 0;      // T/Ta
     double BraceBoltCount = 0;         // T/(fso·Ano), not rounded
     double BraceWeldStress = 0;        // ρ = T/(0.1·a·Lw) (kN/cm2)
+
+    // The verdicts, by the one rule on the values above: T/Ta against 1, ρ
+    // against fw (a round bar's weld only).
+    calc::Verdict TensionVerdict() const { return calc::RatioVerdict(BraceTensionRatio); }
+    calc::Verdict WeldVerdict() const;
 };
 
 // Never divides by zero: a fault leaves valid false and the results it could
@@ -77,4 +84,7 @@ BraceResults CalculateBrace(const BraceInputs& in);
 // Bolts to fit: the count rounded up, an excess under 0.01 dropped.
 int BraceBoltsRequired(double count);
 // The weld passes up to and including fw.
-inline bool BraceWeldOk(double rho) { return rho <= BraceFw; }
+inline bool BraceWeldOk(double rho) { return calc::VerdictOf(rho, BraceFw) == calc::Verdict::Ok; }
+inline calc::Verdict BraceResults::WeldVerdict() const {
+    return hasWeld ? calc::VerdictOf(BraceWeldStress, BraceFw) : calc::Verdict::None;
+}

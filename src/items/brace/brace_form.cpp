@@ -4,7 +4,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
+#include "common/twips.h"
 #include "common/ui_seam.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto at = [this](double x, double y) { return QPointF((x - left_) / 15.0, (y - top_) / 15.0); };
+        auto at = [this](double x, double y) { return QPointF(Pixels(x - left_), Pixels(y - top_)); };
         auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(at(x1, y1), at(x2, y2)); };
         auto text = [&](double x, double y, const char* s) {
             p.drawText(QRectF(at(x, y), QSizeF(200, 20)), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(s));
@@ -167,6 +167,11 @@ const GroupSpec kGroups[] = {
     {"Frame1", 3960, 3240, 2955, 1935, kMaterialControls, kPGothic, 9},
     {"Frame2", 5400, 3570, 1455, 1215, kBoltControls, kPGothic, 9},
 };
+// The checks on the screen: each verdict label with the labels in its colour.
+// The weld's inequality (lbl12) states its verdict.
+const VerdictLabels kVerdicts[] = {{"lbl3", {"lbl1", "lbl2", "lbl3"}},
+                                   {"lbl12", {"lbl9", "lbl10", "lbl11", "lbl12", "lbl13", "lbl14", "lbl15"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
 // Editing: which events clear the shown results, the Enter chains, and the
@@ -216,6 +221,7 @@ void Form8::build() {
     opt("opt_t")->onClick = [this] { materialChosen(SectionFamily::t); };
     opt("opt_y")->onClick = [this] { materialChosen(SectionFamily::y); };
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     wireEditing();
 
     // Load: round bars and bolts listed, row 0 of each; round bar and
@@ -254,7 +260,7 @@ void Form8::materialChosen(SectionFamily family) {
     sections_.fill(family, 0);
     label("lbl9")->setCaption(round ? QStringLiteral("溶接") : QString());
     for (const char* n : kClearedLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4", "lbl9"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
     list("cbo2")->setListIndex(0);
 }
 
@@ -323,7 +329,7 @@ void Form8::GamenHyouji() {
         ClearResults();
         return;
     }
-    ShowTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.BraceTensionRatio <= 1,
+    ShowTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.TensionVerdict(),
              Format(r.BraceTensionRatio, "0.000"), QStringLiteral("<  1 ∴O.K"), QStringLiteral(">  1 ∴NG"));
     if (r.hasBoltCount) {
         label("lbl5")->setCaption(r.bolt == BraceBolt::HighStrength ? QStringLiteral("HTB") : QString());
@@ -335,15 +341,16 @@ void Form8::GamenHyouji() {
         for (const char* n : {"lbl5", "lbl6", "lbl7", "lbl8"}) label(n)->setCaption(QString());
     }
     if (r.hasWeld) {
-        const bool ok = BraceWeldOk(r.BraceWeldStress);
+        const calc::Verdict weld = r.WeldVerdict();
+        const bool ok = weld == calc::Verdict::Ok;
         label("lbl10")->setCaption(QStringLiteral("ρ＝"));
         label("lbl11")->setCaption(Format(r.BraceWeldStress, "0.000"));
         label("lbl12")->setCaption(ok ? QStringLiteral("<") : QStringLiteral(">"));
         label("lbl13")->setCaption(QStringLiteral("ｆw＝"));
         label("lbl14")->setCaption(Format(BraceFw, "0.0"));
         label("lbl15")->setCaption(QStringLiteral("kN/cm2"));
-        for (const char* n : kWeldLabels) label(n)->setForeColor(ok ? kColorOk : kColorNg);
-        if (!ok) Ui().beep();
+        showVerdictColour("lbl12", weld);
+        if (weld == calc::Verdict::Ng) Ui().beep();
     } else {
         for (const char* n : kWeldLabels) label(n)->setCaption(QString());
     }
@@ -355,7 +362,7 @@ void Form8::ClearResults() {
         label("lbl9")->setCaption(QStringLiteral("溶接"));
     else if (opt("opt_t")->value() || opt("opt_y")->value())
         label("lbl9")->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4", "lbl9"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form8::Syoukyo() {

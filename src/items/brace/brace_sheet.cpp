@@ -96,7 +96,7 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
         if (r.BraceAllowableTension > 0) line += F(r.BraceTensionRatio, "0.000");
         if (!r.valid)
             PrintLine(s, line);
-        else if (r.BraceTensionRatio <= 1)
+        else if (r.TensionVerdict() == calc::Verdict::Ok)
             PrintLine(s, line + " < 1 ∴O.K");
         else
             Failing(s, {line + " > 1 ∴NG"});
@@ -125,7 +125,7 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
         const QString line = kIndent + "ρ=" + rho + "kN/cm2";
         if (!r.valid)
             PrintLine(s, line);
-        else if (BraceWeldOk(r.BraceWeldStress))
+        else if (r.WeldVerdict() == calc::Verdict::Ok)
             PrintLine(s, line + " < fw=" + fw + "kN/cm2" + " ∴O.K");
         else
             Failing(s, {line + " > fw=" + fw + "kN/cm2"});

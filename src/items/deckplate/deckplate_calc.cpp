@@ -36,7 +36,9 @@ DeckSection DeckSectionFromOptions(bool optZ1, bool optZ2) {
     return DeckSection::None;
 }
 
-double DeckDeflectionLimit(double spanMetres) { return 100 * spanMetres / DeckDeflectionDivisor; }
+double DeckDeflectionLimit(double spanMetres) {
+    return calc::CheckDeflection(0, 100 * spanMetres, DeckDeflectionDivisor).limit;
+}
 
 DeckPlateResults CalculateDeckPlate(const DeckPlateInputs& in) {
     if (in.snow == DeckSnow::None) return Refuse(DeckFault::NoSnowOption);
@@ -68,27 +70,15 @@ DeckPlateResults CalculateDeckPlate(const DeckPlateInputs& in) {
     }
     const double w = r.DeckLoadDesign;
 
-    const double k = in.support == SpanSupport::ThreeSpans ? 10.0 : 8.0;
-    r.DeckMoment = w * (L * L) / k;
+    const SpanCoefficients& sc = *SpanCoefficientsFor(SpanCount(in.support));  // a support is checked above
+    r.DeckMoment = w * (L * L) / sc.moment;
     r.DeckBendingStress = 100 * r.DeckMoment / in.SectionZx;
     // fb by the load that governs, w1 tested first.
-    r.DeckAllowableBendingStress = w == r.DeckLoadLong ? DeckFbLong : DeckFbShort;
+    r.DeckAllowableBendingStress = r.LongTermFb() ? DeckFbLong : DeckFbShort;
     r.DeckBendingRatio = r.DeckBendingStress / r.DeckAllowableBendingStress;
 
     const double span4 = std::pow(100 * L, 4);
-    switch (in.support) {
-    case SpanSupport::Simple:
-        r.DeckDeflection = 5 * w * 10 * span4 / (DeflectionConstant(384) * in.SectionIx);
-        break;
-    case SpanSupport::TwoSpans:
-        r.DeckDeflection = w * 10 * span4 / (DeflectionConstant(185) * in.SectionIx);
-        break;
-    case SpanSupport::ThreeSpans:
-        r.DeckDeflection = w * 10 * span4 / (DeflectionConstant(145) * in.SectionIx);
-        break;
-    case SpanSupport::None:
-        break;
-    }
+    r.DeckDeflection = sc.deflection * w * 10 * span4 / (DeflectionConstant(sc.deflectionOver) * in.SectionIx);
 
     if (!calc::AllPrintable({r.DeckLoadLong, r.DeckLoadSnow, r.DeckMoment, r.DeckBendingStress, r.DeckBendingRatio,
                     r.DeckDeflection}))

@@ -6,6 +6,7 @@
 // Units: L in m, G+P and S in N/m2, Ix in cm4, Zx in cm3; loads kN/m, moment
 // kNm, stresses kN/cm2, deflection cm.
 
+#include "items/framework/calc_kit.h"
 #include "items/framework/member_options.h"
 
 enum class DeckSnow { None, Without, With };           // "無し" / "有り"
@@ -51,6 +52,15 @@ struct DeckPlateResults {
     double DeckAllowableBendingStress = 0;  // fb (kN/cm2)
     double DeckBendingRatio = 0;            // σb/fb
     double DeckDeflection = 0;              // δ (cm)
+
+    // fb is the long-term one when w is w1, tested first.
+    bool LongTermFb() const { return DeckLoadDesign == DeckLoadLong; }
+    // The verdicts, by the one rule on the values above: the ratio against
+    // 1, δ against L/360 (L in cm).
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(DeckBendingRatio); }
+    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
+        return calc::CheckDeflection(DeckDeflection, spanCm, DeckDeflectionDivisor);
+    }
 };
 
 // Never divides by zero: a missing choice, a Zx or Ix not above 0, or a load

@@ -2,7 +2,6 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
 #include "items/deckplate/deckplate_record.h"
 #include "items/deckplate/deckplate_sheet.h"
 #include "items/framework/form_sketch.h"
@@ -145,6 +144,9 @@ const GroupSpec kGroups[] = {
     {"frm1", 7320, 1800, 1755, 1335, kSupportControls},
     {"fra_Z", 3960, 3240, 3015, 2355, kSectionControls, kPGothic, 9},
 };
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {{"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
 // Editing: which events clear the shown results, the Enter chains (every
@@ -189,6 +191,7 @@ void Form7::build() {
     addOptions(support_, {"opt1", "opt2", "opt3"});
     addOptions(section_, {"opt_Z1", "opt_Z2"});
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
 
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
     opt("opt_S2")->onClick = [this] { snowChosen(true); };
@@ -278,14 +281,13 @@ void Form7::GamenHyouji() {
     }
     label("lbl2")->setCaption(Format(r.DeckBendingRatio, "0.000"));
     label("lbl5")->setCaption(Format(r.DeckDeflection, "0.000"));
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.DeckBendingRatio);
-    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeckDeflection <= DeckDeflectionLimit(var(F_Span)),
-             label("lbl5")->caption(), QStringLiteral("cm < L/360 ∴O.K"), QStringLiteral("cm > L/360 ∴NG"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.DeckBendingRatio, r.BendingVerdict());
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeflectionCheckOver(100 * var(F_Span)));
 }
 
 void Form7::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form7::Syoukyo() {

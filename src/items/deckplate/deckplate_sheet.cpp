@@ -35,35 +35,17 @@ void LoadLines(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults&
 }
 
 void MomentLines(DrawingSurface& s, SpanSupport support, double spanMetres, const DeckPlateResults& r) {
-    static const char* const kBeam[] = {"", "単純梁として", "２連続梁として", "３連続梁として"};
-    PrintLine(s, in16 + kBeam[SpanCount(support)]);
-    const QString k = support == SpanSupport::ThreeSpans ? QStringLiteral("10") : QStringLiteral("8");
-    PrintLine(s, in16 + "M=w･L^2/" + k + "=" + F(r.DeckLoadDesign, "0.000") + "×" + F(spanMetres, "0.000") + "^2/"
-                    + k + "=" + F(r.DeckMoment, "0.0000") + "kNm");
+    SpanMomentLine(s, SpanCount(support), QStringLiteral("M=w･L"),
+                   F(r.DeckLoadDesign, "0.000") + "×" + F(spanMetres, "0.000"), F(r.DeckMoment, "0.0000"), "kNm");
 }
 
 void DeflectionLines(DrawingSurface& s, SpanSupport support, double spanMetres, double ix, const DeckPlateResults& r) {
     const QString w = F(10 * r.DeckLoadDesign, "0.00"), L = F(100 * spanMetres, "0.0#");
-    const QString tail = "^4)/(%1×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.DeckDeflection, "0.000") + "cm";
-    switch (support) {
-    case SpanSupport::Simple:
-        PrintLine(s, in16 + "δ=5w･L^4/384E･Ix");
-        PrintLine(s, in18 + "=(5×" + w + "×" + L + tail.arg(384));
-        break;
-    case SpanSupport::TwoSpans:
-        PrintLine(s, in16 + "δ=w･L^4/185E･Ix");
-        PrintLine(s, in18 + "=(" + w + "×" + L + tail.arg(185));
-        break;
-    case SpanSupport::ThreeSpans:
-        PrintLine(s, in16 + "δ=w･L^4/145E･Ix");
-        PrintLine(s, in18 + "=(" + w + "×" + L + tail.arg(145));
-        break;
-    case SpanSupport::None:
-        break;
-    }
-    const double limit = DeckDeflectionLimit(spanMetres);
-    const QString verdict = "L/360=" + L + "/360=" + F(limit, "0.000");
-    if (r.DeckDeflection <= limit)
+    SpanDeflectionFormula(s, SpanCount(support), in16, in18, QStringLiteral("w"), w, L, F(ix, "0.0"),
+                          F(r.DeckDeflection, "0.000"));
+    const calc::DeflectionCheck check = r.DeflectionCheckOver(100 * spanMetres);
+    const QString verdict = "L/360=" + L + "/360=" + F(check.limit, "0.000");
+    if (check.verdict == calc::Verdict::Ok)
         PrintLine(s, in18 + "< " + verdict + "cm ∴O.K");
     else
         Failing(s, {in18 + "> " + verdict + "cm ∴NG"});
@@ -104,14 +86,14 @@ void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlat
     Empty(s);
 
     const double fb = r.DeckAllowableBendingStress;
-    if (r.DeckLoadDesign == r.DeckLoadLong)
+    if (r.LongTermFb())
         PrintLine(s, in16 + "fb=" + F(fb, "0.0") + "kN/cm2 (長期)");
     else
         PrintLine(s, in16 + "fb=" + F(fb, "0.0") + "kN/cm2 (短期)");
     const QString sigma = F(r.DeckBendingStress, "0.00");
     PrintLine(s, in16 + "σb=M/Z=" + F(100 * r.DeckMoment, "0.00") + "/" + Zx + "=" + sigma + "kN/cm2");
     RatioCheck(s, QString(), in16 + "σb/fb=" + sigma + "/" + F(fb, "0.0") + "=" + F(r.DeckBendingRatio, "0.000"),
-               r.DeckBendingRatio);
+               r.BendingVerdict());
 
     DeflectionLines(s, in.support, L, in.SectionIx, r);
 }

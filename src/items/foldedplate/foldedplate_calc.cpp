@@ -21,7 +21,7 @@ FoldedPlateResults Refuse(FoldedPlateFault fault) {
 // the negative-pressure section.
 FoldedPlateDecision Decide(double load1, double load2, double first, double second, double* design) {
     FoldedPlateDecision d;
-    d.windFirst = std::fabs(first) >= std::fabs(second);
+    d.windFirst = calc::AtLeastAsLarge(first, second);
     const double wind = LargerMagnitude(first, second);
     d.governing = GoverningLoad(load1, load2, wind);
     switch (d.governing) {

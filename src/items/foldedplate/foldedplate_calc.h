@@ -11,6 +11,7 @@
 // Load combinations as the sheet numbers them: ① long term, ② snow, ③ and ④
 // the two wind combinations of the span, ⑤ the wind combination of the eaves.
 
+#include "items/framework/calc_kit.h"
 #include "items/framework/load_cases.h"
 #include "items/framework/member_options.h"
 
@@ -79,6 +80,17 @@ struct FoldedPlateResults {
     double FoldedPlateEavesBendingStress = 0;
     double FoldedPlateEavesBendingRatio = 0;
     double FoldedPlateEavesDeflection = 0;
+
+    // The verdicts, by the one rule on the values above: each ratio against
+    // 1, δ against L1/300 and the eaves' against L2/200 (lengths in cm).
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(FoldedPlateBendingRatio); }
+    calc::Verdict EavesBendingVerdict() const { return calc::RatioVerdict(FoldedPlateEavesBendingRatio); }
+    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
+        return calc::CheckDeflection(FoldedPlateDeflection, spanCm, FoldedPlateDeflectionDivisor);
+    }
+    calc::DeflectionCheck EavesDeflectionCheckOver(double lengthCm) const {
+        return calc::CheckDeflection(FoldedPlateEavesDeflection, lengthCm, FoldedPlateEavesDeflectionDivisor);
+    }
 };
 
 // Never divides by zero: a missing support, a non-finite input or a section

@@ -4,7 +4,6 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
 #include "common/twips.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include "items/foldedplate/foldedplate_sheet.h"
@@ -91,6 +90,9 @@ const GroupSpec kGroups[] = {
     {"Frame2", 3960, 2700, 5115, 1035, kEavesControls, kPGothic, 9},
     {"Frame1", 3960, 3840, 2955, 1815, kSectionControls, kPGothic, 9},
 };
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {{"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl9", {"lbl7", "lbl8", "lbl9"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
 
 // Editing: a click and every key clear the shown results; Enter runs three
@@ -137,6 +139,7 @@ void Form10::build() {
     addOptions(eaves_, {"opt_ny", "opt_nn"});
     addOptions(support_, {"opt1", "opt2", "opt3"});
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     opt("opt_ny")->onClick = [this] { eavesOn(true); };
     opt("opt_nn")->onClick = [this] { eavesOn(false); };
     wire(kEditing);
@@ -242,14 +245,13 @@ void Form10::GamenHyouji() {
     }
     label("lbl2")->setCaption(Format(r.FoldedPlateBendingRatio, "0.000"));
     label("lbl8")->setCaption(Format(r.FoldedPlateDeflection, "0.000"));
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio);
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflection, var(F_L1),
-                       FoldedPlateDeflectionDivisor);
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio, r.BendingVerdict());
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheckOver(100 * var(F_L1)));
 }
 
 void Form10::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl7"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form10::Syoukyo() {

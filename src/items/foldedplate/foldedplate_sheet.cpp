@@ -26,7 +26,7 @@ void SectionLines(DrawingSurface& s, const CaseRecord& rec) {
 // The section, fb, σb and its check of the span or the eaves, on the section
 // values the decision took. Returns the Ix used, for the deflection.
 double BendingLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateDecision& d, const QString& stressHead,
-                    int ratioIndent, double moment, double stress, double ratio) {
+                    int ratioIndent, double moment, double stress, double ratio, calc::Verdict verdict) {
     SectionLines(s, rec);
     const double zx = Section(rec, d.negativeSection ? F_ZxNeg : F_ZxPos);
     const QString sigma = F(stress, "0");
@@ -35,7 +35,7 @@ double BendingLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateD
                                                           : "N/cm2 (短期)(軽微な構造材の為)"));
     PrintLine(s, kIn16 + stressHead + F(100 * moment, "0") + "/" + F(zx, "0.0#") + "=" + sigma + "N/cm2");
     RatioCheck(s, {}, Indent(ratioIndent) + "σb/fb=" + sigma + "/" + F(d.allowable, "0") + "=" + F(ratio, "0.000"),
-               ratio);
+               verdict);
     return Section(rec, d.negativeSection ? F_IxNeg : F_IxPos);
 }
 
@@ -95,38 +95,13 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const FoldedPl
 }
 
 void SpanMomentLines(DrawingSurface& s, int spans, double w, double length, double moment) {
-    const QString tail = F(w, "0.00") + "×" + F(length, "0.000");
-    switch (spans) {
-    case 1:
-    case 2:
-        PrintLine(s, kIn16 + (spans == 1 ? "単純梁として" : "２連続梁として"));
-        PrintLine(s, kIn16 + "M=w･L1^2/8=" + tail + "^2/8=" + F(moment, "0.00") + "Nm");
-        break;
-    case 3:
-        PrintLine(s, kIn16 + "３連続梁として");
-        PrintLine(s, kIn16 + "M=w･L1^2/10=" + tail + "^2/10=" + F(moment, "0.00") + "Nm");
-        break;
-    }
+    SpanMomentLine(s, spans, QStringLiteral("M=w･L1"), F(w, "0.00") + "×" + F(length, "0.000"), F(moment, "0.00"),
+                   "Nm");
 }
 
 void SpanDeflectionLines(DrawingSurface& s, int spans, double w, double lengthCm, double ix, double delta) {
-    const QString in18 = Indent(18);
-    const QString tail = F(w / 100, "0.0000") + "×" + F(lengthCm, "0.0#") + "^4)/(";
-    const QString end = "×2.05×10^7×" + F(ix, "0.0") + ")=" + F(delta, "0.000") + "cm";
-    switch (spans) {
-    case 1:
-        PrintLine(s, kIn16 + "δ=5W･L^4/384E･Ix");
-        PrintLine(s, in18 + "=(5×" + tail + "384" + end);
-        break;
-    case 2:
-        PrintLine(s, kIn16 + "δ=W･L^4/185E･Ix");
-        PrintLine(s, in18 + "=(" + tail + "185" + end);
-        break;
-    case 3:
-        PrintLine(s, kIn16 + "δ=W･L^4/145E･Ix");
-        PrintLine(s, in18 + "=(" + tail + "145" + end);
-        break;
-    }
+    SpanDeflectionFormula(s, spans, kIn16, Indent(18), QStringLiteral("W"), F(w / 100, "0.0000"), F(lengthCm, "0.0#"),
+                          F(ix, "0.0"), F(delta, "0.000"));
 }
 
 void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r) {
@@ -138,8 +113,8 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
     s.SetCurrentX(0);
     s.SetCurrentY(11800);
 
-    PrintLine(s, GoverningSentence(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
-                                   r.FoldedPlateEavesLoadWind, QStringLiteral("③"), QStringLiteral("⑤")));
+    PrintLine(s, GoverningSentence(r.eavesDecision.governing, r.eavesDecision.windFirst, QStringLiteral("③"),
+                                   QStringLiteral("⑤")));
     PrintLine(s, kIn16 + "――――――――――――――――――――――――――");
     Empty(s);
     PrintLine(s, kIn16 + "片持梁として");
@@ -147,13 +122,14 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
                 + F(r.FoldedPlateEavesMoment, "0.00") + "Nm");
     Empty(s);
     const double ix = BendingLines(s, rec, r.eavesDecision, QStringLiteral("σb=M/Zx="), 17, r.FoldedPlateEavesMoment,
-                                   r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio);
+                                   r.FoldedPlateEavesBendingStress, r.FoldedPlateEavesBendingRatio,
+                                   r.EavesBendingVerdict());
 
     const double lengthCm = 100 * L2;
     PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
     PrintLine(s, Indent(19) + "=(" + F(r.FoldedPlateEavesLoadDesign / 100, "0.0000") + "×" + F(lengthCm, "0.0#")
                 + "^4)/(8×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.FoldedPlateEavesDeflection, "0.000") + "cm");
-    DeflectionVerdict(s, lengthCm, FoldedPlateEavesDeflectionDivisor, r.FoldedPlateEavesDeflection);
+    DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
 }
 
 }  // namespace
@@ -196,19 +172,18 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
         HeavySnowLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
-    PrintLine(s, GoverningSentence(r.FoldedPlateLoadLong, r.FoldedPlateLoadSnow, r.FoldedPlateLoadWindFirst,
-                                   r.FoldedPlateLoadWindSecond, QStringLiteral("③"), QStringLiteral("④")));
+    PrintLine(s, GoverningSentence(r.span.governing, r.span.windFirst, QStringLiteral("③"), QStringLiteral("④")));
     PrintLine(s, kIn16 + "―――――――――――――――――――――――――");
     Empty(s);
 
     SpanMomentLines(s, spans, r.FoldedPlateLoadDesign, in.FoldedPlateSpan, r.FoldedPlateMoment);
     Empty(s);
     const double ix = BendingLines(s, rec, r.span, QStringLiteral("σb=Mx/Z="), 18, r.FoldedPlateMoment,
-                                   r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio);
+                                   r.FoldedPlateBendingStress, r.FoldedPlateBendingRatio, r.BendingVerdict());
 
     const double lengthCm = 100 * in.FoldedPlateSpan;
     SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);
-    DeflectionVerdict(s, lengthCm, FoldedPlateDeflectionDivisor, r.FoldedPlateDeflection);
+    DeflectionVerdict(s, lengthCm, r.DeflectionCheckOver(lengthCm));
 
     if (in.eaves) EavesPart(s, rec, r);
 }

@@ -5,6 +5,56 @@
 
 namespace calc {
 
+// The program's π, kept to the digits stored cases were calculated with.
+inline constexpr double kPi = 3.14159;
+
+// The cap on the allowable bending stress of lateral buckling (kN/cm2): a
+// larger fb is printed with "---> 15600N/cm2" and taken as this.
+inline constexpr double kFbCap = 15.6;
+
+// An allowable bending stress before and after the cap.
+struct CappedFb {
+    double uncapped = 0;  // kN/cm2
+    double value = 0;     // the one used: at most kFbCap
+    bool capped = false;  // uncapped lay above kFbCap
+};
+inline CappedFb CapFb(double fb) { return {fb, fb > kFbCap ? kFbCap : fb, fb > kFbCap}; }
+
+// A check's outcome. None when the value compares neither way with its limit
+// (not a number), or when there is no limit to compare with.
+enum class Verdict { None, Ok, Ng };
+
+// The one verdict rule: the unrounded value against its limit, O.K up to and
+// at the limit, NG above it. A ratio's limit is 1, so 1.0004 shows "1.000"
+// and NG.
+inline Verdict VerdictOf(double value, double limit) {
+    if (value <= limit) return Verdict::Ok;
+    if (value > limit) return Verdict::Ng;
+    return Verdict::None;
+}
+inline Verdict RatioVerdict(double ratio) { return VerdictOf(ratio, 1.0); }
+// A check of several ratios passes when each passes.
+inline Verdict AllPass(std::initializer_list<Verdict> verdicts) {
+    Verdict v = Verdict::Ok;
+    for (Verdict each : verdicts) {
+        if (each == Verdict::Ng) return Verdict::Ng;
+        if (each == Verdict::None) v = Verdict::None;
+    }
+    return v;
+}
+
+// A deflection against its limit L/n (cm): n 0 is no limit and no verdict.
+struct DeflectionCheck {
+    int divisor = 0;     // n
+    double limit = 0;    // L/n (cm)
+    Verdict verdict = Verdict::None;
+};
+inline DeflectionCheck CheckDeflection(double delta, double lengthCm, int divisor) {
+    if (divisor <= 0) return {};
+    const double limit = lengthCm / divisor;
+    return {divisor, limit, VerdictOf(delta, limit)};
+}
+
 // Deflection denominators (k × 2.05) × 10^7 for E = 2.05×10^7 N/cm2 (k 384,
 // 185, 145 for a uniform load, 8 for a cantilever), formed in this order so
 // that stored cases reproduce the screen to the last digit.
@@ -21,6 +71,9 @@ inline int DeflectionLimitDivisor(double row) {
         if (row == i) return kDeflectionLimitDivisors[i];
     return 0;
 }
+
+// |a| ≥ |b|: the first of two combinations wins ties.
+inline bool AtLeastAsLarge(double a, double b) { return std::fabs(a) >= std::fabs(b); }
 
 // Above 0; false for NaN too, so a value that is no number is refused.
 inline bool Positive(double v) { return v > 0; }

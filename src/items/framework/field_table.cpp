@@ -35,18 +35,16 @@ ItemFileLayout ItemRecord::layout(int lines) const {
     return {lines, fields, kinds(), [self](const CaseRecord& r) { return self->check(r); }};
 }
 
-namespace {
-const FieldValue kNothing;
-const FieldValue& At(const CaseRecord& r, int field) {
-    return field >= 1 && field <= static_cast<int>(r.size()) ? r[static_cast<size_t>(field - 1)] : kNothing;
+const FieldValue& RecordField(const CaseRecord& r, int field) {
+    static const FieldValue nothing;
+    return field >= 1 && field <= static_cast<int>(r.size()) ? r[static_cast<size_t>(field - 1)] : nothing;
 }
-}  // namespace
 
-double RecordNumber(const CaseRecord& r, int field) { return FieldNumber(At(r, field)); }
+double RecordNumber(const CaseRecord& r, int field) { return FieldNumber(RecordField(r, field)); }
 
-double RecordTypedNumber(const CaseRecord& r, int field) { return LeadingNumber(FieldText(At(r, field))); }
+double RecordTypedNumber(const CaseRecord& r, int field) { return LeadingNumber(FieldText(RecordField(r, field))); }
 
-bool RecordOn(const CaseRecord& r, int field) { return FieldBool(At(r, field)); }
+bool RecordOn(const CaseRecord& r, int field) { return FieldBool(RecordField(r, field)); }
 
 int RecordWhole(const CaseRecord& r, int field) {
     const double v = RecordNumber(r, field);

@@ -80,8 +80,10 @@ struct ItemRecord {
     ItemFileLayout layout(int lines) const;
 };
 
-// Field f of a record read whatever it holds; a short record reads as empty
-// fields, so any record gives inputs.
+// Field f of a record (1-based, as in the item file); a short record reads
+// as empty fields, so any record gives inputs and any stored case draws.
+const FieldValue& RecordField(const CaseRecord& r, int field);
+// Field f read whatever it holds.
 double RecordNumber(const CaseRecord& r, int field);
 bool RecordOn(const CaseRecord& r, int field);
 // A number kept as text (a typed section value), as typed.

@@ -17,7 +17,7 @@ void SketchPainter::text(double x, double y, const QString& s) {
 }
 
 void SketchPainter::baselineText(double x, double y, const QString& s) {
-    p_.drawText(QPointF(x / 15.0, y / 15.0), s);
+    p_.drawText(QPointF(Pixels(x), Pixels(y)), s);
 }
 
 FormSketch::FormSketch(QWidget* parent, std::function<void(SketchPainter&)> draw)

@@ -356,6 +356,7 @@ void ItemForm::DeleteCase() {
     };
     steps.cleared = [this] {
         Syoukyo();
+        showNoVerdicts();
         Hensuu();
         return BuildRecord();
     };

@@ -23,6 +23,7 @@
 #include "items/framework/form_builder.h"
 #include "items/framework/item_file.h"
 #include "items/framework/input_checks.h"
+#include "items/framework/results.h"
 #include "items/framework/sheet_description.h"
 
 // Where an item places its case controls (twips).
@@ -118,7 +119,8 @@ public:
     virtual CaseRecord BuildRecord();  // the form as a record (Kakunou)
     // A record onto the form: the texts before the options, whose Click may
     // empty boxes, then the options, lists, captions, ticks and section
-    // slot, the number boxes last.
+    // slot, the number boxes last. Stored result captions come back in the
+    // colours of the verdicts they state.
     virtual void Hiraku(const CaseRecord& r);
     virtual QString CaseCaption() const;  // caption for a stored slot
     virtual void RefreshSection() {}      // Buzai_<family> of the chosen family
@@ -166,6 +168,13 @@ protected:
     void buildCaseControls(const SlotLayout& layout);
     // Wires each control of the rules as its row says.
     void wire(std::span<const EditRule> rules);
+    // The form's checks, each with the labels drawn in its verdict's colour.
+    void showsVerdicts(std::span<const VerdictLabels> checks) { checks_ = checks; }
+    // Every label of every check in the colour of no verdict: for results
+    // emptied or cleared (ClearResults, Syoukyo).
+    void showNoVerdicts();
+    // The labels of the check whose verdict label is named, in the colour of v.
+    void showVerdictColour(const char* verdictLabel, calc::Verdict v);
     // The form's own Tab order, over the controls named; "opt_h1..10" names
     // the slots 1 to 10 in turn, "chk_h10..1" the ticks backwards.
     void orderTabs(std::span<const char* const> names);
@@ -227,6 +236,7 @@ private:
     std::vector<double> vars_;
     std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
+    std::span<const VerdictLabels> checks_;
     bool readFailed_ = false;
     bool restoring_ = false;
     bool deleting_ = false;

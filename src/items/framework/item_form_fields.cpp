@@ -14,11 +14,6 @@ OptionBase* Option(const ControlSet& ctl, const FieldSpec& s) {
     return s.control ? dynamic_cast<OptionBase*>(ctl.widget(QString::fromUtf8(s.control))) : nullptr;
 }
 
-const FieldValue& Field(const CaseRecord& r, int field) {
-    static const FieldValue nothing;
-    return field >= 1 && field <= static_cast<int>(r.size()) ? r[static_cast<size_t>(field - 1)] : nothing;
-}
-
 // A number box holds an input variable; a text box's text is kept as typed.
 bool IsNumberBox(const ControlSet& ctl, const FieldSpec& s) {
     return s.kind == FieldKind::Number && Control<TextBox>(ctl, s);
@@ -81,24 +76,24 @@ void ItemForm::Hiraku(const CaseRecord& r) {
     auto texts = [&](bool beforeOptions) {
         for (const FieldSpec& s : specs)
             if (auto* box = Control<TextBox>(ctl_, s); box && !IsNumberBox(ctl_, s) && (s.field < firstOption) == beforeOptions)
-                box->setText(FieldText(Field(r, s.field)));
+                box->setText(FieldText(RecordField(r, s.field)));
     };
     texts(true);
     for (const FieldSpec& s : specs)
-        if (IsNumberBox(ctl_, s)) setVar(s.field, FieldNumber(Field(r, s.field)));
+        if (IsNumberBox(ctl_, s)) setVar(s.field, FieldNumber(RecordField(r, s.field)));
     // Turning an option on runs its Click (lists refilled, boxes emptied), so
     // what it may change follows.
     for (const FieldSpec& s : specs)
-        if (OptionBase* o = Option(ctl_, s)) o->setValue(FieldBool(Field(r, s.field)));
+        if (OptionBase* o = Option(ctl_, s)) o->setValue(FieldBool(RecordField(r, s.field)));
     for (const FieldSpec& s : specs)
-        if (auto* list = Control<ListBox>(ctl_, s)) list->setListIndex(static_cast<int>(FieldNumber(Field(r, s.field))));
+        if (auto* list = Control<ListBox>(ctl_, s)) list->setListIndex(static_cast<int>(FieldNumber(RecordField(r, s.field))));
     for (const FieldSpec& s : specs)
-        if (auto* label = Control<CaptionLabel>(ctl_, s)) label->setCaption(FieldText(Field(r, s.field)));
+        if (auto* label = Control<CaptionLabel>(ctl_, s)) label->setCaption(FieldText(RecordField(r, s.field)));
     for (const FieldSpec& s : specs)
-        if (auto* tick = Control<TickBox>(ctl_, s)) tick->setValue(static_cast<int>(FieldNumber(Field(r, s.field))));
+        if (auto* tick = Control<TickBox>(ctl_, s)) tick->setValue(static_cast<int>(FieldNumber(RecordField(r, s.field))));
     SectionProperties& section = CurrentSection();
     for (const FieldSpec& s : specs) {
-        const FieldValue& v = Field(r, s.field);
+        const FieldValue& v = RecordField(r, s.field);
         if (auto m = std::get_if<std::optional<double> SectionProperties::*>(&s.section))
             section.**m = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
         else if (auto m = std::get_if<QString SectionProperties::*>(&s.section))
@@ -106,5 +101,19 @@ void ItemForm::Hiraku(const CaseRecord& r) {
     }
     texts(false);
     for (const FieldSpec& s : specs)
-        if (IsNumberBox(ctl_, s)) Control<TextBox>(ctl_, s)->setText(ShownNumber(Field(r, s.field), s.zero));
+        if (IsNumberBox(ctl_, s)) Control<TextBox>(ctl_, s)->setText(ShownNumber(RecordField(r, s.field), s.zero));
+    // Shown as stored, not calculated: each check in the colour its stored
+    // verdict asks for, whatever the labels showed before.
+    for (const VerdictLabels& c : checks_)
+        showVerdictColour(c.verdict, StoredVerdict(ctl_.get<CaptionLabel>(QString::fromUtf8(c.verdict))->caption()));
+}
+
+void ItemForm::showNoVerdicts() {
+    for (const VerdictLabels& c : checks_) showVerdictColour(c.verdict, calc::Verdict::None);
+}
+
+void ItemForm::showVerdictColour(const char* verdictLabel, calc::Verdict v) {
+    for (const VerdictLabels& c : checks_)
+        if (qstrcmp(c.verdict, verdictLabel) == 0)
+            for (const char* l : c.labels) ctl_.get<CaptionLabel>(QString::fromUtf8(l))->setForeColor(VerdictColour(v));
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "items/framework/calc_kit.h"
+
 LoadGoverning GoverningLoad(double longTerm, double snow, double wind) {
     const double l = 1.5 * longTerm;
     const double w = std::fabs(wind);
@@ -12,5 +14,5 @@ LoadGoverning GoverningLoad(double longTerm, double snow, double wind) {
 }
 
 double LargerMagnitude(double first, double second) {
-    return std::fabs(first) >= std::fabs(second) ? first : second;
+    return calc::AtLeastAsLarge(first, second) ? first : second;
 }

@@ -5,31 +5,37 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
-#include "items/framework/calc_kit.h"
 
-void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, bool ok, const QString& valueText,
-              const QString& okText, const QString& ngText) {
-    value->setCaption(valueText);
-    const int colour = ok ? kColorOk : kColorNg;
-    for (CaptionLabel* l : {name, value, verdict}) l->setForeColor(colour);
-    verdict->setCaption(ok ? okText : ngText);
-    if (!ok) Ui().beep();
+int VerdictColour(calc::Verdict verdict) { return verdict == calc::Verdict::Ng ? kColorNg : kColorOk; }
+
+calc::Verdict StoredVerdict(const QString& caption) {
+    if (caption.endsWith(QStringLiteral("∴NG")) || caption == QStringLiteral(">")) return calc::Verdict::Ng;
+    if (caption.endsWith(QStringLiteral("∴O.K")) || caption == QStringLiteral("<")) return calc::Verdict::Ok;
+    return calc::Verdict::None;
 }
 
-void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio) {
-    ShowTrio(name, value, verdict, ratio <= 1.0, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"),
-             QStringLiteral("> 1 ∴NG"));
+void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, calc::Verdict v,
+              const QString& valueText, const QString& okText, const QString& ngText) {
+    value->setCaption(valueText);
+    for (CaptionLabel* l : {name, value, verdict}) l->setForeColor(VerdictColour(v));
+    if (v == calc::Verdict::None) return;
+    verdict->setCaption(v == calc::Verdict::Ok ? okText : ngText);
+    if (v == calc::Verdict::Ng) Ui().beep();
+}
+
+void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio, calc::Verdict v) {
+    ShowTrio(name, value, verdict, v, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"), QStringLiteral("> 1 ∴NG"));
 }
 
 void AddDeflectionLimitRows(ListBox* list) {
     for (int n : calc::kDeflectionLimitDivisors) list->AddItem(QStringLiteral("1/%1").arg(n));
 }
 
-void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double delta,
-                        double spanMetres, int n) {
-    if (n <= 0) return;
-    ShowTrio(name, value, verdict, delta <= 100.0 * spanMetres / n, value->caption(),
-             QStringLiteral("cm < L/%1 ∴O.K").arg(n), QStringLiteral("cm > L/%1 ∴NG").arg(n));
+void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict,
+                        const calc::DeflectionCheck& check) {
+    const int n = check.divisor;
+    ShowTrio(name, value, verdict, check.verdict, value->caption(), QStringLiteral("cm < L/%1 ∴O.K").arg(n),
+             QStringLiteral("cm > L/%1 ∴NG").arg(n));
 }
 
 TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {

@@ -5,17 +5,12 @@
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/ui_seam.h"
-#include "items/framework/load_cases.h"
 
 namespace sheet {
 
-const FieldValue& At(const CaseRecord& rec, int field) {
-    static const FieldValue empty;
-    return field >= 1 && static_cast<size_t>(field) <= rec.size() ? rec[field - 1] : empty;
-}
-double Num(const CaseRecord& rec, int field) { return FieldNumber(At(rec, field)); }
-bool On(const CaseRecord& rec, int field) { return FieldBool(At(rec, field)); }
-QString Text(const CaseRecord& rec, int field) { return FieldText(At(rec, field)); }
+double Num(const CaseRecord& rec, int field) { return RecordNumber(rec, field); }
+bool On(const CaseRecord& rec, int field) { return RecordOn(rec, field); }
+QString Text(const CaseRecord& rec, int field) { return FieldText(RecordField(rec, field)); }
 
 QString F(double v, const char* mask) { return Format(v, QString::fromLatin1(mask)); }
 
@@ -29,50 +24,51 @@ void Failing(DrawingSurface& s, const std::vector<QString>& lines) {
     s.SetForeColor(kColorOk);
 }
 
-void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, double ratio) {
+void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, calc::Verdict verdict) {
     std::vector<QString> lines;
     if (!head.isEmpty()) lines.push_back(head);
-    if (ratio <= 1) {
+    switch (verdict) {
+    case calc::Verdict::Ok:
         lines.push_back(value + " < 1 ∴O.K");
         for (const auto& l : lines) PrintLine(s, l);
-    } else if (ratio > 1) {
+        break;
+    case calc::Verdict::Ng:
         lines.push_back(value + " > 1 ∴NG");
         Failing(s, lines);
+        break;
+    case calc::Verdict::None: break;
     }
     Empty(s);
 }
 
 void BendingCheck(DrawingSurface& s, double mx, double my, double zx, double zy, double sigmaX, double sigmaY,
-                  double fb, double ratio) {
+                  double fb, double ratio, calc::Verdict verdict) {
     const QString Zx = F(zx, "0.0#"), Zy = F(zy, "0.0#");
     const QString sbx = F(sigmaX, "0"), sby = F(sigmaY, "0"), fbText = F(fb, "0");
     PrintLine(s, Indent(16) + "σbx=Mx/Zx=" + F(100 * mx, "0") + "/" + Zx + "=" + sbx + "N/cm2");
     PrintLine(s, Indent(16) + "σby=My/Zy=" + F(100 * my, "0") + "/" + Zy + "=" + sby + "N/cm2");
     RatioCheck(s, Indent(16) + "σb/fb=σbx/fb＋σby/fb",
-               Indent(22) + "=" + sbx + "/" + fbText + "＋" + sby + "/" + fbText + "=" + F(ratio, "0.000"), ratio);
+               Indent(22) + "=" + sbx + "/" + fbText + "＋" + sby + "/" + fbText + "=" + F(ratio, "0.000"), verdict);
 }
 
 void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy, double tauX, double tauY,
-                double fs, double ratio) {
+                double fs, double ratio, calc::Verdict verdict) {
     const QString tx = F(tauX, "0"), ty = F(tauY, "0"), fsText = F(fs, "0");
     PrintLine(s, Indent(16) + "τx=Qx/Awx=" + F(qx, "0.00") + "/" + F(awx, "0.000") + "=" + tx + "N");
     PrintLine(s, Indent(16) + "τy=Qy/Awy=" + F(qy, "0.00") + "/" + F(awy, "0.000") + "=" + ty + "N");
     RatioCheck(s, Indent(16) + "τ/fs=τx/fs＋τy/fs",
-               Indent(21) + "=" + tx + "/" + fsText + "＋" + ty + "/" + fsText + "=" + F(ratio, "0.000"), ratio);
+               Indent(21) + "=" + tx + "/" + fsText + "＋" + ty + "/" + fsText + "=" + F(ratio, "0.000"), verdict);
 }
 
-void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta) {
-    DeflectionVerdict(s, lengthCm, n, delta, "0.0#");
-}
-
-void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta, const char* lengthMask) {
-    if (n == 0) return;
-    const double limit = lengthCm / n;
-    const QString tail = F(lengthCm, lengthMask) + QStringLiteral("/%1=").arg(n) + F(limit, "0.000");
-    if (delta <= limit)
-        PrintLine(s, Indent(19) + QStringLiteral("< L/%1=").arg(n) + tail + "cm ∴O.K");
-    else if (delta > limit)
-        Failing(s, {Indent(19) + QStringLiteral("> L/%1=").arg(n) + tail + "cm ∴NG"});
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, const calc::DeflectionCheck& check,
+                       const char* lengthMask) {
+    const int n = check.divisor;
+    const QString tail = F(lengthCm, lengthMask) + QStringLiteral("/%1=").arg(n) + F(check.limit, "0.000");
+    switch (check.verdict) {
+    case calc::Verdict::Ok: PrintLine(s, Indent(19) + QStringLiteral("< L/%1=").arg(n) + tail + "cm ∴O.K"); break;
+    case calc::Verdict::Ng: Failing(s, {Indent(19) + QStringLiteral("> L/%1=").arg(n) + tail + "cm ∴NG"}); break;
+    case calc::Verdict::None: break;
+    }
 }
 
 void ColumnSketch(DrawingSurface& s, double dy) {
@@ -143,6 +139,28 @@ void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double 
                 + F(shearX, "0.00") + "N");
     PrintLine(s, in16 + "Qy=" + q + "wy･" + symbol + "/" + d + "=" + qTimes + wy + "×" + span + "/" + d + "="
                 + F(shearY, "0.00") + "N");
+}
+
+QString SpanHeading(int spans) { return spans >= 1 && spans <= 3 ? kSpanHeadings[spans - 1] : QString(); }
+
+void SpanMomentLine(DrawingSurface& s, int spans, const QString& head, const QString& values, const QString& moment,
+                    const char* unit) {
+    const SpanCoefficients* k = SpanCoefficientsFor(spans);
+    if (!k) return;
+    const QString m = Coefficient(k->moment);
+    PrintLine(s, Indent(16) + SpanHeading(spans));
+    PrintLine(s, Indent(16) + head + "^2/" + m + "=" + values + "^2/" + m + "=" + moment + QString::fromUtf8(unit));
+}
+
+void SpanDeflectionFormula(DrawingSurface& s, int spans, const QString& indent, const QString& bodyIndent,
+                           const QString& symbol, const QString& load, const QString& length, const QString& ix,
+                           const QString& delta) {
+    const SpanCoefficients* k = SpanCoefficientsFor(spans);
+    if (!k) return;
+    const QString over = Coefficient(k->deflectionOver);
+    PrintLine(s, indent + "δ=" + FactorPrefix(k->deflection) + symbol + "･L^4/" + over + "E･Ix");
+    PrintLine(s, bodyIndent + "=(" + FactorPrefix(k->deflection, QStringLiteral("×")) + load + "×" + length + "^4)/(" +
+                     over + "×2.05×10^7×" + ix + ")=" + delta + "cm");
 }
 
 void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
@@ -250,14 +268,12 @@ void CantileverSketch(DrawingSurface& s, double left, double beam, double length
     s.SetFontSize(11);
 }
 
-QString GoverningSentence(double load1, double load2, double first, double second, const QString& a,
-                          const QString& b) {
+QString GoverningSentence(LoadGoverning governing, bool firstWins, const QString& a, const QString& b) {
     // The wind combination named first in the sentence is the one compared.
-    const bool firstWins = std::fabs(first) >= std::fabs(second);
     const QString win = firstWins ? a : b;
     const QString other = firstWins ? b : a;
     const QString in16 = Indent(16);
-    switch (GoverningLoad(load1, load2, firstWins ? first : second)) {
+    switch (governing) {
     case LoadGoverning::LongTerm: return in16 + "②＜ ①×1.5 ＞ " + win + " ＞ " + other + "より (長期) にて決定する。";
     case LoadGoverning::Snow: return in16 + "①×1.5 ＜ ② ＞ " + win + " ＞ " + other + "より(積雪時)にて決定する。";
     case LoadGoverning::Wind: return in16 + "①×1.5 ＜ " + win + " ＞ ② ＞ " + other + "より(風圧時)にて決定する。";

@@ -10,13 +10,14 @@
 
 #include "common/drawing_surface.h"
 #include "common/record.h"
+#include "items/framework/calc_kit.h"
+#include "items/framework/field_table.h"
+#include "items/framework/load_cases.h"
 #include "items/framework/member_options.h"
 
 namespace sheet {
 
-// Field n of the record (1-based, as in the item file). A short or malformed
-// record reads as empty fields, so any stored case draws.
-const FieldValue& At(const CaseRecord& rec, int field);
+// Field n of the record, read as RecordField reads it.
 double Num(const CaseRecord& rec, int field);
 bool On(const CaseRecord& rec, int field);
 QString Text(const CaseRecord& rec, int field);
@@ -30,21 +31,20 @@ void Empty(DrawingSurface& s);
 // A failing check: its lines in the failure colour, one beep, black again.
 void Failing(DrawingSurface& s, const std::vector<QString>& lines);
 
-// A ratio check, closed by an empty line: O.K up to 1, NG above. The
-// unrounded ratio decides, so one just above 1 shows "1.000 > 1 ∴NG"; a
-// ratio that compares neither way prints no verdict. An empty head prints
-// no heading line.
-void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, double ratio);
+// A ratio check as the calculation decided it, closed by an empty line:
+// " < 1 ∴O.K" or " > 1 ∴NG" after the value; no verdict prints nothing
+// after it. An empty head prints no heading line.
+void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, calc::Verdict verdict);
 
 // σbx and σby from the moments (Nm) and section moduli (cm3), and their
 // check against fb (N/cm2).
 void BendingCheck(DrawingSurface& s, double mx, double my, double zx, double zy, double sigmaX, double sigmaY,
-                  double fb, double ratio);
+                  double fb, double ratio, calc::Verdict verdict);
 
 // τx and τy from the shear forces (N) and shear areas (cm2), and their check
 // against fs (N/cm2). The τ lines' unit literal is "N".
 void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy, double tauX, double tauY,
-                double fs, double ratio);
+                double fs, double ratio, calc::Verdict verdict);
 
 // Moments and shear forces of a beam over 1, 2 or 3 equal spans under w
 // (N/m), with the span's own symbol ("L", "L1") and its length (m); nothing
@@ -57,13 +57,28 @@ void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double 
 void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
                          double dx, double dy);
 
+// "単純梁として", "２連続梁として" or "３連続梁として"; empty for other counts.
+QString SpanHeading(int spans);
+
+// M = w·L²/m of a beam over 1, 2 or 3 equal spans: its heading and the line
+// head + "^2/m=" + values + "^2/m=" + moment + unit; nothing for other counts.
+void SpanMomentLine(DrawingSurface& s, int spans, const QString& head, const QString& values, const QString& moment,
+                    const char* unit);
+
+// δ of a beam over 1, 2 or 3 equal spans under w, as two lines:
+// "δ=5w･L^4/384E･Ix" and "=(5×w×L^4)/(384×2.05×10^7×Ix)=δcm", the load
+// written as symbol; nothing for other counts.
+void SpanDeflectionFormula(DrawingSurface& s, int spans, const QString& indent, const QString& bodyIndent,
+                           const QString& symbol, const QString& load, const QString& length, const QString& ix,
+                           const QString& delta);
+
 // δ from its two components, in cm.
 void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d);
 
-// δ against L/n, L in cm; n 0 draws no verdict.
-void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta);
-// The same with L printed in the given mask.
-void DeflectionVerdict(DrawingSurface& s, double lengthCm, int n, double delta, const char* lengthMask);
+// δ against L/n as the calculation checked it, L in cm (printed in the
+// mask given); no limit draws no verdict.
+void DeflectionVerdict(DrawingSurface& s, double lengthCm, const calc::DeflectionCheck& check,
+                       const char* lengthMask = "0.0#");
 
 // A column between two pinned supports, the wind load on its left, the axial
 // force arrow and the height dimension on its right, with the labels "H",
@@ -87,11 +102,10 @@ void BeamSketch(DrawingSurface& s, double top, int spans, double length);
 // Ends in 11 points and leaves placing the text after it to the caller.
 void CantileverSketch(DrawingSurface& s, double left, double beam, double length);
 
-// The sentence naming the governing combination: ① long term, ② snow and the
-// larger in magnitude of two wind combinations (first on ties), tagged a and
-// b, as GoverningLoad decides. Empty when nothing governs (not a number).
-QString GoverningSentence(double load1, double load2, double first, double second, const QString& a,
-                          const QString& b);
+// The sentence naming the combination the calculation chose: ① long term,
+// ② snow or the wind, whose two combinations are tagged a and b (firstWins:
+// a is the one compared). Empty when nothing governs.
+QString GoverningSentence(LoadGoverning governing, bool firstWins, const QString& a, const QString& b);
 
 // Section shapes whose shear areas are derived alike.
 enum class ShearShape { None, LippedChannel, Channel, Tube, Angle };

@@ -6,6 +6,7 @@
 // Units: L and B in m, G and W in N/m2, section values in cm, cm2, cm3, cm4;
 // line loads N/m, moments Nm, forces N, stresses N/cm2, deflections cm.
 
+#include "items/framework/calc_kit.h"
 #include "items/framework/member_options.h"
 
 enum class GirtType { None, Horizontal, Vertical };
@@ -114,6 +115,15 @@ struct GirtResults {
     // the given ones, so writing them back always matches what was used.
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
+
+    // The verdicts, by the one rule on the values above: the ratio sums
+    // against 1, δ against L/n (L the span in cm).
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(GirtBendingRatioX + GirtBendingRatioY); }
+    calc::Verdict ShearVerdict() const { return calc::RatioVerdict(GirtShearRatioX + GirtShearRatioY); }
+    calc::Verdict CombinedVerdict() const { return calc::RatioVerdict(GirtCombinedRatio); }
+    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
+        return calc::CheckDeflection(GirtDeflection, spanCm, GirtDeflectionDivisor);
+    }
 };
 
 // Allowable compressive stress for a slenderness λ (Λ = 120, F = 23500).

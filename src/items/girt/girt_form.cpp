@@ -4,7 +4,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
+#include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/girt/girt_record.h"
 #include "items/girt/girt_sheet.h"
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](double tw) { return tw / 15.0; };
+        auto t = [](double tw) { return Pixels(tw); };
         auto line = [&](double x1, double y1, double x2, double y2) {
             p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));
         };
@@ -122,6 +122,10 @@ const GroupSpec kGroups[] = {
     {"frm1", 7380, 480, 1695, 1695, kSupportControls},
     {"fra_s", 3960, 3240, 2955, 1815, {}},  // the six section families
 };
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {
+    {"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}, {"lbl9", {"lbl7", "lbl8", "lbl9"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
 // Editing: which events clear the shown results, and the Enter chain. Every
@@ -157,6 +161,7 @@ void Form4::build() {
     addOptions(type_, {"opt_dy", "opt_dt"});
     addOptions(support_, {"opt1", "opt2", "opt3"});
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
 
     opt("opt_dy")->onClick = [this] { typeChosen(false); };
     opt("opt_dt")->onClick = [this] { typeChosen(true); };
@@ -232,21 +237,20 @@ void Form4::GamenHyouji() {
         label("lbl2")->setCaption(Format(rb, "0.000"));
         label("lbl5")->setCaption(Format(rs, "0.000"));
         label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
-        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
-        ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
+        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb, r.BendingVerdict());
+        ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs, r.ShearVerdict());
     } else if (opt("opt_dt")->value()) {
         // lbl1 is hidden now; the visible lbl10 keeps its colour.
         label("lbl2")->setCaption(Format(r.GirtCombinedRatio, "0.000"));
         label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
-        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio);
+        ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio, r.CombinedVerdict());
     }
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflection, var(F_L),
-                       r.GirtDeflectionDivisor);
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheckOver(100 * var(F_L)));
 }
 
 void Form4::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form4::Syoukyo() {

@@ -10,7 +10,8 @@ namespace {
 
 // The last line of both pages: δ against L/n, L the span in cm.
 void SpanDeflectionVerdict(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
-    DeflectionVerdict(s, 100 * Num(rec, F_L), r.GirtDeflectionDivisor, r.GirtDeflection);
+    const double spanCm = 100 * Num(rec, F_L);
+    DeflectionVerdict(s, spanCm, r.DeflectionCheckOver(spanCm));
 }
 
 void InputLines(DrawingSurface& s, const CaseRecord& rec, const QString& spanSymbol) {
@@ -56,13 +57,13 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
     Empty(s);
     PrintLine(s, in16 + "短期 fb=" + F(GirtFb, "0") + "N/cm2 (軽微な構造材の為)");
     BendingCheck(s, r.GirtMomentX, r.GirtMomentY, in.SectionZx, in.SectionZy, r.GirtBendingStressX,
-                 r.GirtBendingStressY, GirtFb, r.GirtBendingRatioX + r.GirtBendingRatioY);
+                 r.GirtBendingStressY, GirtFb, r.GirtBendingRatioX + r.GirtBendingRatioY, r.BendingVerdict());
 
     // After the recomputation the record's shear areas are the ones used.
     ShearAreaLines(s, in16, ShearShapeOf(in.family), Num(rec, F_H), Num(rec, F_Bs), Num(rec, F_C),
                    Num(rec, F_T1), Num(rec, F_T2), r.SectionShearAreaX, r.SectionShearAreaY);
     ShearCheck(s, r.GirtShearX, r.GirtShearY, r.SectionShearAreaX, r.SectionShearAreaY, r.GirtShearStressX,
-               r.GirtShearStressY, GirtFs, r.GirtShearRatioX + r.GirtShearRatioY);
+               r.GirtShearStressY, GirtFs, r.GirtShearRatioX + r.GirtShearRatioY, r.ShearVerdict());
 
     SpanDeflectionLines(s, SpanCount(in.support), r.GirtLoadX / 100, r.GirtLoadY / 100, 100 * in.GirtSpan,
                         in.SectionIx, in.SectionIy, r.GirtDeflectionX, r.GirtDeflectionY);
@@ -119,7 +120,7 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     PrintLine(s, in16 + "短期 fb=" + fb + "N/cm2 (軽微な構造材の為)");
     const QString combined = in16 + "σb/fb＋σc/fc=" + F(100 * r.GirtMomentX, "0") + "/(" + F(in.SectionZx, "0.0")
                              + "×" + fb + ")＋" + N + "/(" + A + "×" + fc + ")=" + F(r.GirtCombinedRatio, "0.000");
-    RatioCheck(s, {}, combined, r.GirtCombinedRatio);
+    RatioCheck(s, {}, combined, r.CombinedVerdict());
 
     PrintLine(s, in16 + "δx=5Wx･L^4/384E･Ix");
     PrintLine(s, QStringLiteral("                   =(5×") + F(r.GirtLoadX / 100, "0.0000") + "×" + F(lk, "0.0#")

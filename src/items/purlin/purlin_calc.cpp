@@ -104,12 +104,12 @@ namespace {
 void Slope(const PurlinInputs& in, PurlinResults& r) {
     if (in.slopeMode == PurlinSlopeMode::Ratio) {
         r.PurlinSlopeRadians = std::atan(in.PurlinSlopeValue / 10);
-        r.PurlinSlopeAngle = r.PurlinSlopeRadians / PurlinPi * 180;
+        r.PurlinSlopeAngle = r.PurlinSlopeRadians / calc::kPi * 180;
     } else {
         r.PurlinSlopeAngle = in.PurlinSlopeValue;
     }
-    const double c = std::cos(PurlinPi * r.PurlinSlopeAngle / 180);
-    const double s = std::sin(PurlinPi * r.PurlinSlopeAngle / 180);
+    const double c = std::cos(calc::kPi * r.PurlinSlopeAngle / 180);
+    const double s = std::sin(calc::kPi * r.PurlinSlopeAngle / 180);
     const double Bh = in.PurlinPitch * c;
     r.PurlinSlopeCos = c;
     r.PurlinSlopeSin = s;
@@ -143,14 +143,9 @@ void WindCases(const PurlinInputs& in, PurlinResults& r) {
         r.PurlinWindPressureXSnow = c * g35 + B * W1;
         r.PurlinWindSuctionXSnow = c * g35 - B * W2;
         r.PurlinWindYSnow = s * g35;
-        r.PurlinLoad3X = std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindSuctionXNoSnow)
-                             ? r.PurlinWindPressureXNoSnow
-                             : r.PurlinWindSuctionXNoSnow;
-        r.PurlinLoad4X = std::fabs(r.PurlinWindPressureXSnow) >= std::fabs(r.PurlinWindSuctionXSnow)
-                             ? r.PurlinWindPressureXSnow
-                             : r.PurlinWindSuctionXSnow;
-        r.PurlinWindLoadY = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X) ? r.PurlinWindYNoSnow
-                                                                                 : r.PurlinWindYSnow;
+        r.PurlinLoad3X = LargerMagnitude(r.PurlinWindPressureXNoSnow, r.PurlinWindSuctionXNoSnow);
+        r.PurlinLoad4X = LargerMagnitude(r.PurlinWindPressureXSnow, r.PurlinWindSuctionXSnow);
+        r.PurlinWindLoadY = r.SpanWindFromLoad3() ? r.PurlinWindYNoSnow : r.PurlinWindYSnow;
     } else {
         r.PurlinLoad3X = r.PurlinLoad1X + B * W1;
         r.PurlinLoad4X = r.PurlinLoad1X - B * W2;
@@ -162,7 +157,7 @@ void WindCases(const PurlinInputs& in, PurlinResults& r) {
 void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
     const double L1 = in.PurlinSpan;
     // 4. Governing combination of the span.
-    r.PurlinSpanWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X);
+    r.PurlinSpanWindFromLoad3 = r.SpanWindFromLoad3();
     const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
     const Decision span = Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, wd,
                                  r.PurlinWindLoadY);
@@ -214,7 +209,7 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
         r.PurlinEavesYNoSnow = s * g0;
         r.PurlinEavesXSnow = c * g35 - B * W3;
         r.PurlinEavesYSnow = s * g35;
-        if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
+        if (r.EavesWithoutSnow()) {
             r.PurlinLoad5X = std::fabs(r.PurlinEavesXNoSnow);
             r.PurlinLoad5Y = r.PurlinEavesYNoSnow;
         } else {
@@ -227,7 +222,7 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
     }
 
     // 7. Governing combination of the eaves: ③ against ⑤, never ④.
-    r.PurlinEavesWindFromLoad3 = std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad5X);
+    r.PurlinEavesWindFromLoad3 = r.EavesWindFromLoad3();
     const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
     const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
     const Decision eaves =

@@ -10,6 +10,7 @@
 // Load combinations as the sheet numbers them: ① long term, ② snow, ③ and ④
 // the two wind cases, ⑤ the eaves wind case.
 
+#include "items/framework/calc_kit.h"
 #include "items/framework/load_cases.h"
 #include "items/framework/member_options.h"
 
@@ -33,7 +34,6 @@ inline constexpr double PurlinFbLongTerm = 15600.0;   // N/cm2
 inline constexpr double PurlinFsLongTerm = 9000.0;    // N/cm2
 inline constexpr double PurlinFbShortTerm = 23500.0;  // N/cm2
 inline constexpr double PurlinFsShortTerm = 13500.0;  // N/cm2
-inline constexpr double PurlinPi = 3.14159;           // the program's π, kept for stored cases
 
 struct PurlinInputs {
     PurlinSlopeMode slopeMode = PurlinSlopeMode::None;  // opt_A / opt_B, fields 14 / 15
@@ -144,6 +144,37 @@ struct PurlinResults {
     // writing them back always matches what was used.
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
+
+    // The verdicts, by the one rule on the values above: the ratio sums
+    // against 1, δ against L/n (L in cm, the span or the eaves length).
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(PurlinBendingRatioX + PurlinBendingRatioY); }
+    calc::Verdict ShearVerdict() const { return calc::RatioVerdict(PurlinShearRatioX + PurlinShearRatioY); }
+    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
+        return calc::CheckDeflection(PurlinDeflection, spanCm, PurlinDeflectionDivisor);
+    }
+    calc::Verdict EavesBendingVerdict() const {
+        return calc::RatioVerdict(PurlinEavesBendingRatioX + PurlinEavesBendingRatioY);
+    }
+    calc::Verdict EavesShearVerdict() const { return calc::RatioVerdict(PurlinEavesShearRatioX + PurlinEavesShearRatioY); }
+    calc::DeflectionCheck EavesDeflectionCheckOver(double lengthCm) const {
+        return calc::CheckDeflection(PurlinEavesDeflection, lengthCm, PurlinEavesDeflectionDivisor);
+    }
+
+    // The choices, from the combinations above. The wind case the span
+    // compares: ③ when |③| is at least |④|; the eaves: ③ against ⑤.
+    bool SpanWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad4X); }
+    bool EavesWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad5X); }
+    LoadGoverning SpanGoverning() const {
+        return GoverningLoad(PurlinLoad1X, PurlinLoad2X, SpanWindFromLoad3() ? PurlinLoad3X : PurlinLoad4X);
+    }
+    LoadGoverning EavesGoverning() const {
+        return GoverningLoad(PurlinLoad1X, PurlinLoad2X, EavesWindFromLoad3() ? PurlinLoad3X : PurlinLoad5X);
+    }
+    // Heavy-snow region: each wind line takes its candidate without snow
+    // when its magnitude is at least the one with 0.35 S.
+    bool PressureWithoutSnow() const { return calc::AtLeastAsLarge(PurlinWindPressureXNoSnow, PurlinWindPressureXSnow); }
+    bool SuctionWithoutSnow() const { return calc::AtLeastAsLarge(PurlinWindSuctionXNoSnow, PurlinWindSuctionXSnow); }
+    bool EavesWithoutSnow() const { return calc::AtLeastAsLarge(PurlinEavesXNoSnow, PurlinEavesXSnow); }
 };
 
 // Never divides by zero: a missing slope mode or support, a non-finite input or

@@ -4,7 +4,6 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/purlin/purlin_record.h"
@@ -26,7 +25,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](int tw) { return tw / 15.0; };
+        auto t = [](int tw) { return Pixels(tw); };
         // Roof section and slope triangle.
         p.drawLine(QPointF(t(120), t(1500)), QPointF(t(1800), t(900)));
         p.drawLine(QPointF(t(1200), t(1500)), QPointF(t(1800), t(1500)));
@@ -124,6 +123,10 @@ const GroupSpec kGroups[] = {
     {"frm1", 7500, 1860, 1575, 1215, kSupportControls},
     {"fra_s", 3960, 3840, 2955, 1695, {}},  // the six section families
 };
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {
+    {"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}, {"lbl9", {"lbl7", "lbl8", "lbl9"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
 
 // Editing: which events clear the shown results, and the Enter chain.
@@ -169,6 +172,7 @@ void Form3::build() {
     addOptions(eaves_, {"opt_ny", "opt_nn"});
     addOptions(support_, {"opt1", "opt2", "opt3"});
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
 
     opt("opt_A")->onClick = [this] { slopeMode(true); };
     opt("opt_B")->onClick = [this] { slopeMode(false); };
@@ -250,15 +254,14 @@ void Form3::GamenHyouji() {
     label("lbl2")->setCaption(Format(rb, "0.000"));
     label("lbl5")->setCaption(Format(rs, "0.000"));
     label("lbl8")->setCaption(Format(r.PurlinDeflection, "0.000"));
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb);
-    ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs);
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.PurlinDeflection, var(F_L1),
-                       r.PurlinDeflectionDivisor);
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), rb, r.BendingVerdict());
+    ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), rs, r.ShearVerdict());
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheckOver(100 * var(F_L1)));
 }
 
 void Form3::ClearResults() {
     for (const char* n : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form3::Syoukyo() {

@@ -78,7 +78,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     PrintLine(s, kIn28 + "wy=w･sin" + theta + "ﾟ=" + l2 + "×" + sin4 + "=" + F(r.PurlinLoad2Y, "0.00") + "N/m");
 
     const QString w1 = "＋" + F(Num(rec, F_W1), "0") + "×" + B + "=";
-    if (std::fabs(r.PurlinWindPressureXNoSnow) >= std::fabs(r.PurlinWindPressureXSnow)) {
+    if (r.PressureWithoutSnow()) {
         PrintLine(s, "               (風圧時)正圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "+W1･B");
         PrintLine(s, kIn30 + noSnowX + w1 + F(r.PurlinWindPressureXNoSnow, "0.00") + "N/m   ―――③");
     } else {
@@ -86,7 +86,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
         PrintLine(s, kIn30 + snowX + w1 + F(r.PurlinWindPressureXSnow, "0.00") + "N/m   ―――③");
     }
     const QString w2 = "－" + F(Num(rec, F_W2), "0") + "×" + B + "=";
-    if (std::fabs(r.PurlinWindSuctionXNoSnow) >= std::fabs(r.PurlinWindSuctionXSnow)) {
+    if (r.SuctionWithoutSnow()) {
         PrintLine(s, "                       負圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "-W2･B");
         PrintLine(s, kIn30 + noSnowX + w2 + F(r.PurlinWindSuctionXNoSnow, "0.00") + "N/m   ―――④");
     } else {
@@ -94,7 +94,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
         PrintLine(s, kIn30 + snowX + w2 + F(r.PurlinWindSuctionXSnow, "0.00") + "N/m   ―――④");
     }
     // wy follows the wind case that the span compares (③ or ④).
-    if (std::fabs(r.PurlinLoad3X) >= std::fabs(r.PurlinLoad4X))
+    if (r.SpanWindFromLoad3())
         PrintLine(s, kIn28 + "wy=(G+P)･sin" + theta + noSnowY + F(r.PurlinWindYNoSnow, "0.00") + "N/m");
     else
         PrintLine(s, kIn28 + "wy=((G+P)+0.35S)･sin" + theta + snowY + F(r.PurlinWindYSnow, "0.00") + "N/m");
@@ -102,7 +102,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     if (eaves) {
         PrintLine(s, kIn15 + "軒先部");
         const QString w3 = "－" + F(Num(rec, F_W3), "0") + "×" + B + "=";
-        if (std::fabs(r.PurlinEavesXNoSnow) >= std::fabs(r.PurlinEavesXSnow)) {
+        if (r.EavesWithoutSnow()) {
             PrintLine(s, "               (風圧時)負圧 wx=(G+P)･B･cos" + theta + "ﾟ" + "-W3･B");
             PrintLine(s, kIn30 + noSnowX + w3 + F(r.PurlinEavesXNoSnow, "0.00") + "N/m  ―――⑤");
             PrintLine(s, kIn28 + "wy=(G+P)･B･sin" + theta + noSnowY + F(r.PurlinEavesYNoSnow, "0.00") + "N/m");
@@ -117,7 +117,7 @@ void HeavySnowLoadLines(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
 // Section name, Ix..Zy, fb as the calculation chose it, the bending stresses
 // and the bending check; the same on both pages.
 void SectionAndBending(DrawingSurface& s, const CaseRecord& rec, bool longTerm, double fb, double mx, double my,
-                       double sigmaX, double sigmaY, double ratio) {
+                       double sigmaX, double sigmaY, double ratio, calc::Verdict verdict) {
     const QString Zx = F(Num(rec, F_Zx), "0.0#"), Zy = F(Num(rec, F_Zy), "0.0#");
     PrintLine(s, kIn16 + "使用材料 " + Text(rec, F_Name));
     PrintLine(s, kIn16 + "――――――――――――――――――――――――");
@@ -126,7 +126,7 @@ void SectionAndBending(DrawingSurface& s, const CaseRecord& rec, bool longTerm, 
     Empty(s);
     PrintLine(s, kIn16 + "fb=" + F(fb, "0")
                 + (longTerm ? "N/cm2 (長期)(軽微な構造材の為)" : "N/cm2 (短期)(軽微な構造材の為)"));
-    BendingCheck(s, mx, my, Num(rec, F_Zx), Num(rec, F_Zy), sigmaX, sigmaY, fb, ratio);
+    BendingCheck(s, mx, my, Num(rec, F_Zx), Num(rec, F_Zy), sigmaX, sigmaY, fb, ratio, verdict);
 }
 
 }  // namespace
@@ -163,8 +163,8 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
         HeavySnowLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
-    const QString sentence = GoverningSentence(r.PurlinLoad1X, r.PurlinLoad2X, r.PurlinLoad3X, r.PurlinLoad4X,
-                                               QStringLiteral("③"), QStringLiteral("④"));
+    const QString sentence = GoverningSentence(r.SpanGoverning(), r.SpanWindFromLoad3(), QStringLiteral("③"),
+                                               QStringLiteral("④"));
     if (!sentence.isEmpty()) PrintLine(s, sentence);
     PrintLine(s, kIn16 + "―――――――――――――――――――――――――");
     Empty(s);
@@ -174,19 +174,20 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     Empty(s);
 
     SectionAndBending(s, rec, r.PurlinSpanLongTerm, r.PurlinAllowableBending, r.PurlinMomentX, r.PurlinMomentY,
-                      r.PurlinBendingStressX, r.PurlinBendingStressY, r.PurlinBendingRatioX + r.PurlinBendingRatioY);
+                      r.PurlinBendingStressX, r.PurlinBendingStressY, r.PurlinBendingRatioX + r.PurlinBendingRatioY,
+                      r.BendingVerdict());
 
     // After the recomputation the record's shear areas are the ones used.
     ShearAreaLines(s, kIn16, ShearShapeOf(in.family), Num(rec, F_H), Num(rec, F_Bs), Num(rec, F_C),
                    Num(rec, F_T1), Num(rec, F_T2), r.SectionShearAreaX, r.SectionShearAreaY);
     ShearCheck(s, r.PurlinShearX, r.PurlinShearY, r.SectionShearAreaX, r.SectionShearAreaY, r.PurlinShearStressX,
-               r.PurlinShearStressY, r.PurlinAllowableShear, r.PurlinShearRatioX + r.PurlinShearRatioY);
+               r.PurlinShearStressY, r.PurlinAllowableShear, r.PurlinShearRatioX + r.PurlinShearRatioY, r.ShearVerdict());
 
     const double lengthCm = 100 * in.PurlinSpan;
     SpanDeflectionLines(s, SpanCount(in.support), 0.01 * r.PurlinDesignLoadX, 0.01 * r.PurlinDesignLoadY, lengthCm,
                         in.SectionIx, in.SectionIy, r.PurlinDeflectionX, r.PurlinDeflectionY);
     DeflectionSumLine(s, r.PurlinDeflectionX, r.PurlinDeflectionY, r.PurlinDeflection);
-    DeflectionVerdict(s, lengthCm, r.PurlinDeflectionDivisor, r.PurlinDeflection);
+    DeflectionVerdict(s, lengthCm, r.DeflectionCheckOver(lengthCm));
 }
 
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r) {
@@ -205,7 +206,7 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     // check: it keeps only its title and sketch.
     if (!r.valid || !in.eaves) return;
 
-    const QString sentence = GoverningSentence(r.PurlinLoad1X, r.PurlinLoad2X, r.PurlinLoad3X, r.PurlinLoad5X,
+    const QString sentence = GoverningSentence(r.EavesGoverning(), r.EavesWindFromLoad3(),
                                                QStringLiteral("③"), QStringLiteral("⑤"));
     if (!sentence.isEmpty()) PrintLine(s, sentence);
     PrintLine(s, kIn16 + "――――――――――――――――――――――――――");
@@ -222,10 +223,10 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
 
     SectionAndBending(s, rec, r.PurlinEavesLongTerm, r.PurlinEavesAllowableBending, r.PurlinEavesMomentX,
                       r.PurlinEavesMomentY, r.PurlinEavesBendingStressX, r.PurlinEavesBendingStressY,
-                      r.PurlinEavesBendingRatioX + r.PurlinEavesBendingRatioY);
+                      r.PurlinEavesBendingRatioX + r.PurlinEavesBendingRatioY, r.EavesBendingVerdict());
     ShearCheck(s, r.PurlinEavesShearX, r.PurlinEavesShearY, r.SectionShearAreaX, r.SectionShearAreaY,
                r.PurlinEavesShearStressX, r.PurlinEavesShearStressY, r.PurlinEavesAllowableShear,
-               r.PurlinEavesShearRatioX + r.PurlinEavesShearRatioY);
+               r.PurlinEavesShearRatioX + r.PurlinEavesShearRatioY, r.EavesShearVerdict());
 
     const QString wxc = F(0.01 * r.PurlinEavesDesignLoadX, "0.0000");
     const QString wyc = F(0.01 * r.PurlinEavesDesignLoadY, "0.0000");
@@ -237,7 +238,7 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn16 + "δy=wy･L^4/8E･Iy");
     PrintLine(s, kIn19 + "=(" + wyc + "×" + L + "^4)/(8×2.05×10^7×" + F(in.SectionIy, "0.0") + ")=" + dy + "cm");
     DeflectionSumLine(s, r.PurlinEavesDeflectionX, r.PurlinEavesDeflectionY, r.PurlinEavesDeflection);
-    DeflectionVerdict(s, lengthCm, r.PurlinEavesDeflectionDivisor, r.PurlinEavesDeflection);
+    DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
 }
 
 std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }

@@ -1,6 +1,7 @@
 #include "items/secondarybeam/secondarybeam_calc.h"
 
 #include "items/framework/calc_kit.h"
+#include "items/framework/member_options.h"
 
 #include <cmath>
 
@@ -76,9 +77,10 @@ void SectionStep(const BeamInputs& in, BeamResults& r) {
     const double H = in.SectionDepth, B = in.SectionWidth, C = in.SectionLip;
     const double t1 = in.SectionWebThickness, t2 = in.SectionFlangeThickness;
     r.SectionFlangeArea = B * t2;
-    r.BucklingBendingStress = 8900 * r.SectionFlangeArea / ((r.BucklingLength * 100) * H);
-    r.BendingStressCapped = r.BucklingBendingStress > BeamFbCap;
-    r.AllowableBendingStress = r.BendingStressCapped ? BeamFbCap : r.BucklingBendingStress;
+    const calc::CappedFb fb = calc::CapFb(8900 * r.SectionFlangeArea / ((r.BucklingLength * 100) * H));
+    r.BucklingBendingStress = fb.uncapped;
+    r.BendingStressCapped = fb.capped;
+    r.AllowableBendingStress = fb.value;
     switch (in.web) {
         case BeamWeb::Rolled: r.SectionShearArea = (H - 2 * t2) * t1 * 0.75; break;
         case BeamWeb::Angle: r.SectionShearArea = (H - t2) * t1 * 0.75; break;
@@ -114,13 +116,15 @@ void Uniform(const BeamInputs& in, BeamResults& r) {
     const double w = in.UniformLoad, L = in.BeamSpan;
     const double EI = BeamYoung * in.SectionIx;
     switch (in.type) {
-        case BeamType::Simple:
-            r.UniformMomentC = w * L * L / 8;
-            r.UniformShearA = w * L / 2;
+        case BeamType::Simple: {
+            const SpanCoefficients& k = *SpanCoefficientsFor(1);
+            r.UniformMomentC = w * L * L / k.moment;
+            r.UniformShearA = w * L / k.shearOver;
             r.UniformMomentMax = r.UniformMomentC;
             r.UniformShearMax = r.UniformShearA;
-            r.UniformDeflection = 5 * (w * 10) * std::pow(L * 100, 4) / (384 * EI);
+            r.UniformDeflection = k.deflection * (w * 10) * std::pow(L * 100, 4) / (k.deflectionOver * EI);
             break;
+        }
         case BeamType::Cantilever:
             r.UniformMomentA = w * L * L / 2;
             r.UniformShearA = w * L;
@@ -128,15 +132,18 @@ void Uniform(const BeamInputs& in, BeamResults& r) {
             r.UniformShearMax = r.UniformShearA;
             r.UniformDeflection = (w * 10) * std::pow(L * 100, 4) / (8 * EI);
             break;
-        case BeamType::FixedPinned:
-            r.UniformMomentA = w * L * L / 8;
+        case BeamType::FixedPinned: {
+            // One span of the two-span beam.
+            const SpanCoefficients& k = *SpanCoefficientsFor(2);
+            r.UniformMomentA = w * L * L / k.moment;
             r.UniformMomentC = 9 * w * L * L / 128;
-            r.UniformShearA = 5 * w * L / 8;
+            r.UniformShearA = k.shear * w * L / k.shearOver;
             r.UniformShearB = 3 * w * L / 8;
             r.UniformMomentMax = r.UniformMomentA >= r.UniformMomentC ? r.UniformMomentA : r.UniformMomentC;
             r.UniformShearMax = r.UniformShearA >= r.UniformShearB ? r.UniformShearA : r.UniformShearB;
-            r.UniformDeflection = (w * 10) * std::pow(L * 100, 4) / (185 * EI);
+            r.UniformDeflection = k.deflection * (w * 10) * std::pow(L * 100, 4) / (k.deflectionOver * EI);
             break;
+        }
         case BeamType::None: break;
     }
     StressChecks(in, r.UniformMomentMax, r.UniformShearMax, r);
@@ -189,7 +196,10 @@ bool Point(const BeamInputs& in, BeamResults& r) {
                 (P1 * 1e3) * (b * 100) * std::pow(base, 1.5) / (9 * std::sqrt(3.0) * EI * (L * 100));
         } else {
             double re = 0;
-            for (int i = 0; i < n; ++i) re += (g.P[i] * 1e3) * std::sin(3.14159 * (x[i] * 100) / (L * 100));
+            for (int i = 0; i < n; ++i) {
+                r.PointSine[i] = std::sin(calc::kPi * (x[i] * 100) / (L * 100));
+                re += (g.P[i] * 1e3) * r.PointSine[i];
+            }
             r.EquivalentCentralLoad = re;
             r.PointDeflection = re * std::pow(L * 100, 3) / (48 * EI);
         }
@@ -267,7 +277,7 @@ BeamResults AnalyseBeam(const BeamInputs& in) {
     if (in.load == BeamLoad::Combined) Combined(in, r);
 
     r.DeflectionDivisor = in.type == BeamType::Cantilever ? 250 : 300;
-    r.DeflectionLimit = in.BeamSpan * 100 / r.DeflectionDivisor;
+    r.DeflectionLimit = calc::CheckDeflection(r.BeamDeflection, in.BeamSpan * 100, r.DeflectionDivisor).limit;
     if (!calc::AllPrintable({r.BucklingBendingStress, r.AllowableBendingStress, r.BendingStress, r.BendingRatio, r.ShearStress, r.ShearRatio,
                  r.BeamDeflection, r.BoltRatio, r.UniformMomentMax, r.PointMomentMax, r.CombinedMomentMax,
                  r.EquivalentCentralLoad, r.SectionShearArea, r.SectionFlangeArea}) ||

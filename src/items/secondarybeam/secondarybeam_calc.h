@@ -9,6 +9,8 @@
 // equivalent central load N.
 #include <QString>
 
+#include "items/framework/calc_kit.h"
+
 enum class BeamType { None, Simple, Cantilever, FixedPinned };  // FixedPinned: only ever from a file
 enum class BeamLoad { None, Uniform, Point, Combined };
 enum class BeamTerm { None, Long, Short };
@@ -16,7 +18,6 @@ enum class BeamTerm { None, Long, Short };
 enum class BeamWeb { None, Rolled, Angle, LippedChannel, TwoLippedChannels };
 
 inline constexpr double BeamYoung = 2.05e7;        // N/cm2
-inline constexpr double BeamFbCap = 15.6;          // kN/cm2
 inline constexpr double BeamFsLong = 9000e-3;      // kN/cm2
 inline constexpr double BeamFsShort = 13500e-3;    // kN/cm2
 inline constexpr double BeamBoltStress = 15000e-3; // kN/cm2, one friction plane
@@ -92,6 +93,7 @@ struct BeamResults {
     double PointDeflection = 0;
     double PointShorterPart = 0;        // b of one load on a simple beam (m)
     double EquivalentCentralLoad = 0;   // RE (N)
+    double PointSine[3] = {0, 0, 0};    // sin(π·x/L) of each load in RE
 
     double CombinedMomentA = 0, CombinedMomentC = 0, CombinedMomentMax = 0;
     double CombinedShearA = 0, CombinedShearB = 0, CombinedShearMax = 0;
@@ -100,7 +102,7 @@ struct BeamResults {
     double SectionFlangeArea = 0;       // Af (cm2)
     double SectionShearArea = 0;        // Aw (cm2)
     double BucklingBendingStress = 0;   // 8900·Af/(Lb·h) before the cap (kN/cm2)
-    bool BendingStressCapped = false;   // that value lay above BeamFbCap, which fb takes
+    bool BendingStressCapped = false;   // that value lay above calc::kFbCap, which fb takes
     double AllowableBendingStress = 0;  // fb (kN/cm2)
     double BendingStress = 0, BendingRatio = 0;
     double ShearStress = 0, ShearRatio = 0;
@@ -110,6 +112,13 @@ struct BeamResults {
     bool HasBolts = false;       // beams on two supports only
     double DesignShear = 0;      // the shear the bolts carry (kN)
     double BoltRatio = 0;        // n
+
+    // The verdicts, by the one rule on the values above: each ratio against
+    // 1, δ against its limit.
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(BendingRatio); }
+    calc::Verdict ShearVerdict() const { return calc::RatioVerdict(ShearRatio); }
+    calc::Verdict DeflectionVerdict() const { return calc::VerdictOf(BeamDeflection, DeflectionLimit); }
+    calc::DeflectionCheck DeflectionCheck() const { return {DeflectionDivisor, DeflectionLimit, DeflectionVerdict()}; }
 };
 
 // Lateral buckling length: L under a uniform load alone, else the longest

@@ -8,7 +8,6 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/secondarybeam/secondarybeam_record.h"
@@ -202,6 +201,10 @@ const GroupSpec kGroups[] = {
     {"Frame1", 60, 4920, 2595, 1875, kFamilyControls},
 };
 // Thirty slots in three columns.
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {
+    {"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}, {"lbl9", {"lbl7", "lbl8", "lbl9"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 5760,
                             .buttonsTop = 3300,
                             .saveWidth = 1695,
@@ -276,6 +279,7 @@ void Form11::build() {
 
     buildSketch();
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     PlaceTwips(cmd("cmd2"), 7020, 6900, 915, 375);
     PlaceTwips(cmd("cmd3"), 7920, 6900, 1095, 375);
     // Emptying the σb/fb value runs nothing here: the item file goes only on
@@ -567,7 +571,7 @@ bool Form11::CheckInputs() {
     if (!beamType_.selected()) return refuse(kNoBeamType, opt("opt1")->button());
     if (!loadType_.selected()) return refuse(QStringLiteral("荷重の種類を選択してください。"), opt("opt4")->button());
     const bool uniformOnly = on("opt4");
-    const int pointCount = on("opt_p3") ? 3 : on("opt_p2") ? 2 : on("opt_p1") ? 1 : 0;
+    const int pointCount = PointCountFromOptions(on("opt_p1"), on("opt_p2"), on("opt_p3"));
     const LoadChecks load = LoadChecksFor(uniformOnly, pointCount);
     if (!checkBoxes(load.uniform)) return false;
     if (!uniformOnly) {
@@ -624,17 +628,15 @@ void Form11::GamenHyouji() {
         ClearResults();
         return;
     }
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.BendingRatio);
-    ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.ShearRatio);
-    const QString limit = QStringLiteral("L/%1").arg(r.DeflectionDivisor);
-    ShowTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.BeamDeflection <= r.DeflectionLimit,
-             Format(r.BeamDeflection, "0.000"), QStringLiteral("cm < ") + limit + QStringLiteral(" ∴O.K"),
-             QStringLiteral("cm > ") + limit + QStringLiteral(" ∴NG"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.BendingRatio, r.BendingVerdict());
+    ShowRatioTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.ShearRatio, r.ShearVerdict());
+    label("lbl8")->setCaption(Format(r.BeamDeflection, "0.000"));
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheck());
 }
 
 void Form11::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4", "lbl7"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form11::Syoukyo() {

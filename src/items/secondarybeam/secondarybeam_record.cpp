@@ -49,7 +49,7 @@ QString ValidateRecord(const CaseRecord& r) {
 
 QString CheckStoredInputs(const CaseRecord& r) {
     auto on = [&r](int field) { return RecordOn(r, field); };
-    const int pointCount = on(F_OptP3) ? 3 : on(F_OptP2) ? 2 : on(F_OptP1) ? 1 : 0;
+    const int pointCount = PointCountFromOptions(on(F_OptP1), on(F_OptP2), on(F_OptP3));
     const LoadChecks load = LoadChecksFor(on(F_Opt4), pointCount);
     QString bad = FirstStoredInputFailure(r, {kHeadChecks, load.uniform, load.points, kSpanChecks, load.spacings});
     if (bad.isEmpty() && !load.spacings.empty()) {

@@ -7,11 +7,15 @@
 // moments kNm, forces kN, section values cm3 and cm4, stresses kN/cm2,
 // deflections cm.
 
+#include "items/framework/calc_kit.h"
+
 // The snow choice as the two options and the heavy-snow tick give it.
 enum class StairSnow { NoChoice, None, Snow, HeavySnow };
 
 // opt_S1 wins over opt_S2; the heavy-snow tick counts only as 0 or 1.
 StairSnow StairSnowFromOptions(bool noSnow, bool snow, double heavyTick);
+
+inline constexpr int StairDeflectionDivisor = 300;  // L/300
 
 struct StairInputs {
     StairSnow snow = StairSnow::NoChoice;
@@ -55,9 +59,15 @@ struct StairResults {
 
     double fb() const;   // allowable bending stress of the governing load (kN/cm2)
     double fso() const;  // allowable shear stress of the bolts (kN/cm2)
-    double DeflectionLimit() const { return 100.0 * StairTotalLength / 300.0; }  // L/300 in cm
-    bool BendingOk() const { return StairBendingRatio <= 1.0; }
-    bool DeflectionOk() const { return StairDeflection <= DeflectionLimit(); }
+    // The verdicts, by the one rule on the values above: σb/fb against 1, δ
+    // against L/300.
+    calc::Verdict BendingVerdict() const { return calc::RatioVerdict(StairBendingRatio); }
+    calc::DeflectionCheck Deflection() const {
+        return calc::CheckDeflection(StairDeflection, 100.0 * StairTotalLength, StairDeflectionDivisor);
+    }
+    double DeflectionLimit() const { return Deflection().limit; }  // L/300 in cm
+    bool BendingOk() const { return BendingVerdict() == calc::Verdict::Ok; }
+    bool DeflectionOk() const { return Deflection().verdict == calc::Verdict::Ok; }
     int BoltsRequired() const;  // whole part of n plus one, also for a whole n
 };
 

@@ -4,7 +4,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
+#include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/stair/stair_record.h"
 #include "items/stair/stair_sheet.h"
@@ -27,7 +27,7 @@ protected:
         QPainter p(this);
         p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
         const QPointF origin = pos();
-        auto t = [&](double x, double y) { return QPointF(x / 15.0, y / 15.0) - origin; };
+        auto t = [&](double x, double y) { return QPointF(Pixels(x), Pixels(y)) - origin; };
         auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(t(x1, y1), t(x2, y2)); };
         auto text = [&](double x, double y, const char* s) {
             p.drawText(QRectF(t(x, y), QSizeF(60, 16)), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(s));
@@ -132,6 +132,9 @@ const ControlSpec kSnowControls[] = {
     {"chk_yuki", CtlKind::Tick, 1920, 780, 1095, 195, "多雪区域"},
 };
 const GroupSpec kGroups[] = {{"Frame2", 3900, 1320, 3255, 1035, kSnowControls}};
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {{"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 7320, .slotTop = 4380, .printTop = 6900};
 
 // Editing: the two Enter chains, which events clear the results, and the
@@ -174,6 +177,7 @@ void Form9::build() {
     opt("opt_S1")->onClick = [this] { snowChosen(false); };
     opt("opt_S2")->onClick = [this] { snowChosen(true); };
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     wire(kEditing);
     orderTabs(kTabOrder);
 }
@@ -215,14 +219,13 @@ void Form9::GamenHyouji() {
     }
     label("lbl2")->setCaption(Format(r.StairBendingRatio, "0.000"));
     label("lbl5")->setCaption(Format(r.StairDeflection, "0.000"));
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StairBendingRatio);
-    ShowTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeflectionOk(), label("lbl5")->caption(),
-             QStringLiteral("cm < L/300 ∴O.K"), QStringLiteral("cm > L/300 ∴NG"));
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StairBendingRatio, r.BendingVerdict());
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.Deflection());
 }
 
 void Form9::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl1", "lbl4"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form9::Syoukyo() {

@@ -78,15 +78,16 @@ StudResults CalculateStud(const StudInputs& in) {
     if (!Positive(r.StudAllowableCompressiveStress)) return Refuse(StudFault::NotFinite);
 
     if (IsClosedStudFamily(in.family)) {
-        r.StudAllowableBendingStress = StudFbMax;
+        r.StudAllowableBendingStress = calc::kFbCap;
     } else {
         if (!Positive(in.SectionDepth)) return Refuse(StudFault::Depth);
         const double af = FlangeArea(in);
         if (!Positive(af)) return Refuse(StudFault::FlangeArea);
         r.flangeAreaComputed = true;
         r.SectionFlangeArea = af;
-        r.StudBendingStressUncapped = 8900 * af / (100 * Lk * in.SectionDepth);
-        r.StudAllowableBendingStress = r.StudBendingStressUncapped > StudFbMax ? StudFbMax : r.StudBendingStressUncapped;
+        const calc::CappedFb fb = calc::CapFb(8900 * af / (100 * Lk * in.SectionDepth));
+        r.StudBendingStressUncapped = fb.uncapped;
+        r.StudAllowableBendingStress = fb.value;
         if (!Positive(r.StudAllowableBendingStress)) return Refuse(StudFault::FlangeArea);
     }
 

@@ -8,14 +8,14 @@
 // cm2, cm3, cm4; N and Q in N, w in N/m, M in Nm, fc in N/cm2, fb in kN/cm2,
 // δ in cm.
 
+#include "items/framework/calc_kit.h"
+
 // The five section families of the form, in the order their options are
 // tested. Open sections buckle laterally; closed ones take fb = 15.6.
 enum class StudFamily { None, HSection, SquareTube, LippedChannel, TwoChannelsI, TwoChannelsBox };
 
 StudFamily StudFamilyFromOptions(bool h, bool k1, bool rm, bool rm1, bool rm2);
 bool IsClosedStudFamily(StudFamily family);
-
-inline constexpr double StudFbMax = 15.6;  // kN/cm2, long-term
 
 struct StudInputs {
     StudFamily family = StudFamily::None;
@@ -78,6 +78,14 @@ struct StudResults {
     bool flangeAreaComputed = false;
     double SectionFlangeArea = 0;
     double StudBendingStressUncapped = 0;  // fb0 (kN/cm2)
+
+    // The verdicts, by the one rule on the values above: the combined ratio
+    // against 1, δ against H/n (H in cm); and whether fb0 was capped.
+    calc::Verdict CombinedVerdict() const { return calc::RatioVerdict(StudCombinedRatio); }
+    calc::DeflectionCheck DeflectionCheckOver(double heightCm) const {
+        return calc::CheckDeflection(StudDeflection, heightCm, StudDeflectionDivisor);
+    }
+    bool FbCapped() const { return calc::CapFb(StudBendingStressUncapped).capped; }
 };
 
 // Never divides by zero: a missing family, a negative length or load, Lk not

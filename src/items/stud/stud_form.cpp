@@ -4,7 +4,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/palette.h"
+#include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/stud/stud_record.h"
 #include "items/stud/stud_sheet.h"
@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](double tw) { return tw / 15.0; };
+        auto t = [](double tw) { return Pixels(tw); };
         const QPen plain(Qt::black, 1);
         QPen dashDot(Qt::black, 1, Qt::DashDotLine);
         QPen dotted(Qt::black, 1, Qt::DotLine);
@@ -164,6 +164,9 @@ const ControlSpec kSectionControls[] = {
     {"cbo1", CtlKind::List, 120, 1860, 2715, 315, "", kGothic, 9.75},
 };
 const GroupSpec kGroups[] = {{"Frame1", 3960, 3240, 2955, 2295, kSectionControls, kPGothic, 9}};
+// The checks on the screen: each verdict label with the labels in its colour.
+const VerdictLabels kVerdicts[] = {{"lbl3", {"lbl1", "lbl2", "lbl3"}}, {"lbl6", {"lbl4", "lbl5", "lbl6"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
 // Editing: a click or a key clears the shown results; typing in the width
@@ -201,6 +204,7 @@ void Form5::build() {
     }
     sections_.init(this, list("cbo1"), choices, kFamilies);
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     wireEditing();
 
     // Load.
@@ -258,12 +262,11 @@ void Form5::GamenHyouji() {
         ClearResults();
         return;
     }
-    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StudCombinedRatio);
+    ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StudCombinedRatio, r.CombinedVerdict());
     label("lbl5")->setCaption(Format(r.StudDeflection, "0.000"));
     // Without a limit row there is no verdict, not an earlier one.
     if (!r.StudDeflectionDivisor) label("lbl6")->setCaption(QString());
-    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflection, var(F_H),
-                       r.StudDeflectionDivisor);
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeflectionCheckOver(100 * var(F_H)));
 }
 
 void Form5::emptyResultCaptions() {
@@ -272,7 +275,7 @@ void Form5::emptyResultCaptions() {
 
 void Form5::ClearResults() {
     emptyResultCaptions();
-    for (const char* n : {"lbl1", "lbl4"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form5::Syoukyo() {

@@ -80,19 +80,19 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
         const QString line = in16 + "fb=8900･Af/Lk･h=(8900×" + F(r.SectionFlangeArea, "0.000") + ")/(" + F(lk, "0.0")
                              + "×" + F(in.SectionDepth, "0.0") + ")=" + F(fb0, "0.000") + "kN/cm2" + "="
                              + F(1000 * fb0, "0") + "N/cm2";
-        PrintLine(s, fb0 > StudFbMax ? line + " ---> 15600N/cm2" : line);
+        PrintLine(s, r.FbCapped() ? line + " ---> 15600N/cm2" : line);
     }
 
     const QString combined = in16 + "σb/fb＋σc/fc=" + F(100 * r.StudMoment, "0") + "/(" + Zx + "×" + fb + "×1.5)＋"
                              + N + "/(" + A + "×" + F(r.StudAllowableCompressiveStress, "0") + ")="
                              + F(r.StudCombinedRatio, "0.000");
-    RatioCheck(s, {}, combined, r.StudCombinedRatio);
+    RatioCheck(s, {}, combined, r.CombinedVerdict());
 
     PrintLine(s, in16 + "δ=5w･Lk^4/384E･Ix");
     PrintLine(s, Indent(19) + "=(5×" + F(r.StudWindLineLoad / 100, "0.0000") + "×" + F(lk, "0.0") + "^4)/(384×2.05×10^7×"
                 + F(in.SectionIx, "0.0") + ")=" + F(r.StudDeflection, "0.000") + "cm");
     const int n = r.StudDeflectionDivisor;
-    DeflectionVerdict(s, 100 * in.StudHeight, n, r.StudDeflection, n == 300 ? "0.0" : "0.0#");
+    DeflectionVerdict(s, 100 * in.StudHeight, r.DeflectionCheckOver(100 * in.StudHeight), n == 300 ? "0.0" : "0.0#");
 }
 
 std::array<StudResults, 11>& StudResultArrays() { return JobResultArrays<StudResults, 11>(); }

@@ -67,9 +67,9 @@ void Stresses(const WindBeamInputs& in, WindBeamResults& r) {
     r.WindBeamShearY = wy * L / 2;
 
     // Lateral-torsional buckling of the strong axis, Lb in cm.
-    const double fb = 8900 * r.SectionFlangeArea / (Lb * 100 * in.SectionDepth);
-    r.WindBeamBucklingStress = fb;
-    r.WindBeamAllowableBendingStress = fb > WindBeamFbCap ? WindBeamFbCap : fb;
+    const calc::CappedFb fb = calc::CapFb(8900 * r.SectionFlangeArea / (Lb * 100 * in.SectionDepth));
+    r.WindBeamBucklingStress = fb.uncapped;
+    r.WindBeamAllowableBendingStress = fb.value;
 
     r.WindBeamBendingStressX = 100 * r.WindBeamMomentX / in.SectionZx;
     r.WindBeamBendingStressY = 100 * r.WindBeamMomentY / in.SectionZy;

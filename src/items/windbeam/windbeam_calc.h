@@ -9,7 +9,8 @@
 // cm, cm2, cm3, cm4; line loads N/m, moments Nm, forces N, stresses N/cm2
 // except fb (kN/cm2), deflections cm.
 
-inline constexpr double WindBeamFbCap = 15.6;        // kN/cm2
+#include "items/framework/calc_kit.h"
+
 inline constexpr double WindBeamFbyLong = 15600.0;   // N/cm2, weak axis, long term
 inline constexpr double WindBeamFsLong = 9000.0;     // N/cm2
 inline constexpr double WindBeamFbyShort = 23400.0;  // 1.5 × 15600
@@ -89,6 +90,20 @@ struct WindBeamResults {
     double SectionFlangeArea = 0;
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
+
+    // The verdicts, by the one rule on the values above: each ratio against
+    // 1 (the screen's weigh both terms), δ against L/n (L in cm); and
+    // whether fb was capped.
+    calc::Verdict BendingVerdictLong() const { return calc::RatioVerdict(WindBeamBendingRatioLong); }
+    calc::Verdict BendingVerdictShort() const { return calc::RatioVerdict(WindBeamBendingRatioShort); }
+    calc::Verdict ShearVerdictLong() const { return calc::RatioVerdict(WindBeamShearRatioLong); }
+    calc::Verdict ShearVerdictShort() const { return calc::RatioVerdict(WindBeamShearRatioShort); }
+    calc::Verdict BendingVerdict() const { return calc::AllPass({BendingVerdictLong(), BendingVerdictShort()}); }
+    calc::Verdict ShearVerdict() const { return calc::AllPass({ShearVerdictLong(), ShearVerdictShort()}); }
+    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
+        return calc::CheckDeflection(WindBeamDeflection, spanCm, WindBeamDeflectionDivisor);
+    }
+    bool FbCapped() const { return calc::CapFb(WindBeamBucklingStress).capped; }
 };
 
 // The short-term check governs only when its bending ratio is the larger;

@@ -142,6 +142,12 @@ const ControlSpec kSectionControls[] = {
     {"cbo1", CtlKind::List, 120, 1080, 2715, 315, "", kGothic, 9.75},
 };
 const GroupSpec kGroups[] = {{"fra_s", 3960, 3240, 2955, 1575, kSectionControls, kPGothic, 9}};
+// The checks on the screen: each verdict label with the labels in its colour.
+// The term label above both rows takes the shear check's colour.
+const VerdictLabels kVerdicts[] = {{"lbl4", {"lbl2", "lbl3", "lbl4"}},
+                                   {"lbl7", {"lbl1", "lbl5", "lbl6", "lbl7"}},
+                                   {"lbl10", {"lbl8", "lbl9", "lbl10"}}};
+
 constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 7320, .slotTop = 3780, .printTop = 6900};
 
 // Editing: the § box and the mark clear only on a click; the number boxes
@@ -178,6 +184,7 @@ void Form6::build() {
     sections_.init(this, list("cbo1"), {{opt("opt_h"), SectionFamily::h, 13}, {opt("opt_m"), SectionFamily::m, 8}},
                    {SectionFamily::h, SectionFamily::m});
     buildCaseControls(kSlots);
+    showsVerdicts(kVerdicts);
     wire(kEditing);
 
     // Load: the H-sections with the narrow 200 × 100 chosen, limit 1/300.
@@ -235,21 +242,16 @@ void Form6::GamenHyouji() {
     const double shear = shortTerm ? r.WindBeamShearRatioShort : r.WindBeamShearRatioLong;
     label("lbl3")->setCaption(Format(bending, "0.000"));
     label("lbl9")->setCaption(Format(r.WindBeamDeflection, "0.000"));
-    // Each verdict weighs both terms; lbl1 ends in the shear verdict's colour.
-    const QString ok = QStringLiteral("< 1 ∴O.K"), ng = QStringLiteral("> 1 ∴NG");
-    const bool bendingOk = r.WindBeamBendingRatioLong <= 1 && r.WindBeamBendingRatioShort <= 1;
-    ShowTrio(label("lbl2"), label("lbl3"), label("lbl4"), bendingOk, Format(bending, "0.000"), ok, ng);
-    label("lbl1")->setForeColor(bendingOk ? kColorOk : kColorNg);
-    const bool shearOk = r.WindBeamShearRatioLong <= 1 && r.WindBeamShearRatioShort <= 1;
-    ShowTrio(label("lbl5"), label("lbl6"), label("lbl7"), shearOk, Format(shear, "0.000"), ok, ng);
-    label("lbl1")->setForeColor(shearOk ? kColorOk : kColorNg);
-    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.WindBeamDeflection, var(F_L),
-                       r.WindBeamDeflectionDivisor);
+    // Each verdict weighs both terms; lbl1 is in the shear verdict's colour.
+    ShowRatioTrio(label("lbl2"), label("lbl3"), label("lbl4"), bending, r.BendingVerdict());
+    ShowRatioTrio(label("lbl5"), label("lbl6"), label("lbl7"), shear, r.ShearVerdict());
+    showVerdictColour("lbl7", r.ShearVerdict());
+    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.DeflectionCheckOver(100 * var(F_L)));
 }
 
 void Form6::ClearResults() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
-    for (const char* n : {"lbl2", "lbl5", "lbl8"}) label(n)->setForeColor(kColorOk);
+    showNoVerdicts();
 }
 
 void Form6::Syoukyo() {

@@ -11,10 +11,10 @@ using namespace windbeam;
 
 namespace {
 
-// A check whose last line carries the verdict: O.K up to 1, NG above (every
-// line of it in the failure colour), the unrounded ratio deciding.
-void Verdict(DrawingSurface& s, std::vector<QString> lines, double ratio) {
-    if (ratio <= 1) {
+// A check whose last line carries the calculation's verdict: O.K, or NG
+// with every line of it in the failure colour.
+void Verdict(DrawingSurface& s, std::vector<QString> lines, calc::Verdict verdict) {
+    if (verdict == calc::Verdict::Ok) {
         lines.back() += QStringLiteral(" < 1 ∴O.K");
         for (const QString& l : lines) PrintLine(s, l);
     } else {
@@ -40,11 +40,11 @@ void ShearLines(DrawingSurface& s, const WindBeamInputs& in, const WindBeamResul
     PrintLine(s, in16 + "τy=Qy/Awy=" + F(r.WindBeamShearY, "0.00") + "/" + awy + "=" + ty + "N");
     Verdict(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
                 F(r.WindBeamShearRatioLong, "0.000")},
-            r.WindBeamShearRatioLong);
+            r.ShearVerdictLong());
     Verdict(s,
             {in16 + "短期τ/fs=τx/fs＋τy/fs", "                     　　=" + tx + "/" + fsS + "＋" + ty + "/" + fsS +
                                                   "=" + F(r.WindBeamShearRatioShort, "0.000")},
-            r.WindBeamShearRatioShort);
+            r.ShearVerdictShort());
     Empty(s);
 }
 
@@ -88,7 +88,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     PrintLine(s, in16 + "Qy=wy･L/2=" + wy + "×" + L + "/2=" + F(r.WindBeamShearY, "0.00") + "N");
     Empty(s);
 
-    const bool family = On(rec, F_OptH) || On(rec, F_OptM);
+    const bool family = in.familyChosen;
     const QString H = F(in.SectionDepth, "0.0#"), B = F(in.SectionWidth, "0.0#");
     const QString t2 = F(in.SectionFlangeThickness, "0.0#");
     const QString Zx = F(in.SectionZx, "0.0#"), Zy = F(in.SectionZy, "0.0#");
@@ -101,7 +101,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     if (family) PrintLine(s, in16 + "Af=" + B + "×" + t2 + "=" + Af + "cm2");
     const double fb = r.WindBeamBucklingStress;
     PrintLine(s, in16 + "fbx=(8900×" + Af + ")/(" + Lb + "×" + H + ")=" + F(fb, "0.000") + "kN/cm2=" +
-                F(1000 * fb, "0") + (fb > WindBeamFbCap ? "N/cm2 ---> 15600N/cm2" : "N/cm2"));
+                F(1000 * fb, "0") + (r.FbCapped() ? "N/cm2 ---> 15600N/cm2" : "N/cm2"));
     PrintLine(s, in16 + "fby=" + F(WindBeamFbyLong, "0") + "N/cm2");
     Empty(s);
 
@@ -110,12 +110,12 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     PrintLine(s, in16 + "σbx=Mx/Zx=" + F(100 * r.WindBeamMomentX, "0") + "/" + Zx + "=" + sbx + "N/cm2");
     PrintLine(s, in16 + "σby=My/Zy=" + F(100 * r.WindBeamMomentY, "0") + "/" + Zy + "=" + sby + "N/cm2");
     Verdict(s, {in16 + "長期σb/fb=σby/fb=" + sby + "/" + fby + "=" + F(r.WindBeamBendingRatioLong, "0.000")},
-            r.WindBeamBendingRatioLong);
+            r.BendingVerdictLong());
     Verdict(s,
             {in16 + "短期σb/fb=σbx/fb＋σby/fb",
              "                      　　=" + sbx + "/(" + F(1000 * r.WindBeamAllowableBendingStress, "0") + "×1.5)＋" +
                  sby + "/(" + fby + "×1.5)=" + F(r.WindBeamBendingRatioShort, "0.000")},
-            r.WindBeamBendingRatioShort);
+            r.BendingVerdictShort());
     Empty(s);
 
     ShearLines(s, in, r, family);
@@ -123,7 +123,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
-    DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionDivisor, r.WindBeamDeflection);
+    DeflectionVerdict(s, 100 * in.WindBeamLength, r.DeflectionCheckOver(100 * in.WindBeamLength));
 }
 
 std::array<WindBeamResults, 11>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, 11>(); }

@@ -61,6 +61,11 @@ TEST_P(StairCase, MatchesTheHandCalculation) {
     EXPECT_EQ(r.BoltsRequired(), e.bolts);
 }
 
+StairInputs Width(StairInputs in, double b) {
+    in.StairWidth = b;
+    return in;
+}
+
 StairInputs NoLandings() {
     StairInputs in = Worked();
     in.StairLengthL1 = in.StairLengthL3 = 0;
@@ -84,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                  3.34646, 2.38796, 5.5774, 0.35753, 0.89053, 0.07920, 15.6, 15.0, 1},
         // Without landings only the flight: √(3² + 2²).
         Expected{"FlightOnly", NoLandings(), true, 1.8, 0, 1.8, 3.60555, 2.9250, 3.2450, 4.875, 0.3125, 0.32203,
-                 0.10763, 15.6, 15.0, 1}),
+                 0.10763, 15.6, 15.0, 1},
+        // 1.5 × w1 = 1.5 × 0.5 × 2000 = 1.5 kN/m ties w2 = 0.5 × (2000 + 1000): the tie goes to the long
+        // term, w = 1.0 kN/m on 2 + √13 m.
+        Expected{"SnowTiesLongTerm", Width(Worked(StairSnow::Snow, 2000, 1000), 1.0), true, 1.0, 1.5, 1.0, 5.60555,
+                 3.92778, 2.80278, 6.5463, 0.41963, 1.04522, 0.09296, 15.6, 15.0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StairCalc, WorkedCaseFailsOnlyTheDeflection) {

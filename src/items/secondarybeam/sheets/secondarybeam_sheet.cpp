@@ -14,9 +14,6 @@ using sheet::Indent;
 
 namespace {
 
-// The sheet writes π to six figures, as the analysis takes it.
-constexpr double kPi = 565.4862 / 180;
-
 void Line(DrawingSurface& s, const QString& text) { s.PrintText(text); }
 
 QString K(double v) { return F(v, "0.000"); }  // kN, kNm, m on the force lines
@@ -63,7 +60,7 @@ void PointLoadLines(DrawingSurface& s, const Case& c) {
     for (int i = 0; i < 3; ++i) {
         const bool used = i == 0 ? true : i == 1 ? c.loads >= 2 : c.loads == 3;
         // An empty field means no load was stored there; 0 is a load.
-        if (!used || FieldIsEmpty(sheet::At(c.rec, values[i]))) continue;
+        if (!used || FieldIsEmpty(RecordField(c.rec, values[i]))) continue;
         LoadLine(s, QStringLiteral("P%1").arg(i + 1), sheet::Text(c.rec, texts[i]), c.P[i], "kN");
     }
     Empty(s);
@@ -72,7 +69,7 @@ void PointLoadLines(DrawingSurface& s, const Case& c) {
 // --- The check lines shared by the three blocks ----------------------------
 
 struct BlockValues {
-    double moment, shear, deflection;
+    double moment, shear;
     const char* lbMask;
 };
 
@@ -108,18 +105,18 @@ void SectionAndStressLines(DrawingSurface& s, const Case& c, const BeamResults& 
     Line(s, in14 + "σb=M/Zx=" + F(v.moment * 1e2, "0.0") + "/" + F(Zx, "0.0#") + "=" + F(r.BendingStress, "0.00") +
                 "kN/cm2");
     const bool longTerm = on(F_OptL), shortTerm = on(F_OptS);
-    auto ratioLine = [&](const QString& head, const QString& divisor, double ratio) {
+    auto ratioLine = [&](const QString& head, const QString& divisor, double ratio, calc::Verdict verdict) {
         if (!longTerm && !shortTerm) return;
         const QString body = in12 + head + (longTerm ? "/" + divisor : "/(1.5×" + divisor + ")") + "=" + F(ratio, "0.000");
-        if (ratio <= 1)
+        if (verdict == calc::Verdict::Ok)
             Line(s, body + " < 1  ∴ O.K");
         else
             sheet::Failing(s, {body + " > 1"});
     };
-    ratioLine("∴σb/fb=" + F(r.BendingStress, "0.00"), F(fb, "0.0#"), r.BendingRatio);
+    ratioLine("∴σb/fb=" + F(r.BendingStress, "0.00"), F(fb, "0.0#"), r.BendingRatio, r.BendingVerdict());
     Empty(s);
     Line(s, in14 + "τ=Q/Aw=" + F(v.shear, "0.00") + "/" + F(Aw, "0.00") + "=" + F(r.ShearStress, "0.00") + "kN/cm2");
-    ratioLine("∴τ/fs=" + F(r.ShearStress, "0.00"), F(BeamFsLong, "0.0"), r.ShearRatio);
+    ratioLine("∴τ/fs=" + F(r.ShearStress, "0.00"), F(BeamFsLong, "0.0"), r.ShearRatio, r.ShearVerdict());
     Empty(s);
 }
 
@@ -128,7 +125,7 @@ void LimitAndBoltLines(DrawingSurface& s, const Case& c, const BeamResults& r, c
     if (!n) return;
     const QString tail = QStringLiteral("L/%1=").arg(n) + F(100 * c.L, "0.0") + QStringLiteral("/%1=").arg(n) +
                          F(r.DeflectionLimit, "0.000");
-    if (v.deflection <= r.DeflectionLimit)
+    if (r.DeflectionVerdict() == calc::Verdict::Ok)
         Line(s, Indent(16) + "< " + tail + "cm ∴O.K");
     else
         sheet::Failing(s, {Indent(16) + "> " + tail + "cm ∴NG"});
@@ -165,29 +162,24 @@ void UniformBlock(DrawingSurface& s, const Case& c, const BeamResults& r) {
         Line(s, in13 + "MC=9W･L^2/128=9×" + w + "×" + L + "^2/128=" + K(r.UniformMomentC) + "kNm");
     }
     Empty(s);
-    const BlockValues v{r.UniformMomentMax, r.UniformShearMax, r.UniformDeflection, "0.0#"};
+    const BlockValues v{r.UniformMomentMax, r.UniformShearMax, "0.0#"};
     SectionAndStressLines(s, c, r, v);
-    const QString tail = F(10 * c.w, "0.00") + "×" + F(100 * c.L, "0.0") + "^4)/(";
-    const QString end = "×2.05×10^7×" + F(c.Ix, "0.0") + ")=" + F(r.BeamDeflection, "0.000") + "cm";
-    if (c.simple) {
-        Line(s, in14 + "δ=5W･L^4/384E･Ix");
-        Line(s, Indent(16) + "=(5×" + tail + "384" + end);
-    } else if (c.cantilever) {
+    const QString w10 = F(10 * c.w, "0.00"), L100 = F(100 * c.L, "0.0"), Ix = F(c.Ix, "0.0");
+    const QString delta = F(r.BeamDeflection, "0.000");
+    if (c.cantilever) {
         Line(s, in14 + "δ=W･L^4/8E･Ix");
-        Line(s, Indent(16) + "=(" + tail + "8" + end);
-    } else if (c.third) {
-        Line(s, in14 + "δ=W･L^4/185E･Ix");
-        Line(s, Indent(16) + "=(" + tail + "185" + end);
+        Line(s, Indent(16) + "=(" + w10 + "×" + L100 + "^4)/(8×2.05×10^7×" + Ix + ")=" + delta + "cm");
+    } else if (c.simple || c.third) {
+        // The fixed-pinned beam is one span of the two-span beam.
+        sheet::SpanDeflectionFormula(s, c.simple ? 1 : 2, in14, Indent(16), QStringLiteral("W"), w10, L100, Ix, delta);
     }
     LimitAndBoltLines(s, c, r, v);
 }
 
 // --- Point loads (also the point part of the combined block) --------------
 
-// Sines of the load positions as the sheet prints them.
-QString Sine(const Case& c, int i) { return F(std::sin((100 * c.x(i) * kPi) / (100 * c.L)), "0.0000"); }
-
-void CentralLoadLines(DrawingSurface& s, const Case& c, double re) {
+void CentralLoadLines(DrawingSurface& s, const Case& c, const BeamResults& r, double re) {
+    auto Sine = [&r](const Case&, int i) { return F(r.PointSine[i], "0.0000"); };  // as RE took them
     const QString L = F(100 * c.L, "0.0");
     auto N = [](double kN) { return F(1000 * kN, "0"); };
     Line(s, Indent(14) + "RE=Σ{P･sin(π･a/L)}");
@@ -262,7 +254,7 @@ void PointDeflectionLines(DrawingSurface& s, const Case& c, const BeamResults& r
                     Ix + "×" + L + ")");
         Line(s, in16 + "=" + d + "cm");
     } else if (c.simple && c.loads >= 2) {
-        CentralLoadLines(s, c, r.EquivalentCentralLoad);
+        CentralLoadLines(s, c, r, r.EquivalentCentralLoad);
         Line(s, in14 + (c.loads == 2 ? "δ=RE/48E･Ix" : "δ=RE･L^3/48E･Ix"));
         Line(s, in16 + "=(" + F(r.EquivalentCentralLoad, "0") + "×" + L + "^3)/(48×2.05×10^7×" + Ix + ")=" + d + "cm");
     } else if (c.cantilever && c.loads >= 1) {
@@ -282,7 +274,7 @@ void PointBlock(DrawingSurface& s, const Case& c, const BeamResults& r) {
     if (!r.valid) return;
     PointReactionLines(s, c, r);
     Empty(s);
-    const BlockValues v{r.PointMomentMax, r.PointShearMax, r.PointDeflection, "0.0#"};
+    const BlockValues v{r.PointMomentMax, r.PointShearMax, "0.0#"};
     SectionAndStressLines(s, c, r, v);
     PointDeflectionLines(s, c, r);
     LimitAndBoltLines(s, c, r, v);
@@ -355,7 +347,7 @@ void CombinedDeflectionLines(DrawingSurface& s, const Case& c, const BeamResults
                     Ix + "×" + L + ")");
         Line(s, in16 + "=" + F(r.BeamDeflection, "0.000") + "cm");
     } else if (c.simple && c.loads >= 2) {
-        CentralLoadLines(s, c, r.CombinedCentralLoad);
+        CentralLoadLines(s, c, r, r.CombinedCentralLoad);
         Line(s, in14 + (c.loads == 2 ? "δ=5W･L^4/384E･Ix＋RE/48E･Ix" : "δ=5W･L^4/384E･Ix＋RE･L^3/48E･Ix"));
         Line(s, in16 + "=(5×" + w10 + "×" + L + "^4)/(384×2.05×10^7×" + Ix + ")");
         Line(s, in17 + "＋(" + F(r.CombinedCentralLoad, "0") + "×" + L + "^3)/(48×2.05×10^7×" + Ix + ")=" +
@@ -378,7 +370,7 @@ void CombinedBlock(DrawingSurface& s, const Case& c, const BeamResults& r) {
     if (!r.valid) return;
     CombinedReactionLines(s, c, r);
     Empty(s);
-    const BlockValues v{r.CombinedMomentMax, r.CombinedShearMax, r.UniformDeflection + r.PointDeflection, "0.00"};
+    const BlockValues v{r.CombinedMomentMax, r.CombinedShearMax, "0.00"};
     SectionAndStressLines(s, c, r, v);
     CombinedDeflectionLines(s, c, r);
     LimitAndBoltLines(s, c, r, v);
