@@ -285,9 +285,8 @@ void MDIForm1::JobFileWritten() {
 }
 
 void MDIForm1::RereadJob() {
-    // Not from inside the item window's own command: reading the job again
-    // closes that window.
-    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReenterJob(); });
+    // After the item window's own command has returned.
+    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReadAgainKeepingInputs(); });
 }
 
 bool MDIForm1::MayWrite(ItemId id) { return form19_ ? form19_->MayWrite(id) : false; }

@@ -611,6 +611,10 @@ protected:
         for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
             env.remove(QString::fromLatin1(v));
         env.insert(QStringLiteral("VARDENEL_CUT_ROOT"), dir);
+        // What the ended process cannot clear away lies in the test's own
+        // scratch folder.
+        QDir().mkpath(dir + QStringLiteral(".tmp"));
+        env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral(".tmp"));
         env.insert(QStringLiteral("VARDENEL_CUT_ITEM"), QString::number(item));
         env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
         env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);
