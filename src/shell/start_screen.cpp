@@ -448,6 +448,10 @@ void Form19::ReenterJob() {
     }
     // The job file is gone or cannot be read: nothing of the job can be
     // trusted any more.
+    leaveJob();
+}
+
+void Form19::leaveJob() {
     main_->closeWorkWindows();
     ResetJobState();
     enteredJob_.clear();
@@ -463,7 +467,11 @@ void Form19::ReadAgainKeepingInputs() {
     const QString job = State().JobName;
     if (job.isEmpty() || job != enteredJob_) return;
     const QString path = JobFilePathFor(job);
-    TextReadResult r = resolveCutSave(job) ? ReadTextFile(path) : TextReadResult{};
+    if (!resolveCutSave(job)) {
+        leaveJob();
+        return;
+    }
+    TextReadResult r = ReadTextFile(path);
     JobFileContent content;
     QString why;
     if (!r.ok || !ParseJobFile(r.lines, &content, &why)) {

@@ -51,6 +51,8 @@ private:
     bool readJobFile(const QString& name);
     void deleteJob(const QString& name);
     void enterJob(const QString& name);
+    // Back to the start with no job: its windows closed, its lock given up.
+    void leaveJob();
     // Takes the job's lock into lock; false after a message when another
     // window has the job open. A lock that cannot be made opens the job
     // after a message.
