@@ -267,6 +267,23 @@ TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
 // names the slot and the check.
 // A stored span within the inputs' range whose results no mask can print:
 // opened, it gets no verdict and the engineer is told why, as "計　算" would.
+// "表示", "全頁印刷" and "表示頁印刷" need a stored case: a calculated case not
+// yet stored is refused before any printer dialog, and nothing prints.
+TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
+    open(GetParam());
+    typeCase(GetParam());
+    QStringList printed;
+    ui.printer = road::RecordingPrinter(&printed);
+    for (const char* b : {"cmd_I", "cmd2", "cmd3"}) {
+        ui.shown.clear();
+        f->cmd(b)->setEnabled(true);
+        f->cmd(b)->click();
+        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。")) << b;
+    }
+    EXPECT_EQ(ui.printerDialogs, 0);
+    EXPECT_TRUE(printed.isEmpty());
+}
+
 TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
     const ItemRow& row = GetParam();
     open(row);
