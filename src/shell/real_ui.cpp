@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -62,49 +63,85 @@ QString ProposedPdfPath(const QString& documentName) {
 
 void NamePrintJob(QPrinter& printer, const QString& documentName) {
     printer.setDocName(documentName);
+    printer.setPrintRange(QPrinter::AllPages);
     // With a printer installed the dialog keeps it chosen; a preset file
     // would turn the job into a PDF.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
+    if (printer.outputFormat() == QPrinter::PdfFormat || QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(ProposedPdfPath(documentName));
+}
+
+RealUi::RealUi() = default;
+
+RealUi::~RealUi() {
+    // The dialog refers to the printer.
+    delete dialog_.data();
+}
+
+void RealUi::preparePrinterDialog() {
+    QWidget* parent = MDIForm1::instance();
+    // A failed or aborted job leaves the printer in no state to reuse.
+    const bool printerSound = printer_ && printer_->printerState() != QPrinter::Error &&
+                              printer_->printerState() != QPrinter::Aborted;
+    if (dialog_ && dialog_->parentWidget() == parent && printerSound) return;
+    delete dialog_.data();
+    // Printer support is loaded once, by the question about the default printer.
+    DefaultPageMetrics();
+    if (!printerSound) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dialog_ = new QPrintDialog(printer_.get(), parent);
+    // No selection range; copies and collation go through the printer's own
+    // settings. Printing to a file stays offered: it is how a PDF is made.
+    dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog_->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
 }
 
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    NamePrintJob(*printer, documentName);
-    QPrintDialog dialog(printer.get(), MDIForm1::instance());
-    // No selection range; copies and collation go through the printer's own
-    // settings. Printing to a file stays offered: it is how a PDF is made.
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return std::make_unique<PrinterSurface>(std::move(printer));
+    preparePrinterDialog();
+    NamePrintJob(*printer_, documentName);
+    if (dialog_->exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<PrinterSurface>(printer_.get());
 }
 
 namespace {
-// The sheets' font, its file read and a few glyphs drawn, so that the first
-// preview does not wait for it.
-void LoadSheetFont() {
-    QImage scratch(16, 16, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&scratch);
-    p.setFont(NamedFont(QString::fromUtf8(kMincho), 11));
-    p.drawText(QPointF(0, 12), QStringLiteral("§0.="));
-}
-
-class FirstPaint : public QObject {
+// Readies the first preview and printer dialog in small steps while the
+// program is idle, once a job is entered: nothing can be shown or printed
+// before, and the start stays as quick as a bare window's.
+class Preparation : public QObject {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // A zero timer: after this paint, when the program is idle.
-            QTimer::singleShot(0, this, [this] {
-                DefaultPageMetrics();
-                LoadSheetFont();
-                deleteLater();
-            });
-        }
-        return false;
+    Preparation(QMdiArea* area, RealUi* ui) : QObject(area), ui_(ui) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            // The start screen is the only window before a job is entered.
+            if (step_ || !sub || !sub->widget() || sub->widget()->objectName() == QLatin1String("Form19")) return;
+            step_ = 1;
+            next();
+        });
     }
+
+private:
+    // One step per zero timer: the window answers between them.
+    void next() {
+        QTimer::singleShot(0, this, [this] {
+            switch (step_++) {
+                case 1: PreparePageFont(11); break;
+                case 2: PreparePageFont(9); break;
+                case 3:
+                    // The dialog once the printer question is answered, never waiting for it.
+                    if (!DefaultPrinterKnown()) {
+                        --step_;
+                        QTimer::singleShot(20, this, [this] { next(); });
+                        return;
+                    }
+                    if (ui_) ui_->preparePrinterDialog();
+                    break;
+                default: return;
+            }
+            next();
+        });
+    }
+    RealUi* ui_;
+    int step_ = 0;
 };
 }  // namespace
 
-void PreparePrintingWhenIdle(QWidget* mainWindow) { mainWindow->installEventFilter(new FirstPaint(mainWindow)); }
+void PreparePrinting(QMainWindow* mainWindow, RealUi* ui) {
+    if (auto* area = qobject_cast<QMdiArea*>(mainWindow->centralWidget())) new Preparation(area, ui);
+}

@@ -169,3 +169,17 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     if (pdfinfo.isEmpty()) GTEST_SKIP() << "no pdfinfo";
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
 }
+
+// The printer is kept from job to job: a job after one printed to a file
+// proposes its own file, never the last job's, and starts on all pages.
+TEST(PrinterSurface, AKeptPrinterProposesEachJobItsOwnFile) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ProposedPdfPath(u("現場Ａ_母屋")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    NamePrintJob(printer, u("現場Ａ_胴縁"));
+    EXPECT_EQ(printer.docName(), u("現場Ａ_胴縁"));
+    EXPECT_EQ(printer.outputFileName(), ProposedPdfPath(u("現場Ａ_胴縁")));
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+}
