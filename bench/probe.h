@@ -130,20 +130,21 @@ public:
 
 private:
     void run() {
-        double lastCpu = processCpuMs();
+        // The process's CPU time less this thread's own polling.
+        auto others = [] { return processCpuMs() - threadCpuMs(); };
+        double lastCpu = others();
         long long busyAt = monoNs();
         while (!stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const double cpu = processCpuMs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const double cpu = others();
             const long long now = monoNs();
-            // This thread's own polling costs microseconds.
             if (cpu - lastCpu > 0.2) busyAt = now;
             lastCpu = cpu;
             if (!blocked_) continue;
             const long long quietFrom = std::max(blockedSince_.load(), busyAt);
             if (now - quietFrom < quietNs_) continue;
             outNs("idle", quietFrom);
-            out("idle_cpu_ms", cpu);
+            out("idle_cpu_ms", processCpuMs());
             out("idle_peak_kib", peakKiB());
             QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
             return;

@@ -265,6 +265,9 @@ struct Session {
             QEventLoop loop;
             QTimer::singleShot(2, &loop, &QEventLoop::quit);
             loop.exec();
+            // What the main loop deletes between the engineer's clicks; this
+            // loop runs inside a timer of the main loop, which would not.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         return 0;
     }
