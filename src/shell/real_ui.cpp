@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,16 +78,10 @@ RealUi::~RealUi() {
     delete dialog_.data();
 }
 
-void RealUi::preparePrinterDialog() {
-    QWidget* parent = MDIForm1::instance();
-    // A failed or aborted job leaves the printer in no state to reuse.
-    const bool printerSound = printer_ && printer_->printerState() != QPrinter::Error &&
-                              printer_->printerState() != QPrinter::Aborted;
-    if (dialog_ && dialog_->parentWidget() == parent && printerSound) return;
+QPrintDialog* RealUi::printerDialog() const { return dialog_; }
+
+void RealUi::makeDialog(QWidget* parent) {
     delete dialog_.data();
-    // Printer support is loaded once, by the question about the default printer.
-    DefaultPageMetrics();
-    if (!printerSound) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     dialog_ = new QPrintDialog(printer_.get(), parent);
     // No selection range; copies and collation go through the printer's own
     // settings. Printing to a file stays offered: it is how a PDF is made.
@@ -94,9 +89,27 @@ void RealUi::preparePrinterDialog() {
     dialog_->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
 }
 
+void RealUi::preparePrinterDialog() {
+    QWidget* parent = MDIForm1::instance();
+    // A failed or aborted job leaves the printer in no state to reuse.
+    const bool printerSound = printer_ && printer_->printerState() != QPrinter::Error &&
+                              printer_->printerState() != QPrinter::Aborted;
+    if (dialog_ && dialog_->parentWidget() == parent && printerSound) return;
+    // Printer support is loaded once, by the question about the default printer.
+    DefaultPageMetrics();
+    if (!printerSound) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    makeDialog(parent);
+}
+
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
     preparePrinterDialog();
     NamePrintJob(*printer_, documentName);
+    // The dialog reads the printer's file only when it is made: each job's
+    // own goes into its file box, or a dialog made now reads it.
+    if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(printer_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : printer_->outputFileName());
+    else
+        makeDialog(dialog_->parentWidget());
     if (dialog_->exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<PrinterSurface>(printer_.get());
 }

@@ -32,7 +32,10 @@ public:
     // Makes the printer and its dialog before they are first needed.
     void preparePrinterDialog();
 
+    QPrintDialog* printerDialog() const;
+
 private:
+    void makeDialog(QWidget* parent);
     std::unique_ptr<QPrinter> printer_;
     QPointer<QPrintDialog> dialog_;
 };

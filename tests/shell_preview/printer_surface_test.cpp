@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinterInfo>
@@ -182,4 +186,26 @@ TEST(PrinterSurface, AKeptPrinterProposesEachJobItsOwnFile) {
     EXPECT_EQ(printer.docName(), u("現場Ａ_胴縁"));
     EXPECT_EQ(printer.outputFileName(), ProposedPdfPath(u("現場Ａ_胴縁")));
     EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+}
+
+// One printer dialog serves every job of the run, and each job finds its own
+// PDF proposed in the dialog's file box, not the one the dialog was made with.
+TEST(PrinterSurface, TheKeptDialogProposesEachJobItsOwnFile) {
+    RealUi ui;
+    ui.preparePrinterDialog();
+    QPrintDialog* const made = ui.printerDialog();
+    ASSERT_NE(made, nullptr);
+    for (const char* name : {"現場Ａ_母屋", "現場Ａ_胴縁"}) {
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    if (auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = box->text();
+                    d->reject();
+                }
+        });
+        EXPECT_EQ(ui.openPrinter(u(name)), nullptr) << name;
+        EXPECT_EQ(ui.printerDialog(), made) << name;
+        EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
+    }
 }
