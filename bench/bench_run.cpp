@@ -46,6 +46,8 @@ std::string loadNow() {
     return a + " " + b + " " + c;
 }
 
+int failures = 0;  // samples left out of the table
+
 struct Run {
     bool ok = false;
     long long forkNs = 0;
@@ -106,7 +108,10 @@ Run spawn(const std::vector<std::string>& args, const std::string& platform,
               ru.ru_stime.tv_usec / 1e3;
     r.maxRssKiB = ru.ru_maxrss;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!r.ok) std::fprintf(stderr, "%s %s failed (status %d)\n", args[0].c_str(), args[1].c_str(), status);
+    if (!r.ok) {
+        ++failures;
+        std::fprintf(stderr, "%s %s failed (status %d)\n", args[0].c_str(), args[1].c_str(), status);
+    }
     std::istringstream in(text);
     std::string key;
     double v;
@@ -283,6 +288,7 @@ int main(int argc, char** argv) {
     for (const char* item : {"purlin", "girt", "stud", "windbeam", "deckplate", "brace", "stair", "foldedplate",
                              "secondarybeam"})
         row(std::string("recalculation per stored case: ") + item + ", µs", cell("off.calc_" + std::string(item) + "_us"));
+    if (failures) std::printf("\n%d samples failed and are left out (see the messages above)\n", failures);
     std::printf("\nload average (1, 5, 15 min) at the end: %s\n", loadNow().c_str());
     fs::remove_all(tmp);
     return 0;
