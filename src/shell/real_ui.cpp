@@ -99,6 +99,9 @@ void RealUi::preparePrinterDialog() {
     DefaultPageMetrics();
     if (!printerSound) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     makeDialog(parent);
+    // Styled and given its window now, so that its first showing costs less.
+    dialog_->ensurePolished();
+    dialog_->winId();
 }
 
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
