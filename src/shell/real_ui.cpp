@@ -64,11 +64,9 @@ QString ProposedPdfPath(const QString& documentName) {
 
 void NamePrintJob(QPrinter& printer, const QString& documentName) {
     printer.setDocName(documentName);
-    printer.setPrintRange(QPrinter::AllPages);
     // With a printer installed the dialog keeps it chosen; a preset file
     // would turn the job into a PDF.
-    if (printer.outputFormat() == QPrinter::PdfFormat || QPrinterInfo::availablePrinterNames().isEmpty())
-        printer.setOutputFileName(ProposedPdfPath(documentName));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
 RealUi::RealUi() = default;
@@ -91,13 +89,10 @@ void RealUi::makeDialog(QWidget* parent) {
 
 void RealUi::preparePrinterDialog() {
     QWidget* parent = MDIForm1::instance();
-    // A failed or aborted job leaves the printer in no state to reuse.
-    const bool printerSound = printer_ && printer_->printerState() != QPrinter::Error &&
-                              printer_->printerState() != QPrinter::Aborted;
-    if (dialog_ && dialog_->parentWidget() == parent && printerSound) return;
+    if (dialog_ && printer_ && dialog_->parentWidget() == parent) return;
     // Printer support is loaded once, by the question about the default printer.
     DefaultPageMetrics();
-    if (!printerSound) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     makeDialog(parent);
     // Styled and given its window now, so that its first showing costs less.
     dialog_->ensurePolished();
@@ -107,14 +102,21 @@ void RealUi::preparePrinterDialog() {
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
     preparePrinterDialog();
     NamePrintJob(*printer_, documentName);
-    // The dialog reads the printer's file only when it is made: each job's
+    // The dialog reads the printer's file only when it is made: this job's
     // own goes into its file box, or a dialog made now reads it.
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(printer_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : printer_->outputFileName());
     else
         makeDialog(dialog_->parentWidget());
-    if (dialog_->exec() != QDialog::Accepted) return nullptr;
-    return std::make_unique<PrinterSurface>(printer_.get());
+    const bool accepted = dialog_->exec() == QDialog::Accepted;
+    // Every job has a printer and dialog of its own, as fresh as if made for
+    // it (a printer that has printed keeps state from that job); the next
+    // pair is made once the program is idle again.
+    delete dialog_.data();
+    std::unique_ptr<QPrinter> printer = std::move(printer_);
+    QTimer::singleShot(0, &idle_, [this] { preparePrinterDialog(); });
+    if (!accepted) return nullptr;
+    return std::make_unique<PrinterSurface>(std::move(printer));
 }
 
 namespace {

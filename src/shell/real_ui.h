@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -13,15 +14,13 @@ class QPrintDialog;
 // Where the printer dialog proposes to put a PDF: the user's documents
 // folder (the home folder when there is none), <documentName>.pdf.
 QString ProposedPdfPath(const QString& documentName);
-// Names the print job and the PDF's title, and starts it on all pages.
-// Without an installed printer, printing to a PDF is all there is, so its
-// file is proposed too; so it is when the last job went to a file, so that
-// a job never proposes the file of the one before.
+// Names the print job and the PDF's title; without an installed printer,
+// printing to a PDF is all there is, so its file is proposed too.
 void NamePrintJob(QPrinter& printer, const QString& documentName);
 
 // Message boxes, the beep and the printer dialog of the running program.
-// The printer and its dialog are made once and kept, with the engineer's
-// choices in them, for every print job of the run.
+// Each print job gets a fresh printer and dialog, made ahead while the
+// program is idle (before the first job, and after each).
 class RealUi : public UiSeam {
 public:
     RealUi();
@@ -29,7 +28,7 @@ public:
     MsgAnswer message(const MessageRequest& request) override;
     void beep() override;
     std::unique_ptr<DrawingSurface> openPrinter(const QString& documentName) override;
-    // Makes the printer and its dialog before they are first needed.
+    // Makes the next job's printer and dialog before they are needed.
     void preparePrinterDialog();
 
     QPrintDialog* printerDialog() const;
@@ -38,6 +37,7 @@ private:
     void makeDialog(QWidget* parent);
     std::unique_ptr<QPrinter> printer_;
     QPointer<QPrintDialog> dialog_;
+    QObject idle_;  // what the idle work after a job belongs to
 };
 
 // The sheets' font and the printer dialog readied while idle once a job is

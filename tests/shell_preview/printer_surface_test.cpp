@@ -174,38 +174,29 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
 }
 
-// The printer is kept from job to job: a job after one printed to a file
-// proposes its own file, never the last job's, and starts on all pages.
-TEST(PrinterSurface, AKeptPrinterProposesEachJobItsOwnFile) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ProposedPdfPath(u("現場Ａ_母屋")));
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 3);
-    NamePrintJob(printer, u("現場Ａ_胴縁"));
-    EXPECT_EQ(printer.docName(), u("現場Ａ_胴縁"));
-    EXPECT_EQ(printer.outputFileName(), ProposedPdfPath(u("現場Ａ_胴縁")));
-    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
-}
-
-// One printer dialog serves every job of the run, and each job finds its own
-// PDF proposed in the dialog's file box, not the one the dialog was made with.
-TEST(PrinterSurface, TheKeptDialogProposesEachJobItsOwnFile) {
+// Each job shows the dialog made ahead for it, and finds its own PDF proposed
+// in the dialog's file box, not what the dialog was made with; the next
+// job's dialog is made once the program is idle again.
+TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
     RealUi ui;
     ui.preparePrinterDialog();
-    QPrintDialog* const made = ui.printerDialog();
-    ASSERT_NE(made, nullptr);
     for (const char* name : {"現場Ａ_母屋", "現場Ａ_胴縁"}) {
+        QPrintDialog* const ahead = ui.printerDialog();
+        ASSERT_NE(ahead, nullptr) << name;
         QString proposed;
+        QPrintDialog* shown = nullptr;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    shown = d;
                     if (auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = box->text();
                     d->reject();
                 }
         });
         EXPECT_EQ(ui.openPrinter(u(name)), nullptr) << name;
-        EXPECT_EQ(ui.printerDialog(), made) << name;
+        EXPECT_EQ(shown, ahead) << name;
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
+        EXPECT_EQ(ui.printerDialog(), nullptr) << name;
+        QCoreApplication::processEvents();
     }
 }
