@@ -47,6 +47,7 @@ using probe::out;
 
 const QString kJob = QStringLiteral("全項目");
 constexpr int kIdleAfterStartMs = 600;  // the engineer looks at the start screen
+constexpr int kLookAtItemMs = 400;      // and at an item's window before printing it
 
 // One valid case of each item, as an engineer types it; the second text is
 // the member's name and is numbered per slot.
@@ -255,6 +256,14 @@ struct Session {
                 if (c->itemText(i).contains(QLatin1String("PDF"))) c->setCurrentIndex(i);
     }
 
+    // Runs the event loop for ms, as while the engineer looks.
+    static void pause(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Runs the event loop until the main window has painted after since, or
     // timeoutMs passed; the paint's time, or 0.
     long long paintAfter(long long since, int timeoutMs) {
@@ -310,7 +319,7 @@ struct Session {
         int n = 0;
         for (const ItemRow& row : kItems) {
             ItemForm* f = choose(*main, row.id);
-            paintAfter(monoNs(), 30);
+            pause(kLookAtItemMs);
             dialogPainted = 0;
             const long long t0 = monoNs();
             f->cmd("cmd2")->click();

@@ -111,10 +111,10 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     const bool accepted = dialog_->exec() == QDialog::Accepted;
     // Every job has a printer and dialog of its own, as fresh as if made for
     // it (a printer that has printed keeps state from that job); the next
-    // pair is made once the program is idle again.
+    // pair is made a moment later, after the window has painted again.
     delete dialog_.data();
     std::unique_ptr<QPrinter> printer = std::move(printer_);
-    QTimer::singleShot(0, &idle_, [this] { preparePrinterDialog(); });
+    QTimer::singleShot(250, &idle_, [this] { preparePrinterDialog(); });
     if (!accepted) return nullptr;
     return std::make_unique<PrinterSurface>(std::move(printer));
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QTest>
 #include <QTimer>
 #include <QFile>
 #include <QPageLayout>
@@ -197,6 +198,6 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
         EXPECT_EQ(shown, ahead) << name;
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
         EXPECT_EQ(ui.printerDialog(), nullptr) << name;
-        QCoreApplication::processEvents();
+        QTest::qWait(300);
     }
 }
