@@ -49,7 +49,7 @@ QImage whitePage(const QSize& size) {
     return image;
 }
 
-QSize pageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
+QSize pageImageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
 
 // What runs beside the window's thread: the question to the printer system,
 // then a white page image for the next preview (a paper-sized image costs
@@ -96,7 +96,7 @@ void AskDefaultPrinterInBackground() {
     b.worker = std::async(std::launch::async, [answer, &b] {
         const PageMetrics m = askDefaultPrinter();
         answer->set_value(m);
-        QImage page = whitePage(pageSize(m));
+        QImage page = whitePage(pageImageSize(m));
         std::lock_guard<std::mutex> lock(b.mutex);
         if (b.spare.isNull()) {
             b.spare = std::move(page);
@@ -117,7 +117,7 @@ void PreparePageFont(double points) {
 
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
     setObjectName(QStringLiteral("Picture2"));
-    const QSize size = pageSize(metrics);
+    const QSize size = pageImageSize(metrics);
     {
         Background& b = background();
         std::lock_guard<std::mutex> lock(b.mutex);
