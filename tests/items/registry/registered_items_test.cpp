@@ -15,15 +15,6 @@
 
 namespace {
 
-QStringList Lines(const std::vector<CaseRecord>& records, int fields) {
-    QStringList out;
-    for (CaseRecord r : records) {
-        r.resize(static_cast<size_t>(fields));
-        out << EncodeRecord(r);
-    }
-    return out;
-}
-
 std::string Name(const ::testing::TestParamInfo<ItemId>& info) { return RegisteredItem(info.param).englishName; }
 
 }  // namespace
@@ -74,7 +65,8 @@ TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm
     ASSERT_EQ(file.save(records), QString());
     const ItemFile::Read read = file.load();
     ASSERT_TRUE(read.ok) << read.why.toStdString();
-    EXPECT_EQ(Lines(read.records, fields), Lines(records, fields));
+    ASSERT_EQ(read.records.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(EncodeRecord(read.records[i]), EncodeRecord(records[i])) << i;
 
     f->Hiraku(read.records.front());
     EXPECT_EQ(EncodeRecord(f->BuildRecord()), EncodeRecord(fresh));
@@ -104,6 +96,20 @@ TEST_P(ItemConformance, ItsTypedCaseCalculatesStoresAndDraws) {
     static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(drawn.contains(notANumber)) << drawn.toStdString();
+}
+
+TEST_P(ItemConformance, ClearingEmptiesEveryBoxOfTheRecord) {
+    open();
+    typeCase();
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    f->Syoukyo();
+    for (const FieldSpec& s : RecordOf(GetParam()).specs) {
+        if (auto* box = s.control ? f->ctl().get<TextBox>(QString::fromUtf8(s.control)) : nullptr) {
+            EXPECT_EQ(box->text(), QString()) << s.control;
+        }
+    }
+    EXPECT_FALSE(f->hasResult());
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemConformance,
