@@ -366,7 +366,7 @@ void Form8::ClearResults() {
 }
 
 void Form8::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2", "txt_T", "txt_L"}) box(n)->clear();
+    clearFieldBoxes();
     // The round-bar Click runs even when the round bar is already chosen, so
     // the bolt list goes back to its first row as well.
     if (opt("opt_s")->value())

@@ -14,8 +14,6 @@ using namespace foldedplate;
 namespace {
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
-const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
-
 const ControlSpec kControls[] = {
     {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
     {"txt_o", CtlKind::Text, 420, 60, 495, 270},
@@ -255,9 +253,7 @@ void Form10::ClearResults() {
 }
 
 void Form10::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh"})
-        box(n)->clear();
-    for (const char* n : kSectionBoxes) box(n)->clear();
+    clearFieldBoxes();
     chk_yuki()->setValue(0);
     opt("opt_ny")->setValue(true);
     opt("opt1")->setValue(true);

@@ -164,6 +164,9 @@ protected:
     // from the form are its inputs from this record, so screen, file and
     // sheet read the same numbers.
     CaseRecord recordFor(const SectionProperties& s) const;
+    // Empties every text box that shows a field of the record (Syoukyo), in
+    // field order.
+    void clearFieldBoxes();
 
     void buildCaseControls(const SlotLayout& layout);
     // Wires each control of the rules as its row says.

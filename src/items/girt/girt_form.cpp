@@ -254,7 +254,7 @@ void Form4::ClearResults() {
 }
 
 void Form4::Syoukyo() {
-    for (const char* n : {"txt_S", "txt_M", "txt_L", "txt_B", "txt_G", "txt_W"}) box(n)->clear();
+    clearFieldBoxes();
     opt("opt1")->setValue(true);
     opt("opt_rm")->setValue(true);
     list("cbo1")->setListIndex(13);

@@ -265,10 +265,8 @@ void Form3::ClearResults() {
 }
 
 void Form3::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N"}) box(n)->clear();
+    clearFieldBoxes();
     chk_yuki()->setValue(0);
-    for (const char* n : {"txt_L1", "txt_B", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh", "txt_A"})
-        box(n)->clear();
     opt("opt_ny")->setValue(true);
     slope_.clear();
     opt("opt1")->setValue(true);

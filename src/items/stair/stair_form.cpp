@@ -14,8 +14,6 @@ using namespace stair;
 namespace {
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
-const char* const kNumberBoxes[] = {"txt_G", "txt_S", "txt_L1", "txt_L2", "txt_L3",
-                                    "txt_B", "txt_H", "txt_PT", "txt_PH"};
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
 class StairSketch : public QWidget {
@@ -229,8 +227,7 @@ void Form9::ClearResults() {
 }
 
 void Form9::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N"}) box(n)->clear();
-    for (const char* n : kNumberBoxes) box(n)->clear();
+    clearFieldBoxes();
     opt("opt_S1")->setValue(true);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
     heavySnow()->setValue(0);
