@@ -287,8 +287,7 @@ bool Form8::refuseFault(BraceFault fault) {
     case BraceFault::WeldLength: return refuse(QStringLiteral("溶接の長さを入力してください。"), box("txt_L"));
     case BraceFault::NoMaterial: return refuse(kNoSection, opt("opt_s")->button());
     case BraceFault::NotFinite:
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_P"), box("txt_N"), box("txt_L1"), box("txt_L2"),
-                                                          box("txt_T"), box("txt_L")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({R::Checks(), R::WeldChecks(true)}));
     case BraceFault::None: return true;
     default: return refuse(kNoSection, list("cbo1"));
     }

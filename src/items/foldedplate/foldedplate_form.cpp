@@ -223,9 +223,7 @@ bool Form10::CheckInputs() {
     if (!checkBoxes(SectionChecks())) return false;
     if (!checkSizes({HeadChecks(), EavesChecks(eaves), SectionChecks()})) return false;
     if (CalculateFoldedPlate(inputsFromForm()).fault == FoldedPlateFault::NotFinite)
-        return refuse(OutOfRangeMessage(),
-                      OutOfRangeBox({box("txt_L1"), box("txt_G"), box("txt_S"), box("txt_W1"), box("txt_W2"),
-                                     box("txt_L2"), box("txt_Wh"), box("txt2"), box("txt3"), box("txt4"), box("txt5")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), EavesChecks(true), SectionChecks()}));
     return true;
 }
 

@@ -202,6 +202,8 @@ protected:
     // After every other check of "計　算": the first box of the rows whose
     // value has a size no calculation can mean is out of range.
     bool checkSizes(std::initializer_list<InputChecks> tables);
+    // OutOfRangeBox over the number boxes of the check tables, in their order.
+    TextBox* outOfRangeBox(std::initializer_list<InputChecks> tables) const;
 
     ControlSet ctl_;
 

@@ -197,9 +197,7 @@ bool Form9::CheckInputs() {
     if (!checkBoxes(SizeChecks())) return false;
     if (!checkSizes({HeadChecks(), SnowChecks(snow), SizeChecks()})) return false;
     if (CalculateStair(inputsFromForm()).fault == StairFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_G"), box("txt_S"), box("txt_L1"), box("txt_L2"),
-                                                          box("txt_L3"), box("txt_B"), box("txt_H"), box("txt_PT"),
-                                                          box("txt_PH")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), SnowChecks(true), SizeChecks()}));
     return true;
 }
 

@@ -200,8 +200,7 @@ bool Form6::CheckInputs() {
     const WindBeamResults trial = CalculateWindBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == WindBeamFault::UnbracedLength) return refuse(kNoUnbracedLength, box("txt_LB"));
     if (trial.fault == WindBeamFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_LB"), box("txt_H1"), box("txt_H2"),
-                                                          box("txt_G1"), box("txt_G2"), box("txt_J"), box("txt_W")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({Checks()}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
