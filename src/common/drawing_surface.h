@@ -2,6 +2,7 @@
 // The one interface calculation sheets draw on: preview page, printer, or a
 // recording for tests. Positions are twips from the top-left of the page.
 #include <QString>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,16 @@ public:
 
     // Convenience for the common one-text statement.
     void PrintText(const QString& s) { Print({PrintItem{s}}); }
+
+    // A sheet drew a failing check. The sheet only reports it; whoever shows
+    // or prints the sheet sounds the beep for it.
+    virtual void ReportFailingCheck() { ++failingChecks_; }
+    int failingChecks() const { return failingChecks_; }
+    // The failing checks reported since the last call.
+    int TakeFailingChecks() { return std::exchange(failingChecks_, 0); }
+
+private:
+    int failingChecks_ = 0;
 };
 
 // One text line advances by the font's em height: 20 twips per point.

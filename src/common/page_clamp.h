@@ -32,6 +32,7 @@ public:
     bool ok() const override { return page_.ok(); }
     void Abort() override { page_.Abort(); }
     PageSize pageSize() const override { return size_; }
+    void ReportFailingCheck() override { page_.ReportFailingCheck(); }
 
 private:
     bool far(double v, double extent) const;

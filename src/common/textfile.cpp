@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 
 #include <cerrno>
@@ -361,15 +362,21 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             return out;
         }
     }
-    // What cut writes left beside the job's files.
-    QStringList folders;
+    // What cut writes left beside the job's files, each folder read once.
+    std::map<QString, QStringList> byFolder;
     for (const QString& t : absTargets + QStringList{jf.absoluteFilePath()}) {
         const QFileInfo ti(t);
-        QDir dir = ti.absoluteDir();
-        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& n : names) {
-            const bool made = isSideName(n, ti.fileName(), "tmp");
-            if (!made && !isSideName(n, ti.fileName(), "old")) continue;
+        byFolder[ti.absolutePath()] << ti.fileName();
+    }
+    for (const auto& [folder, names] : byFolder) {
+        const QDir dir(folder);
+        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
+            const int cut = n.size() - 13;
+            if (cut <= 0 || !names.contains(n.left(cut))) continue;
+            const QString target = n.left(cut);
+            const bool made = isSideName(n, target, "tmp");
+            if (!made && !isSideName(n, target, "old")) continue;
             // A new file never written whole means a write was cut short; an
             // old file's second name is only what a finished write left.
             if (made) out.found = true;

@@ -17,6 +17,7 @@
 #include "items/framework/item_form.h"
 #include "items/framework/item_registry.h"
 #include "items/item_forms.h"
+#include "items/item_sheets.h"
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
@@ -182,17 +183,28 @@ void MDIForm1::closeWorkWindows() {
     closePreviews();
 }
 
+ItemForm* MDIForm1::pagedItemForm(bool currentOnly) {
+    // The current item when its sheet has a next page; the previous-page
+    // menu otherwise goes back to the built item that has one, whose next
+    // page may still stand in the preview.
+    auto paged = [this](ItemId id) { return hasItemForm(id) && ItemSheet(id).drawNextPage; };
+    for (const DesignItem& it : DesignItems())
+        if (State().CurrentItemLetter == QLatin1String(it.itemLetter) && paged(it.id)) return itemForm(it.id);
+    if (currentOnly) return nullptr;
+    for (const DesignItem& it : DesignItems())
+        if (paged(it.id)) return itemForm(it.id);
+    return nullptr;
+}
+
 PreviewHost& MDIForm1::previews() {
     if (!previews_) {
         previews_ = new PreviewHost(area_);
         Previews& p = previews_->previews();
-        // Only the purlin sheet has a second page.
         p.drawNextPage = [this] {
-            if (State().CurrentItemLetter == QLatin1String("m") && hasItemForm(ItemId::Moya))
-                itemForm(ItemId::Moya)->PreviewNextPage();
+            if (ItemForm* f = pagedItemForm(true)) f->PreviewNextPage();
         };
         p.drawFirstPage = [this] {
-            if (hasItemForm(ItemId::Moya)) itemForm(ItemId::Moya)->PreviewFirstPage();
+            if (ItemForm* f = pagedItemForm(false)) f->PreviewFirstPage();
         };
         p.closed = [this] { activeChildChanged(); };
     }
@@ -280,9 +292,8 @@ void MDIForm1::JobFileWritten() {
 }
 
 void MDIForm1::RereadJob() {
-    // Not from inside the item window's own command: reading the job again
-    // closes that window.
-    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReenterJob(); });
+    // After the item window's own command has returned.
+    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReadAgainKeepingInputs(); });
 }
 
 bool MDIForm1::MayWrite(ItemId id) { return form19_ ? form19_->MayWrite(id) : false; }

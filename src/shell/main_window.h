@@ -81,6 +81,9 @@ private:
     QMdiSubWindow* adopt(QWidget* w, bool show);
     void destroyChild(QWidget* w);
     void activeChildChanged();
+    // The built item form whose next and first preview pages the page menus
+    // draw; currentOnly: only the current item's.
+    ItemForm* pagedItemForm(bool currentOnly);
 
     QMdiArea* area_;
     QPointer<Form19> form19_;

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include "common/fonts.h"
 #include "common/palette.h"
@@ -39,44 +41,107 @@ PageMetrics askDefaultPrinter() {
     return m;
 }
 
-// The last closed preview's page, for the next preview: no new paper-sized
-// image to allocate.
-QImage& spareImage() {
-    static QImage spare;
-    return spare;
+QImage whitePage(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    image.fill(Qt::white);
+    return image;
+}
+
+QSize pageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
+
+// What runs beside the window's thread: the question to the printer system,
+// then a white page image for the next preview (a paper-sized image costs
+// page faults to touch). A closed preview leaves its page here too.
+// Members go in reverse order at exit: the worker is waited for first.
+struct Background {
+    std::mutex mutex;
+    QImage spare;
+    bool spareWhite = false;  // nothing drawn on it since it was filled
+    std::shared_future<PageMetrics> metrics;
+    std::future<void> worker;
+};
+Background& background() {
+    static Background b;
+    return b;
 }
 }  // namespace
 
 PageMetrics DefaultPageMetrics() {
     // Asking the printer system costs tens of milliseconds: once per run.
-    static const PageMetrics metrics = askDefaultPrinter();
+    static const PageMetrics metrics = [] {
+        std::shared_future<PageMetrics> asked;
+        {
+            std::lock_guard<std::mutex> lock(background().mutex);
+            asked = background().metrics;
+        }
+        return asked.valid() ? asked.get() : askDefaultPrinter();
+    }();
     return metrics;
+}
+
+bool DefaultPrinterKnown() {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    return !b.metrics.valid() || b.metrics.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void AskDefaultPrinterInBackground() {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (b.metrics.valid()) return;
+    auto answer = std::make_shared<std::promise<PageMetrics>>();
+    b.metrics = answer->get_future().share();
+    b.worker = std::async(std::launch::async, [answer, &b] {
+        const PageMetrics m = askDefaultPrinter();
+        answer->set_value(m);
+        QImage page = whitePage(pageSize(m));
+        std::lock_guard<std::mutex> lock(b.mutex);
+        if (b.spare.isNull()) {
+            b.spare = std::move(page);
+            b.spareWhite = true;
+        }
+    });
+}
+
+void PreparePageFont(double points) {
+    QImage scratch(64, 32, QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(kDotsPerMeter);
+    scratch.setDotsPerMeterY(kDotsPerMeter);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(NamedFont(QString::fromUtf8(kMincho), points));
+    p.drawText(QPointF(0, 24), QStringLiteral("§0123456789.,-+=()/:<>∴"));
 }
 
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
     setObjectName(QStringLiteral("Picture2"));
-    const int w = std::max(1, Twips(metrics.paperWidth));
-    const int h = std::max(1, Twips(metrics.paperHeight));
-    if (spareImage().size() == QSize(w, h)) {
-        image_ = std::move(spareImage());
-        spareImage() = QImage();
-    } else {
-        image_ = QImage(w, h, QImage::Format_RGB32);
-        image_.setDotsPerMeterX(kDotsPerMeter);
-        image_.setDotsPerMeterY(kDotsPerMeter);
+    const QSize size = pageSize(metrics);
+    {
+        Background& b = background();
+        std::lock_guard<std::mutex> lock(b.mutex);
+        if (b.spare.size() == size) {
+            image_ = std::move(b.spare);
+            b.spare = QImage();
+            if (!b.spareWhite) image_.fill(Qt::white);
+        }
     }
-    image_.fill(Qt::white);
+    if (image_.isNull()) image_ = whitePage(size);
     blank_ = true;
     if (metrics.printableWidth > 0) sx_ = metrics.paperWidth / metrics.printableWidth / 15.0;
     if (metrics.printableHeight > 0) sy_ = metrics.paperHeight / metrics.printableHeight / 15.0;
-    setFixedSize(w, h);
+    setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PageSurface::~PageSurface() {
     // A closed preview leaves nothing to draw on: OutputSurface must not dangle.
     if (State().Surface == static_cast<DrawingSurface*>(this)) SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
-    spareImage() = std::move(image_);
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.spare = std::move(image_);
+    b.spareWhite = blank_;
 }
 
 QPointF PageSurface::toPixels(double x, double y) const { return {x * sx_, y * sy_}; }

@@ -21,8 +21,19 @@ struct PageMetrics {
 // A4 portrait with the printable area the whole sheet: the page without a printer.
 PageMetrics A4PageMetrics();
 // The default printer's paper and printable area; A4 when no printer is
-// installed. Asked once per run and kept.
+// installed. Asked once per run and kept; waits for the question when
+// AskDefaultPrinterInBackground started it.
 PageMetrics DefaultPageMetrics();
+// Starts asking the printer system on a worker thread, which then makes a
+// white page image of the default paper for the first preview: the window's
+// thread waits for neither unless it needs the answer.
+void AskDefaultPrinterInBackground();
+// Whether DefaultPageMetrics would answer without waiting.
+bool DefaultPrinterKnown();
+// The sheets' font at one of its sizes, as the page draws it, with its
+// figures and signs: font engines and their glyphs are kept per thread, so
+// this runs on the window's thread.
+void PreparePageFont(double points);
 
 class PageSurface : public QWidget, public DrawingSurface {
     Q_OBJECT

@@ -86,9 +86,9 @@ public:
     // Closes Form24, then Form25.
     void CloseBoth();
 
-    // Drawing supplied by the purlin form: the eaves page (run by the next
-    // page menu) and the heading with the main page (run by the previous
-    // page menu). OutputSurface is set before each runs.
+    // Drawing supplied by the item whose sheet has a next page: that page
+    // (run by the next page menu) and the heading with the first page (run
+    // by the previous page menu). OutputSurface is set before each runs.
     std::function<void()> drawNextPage;
     std::function<void()> drawFirstPage;
     // Run after both windows were closed (the main window restores its menus).

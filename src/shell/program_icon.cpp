@@ -1,8 +1,10 @@
 #include "shell/program_icon.h"
 
 #include <QCoreApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPen>
+#include <map>
 
 #include "common/fonts.h"
 
@@ -23,12 +25,41 @@ QPixmap ProgramIconPixmap(int size) {
     return pm;
 }
 
+namespace {
+// Draws the mark at a size only when a window, the task bar or the window
+// manager asks for that size, and keeps it.
+class ProgramIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        auto it = drawn_.find(side);
+        if (it == drawn_.end()) it = drawn_.emplace(side, ProgramIconPixmap(side)).first;
+        if (mode != QIcon::Disabled) return it->second;
+        QIcon plain(it->second);
+        return plain.pixmap(size, QIcon::Disabled);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+    // What the window system is offered: the title bar's and the task bar's
+    // sizes; it scales them for anything else.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{16, 16}, {32, 32}, {48, 48}}; }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("vardenel"); }
+
+private:
+    std::map<int, QPixmap> drawn_;
+};
+}  // namespace
+
 QIcon ProgramIcon() {
-    // Drawn once per run: six pixmaps with bold text are not free.
     static QIcon* icon = nullptr;
     if (!icon) {
-        icon = new QIcon;
-        for (int s : {16, 24, 32, 48, 64, 128}) icon->addPixmap(ProgramIconPixmap(s));
+        icon = new QIcon(new ProgramIconEngine);
         // Pixmaps must go before the application does.
         qAddPostRoutine([] {
             delete icon;

@@ -5,5 +5,6 @@
 // The program's icon: a green "V" in a green frame, drawn rather than shipped
 // so that the window, the task bar and the version box show the same mark.
 QPixmap ProgramIconPixmap(int size);
-// Drawn on the first call, after the font substitutions are installed.
+// Each size drawn when first asked for, after the font substitutions are
+// installed.
 QIcon ProgramIcon();

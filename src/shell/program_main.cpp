@@ -2,16 +2,36 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "common/fonts.h"
 #include "common/state.h"
 #include "shell/main_window.h"
+#include "shell/page_surface.h"
 #include "shell/program_icon.h"
 #include "shell/real_ui.h"
 #include "shell/translations.h"
 
+namespace {
+// A print job allocates and frees a page's worth of buffers per page; by
+// default glibc hands the top of the heap back to the system after each
+// free, or maps and unmaps each large buffer, and the next page faults the
+// same memory in again. Freed memory is kept for reuse instead.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+}  // namespace
+
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+    KeepFreedMemory();
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
+    // The printer system answers on a worker thread while the window is built.
+    AskDefaultPrinterInBackground();
     InstallJapaneseTranslations(&app);
     // The icon's "V" is drawn in a substituted font.
     InstallFontSubstitutions();
@@ -26,8 +46,8 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     RealUi ui;
     SetRealUi(&ui);
     MDIForm1 main;
+    PreparePrinting(&main, &ui);
     main.Load();
-    PreparePrintingWhenIdle(&main);
     if (started) started(main);
     const int rc = app.exec();
     SetRealUi(nullptr);

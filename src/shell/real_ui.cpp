@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -67,44 +69,97 @@ void NamePrintJob(QPrinter& printer, const QString& documentName) {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
-std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    NamePrintJob(*printer, documentName);
-    QPrintDialog dialog(printer.get(), MDIForm1::instance());
+RealUi::RealUi() = default;
+
+RealUi::~RealUi() {
+    // The dialog refers to the printer.
+    delete dialog_.data();
+}
+
+QPrintDialog* RealUi::printerDialog() const { return dialog_; }
+
+void RealUi::makeDialog(QWidget* parent) {
+    delete dialog_.data();
+    dialog_ = new QPrintDialog(printer_.get(), parent);
     // No selection range; copies and collation go through the printer's own
     // settings. Printing to a file stays offered: it is how a PDF is made.
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog_->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+}
+
+void RealUi::preparePrinterDialog() {
+    QWidget* parent = MDIForm1::instance();
+    if (dialog_ && printer_ && dialog_->parentWidget() == parent) return;
+    // Printer support is loaded once, by the question about the default printer.
+    DefaultPageMetrics();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    makeDialog(parent);
+    // Styled and given its window now, so that its first showing costs less.
+    dialog_->ensurePolished();
+    dialog_->winId();
+}
+
+std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
+    preparePrinterDialog();
+    NamePrintJob(*printer_, documentName);
+    // The dialog reads the printer's file only when it is made: this job's
+    // own goes into its file box, or a dialog made now reads it.
+    if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(printer_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : printer_->outputFileName());
+    else
+        makeDialog(dialog_->parentWidget());
+    const bool accepted = dialog_->exec() == QDialog::Accepted;
+    // Every job has a printer and dialog of its own, as fresh as if made for
+    // it (a printer that has printed keeps state from that job); the next
+    // pair is made a moment later, after the window has painted again.
+    delete dialog_.data();
+    std::unique_ptr<QPrinter> printer = std::move(printer_);
+    QTimer::singleShot(250, &idle_, [this] { preparePrinterDialog(); });
+    if (!accepted) return nullptr;
     return std::make_unique<PrinterSurface>(std::move(printer));
 }
 
 namespace {
-// The sheets' font, its file read and a few glyphs drawn, so that the first
-// preview does not wait for it.
-void LoadSheetFont() {
-    QImage scratch(16, 16, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&scratch);
-    p.setFont(NamedFont(QString::fromUtf8(kMincho), 11));
-    p.drawText(QPointF(0, 12), QStringLiteral("§0.="));
-}
-
-class FirstPaint : public QObject {
+// Readies the first preview and printer dialog in small steps while the
+// program is idle, once a job is entered: nothing can be shown or printed
+// before, and the start stays as quick as a bare window's.
+class Preparation : public QObject {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // A zero timer: after this paint, when the program is idle.
-            QTimer::singleShot(0, this, [this] {
-                DefaultPageMetrics();
-                LoadSheetFont();
-                deleteLater();
-            });
-        }
-        return false;
+    Preparation(QMdiArea* area, RealUi* ui) : QObject(area), ui_(ui) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            // The start screen is the only window before a job is entered.
+            if (step_ || !sub || !sub->widget() || sub->widget()->objectName() == QLatin1String("Form19")) return;
+            step_ = 1;
+            next();
+        });
     }
+
+private:
+    // One step per zero timer: the window answers between them.
+    void next() {
+        QTimer::singleShot(0, this, [this] {
+            switch (step_++) {
+                case 1: PreparePageFont(11); break;
+                case 2: PreparePageFont(9); break;
+                case 3:
+                    // The dialog once the printer question is answered, never waiting for it.
+                    if (!DefaultPrinterKnown()) {
+                        --step_;
+                        QTimer::singleShot(20, this, [this] { next(); });
+                        return;
+                    }
+                    if (ui_) ui_->preparePrinterDialog();
+                    break;
+                default: return;
+            }
+            next();
+        });
+    }
+    RealUi* ui_;
+    int step_ = 0;
 };
 }  // namespace
 
-void PreparePrintingWhenIdle(QWidget* mainWindow) { mainWindow->installEventFilter(new FirstPaint(mainWindow)); }
+void PreparePrinting(QMainWindow* mainWindow, RealUi* ui) {
+    if (auto* area = qobject_cast<QMdiArea*>(mainWindow->centralWidget())) new Preparation(area, ui);
+}

@@ -448,6 +448,10 @@ void Form19::ReenterJob() {
     }
     // The job file is gone or cannot be read: nothing of the job can be
     // trusted any more.
+    leaveJob();
+}
+
+void Form19::leaveJob() {
     main_->closeWorkWindows();
     ResetJobState();
     enteredJob_.clear();
@@ -457,6 +461,43 @@ void Form19::ReenterJob() {
     txt_Kenmei()->clear();
     RefreshList();
     main_->showChild(this, 0, 0);
+}
+
+void Form19::ReadAgainKeepingInputs() {
+    const QString job = State().JobName;
+    if (job.isEmpty() || job != enteredJob_) return;
+    const QString path = JobFilePathFor(job);
+    if (!resolveCutSave(job)) {
+        leaveJob();
+        return;
+    }
+    TextReadResult r = ReadTextFile(path);
+    JobFileContent content;
+    QString why;
+    if (!r.ok || !ParseJobFile(r.lines, &content, &why)) {
+        ReenterJob();
+        return;
+    }
+    Form2* nav = main_->form2();
+    nav->setHiddenTick(0, content.ticks[0]);
+    nav->setHiddenTick(1, content.ticks[1]);
+    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+    for (const DesignItem& it : DesignItems()) {
+        CaseBook& book = CaseBookOf(it.id);
+        const int sel = book.selected();
+        const bool underChange = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
+        auto b = content.blocks.find(it.id);
+        book.setBlock(b == content.blocks.end() ? QStringList() : b->second.captions,
+                      b == content.blocks.end() ? std::vector<int>() : b->second.ticks);
+        book.records.clear();
+        if (main_->hasItemForm(it.id)) {
+            ItemForm* form = main_->itemForm(it.id);
+            if (form->itemFile().exists()) form->Yomitori();
+        }
+        // The case being changed is still being changed.
+        if (underChange && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
+    }
+    noteJobFilesSeen(job);
 }
 
 bool Form19::MayWrite(ItemId id) {
@@ -486,11 +527,11 @@ bool Form19::MayWrite(ItemId id) {
         }
     }
     if (changed.isEmpty()) return true;
-    ShowError(QStringLiteral("%1が、このウィンドウの外で変更されています。\n保存も削除もせずに、件名を読み込み直します。")
+    ShowError(QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
+                             "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
                   .arg(changed.join(QStringLiteral("と"))));
-    // Not from inside the item window's own command: reading the job again
-    // closes that window.
-    QTimer::singleShot(0, this, [this] { ReenterJob(); });
+    // After the item window's own command has returned.
+    QTimer::singleShot(0, this, [this] { ReadAgainKeepingInputs(); });
     return false;
 }
 

@@ -36,6 +36,11 @@ public:
     // The open job read again from its files, after another program changed
     // them; back to the start when its job file is gone.
     void ReenterJob();
+    // The open job's cases read again from its files after a store or
+    // delete was refused, the item windows kept with what was typed in them:
+    // a slot under change stays so. Back to ReenterJob when the job file
+    // cannot be read.
+    void ReadAgainKeepingInputs();
     void RefreshList();
     void Pick(const QString& name);  // a pick in the list
 
@@ -46,6 +51,8 @@ private:
     bool readJobFile(const QString& name);
     void deleteJob(const QString& name);
     void enterJob(const QString& name);
+    // Back to the start with no job: its windows closed, its lock given up.
+    void leaveJob();
     // Takes the job's lock into lock; false after a message when another
     // window has the job open. A lock that cannot be made opens the job
     // after a message.

@@ -361,6 +361,68 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
     }
 }
 
+// A store refused because another program changed the files keeps what the
+// engineer typed, in this item and in another open one, so that a second
+// press stores it; a case under change stays under change.
+TEST_F(GuardTest, ARefusedStoreKeepsTheTypedCases) {
+    enterNewJob("J");
+    TestItemForm* other = choose(ItemId::Taifubari);
+    other->box("txt_o")->setText(QStringLiteral("7"));
+    other->box("txt_N")->setText(QStringLiteral("WB"));
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    for (bool underChange : {false, true}) {
+        SCOPED_TRACE(underChange ? "under change" : "a free slot");
+        if (underChange) {
+            f->slotOption(1)->setValue(true);
+            f->cmd("cmd_C")->click();
+        }
+        typeCase(f, "2", "A2", "0.6");
+        // Another program rewrites the job file as it is.
+        const QByteArray job = root->bytes("J");
+        QFile::remove(root->file("J"));
+        root->write("J", job);
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")))
+            << lastMessage().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+        ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+        EXPECT_EQ(main->itemForm(ItemId::Moya), f);
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("A2"));
+        EXPECT_EQ(f->box("txt_v")->text(), QStringLiteral("0.6"));
+        EXPECT_TRUE(f->hasResult());
+        EXPECT_EQ(other->box("txt_N")->text(), QStringLiteral("WB"));
+        EXPECT_EQ(f->book().tick(1), underChange ? 0 : 1);
+        // Stored on the second press: over the case under change, else in a free slot.
+        f->cmd("cmd_H")->click();
+        EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+        const int slot = underChange ? 1 : 2;
+        EXPECT_EQ(f->book().caption(slot), QStringLiteral("A2"));
+        EXPECT_EQ(f->book().tick(slot), 1);
+        EXPECT_TRUE(root->bytes("DataFile/J_Moya.text").contains("\"A2\""));
+    }
+}
+
+// Every slot of the item holds a shown case: "計算結果の保存" says so and
+// changes nothing.
+TEST_F(GuardTest, AStoreWithEverySlotTakenSaysSo) {
+    enterNewJob("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    for (int n = 1; n <= f->slotCount(); ++n) storeCase(f, "1", QString::number(n).toUtf8().constData(), "0.5");
+    const QByteArray item = root->bytes("DataFile/J_Moya.text"), job = root->bytes("J");
+    typeCase(f, "9", "X", "0.7");
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("空いているケースがありません。"))) << lastMessage().toStdString();
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_TRUE(f->hasResult());
+}
+
 TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
     struct Row {
         const char* name;

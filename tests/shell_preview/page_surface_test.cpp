@@ -163,4 +163,17 @@ TEST(PageSurface, ANewPageIsWhiteAfterAnotherClosed) {
     EXPECT_EQ(inkIn(other.image(), other.image().rect()).count, 0);
 }
 
+// The page readied beside the window's thread has the default paper's size
+// and is white, whether the first preview finds it ready or not.
+TEST(PageSurface, ThePageReadiedInTheBackgroundIsWhite) {
+    AskDefaultPrinterInBackground();
+    const PageMetrics m = DefaultPageMetrics();
+    for (int i = 0; i < 2; ++i) {
+        PageSurface page(m);
+        EXPECT_EQ(page.image().size(), QSize(Twips(m.paperWidth), Twips(m.paperHeight)));
+        EXPECT_EQ(inkIn(page.image(), page.image().rect()).count, 0);
+        printHeading(page);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinterInfo>
@@ -168,4 +173,31 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdfinfo.isEmpty()) GTEST_SKIP() << "no pdfinfo";
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
+}
+
+// Each job shows the dialog made ahead for it, and finds its own PDF proposed
+// in the dialog's file box, not what the dialog was made with; the next
+// job's dialog is made once the program is idle again.
+TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
+    RealUi ui;
+    ui.preparePrinterDialog();
+    for (const char* name : {"現場Ａ_母屋", "現場Ａ_胴縁"}) {
+        QPrintDialog* const ahead = ui.printerDialog();
+        ASSERT_NE(ahead, nullptr) << name;
+        QString proposed;
+        QPrintDialog* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    shown = d;
+                    if (auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = box->text();
+                    d->reject();
+                }
+        });
+        EXPECT_EQ(ui.openPrinter(u(name)), nullptr) << name;
+        EXPECT_EQ(shown, ahead) << name;
+        EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
+        EXPECT_EQ(ui.printerDialog(), nullptr) << name;
+        QTest::qWait(300);
+    }
 }

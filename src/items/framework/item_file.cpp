@@ -75,17 +75,6 @@ ItemFile::Copy ItemFile::copy() const {
     return c;
 }
 
-QString ItemFile::putBack(const Copy& c) const {
-    QString err;
-    if (c.existed) {
-        err = WriteFileBytes(path_, c.bytes);
-    } else if (QFileInfo::exists(path_) && !QFile::remove(path_)) {
-        err = QStringLiteral("ファイルを削除できません。");
-    }
-    if (err.isEmpty()) NoteFileSeen(path_);
-    return err;
-}
-
 void ItemFile::removeIfOwn() const {
     if (CheckBeforeWrite(path_) != FileGuard::Ok) return;
     QFile::remove(path_);

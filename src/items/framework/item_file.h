@@ -1,8 +1,8 @@
 #pragma once
 // An item's file of case records (DataFile/<job><suffix>, one line per case
 // slot): read whole and checked before anything is used, written through the
-// safe write, copied as bytes so that a failed command can put it back, and
-// removed with the last case. It returns reasons and never shows a message;
+// safe write (alone, or with the job file as one command), and removed with
+// the last case. It returns reasons and never shows a message;
 // it notes what it read, wrote or removed, so that nothing is written over a
 // file another program changed since, or over one that could not be read.
 #include <QByteArray>
@@ -45,15 +45,14 @@ public:
     FileChange removal() const { return {path_, true, {}}; }
     void noteWritten() const;
 
-    // The file as it is, to be put back after a failed command.
+    // The file as it is: a file that cannot be read whole (a folder in its
+    // place, one too large) is not known, and nothing is written over it.
     struct Copy {
         bool known = false;    // read whole (or known to be absent)
         bool existed = false;
         QByteArray bytes;
     };
     Copy copy() const;
-    // Puts the copy back (or removes a file that did not exist); "" when done.
-    QString putBack(const Copy& copy) const;
 
     // Removes the file when it is the one this program last saw; a file that
     // another program changed, or one that was refused, is left alone.

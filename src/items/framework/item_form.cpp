@@ -417,20 +417,30 @@ SheetCases ItemForm::sheetCases() {
 
 void ItemForm::Keisan_P1() { RecomputeStoredCases(sheetCases()); }
 
-void ItemForm::DrawAllCases() { ::DrawAllCases(Out(), sheetCases()); }
+void ItemForm::DrawAllCases() {
+    DrawSounded(Out(), [this](DrawingSurface& s) { ::DrawAllCases(s, sheetCases()); });
+}
 
-void ItemForm::DrawCasePages(int caseNo) { ::DrawCasePages(Out(), sheetCases(), caseNo); }
+void ItemForm::DrawCasePages(int caseNo) {
+    DrawSounded(Out(), [&](DrawingSurface& s) { ::DrawCasePages(s, sheetCases(), caseNo); });
+}
 
 void ItemForm::ShowSheet() { ShowSheetCommand(sheetCases(), selectedSlot(), hasResult(), ShowKeepsNextPage()); }
 
+bool ItemForm::ShowKeepsNextPage() const {
+    const SheetDescription& s = sheet();
+    return s.drawNextPage && s.printsNextPage && s.printsNextPage(recordFor(CurrentSection()));
+}
+
 void ItemForm::PreviewFirstPage() {
     const int n = book().caseNo;
-    if (IsStoredCase(n)) DrawPreviewPage(Out(), sheetCases(), n);
+    if (IsStoredCase(n)) DrawSounded(Out(), [&](DrawingSurface& s) { DrawPreviewPage(s, sheetCases(), n); });
 }
 
 void ItemForm::PreviewNextPage() {
     // Only while the case on the form has its second page.
-    if (ShowKeepsNextPage()) DrawPreviewNextPage(Out(), sheetCases(), book().caseNo);
+    if (ShowKeepsNextPage())
+        DrawSounded(Out(), [this](DrawingSurface& s) { DrawPreviewNextPage(s, sheetCases(), book().caseNo); });
 }
 
 QString ItemForm::printDocumentName() const {

@@ -100,7 +100,7 @@ public:
     // Every page of one stored case on the output surface (print of the
     // shown case).
     void DrawCasePages(int caseNo);
-    // The preview windows' page menus (only the purlin has a second page).
+    // The preview windows' page menus, for an item whose sheet has a next page.
     void PreviewNextPage();
     void PreviewFirstPage();
     QString printDocumentName() const;  // the print job and its PDF
@@ -129,8 +129,9 @@ public:
     virtual bool CanStore() { return true; }
     // How the item's stored cases are recomputed and drawn.
     virtual const SheetDescription& sheet() const;
-    // Whether the preview keeps its next-page menu for the case on the form.
-    virtual bool ShowKeepsNextPage() const { return false; }
+    // Whether the preview keeps its next-page menu: the case on the form has
+    // a next page by its sheet's own rule.
+    bool ShowKeepsNextPage() const;
     virtual void AfterOpenSlot(int /*n*/) {}
 
     const ItemRecord& record() const { return record_; }

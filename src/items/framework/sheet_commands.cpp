@@ -14,6 +14,12 @@ bool anyStoredCase(const SheetCases& c) {
 
 }  // namespace
 
+void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw) {
+    surface.TakeFailingChecks();  // what was drawn before is not this sheet's
+    draw(surface);
+    for (int n = surface.TakeFailingChecks(); n > 0; --n) Ui().beep();
+}
+
 void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNextPage) {
     if (!hasResult || !sel || !c.book.isStored(sel)) {
         ShowError(QStringLiteral("計算データがありません。"));
@@ -23,7 +29,7 @@ void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNex
     c.book.caseNo = sel;
     if (!Shell()->ShowPreview(keepNextPage)) return;
     // The preview made its cleared page the output surface.
-    DrawPreviewPage(Out(), c, sel);
+    DrawSounded(Out(), [&](DrawingSurface& s) { DrawPreviewPage(s, c, sel); });
 }
 
 void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& documentName) {
@@ -37,12 +43,13 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
     if (c.item.itemNo) State().CurrentItemNo = *c.item.itemNo;
     Shell()->ReloadItem(c.item.id);
     RecomputeStoredCases(c);
-    DrawingSurface& printer = job.begin();
-    if (all) {
-        DrawAllCases(printer, c);
-    } else if (c.book.isStored(sel)) {
-        c.book.caseNo = sel;
-        DrawCasePages(printer, c, sel);
-    }
+    DrawSounded(job.begin(), [&](DrawingSurface& printer) {
+        if (all) {
+            DrawAllCases(printer, c);
+        } else if (c.book.isStored(sel)) {
+            c.book.caseNo = sel;
+            DrawCasePages(printer, c, sel);
+        }
+    });
     if (!job.finish()) ShowError(QStringLiteral("印刷できませんでした。"));
 }

@@ -4,8 +4,13 @@
 // (the selected one). The form only says which case is selected and whether
 // a result is shown.
 #include <QString>
+#include <functional>
 
 #include "items/framework/sheet_description.h"
+
+// Draws a sheet on the surface, then sounds one beep for each failing check
+// it reported, as the screen beeps for a failing verdict.
+void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw);
 
 // "表示": needs a shown result and a stored case in the selected slot.
 // keepNextPage leaves the preview's next-page menu as it is.

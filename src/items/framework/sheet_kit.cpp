@@ -4,7 +4,6 @@
 
 #include "common/numfmt.h"
 #include "common/palette.h"
-#include "common/ui_seam.h"
 
 namespace sheet {
 
@@ -20,7 +19,7 @@ void Empty(DrawingSurface& s) { s.Print(); }
 void Failing(DrawingSurface& s, const std::vector<QString>& lines) {
     s.SetForeColor(kColorNg);
     for (const auto& l : lines) PrintLine(s, l);
-    Ui().beep();
+    s.ReportFailingCheck();
     s.SetForeColor(kColorOk);
 }
 

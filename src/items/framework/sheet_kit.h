@@ -1,9 +1,9 @@
 #pragma once
 // What the item calculation sheets draw alike, so that a formula or a verdict
 // reads the same on every sheet: tolerant reads of the stored record, text
-// lines, the ratio and deflection checks with failing lines in colour and a
-// beep, the beam lines and sketch by number of spans, and the shear-area
-// lines by section shape. Each sheet keeps its own texts, positions and field
+// lines, the ratio and deflection checks with failing lines in colour and
+// reported to the surface, the beam lines and sketch by number of spans, and
+// the shear-area lines by section shape. Each sheet keeps its own texts, positions and field
 // numbers.
 #include <QString>
 #include <vector>
@@ -28,7 +28,8 @@ inline QString Indent(int spaces) { return QString(spaces, u' '); }
 void PrintLine(DrawingSurface& s, const QString& text);
 void Empty(DrawingSurface& s);
 
-// A failing check: its lines in the failure colour, one beep, black again.
+// A failing check: its lines in the failure colour, reported to the surface
+// (one beep where the sheet is shown or printed), black again.
 void Failing(DrawingSurface& s, const std::vector<QString>& lines);
 
 // A ratio check as the calculation decided it, closed by an empty line:

@@ -23,7 +23,6 @@ public:
     void ClearResults() override;
     void Syoukyo() override;
     void RefreshSection() override { sections_.refresh(); }
-    bool ShowKeepsNextPage() const override { return opt("opt_ny")->value(); }
 
 private:
     void build();

@@ -15,10 +15,10 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
-class BraceRoadTest : public AppFixture {
+class BraceRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -60,24 +60,8 @@ TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
     EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("床面"));
     EXPECT_TRUE(root->exists("DataFile/B1_Bresu.text"));
 
-    QTest::mouseClick(f->cmd("cmd_I"), Qt::LeftButton);
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_GT(road::Ink(p->page()->image()), 500);
-    const QString shots = qEnvironmentVariable("VARDENEL_SHOT_DIR");
-    if (!shots.isEmpty()) {
-        f->grab().save(shots + "/brace_form.png");
-        p->page()->image().save(shots + "/brace_page.png");
-    }
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(shots.isEmpty() ? out.path() : shots).filePath("brace.pdf");
-    QFile::remove(pdf);
-    ui.printer = road::PdfPrinter(pdf);
-    QTest::mouseClick(f->cmd("cmd2"), Qt::LeftButton);
-    ASSERT_TRUE(QFile::exists(pdf));
-    const std::optional<QString> read = road::PdfText(pdf, true);
+    ASSERT_TRUE(showsSheet(f, "brace"));
+    const std::optional<QString> read = printsPdf(f, "brace", true);
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString& text = *read;
     EXPECT_EQ(text.count('\f'), 1) << "both cases on one page";

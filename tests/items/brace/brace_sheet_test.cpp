@@ -14,7 +14,10 @@
 #include "items/brace/brace_calc.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
+#include "common/page_clamp.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace R = brace_record;
@@ -58,36 +61,17 @@ CaseRecord FlatBarCase() {
 
 RecordingSurface Draw(const CaseRecord& rec, double offset = 0) {
     RecordingSurface s;
-    DrawBraceBlock(s, rec, CalculateBrace(BraceInputsFromRecord(rec)), offset);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawBraceBlock(d, rec, CalculateBrace(BraceInputsFromRecord(rec)), offset); });
     return s;
 }
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class BraceBlockTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(BraceBlockTranscript, MatchesReviewedFile) {
-    FakeUi ui;
-    RecordingSurface s = Draw(GetParam().record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("brace/") + GetParam().file));
-    EXPECT_EQ(ui.beeps, 0);
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
-INSTANTIATE_TEST_SUITE_P(Brace, BraceBlockTranscript,
-                         ::testing::Values(TranscriptCase{"RoundBarWithHighStrengthBoltsAndWeld",
-                                                          "round_bar_htb.txt", RoundBarCase},
-                                           TranscriptCase{"FlatBarWithOrdinaryBolts", "flat_bar_ordinary.txt",
-                                                          FlatBarCase}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Brace, SheetTranscript,
+    ::testing::Values(SheetTranscriptCase{"RoundBarWithHighStrengthBoltsAndWeld", "brace/round_bar_htb.txt",
+                                          [] { return Draw(RoundBarCase()); }},
+                      SheetTranscriptCase{"FlatBarWithOrdinaryBolts", "brace/flat_bar_ordinary.txt",
+                                          [] { return Draw(FlatBarCase()); }}),
+    SheetTranscriptName);
 
 // The sketch: lines and labels where the panel's scale puts them.
 TEST(BraceSketch, ScalesFromTheLongSide) {
@@ -143,14 +127,18 @@ TEST(BraceSketch, ScalesFromTheLongSide) {
     }
 }
 
-TEST(BraceSheet, FailingChecksAreColouredAndBeep) {
-    FakeUi ui;
-    // φ12 under 30 kN on one brace: T 50, ratio 50/20.358 = 2.456; ρ 50/3 = 16.667.
+// φ12 under 30 kN on one brace: T 50, ratio 50/20.358 = 2.456; ρ 50/3 = 16.667.
+CaseRecord OverstressedRoundBar() {
     CaseRecord rec = RoundBarCase();
     SetField(rec, R::Force, 30.0);
     SetField(rec, R::Count, 1.0);
     SetField(rec, R::SectionArea, 1.131);
-    const RecordingSurface s = Draw(rec);
+    return rec;
+}
+
+TEST(BraceSheet, FailingChecksAreColouredAndBeep) {
+    FakeUi ui;
+    const RecordingSurface s = Draw(OverstressedRoundBar());
     const QString tension = FindLine(s, u("σt/(ft･An)="));
     EXPECT_TRUE(TextOf(tension).endsWith(u(")=2.456 > 1 ∴NG"))) << tension.toStdString();
     EXPECT_EQ(ColourOf(tension), 13);
@@ -161,6 +149,24 @@ TEST(BraceSheet, FailingChecksAreColouredAndBeep) {
     EXPECT_EQ(s.foreColor(), 0);
     // The bolt line has no failing state.
     EXPECT_TRUE(TextOf(FindLine(s, u("n≧T/(fso･Ano)="))).endsWith(u("－ Ｍ１６で O.K")));
+}
+
+// The sheet never beeps itself: it reports each failing check to its
+// surface, through a page clamp too, and whoever shows it sounds them once.
+TEST(BraceSheet, FailingChecksAreReportedNotSounded) {
+    FakeUi ui;
+    const CaseRecord rec = OverstressedRoundBar();
+    RecordingSurface page;
+    {
+        PageClamp clamp(page);
+        DrawBraceBlock(clamp, rec, CalculateBrace(BraceInputsFromRecord(rec)), 0);
+    }
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(page.failingChecks(), 2);
+    // A later sheet on the same page does not sound them again.
+    DrawSounded(page, [](DrawingSurface&) {});
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(page.failingChecks(), 0);
 }
 
 TEST(BraceSheet, LimitsPass) {

@@ -13,18 +13,17 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's road through the real windows: new job, deck plates, two
 // cases, calculate, store, show, print to a PDF.
-class DeckRoadTest : public AppFixture {
+class DeckRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form7>("K7", ItemId::Dekki);
     }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // An option button takes clicks on its indicator and caption only.
     void choose(const char* option) {
         QWidget* b = f->opt(option)->button();
@@ -69,27 +68,9 @@ TEST_F(DeckRoadTest, NewJobToPrintedSheet) {
     click(f->cmd("cmd_H"));
     EXPECT_TRUE(root->exists("DataFile/K7_Dekki.text"));
     EXPECT_EQ(f->slotTick(2)->value(), 1);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        main->grab().save(QString::fromLocal8Bit(dir) + "/deck_form.png");
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        page.save(QString::fromLocal8Bit(dir) + "/deck_page.png");
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("deck.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
-    ASSERT_TRUE(QFile::exists(pdf));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/deck.pdf");
-    const std::optional<QString> read = road::PdfText(pdf);
+    ASSERT_TRUE(showsSheet(f, "deck"));
+    const std::optional<QString> read = printsPdf(f, "deck");
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.デッキプレートの設計"))) << text.left(400).toStdString();

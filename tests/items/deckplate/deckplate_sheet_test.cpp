@@ -13,7 +13,9 @@
 #include "common/state.h"
 #include "items/deckplate/deckplate_form.h"
 #include "items/deckplate/deckplate_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace {
@@ -69,41 +71,22 @@ RecordingSurface DrawBlock(const CaseRecord& rec, double offset = 0) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(DeckBlockTop + offset);
-    DrawDeckPlateBlock(s, rec, CalculateDeckPlate(DeckPlateInputsFromRecord(rec)), offset);
+    DrawSounded(s, [&](DrawingSurface& d) {
+        DrawDeckPlateBlock(d, rec, CalculateDeckPlate(DeckPlateInputsFromRecord(rec)), offset);
+    });
     return s;
 }
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class DeckBlockTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(DeckBlockTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    RecordingSurface s = DrawBlock(c.record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("deckplate/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Deck, DeckBlockTranscript,
-    ::testing::Values(TranscriptCase{"SnowGovernsSimpleSpanDeflectionFails", "simple_snow_typed.txt",
-                                     SnowSimpleTyped, 1},
-                      TranscriptCase{"HeavySnowTwoSpansListedAdequate", "two_spans_heavy_snow_listed.txt",
-                                     HeavySnowTwoSpansListed, 0},
-                      TranscriptCase{"NoSnowThreeSpansOverstressed", "three_spans_no_snow.txt",
-                                     NoSnowThreeSpansOverstressed, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Deck, SheetTranscript,
+    ::testing::Values(SheetTranscriptCase{"SnowGovernsSimpleSpanDeflectionFails", "deckplate/simple_snow_typed.txt",
+                                          [] { return DrawBlock(SnowSimpleTyped()); }, 1},
+                      SheetTranscriptCase{"HeavySnowTwoSpansListedAdequate",
+                                          "deckplate/two_spans_heavy_snow_listed.txt",
+                                          [] { return DrawBlock(HeavySnowTwoSpansListed()); }, 0},
+                      SheetTranscriptCase{"NoSnowThreeSpansOverstressed", "deckplate/three_spans_no_snow.txt",
+                                          [] { return DrawBlock(NoSnowThreeSpansOverstressed()); }, 1}),
+    SheetTranscriptName);
 
 // The lower block of a page is the upper one moved down by 6800, title,
 // sketch and body alike.
@@ -224,7 +207,7 @@ TEST(DeckBlock, VerdictsAtTheLimits) {
         r.DeckDeflection = delta;
         RecordingSurface s;
         s.SetCurrentY(DeckBlockTop);
-        DrawDeckPlateBlock(s, rec, r, 0);
+        DrawSounded(s, [&](DrawingSurface& d) { DrawDeckPlateBlock(d, rec, r, 0); });
         *beeps = ui.beeps;
         return s;
     };

@@ -8,19 +8,18 @@
 
 #include "common/state.h"
 #include "items/foldedplate/foldedplate_form.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's road through the real windows: new job, folded plates, the
 // heavy-snow case with its eaves, calculate, store, show, print to PDF.
-class FoldedPlateRoadTest : public AppFixture {
+class FoldedPlateRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form10>("K1", ItemId::Seppan);
     }
     void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form10* f = nullptr;
 };
@@ -41,29 +40,12 @@ TEST_F(FoldedPlateRoadTest, NewJobToPrintedSheet) {
         typeInto(box, text);
     click(f->cmd("cmd1"));
     ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.293")) << ui.lastText().toStdString();
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) f->grab().save(QString::fromLocal8Bit(dir) + "/form10.png");
     click(f->cmd("cmd_H"));
     EXPECT_TRUE(root->exists("DataFile/K1_Seppan.text"));
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("Ｂ棟屋根"));
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    EXPECT_FALSE(p->nextAction()->isEnabled());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/page.png");
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
-    ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(State().CurrentItemNo, 3);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/sheet.pdf");
-    const std::optional<QString> read = road::PdfText(pdf);
+    ASSERT_TRUE(showsSheet(f, "foldedplate"));
+    const std::optional<QString> read = printsPdf(f, "foldedplate");
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§2.1.折板の設計"))) << text.left(400).toStdString();

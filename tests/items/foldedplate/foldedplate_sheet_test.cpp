@@ -7,7 +7,9 @@
 #include "common/recording_surface.h"
 #include "items/foldedplate/foldedplate_calc.h"
 #include "items/foldedplate/foldedplate_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 using namespace foldedplate;
@@ -59,7 +61,7 @@ RecordingSurface Draw(const CaseRecord& rec, const FoldedPlateResults& r) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1650);
-    DrawFoldedPlateBlock(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawFoldedPlateBlock(d, rec, r); });
     return s;
 }
 RecordingSurface Draw(const CaseRecord& rec) { return Draw(rec, Results(rec)); }
@@ -70,40 +72,20 @@ bool HasVerdict(const RecordingSurface& s) {
     return false;
 }
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class FoldedPlateTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(FoldedPlateTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    const CaseRecord rec = c.record();
-    const FoldedPlateResults r = Results(rec);
-    ASSERT_TRUE(r.valid);
-    RecordingSurface s = Draw(rec, r);
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("foldedplate/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next page of a print-all inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
+// The calculated page of a fixture.
+SheetTranscriptCase Page(const char* name, const char* file, CaseRecord (*record)(), int beeps) {
+    return {name, file, [record] { return Draw(record()); }, beeps, [record] { return Results(record()).valid; }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FoldedPlate, FoldedPlateTranscript,
-    ::testing::Values(TranscriptCase{"SimpleSpanOrdinary", "simple_ordinary.txt", SimpleOrdinary, 0},
-                      TranscriptCase{"TwoSpansWithFailingEaves", "two_spans_eaves.txt", TwoSpansEaves, 2},
-                      TranscriptCase{"ThreeSpansHeavySnowSuction", "three_spans_heavy_snow_suction.txt",
-                                     ThreeSpansHeavySnowSuction, 0},
-                      TranscriptCase{"SimpleHeavySnowMixedWinds", "simple_heavy_snow_mixed_winds.txt",
-                                     SimpleHeavySnowMixedWinds, 0}));
+    FoldedPlate, SheetTranscript,
+    ::testing::Values(Page("SimpleSpanOrdinary", "foldedplate/simple_ordinary.txt", SimpleOrdinary, 0),
+                      Page("TwoSpansWithFailingEaves", "foldedplate/two_spans_eaves.txt", TwoSpansEaves, 2),
+                      Page("ThreeSpansHeavySnowSuction", "foldedplate/three_spans_heavy_snow_suction.txt",
+                           ThreeSpansHeavySnowSuction, 0),
+                      Page("SimpleHeavySnowMixedWinds", "foldedplate/simple_heavy_snow_mixed_winds.txt",
+                           SimpleHeavySnowMixedWinds, 0)),
+    SheetTranscriptName);
 
 TEST(FoldedPlateSheet, LengthLabelsInMillimetres) {
     struct Label {

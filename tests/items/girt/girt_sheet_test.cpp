@@ -14,7 +14,9 @@
 #include "common/recording_surface.h"
 #include "items/girt/girt_calc.h"
 #include "items/girt/girt_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace {
@@ -81,57 +83,32 @@ RecordingSurface DrawAtBlock(const PageFn& page, const CaseRecord& rec) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1450);
-    page(s, rec, CalculateGirt(GirtInputsFromRecord(rec)));
+    DrawSounded(s, [&](DrawingSurface& d) { page(d, rec, CalculateGirt(GirtInputsFromRecord(rec))); });
     return s;
 }
 
 RecordingSurface DrawWith(const PageFn& page, const CaseRecord& rec, const GirtResults& r) {
     RecordingSurface s;
     s.SetCurrentY(1450);
-    page(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { page(d, rec, r); });
     return s;
 }
 
 // ---------------------------------------------------------------------------
 // Whole pages against reviewed transcripts.
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    bool horizontal;
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class GirtPageTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(GirtPageTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    PageFn page = c.horizontal ? PageFn(DrawGirtHorizontalPage) : PageFn(DrawGirtVerticalPage);
-    RecordingSurface s = DrawAtBlock(page, c.record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("girt/") + c.file));
-
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next page of a print-all inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Girt, GirtPageTranscript,
+    Girt, SheetTranscript,
     ::testing::Values(
         // Bending 1.265 and deflection 6.454 > 1.667 fail, shear 0.100 passes.
-        TranscriptCase{"HorizontalLippedChannelSimpleSpanOverstressed", "horizontal_simple_ng.txt",
-                       WorkedHorizontal, true, 2},
+        SheetTranscriptCase{"HorizontalLippedChannelSimpleSpanOverstressed", "girt/horizontal_simple_ng.txt",
+                            [] { return DrawAtBlock(DrawGirtHorizontalPage, WorkedHorizontal()); }, 2},
         // λ 156.25 > 120, combined 0.373, δ 0.638 < 1.000.
-        TranscriptCase{"VerticalLippedChannelSlenderButAdequate", "vertical_ok.txt", WorkedVertical, false, 0},
-        TranscriptCase{"HorizontalSquareTubeThreeSpansAdequate", "horizontal_three_spans_ok.txt", TubeThreeSpans,
-                       true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SheetTranscriptCase{"VerticalLippedChannelSlenderButAdequate", "girt/vertical_ok.txt",
+                            [] { return DrawAtBlock(DrawGirtVerticalPage, WorkedVertical()); }, 0},
+        SheetTranscriptCase{"HorizontalSquareTubeThreeSpansAdequate", "girt/horizontal_three_spans_ok.txt",
+                            [] { return DrawAtBlock(DrawGirtHorizontalPage, TubeThreeSpans()); }, 0}),
+    SheetTranscriptName);
 
 // ---------------------------------------------------------------------------
 // The record as the calculation reads it.

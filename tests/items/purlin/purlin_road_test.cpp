@@ -15,19 +15,18 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's whole road through the real windows: new job, purlins, a
 // case, calculate, store, show, print.
-class PurlinRoadTest : public AppFixture {
+class PurlinRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form3>("K1", ItemId::Moya);
     }
     void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // A 3/10 roof over a simple span; the eaves check as asked.
     void typeCase(const char* no, const char* place, bool eaves) {
         typeInto("txt_o", no);
@@ -63,26 +62,8 @@ TEST_F(PurlinRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(root->exists("K1"));
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("Y1通り"));
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    EXPECT_FALSE(p->nextAction()->isEnabled());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
-        main->grab().save(QString::fromLocal8Bit(dir) + "/preview.png");
-        page.save(QString::fromLocal8Bit(dir) + "/page.png");
-    }
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
-    EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(State().CurrentItemNo, 4);
-    const std::optional<QString> read = road::PdfText(pdf);
+    ASSERT_TRUE(showsSheet(f, "purlin"));
+    const std::optional<QString> read = printsPdf(f, "purlin");
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§4.1.母屋の設計"))) << text.left(400).toStdString();
@@ -124,4 +105,31 @@ TEST_F(PurlinRoadTest, PrintAllPutsEavesPagesAfterTheirMainPages) {
     // No case stays current after printing all, so an open preview's page
     // menus cannot draw another case.
     EXPECT_EQ(f->book().caseNo, 9);
+}
+
+// A case with the eaves check: the preview's next-page menu shows the eaves
+// page, and its previous-page menu the main page again.
+TEST_F(PurlinRoadTest, PreviewPagesThroughTheEavesPage) {
+    typeCase("4.2", "P2", true);
+    click(f->cmd("cmd_I"));
+    Previews& previews = main->previews().previews();
+    PreviewWindow* first = previews.ExistingForm24();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->nextAction()->isEnabled());
+    const int mainInk = road::Ink(first->page()->image());
+    EXPECT_GT(mainInk, 500);
+
+    first->nextAction()->trigger();
+    PreviewWindow* next = previews.ExistingForm25();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isVisible());
+    const int eavesInk = road::Ink(next->page()->image());
+    EXPECT_GT(eavesInk, 500);
+    EXPECT_NE(eavesInk, mainInk);
+
+    next->previousAction()->trigger();
+    PreviewWindow* again = previews.ExistingForm24();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->nextAction()->isEnabled());
+    EXPECT_EQ(road::Ink(again->page()->image()), mainInk);
 }

@@ -16,7 +16,9 @@
 #include "items/purlin/purlin_calc.h"
 #include "items/item_sheets.h"
 #include "items/purlin/purlin_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace {
@@ -87,14 +89,14 @@ RecordingSurface DrawMain(const CaseRecord& rec, const PurlinResults& r) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1450);
-    DrawPurlinMainPage(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawPurlinMainPage(d, rec, r); });
     return s;
 }
 RecordingSurface DrawMain(const CaseRecord& rec) { return DrawMain(rec, Results(rec)); }
 
 RecordingSurface DrawEaves(const CaseRecord& rec, const PurlinResults& r) {
     RecordingSurface s;
-    DrawPurlinEavesPage(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawPurlinEavesPage(d, rec, r); });
     return s;
 }
 RecordingSurface DrawEaves(const CaseRecord& rec) { return DrawEaves(rec, Results(rec)); }
@@ -109,47 +111,24 @@ QString FindLineStarting(const RecordingSurface& s, const QString& head) {
 // ---------------------------------------------------------------------------
 // Whole pages against reviewed transcripts.
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    bool eavesPage;
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class PurlinPageTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(PurlinPageTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    const CaseRecord rec = c.record();
-    const PurlinResults r = Results(rec);
-    ASSERT_TRUE(r.valid);
-    RecordingSurface s = c.eavesPage ? DrawEaves(rec, r) : DrawMain(rec, r);
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("purlin/") + c.file));
-
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next page of a print-all inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
+// The main or the eaves page of a fixture that calculates.
+SheetTranscriptCase Page(const char* name, const char* file, CaseRecord (*record)(), bool eavesPage, int beeps) {
+    return {name, file, [=] { return eavesPage ? DrawEaves(record()) : DrawMain(record()); }, beeps,
+            [record] { return Results(record()).valid; }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Purlin, PurlinPageTranscript,
+    Purlin, SheetTranscript,
     ::testing::Values(
-        TranscriptCase{"SimpleSpanWithoutEaves", "simple_span_main.txt", SimpleSpanRoof, false, 0},
-        TranscriptCase{"HeavySnowTwoSpansMainPage", "heavy_snow_two_spans_main.txt", HeavySnowEavesRoof, false, 0},
-        TranscriptCase{"HeavySnowTwoSpansEavesPage", "heavy_snow_two_spans_eaves.txt", HeavySnowEavesRoof, true,
-                       0},
+        Page("SimpleSpanWithoutEaves", "purlin/simple_span_main.txt", SimpleSpanRoof, false, 0),
+        Page("HeavySnowTwoSpansMainPage", "purlin/heavy_snow_two_spans_main.txt", HeavySnowEavesRoof, false, 0),
+        Page("HeavySnowTwoSpansEavesPage", "purlin/heavy_snow_two_spans_eaves.txt", HeavySnowEavesRoof, true, 0),
         // Bending and deflection fail on each page; shear passes.
-        TranscriptCase{"OverstressedThreeSpansMainPage", "overstressed_three_spans_main.txt",
-                       OverstressedAngleRoof, false, 2},
-        TranscriptCase{"OverstressedThreeSpansEavesPage", "overstressed_three_spans_eaves.txt",
-                       OverstressedAngleRoof, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Page("OverstressedThreeSpansMainPage", "purlin/overstressed_three_spans_main.txt", OverstressedAngleRoof,
+             false, 2),
+        Page("OverstressedThreeSpansEavesPage", "purlin/overstressed_three_spans_eaves.txt", OverstressedAngleRoof,
+             true, 2)),
+    SheetTranscriptName);
 
 // Print-all from the records alone, without a form: the heading with the
 // first stored § number, each case's main page at its print position, and

@@ -14,10 +14,10 @@
 #include "common/state.h"
 #include "items/secondarybeam/secondarybeam_form.h"
 #include "shell/printer_surface.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
-class SecondaryBeamRoadTest : public AppFixture {
+class SecondaryBeamRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -30,7 +30,6 @@ protected:
         click(main->form2()->option(ItemId::Kobari)->button());
         f = static_cast<Form11*>(main->itemForm(ItemId::Kobari));
     }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
@@ -70,17 +69,7 @@ TEST_F(SecondaryBeamRoadTest, NewJobToPrintedSheet) {
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("小梁B1"));
     EXPECT_TRUE(root->exists("DataFile/K1_Kobari.text"));
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_FALSE(p->nextAction()->isEnabled());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
-        f->grab().save(QString::fromLocal8Bit(dir) + "/form11.png");
-        page.save(QString::fromLocal8Bit(dir) + "/kobari_page.png");
-    }
-    p->closeAction()->trigger();
+    ASSERT_TRUE(showsSheet(f, "kobari"));
 
     // Reopen the job and print the stored beam.
     main->FileNew();
@@ -92,15 +81,8 @@ TEST_F(SecondaryBeamRoadTest, NewJobToPrintedSheet) {
     EXPECT_EQ(f->box("txt_p11")->text(), QStringLiteral("大梁反力"));
     EXPECT_EQ(f->box("txt_a3")->text(), QStringLiteral("2"));
 
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("kobari.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    State().CurrentItemNo = 4;
-    click(f->cmd("cmd2"));
-    EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(State().CurrentItemNo, 11);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/kobari.pdf");
-    const std::optional<QString> printed = road::PdfText(pdf);
+    State().CurrentItemNo = 4;  // printing makes the beams current again
+    const std::optional<QString> printed = printsPdf(f, "kobari");
     if (!printed) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *printed;
     EXPECT_TRUE(text.contains(QStringLiteral("§7.1.小梁の設計"))) << text.left(400).toStdString();

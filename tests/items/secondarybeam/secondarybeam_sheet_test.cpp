@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "common/recording_surface.h"
+#include "items/framework/sheet_commands.h"
 #include "items/framework/shell_services.h"
 #include "items/secondarybeam/secondarybeam_calc.h"
 #include "items/secondarybeam/secondarybeam_form.h"
@@ -16,6 +17,7 @@
 #include "items/secondarybeam/sheets/secondarybeam_sheet.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 using namespace kobari;
@@ -71,7 +73,7 @@ RecordingSurface DrawPage(CaseRecord rec) {
     s.SetFontSize(11);
     s.SetCurrentX(0);
     s.SetCurrentY(1650);
-    DrawBeamPage(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawBeamPage(d, rec, r); });
     return s;
 }
 
@@ -127,38 +129,22 @@ QStringList LinesOf(const RecordingSurface& s) {
 
 }  // namespace
 
-struct PageCase {
-    const char* name;
-    const char* file;
-    std::function<CaseRecord()> record;
-    int beeps;
-};
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
-class BeamPageTranscript : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(BeamPageTranscript, MatchesReviewedFile) {
-    const PageCase& c = GetParam();
-    FakeUi ui;
-    RecordingSurface s = DrawPage(c.record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("secondarybeam/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    SecondaryBeam, BeamPageTranscript,
+    SecondaryBeam, SheetTranscript,
     ::testing::Values(
-        PageCase{"SimpleUniform", "simple_uniform.txt", [] { return Stored(SimpleUniform()); }, 1},
-        PageCase{"SimpleOnePoint", "simple_one_point.txt", [] { return Stored(SimpleOnePoint()); }, 0},
-        PageCase{"ThreePointsCapped", "three_points_capped.txt", ThreePointsCapped, 0},
-        PageCase{"CombinedShortTerm", "combined_short_term.txt", [] { return Stored(CombinedSimple()); }, 1},
-        PageCase{"CantileverLoadAtFixedEnd", "cantilever_fixed_end_load.txt",
-                 [] { return Stored(CantileverFixedEndLoad()); }, 0},
-        PageCase{"OverstressedUniform", "overstressed_uniform.txt", [] { return Stored(OverstressedUniform()); }, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SheetTranscriptCase{"SimpleUniform", "secondarybeam/simple_uniform.txt",
+                            [] { return DrawPage(Stored(SimpleUniform())); }, 1},
+        SheetTranscriptCase{"SimpleOnePoint", "secondarybeam/simple_one_point.txt",
+                            [] { return DrawPage(Stored(SimpleOnePoint())); }, 0},
+        SheetTranscriptCase{"ThreePointsCapped", "secondarybeam/three_points_capped.txt",
+                            [] { return DrawPage(ThreePointsCapped()); }, 0},
+        SheetTranscriptCase{"CombinedShortTerm", "secondarybeam/combined_short_term.txt",
+                            [] { return DrawPage(Stored(CombinedSimple())); }, 1},
+        SheetTranscriptCase{"CantileverLoadAtFixedEnd", "secondarybeam/cantilever_fixed_end_load.txt",
+                            [] { return DrawPage(Stored(CantileverFixedEndLoad())); }, 0},
+        SheetTranscriptCase{"OverstressedUniform", "secondarybeam/overstressed_uniform.txt",
+                            [] { return DrawPage(Stored(OverstressedUniform())); }, 2}),
+    SheetTranscriptName);
 
 TEST(SecondaryBeamSheet, KeyLinesOfTheWorkedCases) {
     FakeUi ui;

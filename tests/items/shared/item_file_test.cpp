@@ -105,20 +105,17 @@ TEST_F(ItemFileTest, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_EQ(bytesOf(path), before);
 }
 
-TEST_F(ItemFileTest, ACopyPutsTheFileBackOrRemovesOneThatWasNotThere) {
+TEST_F(ItemFileTest, ACopyIsKnownOnlyWhenTheFileReadsWholeOrIsAbsent) {
     const ItemFile::Copy none = file.copy();
     EXPECT_TRUE(none.known);
     EXPECT_FALSE(none.existed);
     ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
     const ItemFile::Copy one = file.copy();
     ASSERT_TRUE(one.known && one.existed);
-    ASSERT_EQ(file.save({{QStringLiteral("2"), QStringLiteral("Q"), 0.7}}), QString());
-    ASSERT_EQ(file.putBack(one), QString());
-    EXPECT_EQ(bytesOf(path), one.bytes);
-    ASSERT_EQ(file.putBack(none), QString());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(one.bytes, bytesOf(path));
 
-    // A file that cannot be copied whole is not known: nothing to put back.
+    // A file that cannot be copied whole is not known.
+    QFile::remove(path);
     QDir().mkpath(path);
     EXPECT_FALSE(file.copy().known);
 }

@@ -267,6 +267,23 @@ TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
 // names the slot and the check.
 // A stored span within the inputs' range whose results no mask can print:
 // opened, it gets no verdict and the engineer is told why, as "計　算" would.
+// "表示", "全頁印刷" and "表示頁印刷" need a stored case: a calculated case not
+// yet stored is refused before any printer dialog, and nothing prints.
+TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
+    open(GetParam());
+    typeCase(GetParam());
+    QStringList printed;
+    ui.printer = road::RecordingPrinter(&printed);
+    for (const char* b : {"cmd_I", "cmd2", "cmd3"}) {
+        ui.shown.clear();
+        f->cmd(b)->setEnabled(true);
+        f->cmd(b)->click();
+        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。")) << b;
+    }
+    EXPECT_EQ(ui.printerDialogs, 0);
+    EXPECT_TRUE(printed.isEmpty());
+}
+
 TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
     const ItemRow& row = GetParam();
     open(row);
@@ -611,6 +628,10 @@ protected:
         for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
             env.remove(QString::fromLatin1(v));
         env.insert(QStringLiteral("VARDENEL_CUT_ROOT"), dir);
+        // What the ended process cannot clear away lies in the test's own
+        // scratch folder.
+        QDir().mkpath(dir + QStringLiteral(".tmp"));
+        env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral(".tmp"));
         env.insert(QStringLiteral("VARDENEL_CUT_ITEM"), QString::number(item));
         env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
         env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);

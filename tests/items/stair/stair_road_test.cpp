@@ -13,19 +13,18 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's road through the real windows: new job, stairs, the worked
 // case typed and calculated, stored, shown and printed to a PDF.
-class StairRoadTest : public AppFixture {
+class StairRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form9>("K1", ItemId::Stairs);
     }
     void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form9* f = nullptr;
 };
@@ -45,29 +44,12 @@ TEST_F(StairRoadTest, WorkedCaseToPrintedSheet) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(f->label("lbl2")->caption(), QStringLiteral("0.755")) << ui.lastText().toStdString();
     EXPECT_EQ(f->label("lbl6")->caption(), QStringLiteral("cm > L/300 ∴NG"));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        main->grab().save(QString::fromLocal8Bit(dir) + "/stair_form.png");
     click(f->cmd("cmd_H"));
     EXPECT_TRUE(root->exists("DataFile/K1_Stairs.text"));
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("A階段"));
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) page.save(QString::fromLocal8Bit(dir) + "/stair_page.png");
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
-    ASSERT_TRUE(QFile::exists(pdf));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/stair_sheet.pdf");
-    const std::optional<QString> read = road::PdfText(pdf);
+    ASSERT_TRUE(showsSheet(f, "stair"));
+    const std::optional<QString> read = printsPdf(f, "stair");
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§7.1.階段ささら桁の設計"))) << text.left(400).toStdString();

@@ -12,7 +12,9 @@
 #include "items/stair/stair_calc.h"
 #include "items/stair/stair_record.h"
 #include "items/stair/stair_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 using namespace stair;
@@ -67,41 +69,21 @@ RecordingSurface Draw(const CaseRecord& rec, double offsetY = 0) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1450 + offsetY);
-    DrawStairBlock(s, rec, CalculateStair(InputsFromRecord(rec)), offsetY);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawStairBlock(d, rec, CalculateStair(InputsFromRecord(rec)), offsetY); });
     return s;
 }
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class StairBlockTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(StairBlockTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    RecordingSurface s = Draw(c.record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("stair/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next block inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.fontSize(), 11);
-    EXPECT_EQ(s.drawWidth(), 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Variants, StairBlockTranscript,
-    ::testing::Values(TranscriptCase{"BothLandingsNoSnow", "both_landings_no_snow.txt", Worked, 1},
-                      TranscriptCase{"LowerLandingSnowGoverns", "lower_landing_snow.txt", LowerLandingSnow, 0},
-                      TranscriptCase{"UpperLandingHeavySnow", "upper_landing_heavy_snow.txt", UpperLandingHeavySnow,
-                                     0},
-                      TranscriptCase{"FlightOnly", "flight_only.txt", FlightOnly, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Stair, SheetTranscript,
+    ::testing::Values(SheetTranscriptCase{"BothLandingsNoSnow", "stair/both_landings_no_snow.txt",
+                                          [] { return Draw(Worked()); }, 1},
+                      SheetTranscriptCase{"LowerLandingSnowGoverns", "stair/lower_landing_snow.txt",
+                                          [] { return Draw(LowerLandingSnow()); }, 0},
+                      SheetTranscriptCase{"UpperLandingHeavySnow", "stair/upper_landing_heavy_snow.txt",
+                                          [] { return Draw(UpperLandingHeavySnow()); }, 0},
+                      SheetTranscriptCase{"FlightOnly", "stair/flight_only.txt", [] { return Draw(FlightOnly()); },
+                                          0}),
+    SheetTranscriptName);
 
 TEST(StairSheet, WorkedCasePrintsItsValues) {
     FakeUi ui;

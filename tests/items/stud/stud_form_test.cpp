@@ -483,15 +483,3 @@ TEST_F(StudFormTest, PrintAllPutsTwoCasesOnAPage) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->nextAction()->isEnabled());
 }
-
-TEST_F(StudFormTest, SheetCommandsNeedAStoredCase) {
-    workedCase();
-    calculate();
-    for (const char* b : {"cmd_I", "cmd3"}) {
-        f->cmd(b)->setEnabled(true);
-        ui.shown.clear();
-        f->cmd(b)->click();
-        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。")) << b;
-    }
-    EXPECT_EQ(ui.printerDialogs, 0);
-}

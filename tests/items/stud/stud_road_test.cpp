@@ -13,19 +13,18 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's whole road through the real windows: new job, studs, a
 // case typed key by key, calculate, store, show, print to a PDF.
-class StudRoadTest : public AppFixture {
+class StudRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form5>("K1", ItemId::Mabasira);
     }
     void typeInto(const char* box, const char* text) { road::TypeOver(f->box(box), QString::fromUtf8(text)); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Form5* f = nullptr;
 };
@@ -45,26 +44,9 @@ TEST_F(StudRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(root->exists("DataFile/K1_Mabasira.text"));
     EXPECT_TRUE(root->exists("K1"));
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("妻面間柱"));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        main->grab().save(QString::fromLocal8Bit(dir) + "/stud_form.png");
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        page.save(QString::fromLocal8Bit(dir) + "/stud_page.png");
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
-    EXPECT_TRUE(QFile::exists(pdf));
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/stud.pdf");
-    const std::optional<QString> read = road::PdfText(pdf);
+    ASSERT_TRUE(showsSheet(f, "stud"));
+    const std::optional<QString> read = printsPdf(f, "stud");
     if (!read) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = *read;
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.間柱の設計"))) << text.left(400).toStdString();

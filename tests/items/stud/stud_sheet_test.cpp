@@ -13,7 +13,9 @@
 #include "items/stud/stud_calc.h"
 #include "items/stud/stud_record.h"
 #include "items/stud/stud_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace {
@@ -67,46 +69,26 @@ RecordingSurface Draw(const CaseRecord& rec, double dy, const StudResults* given
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1450 + dy);
-    DrawStudBlock(s, rec, given ? *given : CalculateStud(StudInputsFromRecord(rec)), dy);
+    DrawSounded(s, [&](DrawingSurface& d) {
+        DrawStudBlock(d, rec, given ? *given : CalculateStud(StudInputsFromRecord(rec)), dy);
+    });
     return s;
 }
 
 // ---------------------------------------------------------------------------
 // Whole blocks against reviewed transcripts.
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    double dy;
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class StudBlockTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(StudBlockTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    RecordingSurface s = Draw(c.record(), c.dy);
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("stud/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next block inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Stud, StudBlockTranscript,
+    Stud, SheetTranscript,
     ::testing::Values(
         // λ 141.84 > 120, fb 10.01 not cut, combined 0.168, δ 0.123 < 2.000.
-        TranscriptCase{"WorkedHSectionAdequate", "worked_h_ok.txt", WorkedStud, 0, 0},
-        TranscriptCase{"LippedChannelOverstressed", "channel_ng.txt", OverstressedChannel, 0, 2},
+        SheetTranscriptCase{"WorkedHSectionAdequate", "stud/worked_h_ok.txt", [] { return Draw(WorkedStud(), 0); }, 0},
+        SheetTranscriptCase{"LippedChannelOverstressed", "stud/channel_ng.txt",
+                            [] { return Draw(OverstressedChannel(), 0); }, 2},
         // The lower block of a page: every Y but the title's caller 7000 lower.
-        TranscriptCase{"SquareTubeAsLowerBlock", "tube_lower_block.txt", TubeStud, 7000, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SheetTranscriptCase{"SquareTubeAsLowerBlock", "stud/tube_lower_block.txt",
+                            [] { return Draw(TubeStud(), 7000); }, 0}),
+    SheetTranscriptName);
 
 // ---------------------------------------------------------------------------
 // Rows chosen by the results.

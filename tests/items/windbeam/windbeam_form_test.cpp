@@ -451,18 +451,3 @@ TEST_F(WindBeamFormTest, APrintAllOfThreeCasesBreaksAfterEachButTheLast) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->nextAction()->isEnabled());
 }
-
-TEST_F(WindBeamFormTest, ShowAndPrintNeedAStoredCase) {
-    workedCase();
-    calculate();
-    QStringList printed;
-    recordPrints(&printed);
-    for (const char* b : {"cmd_I", "cmd2", "cmd3"}) {
-        ui.shown.clear();
-        f->cmd(b)->setEnabled(true);
-        f->cmd(b)->click();
-        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データがありません。")) << b;
-    }
-    EXPECT_EQ(ui.printerDialogs, 0);
-    EXPECT_TRUE(printed.isEmpty());
-}

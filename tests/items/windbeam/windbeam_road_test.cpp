@@ -6,18 +6,17 @@
 
 #include "common/state.h"
 #include "items/windbeam/windbeam_form.h"
-#include "support/app_fixture.h"
+#include "support/item_road.h"
 #include "support/road.h"
 
 // The engineer's road through the real windows: new job, wind beams, the
 // worked case typed and calculated, stored, shown and printed to PDF.
-class WindBeamRoadTest : public AppFixture {
+class WindBeamRoadTest : public ItemRoad {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         f = enterJobByHand<Form6>("K6", ItemId::Taifubari);
     }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     void typeInto(const char* box, const char* text) { road::TypeInto(f->box(box), QString::fromUtf8(text)); }
 
     Form6* f = nullptr;
@@ -39,29 +38,13 @@ TEST_F(WindBeamRoadTest, NewJobToPrintedSheet) {
     EXPECT_TRUE(root->exists("DataFile/K6_Taifubari.text"));
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("妻面 WB1"));
 
-    click(f->cmd("cmd_I"));
-    PreviewWindow* p = main->previews().previews().ExistingForm24();
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->isVisible());
-    EXPECT_FALSE(p->nextAction()->isEnabled());
-    const QImage page = p->page()->image();
-    EXPECT_GT(road::Ink(page), 500);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty()) {
-        f->grab().save(QString::fromLocal8Bit(dir) + "/windbeam_form.png");
-        page.save(QString::fromLocal8Bit(dir) + "/windbeam_page.png");
-    }
-    p->closeAction()->trigger();
-
-    QTemporaryDir out;
-    const QString pdf = QDir(out.path()).filePath("sheet.pdf");
-    ui.printer = road::PdfPrinter(pdf);
-    click(f->cmd("cmd2"));
+    // The failing δ beeps where the sheet is shown and where it is printed;
+    // printing first recalculates the case on the form, which beeps as well.
+    ASSERT_TRUE(showsSheet(f, "windbeam"));
+    EXPECT_EQ(ui.beeps, 2);
+    const QString text = printsPdf(f, "windbeam", true).value_or(QString());
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-    ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(State().CurrentItemNo, 7);
-    if (QByteArray dir = qgetenv("VARDENEL_SHOT_DIR"); !dir.isEmpty())
-        QFile::copy(pdf, QString::fromLocal8Bit(dir) + "/windbeam.pdf");
-    const QString text = road::PdfText(pdf, true).value_or(QString());
+    EXPECT_EQ(ui.beeps, 4);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("§6.1.耐風梁の設計"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("妻面 WB1")));

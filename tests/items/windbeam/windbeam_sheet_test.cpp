@@ -11,7 +11,9 @@
 #include "items/windbeam/windbeam_calc.h"
 #include "items/windbeam/windbeam_record.h"
 #include "items/windbeam/windbeam_sheet.h"
+#include "items/framework/sheet_commands.h"
 #include "support/fake_dialogs.h"
+#include "support/sheet_transcript.h"
 #include "support/transcript.h"
 
 namespace {
@@ -57,42 +59,22 @@ RecordingSurface DrawAtBlock(const CaseRecord& rec) {
     RecordingSurface s;
     s.SetCurrentX(0);
     s.SetCurrentY(1450);
-    DrawWindBeamPage(s, rec, CalculateWindBeam(WindBeamInputsFromRecord(rec)));
+    DrawSounded(s, [&](DrawingSurface& d) { DrawWindBeamPage(d, rec, CalculateWindBeam(WindBeamInputsFromRecord(rec))); });
     return s;
 }
 
-struct TranscriptCase {
-    const char* name;
-    const char* file;
-    CaseRecord (*record)();
-    int beeps;
-};
-
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
-
-class WindBeamPageTranscript : public ::testing::TestWithParam<TranscriptCase> {};
-
-TEST_P(WindBeamPageTranscript, MatchesReviewedFile) {
-    const TranscriptCase& c = GetParam();
-    FakeUi ui;
-    RecordingSurface s = DrawAtBlock(c.record());
-    ASSERT_TRUE(MatchesTranscriptFile(s.transcript(), QStringLiteral("windbeam/") + c.file));
-    EXPECT_EQ(ui.beeps, c.beeps);
-    // What the next page of a print-all inherits.
-    EXPECT_EQ(s.foreColor(), 0);
-    EXPECT_EQ(s.drawWidth(), 1);
-    EXPECT_EQ(s.fontSize(), 11);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    WindBeam, WindBeamPageTranscript,
+    WindBeam, SheetTranscript,
     ::testing::Values(
         // Short term governs; every ratio passes, δ 2.460 > 1.667 fails.
-        TranscriptCase{"ShortTermGovernedHSection", "short_term_h_section.txt", Worked, 1},
+        SheetTranscriptCase{"ShortTermGovernedHSection", "windbeam/short_term_h_section.txt",
+                            [] { return DrawAtBlock(Worked()); }, 1},
         // Long-term bending 1.080 and δ fail; no family areas are capped.
-        TranscriptCase{"LongTermGovernedChannelOverstressed", "long_term_channel_ng.txt", HeavyWallChannel, 2},
-        TranscriptCase{"CappedAllowableBendingStress", "capped_fb.txt", CappedFb, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SheetTranscriptCase{"LongTermGovernedChannelOverstressed", "windbeam/long_term_channel_ng.txt",
+                            [] { return DrawAtBlock(HeavyWallChannel()); }, 2},
+        SheetTranscriptCase{"CappedAllowableBendingStress", "windbeam/capped_fb.txt",
+                            [] { return DrawAtBlock(CappedFb()); }, 1}),
+    SheetTranscriptName);
 
 TEST(WindBeamSheet, TheBucklingStressLineShowsTheCapOnlyAboveIt) {
     FakeUi ui;
@@ -163,7 +145,7 @@ TEST(WindBeamSheet, ARatioJustAboveOneFailsThoughItPrintsAsOne) {
     r.WindBeamBendingRatioLong = 1.0004;
     r.WindBeamShearRatioShort = 1.0;
     RecordingSurface s;
-    DrawWindBeamPage(s, rec, r);
+    DrawSounded(s, [&](DrawingSurface& d) { DrawWindBeamPage(d, rec, r); });
     const QString longLine = FindLine(s, u("長期σb/fb="));
     EXPECT_TRUE(TextOf(longLine).endsWith(u("=1.000 > 1 ∴NG")));
     EXPECT_EQ(ColourOf(longLine), 13);

@@ -1,0 +1,169 @@
+#pragma once
+// What every bench child shares, the program and the bare Qt floors alike:
+// it links only Qt. The child writes "key value" lines on stdout; times are
+// CLOCK_MONOTONIC nanoseconds, so the driver that forked it can subtract its
+// own fork time.
+//
+// - ProbeApplication: a QApplication that notes when a top-level window has
+//   finished a paint (its paint events and the flush that follows them).
+// - IdleWatch: reports the moment the process went really idle after the
+//   first paint: the event loop blocked and no thread using the processor
+//   (deferred work on other threads included), then ends the program.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace probe {
+
+inline long long monoNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+inline double msBetween(long long a, long long b) { return (b - a) / 1e6; }
+
+// Peak resident memory of this process so far.
+inline long peakKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+inline void out(const char* key, double value) {
+    std::printf("%s %.4f\n", key, value);
+    std::fflush(stdout);
+}
+inline void outNs(const char* key, long long ns) {
+    std::printf("%s %lld\n", key, ns);
+    std::fflush(stdout);
+}
+
+class ProbeApplication : public QApplication {
+public:
+    using PaintedFn = std::function<void(QWidget* window, long long whenNs)>;
+    ProbeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    // Runs after each outermost event during which a window was painted.
+    void onPainted(PaintedFn fn) { painted_.push_back(std::move(fn)); }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint && receiver->isWidgetType())
+            windows_.insert(static_cast<QWidget*>(receiver)->window());
+        const bool r = QApplication::notify(receiver, event);
+        // A window's paints and their flush run inside its expose or update
+        // request (nested event loops of modal dialogs included).
+        if ((type == QEvent::Expose || type == QEvent::UpdateRequest) && !windows_.empty()) {
+            const long long now = monoNs();
+            const std::set<QWidget*> done = std::move(windows_);
+            windows_.clear();
+            const auto fns = painted_;
+            for (QWidget* w : done)
+                for (const auto& fn : fns) fn(w, now);
+        }
+        return r;
+    }
+
+private:
+    std::set<QWidget*> windows_;
+    std::vector<PaintedFn> painted_;
+};
+
+inline ProbeApplication* app() { return static_cast<ProbeApplication*>(QCoreApplication::instance()); }
+
+// Prints "painted <ns>" once, when w's window first finished a paint, then
+// runs then (from the event loop).
+inline void reportFirstPaint(QWidget* w, std::function<void()> then = {}) {
+    auto done = std::make_shared<bool>(false);
+    app()->onPainted([w, done, then](QWidget* window, long long ns) {
+        if (*done || window != w->window()) return;
+        *done = true;
+        outNs("painted", ns);
+        out("painted_cpu_ms", processCpuMs());
+        if (then) QMetaObject::invokeMethod(qApp, then, Qt::QueuedConnection);
+    });
+}
+
+// Once started, waits until the main thread has been blocked in its event
+// loop and the whole process has used no processor for quietMs, prints
+// "idle <ns>" (the start of that quiet), the process CPU time then and the
+// peak memory, and quits the application.
+class IdleWatch {
+public:
+    explicit IdleWatch(int quietMs = 250) : quietNs_(quietMs * 1000000LL) {}
+    ~IdleWatch() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void start() {
+        auto* d = QAbstractEventDispatcher::instance();
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [this] {
+            blockedSince_ = monoNs();
+            blocked_ = true;
+        }, Qt::DirectConnection);
+        QObject::connect(d, &QAbstractEventDispatcher::awake, d, [this] { blocked_ = false; },
+                         Qt::DirectConnection);
+        thread_ = std::thread([this] { run(); });
+    }
+
+private:
+    void run() {
+        // The process's CPU time less this thread's own polling.
+        auto others = [] { return processCpuMs() - threadCpuMs(); };
+        double lastCpu = others();
+        long long busyAt = monoNs();
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const double cpu = others();
+            const long long now = monoNs();
+            if (cpu - lastCpu > 0.2) busyAt = now;
+            lastCpu = cpu;
+            if (!blocked_) continue;
+            const long long quietFrom = std::max(blockedSince_.load(), busyAt);
+            if (now - quietFrom < quietNs_) continue;
+            outNs("idle", quietFrom);
+            out("idle_cpu_ms", processCpuMs());
+            out("idle_peak_kib", peakKiB());
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+
+    const long long quietNs_;
+    std::atomic<bool> blocked_{false};
+    std::atomic<long long> blockedSince_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The program's font names mapped to the installed IPA fonts, as the
+// program maps them.
+inline void substituteFonts() {
+    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ 明朝"), {QStringLiteral("IPAMincho")});
+    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"), {QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic")});
+}
+
+}  // namespace probe
