@@ -117,7 +117,7 @@ void PreparePageFont(double points) {
 
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
     setObjectName(QStringLiteral("Picture2"));
-    const QSize size = pageSize(metrics);
+    const QSize size = ::pageSize(metrics);  // the paper's, not the surface's printable size
     {
         Background& b = background();
         std::lock_guard<std::mutex> lock(b.mutex);
