@@ -31,6 +31,7 @@
 #include "common/twips.h"
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
+#include "items/item_list.h"
 #include "probe.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
@@ -49,41 +50,25 @@ const QString kJob = QStringLiteral("全項目");
 constexpr int kIdleAfterStartMs = 600;  // the engineer looks at the start screen
 constexpr int kLookAtItemMs = 400;      // and at an item's window before printing it
 
-// One valid case of each item, as an engineer types it; the second text is
-// the member's name and is numbered per slot.
+// One valid case of each item as the item registers it, in the windows'
+// order; the second text is the member's name and is numbered per slot.
 struct ItemRow {
     const char* name;
     ItemId id;
-    std::vector<const char*> options;
-    std::vector<std::pair<const char*, const char*>> texts;
+    const std::vector<const char*>& options;
+    const std::vector<std::pair<const char*, const char*>>& texts;
 };
-const ItemRow kItems[] = {
-    {"purlin", ItemId::Moya, {"opt_A", "opt_nn"},
-     {{"txt_o", "4.1"}, {"txt_N", "Y"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
-      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}}},
-    {"girt", ItemId::Doubuti, {"opt_dy"},
-     {{"txt_S", "5.1"}, {"txt_M", "W"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}}},
-    {"stud", ItemId::Mabasira, {"opt_h"},
-     {{"txt_o", "6.1"}, {"txt_C", "X"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
-      {"txt_J", "300"}, {"txt_W", "1000"}}},
-    {"windbeam", ItemId::Taifubari, {"opt_h"},
-     {{"txt_S", "6.1"}, {"txt_B", "WB"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
-      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}}},
-    {"deckplate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
-     {{"txt_o", "6.1"}, {"txt_N", "F"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
-      {"txt2", "80"}, {"txt3", "20"}}},
-    {"brace", ItemId::Bresu, {"opt_s", "opt_b1"},
-     {{"txt_o", "8.1"}, {"txt_M", "V"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
-      {"txt_T", "6"}, {"txt_L", "5"}}},
-    {"stair", ItemId::Stairs, {"opt_S1"},
-     {{"txt_o", "9.1"}, {"txt_N", "S"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
-      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}}},
-    {"foldedplate", ItemId::Seppan, {"opt_nn", "opt1"},
-     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
-      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}}},
-    {"secondarybeam", ItemId::Kobari, {"opt4"}, {{"txt_o", "1"}, {"txt_B", "B"}, {"txt_w12", "10"}, {"txt_L", "6"}}},
-};
-
+const std::vector<ItemRow>& Items() {
+    static const std::vector<ItemRow> rows = [] {
+        std::vector<ItemRow> r;
+        for (ItemId id : FormOrder()) {
+            const ItemDescription& d = RegisteredItem(id);
+            r.push_back({d.englishName, id, d.typedCase.options, d.typedCase.texts});
+        }
+        return r;
+    }();
+    return rows;
+}
 
 // --- The dialogs of the scripted set-up -------------------------------------------
 
@@ -172,7 +157,7 @@ int makeJob() {
     s->txt_Kenmei()->setText(kJob);
     s->Calculate();
     int total = 0;
-    for (const ItemRow& row : kItems) {
+    for (const ItemRow& row : Items()) {
         ItemForm* f = choose(main, row.id);
         for (int n = 1; n <= f->slotCount(); ++n) {
             for (const char* o : row.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
@@ -207,7 +192,7 @@ int recordOps(const QString& path) {
     main.Load();
     pickJob(main.form19());
     enterJob(main.form19());
-    for (const ItemRow& row : kItems) choose(main, row.id)->cmd("cmd2")->click();
+    for (const ItemRow& row : Items()) choose(main, row.id)->cmd("cmd2")->click();
     return 0;
 }
 
@@ -317,7 +302,7 @@ struct Session {
         answer = Answer::PrintToFile;
         double all = 0;
         int n = 0;
-        for (const ItemRow& row : kItems) {
+        for (const ItemRow& row : Items()) {
             ItemForm* f = choose(*main, row.id);
             pause(kLookAtItemMs);
             dialogPainted = 0;

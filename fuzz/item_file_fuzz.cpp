@@ -11,23 +11,39 @@
 #include "items/framework/case_book.h"
 #include "items/framework/item_file.h"
 #include "items/framework/sheet_description.h"
+#include "items/item_list.h"
 #include "items/item_records.h"
 #include "items/item_sheets.h"
 
-#ifndef FUZZ_ITEM
-#error FUZZ_ITEM names the item
+#ifndef FUZZ_ITEM_WORD
+#error FUZZ_ITEM_WORD names the item by its word
 #endif
+
+namespace {
+
+// The registered item whose word the target was built for.
+const DesignItem& FuzzedItem() {
+    static const DesignItem& item = [] () -> const DesignItem& {
+        for (const ItemDescription* d : RegisteredItems())
+            if (QLatin1String(d->design.itemWord) == QLatin1String(FUZZ_ITEM_WORD)) return Item(d->design.id);
+        qFatal("no item registered as %s", FUZZ_ITEM_WORD);
+    }();
+    return item;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzInit(argc, argv);
     // Job "F" entered: its item files lie in DataFile, no case of before.
     ResetJobState();
     State().JobName = QStringLiteral("F");
+    FuzzedItem();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const DesignItem& item = Item(FUZZ_ITEM);
+    const DesignItem& item = FuzzedItem();
     const QString path = ItemFilePath(item.id);
     FuzzWrite(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     ItemFile::Read read = ItemFile(path, RecordLayoutOf(item.id)).load();

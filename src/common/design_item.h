@@ -2,9 +2,12 @@
 // The nine member items and everything the shell needs to know of each.
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <optional>
 
+// In the navigator's order; items/item_list.cpp registers each in this order.
 enum class ItemId { Seppan, Moya, Doubuti, Mabasira, Taifubari, Dekki, Kobari, Bresu, Stairs };
+inline constexpr std::size_t kItemCount = 9;
 
 struct DesignItem {
     ItemId id;
@@ -21,15 +24,21 @@ struct DesignItem {
     const char* fileSuffix;  // "_Moya.text"
     const char* chapterTitle;  // ".母屋の設計"
     const char* resultLabel;   // label that is empty exactly when no result shows
+    int tickLine;              // its tick line in the job file (0-based, after the two hidden ones)
 };
 
-// In the navigator's order, top to bottom.
-const std::array<DesignItem, 9>& DesignItems();
+// In the navigator's order, top to bottom: the rows of the registered items
+// (defined with the item list).
+const std::array<DesignItem, kItemCount>& DesignItems();
 const DesignItem& Item(ItemId id);
 
-// Job-file orders: the eleven tick lines (two hidden entries first), and the
-// order of the item blocks.
-enum class TickLine { Snow, Wind, Moya, Doubuti, Mabasira, Taifubari, Dekki, Bresu, Stairs, Kobari, Seppan };
-const std::array<ItemId, 9>& BlockOrder();
+// Job-file orders: the tick lines (two hidden entries, then one per item in
+// its tickLine order), and the order of the item blocks (the navigator's).
+inline constexpr int kHiddenTickLines = 2;
+inline constexpr int kTickLines = kHiddenTickLines + static_cast<int>(kItemCount);
+const std::array<ItemId, kItemCount>& BlockOrder();
+const std::array<ItemId, kItemCount>& TickOrder();
 // Index of the item's tick line (0-based) in the job file.
 int TickLineIndex(ItemId id);
+// The windows' order: by the number of their form (Form3 .. Form11).
+const std::array<ItemId, kItemCount>& FormOrder();

@@ -27,17 +27,17 @@ QString TickText(int value) { return QStringLiteral(" %1 ").arg(value); }
 
 bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
     JobFileContent c;
-    if (lines.size() < 11) {
+    if (lines.size() < kTickLines) {
         *why = QStringLiteral("行数が足りません。");
         return false;
     }
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kTickLines; ++i) {
         if (!tickValue(lines[i], &c.ticks[i])) {
             *why = QStringLiteral("%1行目が 0 または 1 ではありません。").arg(i + 1);
             return false;
         }
     }
-    int pos = 11;
+    int pos = kTickLines;
     for (ItemId id : BlockOrder()) {
         if (c.ticks[TickLineIndex(id)] != 1) continue;
         const int n = Item(id).caseSlots;

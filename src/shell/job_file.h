@@ -15,7 +15,7 @@ struct JobBlock {
 };
 
 struct JobFileContent {
-    std::array<int, 11> ticks{};  // in tick-line order (see TickLine)
+    std::array<int, kTickLines> ticks{};  // in tick-line order (see DesignItem::tickLine)
     std::map<ItemId, JobBlock> blocks;
 };
 

@@ -163,19 +163,14 @@ ItemForm* MDIForm1::itemForm(ItemId id) {
 }
 
 void MDIForm1::hideItemForms() {
-    // In the order Form3 .. Form11.
-    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
-                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
+    for (ItemId id : FormOrder())
         if (hasItemForm(id)) hideChild(itemForm(id));
 }
 
 void MDIForm1::closeNavigator() { destroyChild(form2_); }
 
 void MDIForm1::closeItemForms() {
-    // In the order Form3 .. Form11.
-    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
-                      ItemId::Bresu, ItemId::Stairs, ItemId::Seppan, ItemId::Kobari})
-        destroyChild(items_[static_cast<size_t>(id)]);
+    for (ItemId id : FormOrder()) destroyChild(items_[static_cast<size_t>(id)]);
 }
 
 void MDIForm1::closeStartScreen() { destroyChild(form19_); }

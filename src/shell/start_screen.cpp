@@ -560,9 +560,7 @@ JobFileDraft Form19::DraftJobFile() {
     Form2* nav = main_->form2();
     QStringList lines;
     lines << TickText(nav->hiddenTick(0)) << TickText(nav->hiddenTick(1));
-    for (ItemId id : {ItemId::Moya, ItemId::Doubuti, ItemId::Mabasira, ItemId::Taifubari, ItemId::Dekki,
-                      ItemId::Bresu, ItemId::Stairs, ItemId::Kobari, ItemId::Seppan})
-        lines << TickText(nav->tick(id)->value());
+    for (ItemId id : TickOrder()) lines << TickText(nav->tick(id)->value());
     for (ItemId id : BlockOrder()) {
         if (nav->tick(id)->value() != 1) continue;
         const CaseBook& book = CaseBookOf(id);

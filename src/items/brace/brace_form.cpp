@@ -287,8 +287,7 @@ bool Form8::refuseFault(BraceFault fault) {
     case BraceFault::WeldLength: return refuse(QStringLiteral("溶接の長さを入力してください。"), box("txt_L"));
     case BraceFault::NoMaterial: return refuse(kNoSection, opt("opt_s")->button());
     case BraceFault::NotFinite:
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_P"), box("txt_N"), box("txt_L1"), box("txt_L2"),
-                                                          box("txt_T"), box("txt_L")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({R::Checks(), R::WeldChecks(true)}));
     case BraceFault::None: return true;
     default: return refuse(kNoSection, list("cbo1"));
     }
@@ -366,7 +365,7 @@ void Form8::ClearResults() {
 }
 
 void Form8::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_M", "txt_P", "txt_N", "txt_L1", "txt_L2", "txt_T", "txt_L"}) box(n)->clear();
+    clearFieldBoxes();
     // The round-bar Click runs even when the round bar is already chosen, so
     // the bolt list goes back to its first row as well.
     if (opt("opt_s")->value())

@@ -11,6 +11,9 @@
 
 namespace brace_record {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 10;
+
 enum Field {
     No = 1,         // § number (a case exists when it is not empty)
     Place,          // place of use, also the slot caption

@@ -132,7 +132,7 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
     }
 }
 
-std::array<BraceResults, 11>& BraceResultArrays() { return JobResultArrays<BraceResults, 11>(); }
+ResultArrays<BraceResults, brace_record::kCaseSlots>& BraceResultArrays() { return JobResultArrays<BraceResults, brace_record::kCaseSlots>(); }
 
 const SheetDescription& BraceSheet() {
     static const SheetDescription sheet =

@@ -9,6 +9,7 @@
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
 #include "items/framework/sheet_description.h"
 
 inline constexpr int BraceBlockTop = 1450;     // CurrentY of the body of an upper block
@@ -21,6 +22,6 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<BraceResults, 11>& BraceResultArrays();
+ResultArrays<BraceResults, brace_record::kCaseSlots>& BraceResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& BraceSheet();

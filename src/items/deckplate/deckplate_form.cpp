@@ -249,10 +249,7 @@ bool Form7::CheckInputs() {
     if (trial.fault == DeckFault::NoGoverningLoad)
         return refuse(QStringLiteral("床荷重(固定＋積載)を入力してください。"), box("txt_G"));
     if (trial.fault == DeckFault::NotFinite)
-        return refuse(OutOfRangeMessage(), opt("opt_Z1")->value()
-                                               ? OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S")})
-                                               : OutOfRangeBox({box("txt_L"), box("txt_G"), box("txt_S"),
-                                                                box("txt2"), box("txt3")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), SnowChecks(true), TypedSectionChecks(typed)}));
     if (!trial.valid) return refuse(kNoSection, opt("opt_Z1")->value() ? static_cast<QWidget*>(list("cbo1")) : box("txt3"));
     return true;
 }

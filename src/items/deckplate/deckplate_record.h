@@ -11,6 +11,9 @@
 
 namespace deckplate {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 10;
+
 enum Field {
     F_No = 1,     // § number (text)
     F_Place,      // place of use, the slot caption (text)

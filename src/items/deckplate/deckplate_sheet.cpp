@@ -98,7 +98,7 @@ void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlat
     DeflectionLines(s, in.support, L, in.SectionIx, r);
 }
 
-std::array<DeckPlateResults, 11>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults, 11>(); }
+ResultArrays<DeckPlateResults, deckplate::kCaseSlots>& DeckPlateResultArrays() { return JobResultArrays<DeckPlateResults, deckplate::kCaseSlots>(); }
 
 namespace {
 void drawHeading(DrawingSurface& s, const QString& sectionNo, const QString& title) {

@@ -9,6 +9,7 @@
 #include "common/record.h"
 #include "items/deckplate/deckplate_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
 #include "items/framework/sheet_description.h"
 #include "items/deckplate/deckplate_record.h"
 
@@ -25,6 +26,6 @@ void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlat
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<DeckPlateResults, 11>& DeckPlateResultArrays();
+ResultArrays<DeckPlateResults, deckplate::kCaseSlots>& DeckPlateResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& DeckPlateSheet();

@@ -14,8 +14,6 @@ using namespace foldedplate;
 namespace {
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
-const char* const kSectionBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5"};
-
 const ControlSpec kControls[] = {
     {"Label1", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
     {"txt_o", CtlKind::Text, 420, 60, 495, 270},
@@ -225,9 +223,7 @@ bool Form10::CheckInputs() {
     if (!checkBoxes(SectionChecks())) return false;
     if (!checkSizes({HeadChecks(), EavesChecks(eaves), SectionChecks()})) return false;
     if (CalculateFoldedPlate(inputsFromForm()).fault == FoldedPlateFault::NotFinite)
-        return refuse(OutOfRangeMessage(),
-                      OutOfRangeBox({box("txt_L1"), box("txt_G"), box("txt_S"), box("txt_W1"), box("txt_W2"),
-                                     box("txt_L2"), box("txt_Wh"), box("txt2"), box("txt3"), box("txt4"), box("txt5")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), EavesChecks(true), SectionChecks()}));
     return true;
 }
 
@@ -255,9 +251,7 @@ void Form10::ClearResults() {
 }
 
 void Form10::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N", "txt_L1", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh"})
-        box(n)->clear();
-    for (const char* n : kSectionBoxes) box(n)->clear();
+    clearFieldBoxes();
     chk_yuki()->setValue(0);
     opt("opt_ny")->setValue(true);
     opt("opt1")->setValue(true);

@@ -11,6 +11,9 @@
 
 namespace foldedplate {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 8;
+
 enum Field {
     F_No = 1,   // § number (text); the case exists when it is not empty
     F_Place,    // place of use (text), also the slot's caption

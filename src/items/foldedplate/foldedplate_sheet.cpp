@@ -188,7 +188,7 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
     if (in.eaves) EavesPart(s, rec, r);
 }
 
-std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays() { return JobResultArrays<FoldedPlateResults, 9>(); }
+ResultArrays<FoldedPlateResults, foldedplate::kCaseSlots>& FoldedPlateResultArrays() { return JobResultArrays<FoldedPlateResults, foldedplate::kCaseSlots>(); }
 
 const SheetDescription& FoldedPlateSheet() {
     static const SheetDescription sheet =

@@ -8,6 +8,7 @@
 #include "common/drawing_surface.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include <array>
+#include "items/framework/result_arrays.h"
 #include "items/framework/sheet_description.h"
 
 // The heading of the sheet: the common heading and the per-width line.
@@ -18,6 +19,6 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<FoldedPlateResults, 9>& FoldedPlateResultArrays();
+ResultArrays<FoldedPlateResults, foldedplate::kCaseSlots>& FoldedPlateResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& FoldedPlateSheet();

@@ -499,6 +499,15 @@ bool ItemForm::checkSizes(std::initializer_list<InputChecks> tables) {
     return true;
 }
 
+TextBox* ItemForm::outOfRangeBox(std::initializer_list<InputChecks> tables) const {
+    std::vector<TextBox*> boxes;
+    for (InputChecks rows : tables)
+        for (const InputCheck& c : rows)
+            if (auto* box = ctl_.get<TextBox>(QString::fromUtf8(c.control)); box && c.rule != InputRule::Text)
+                boxes.push_back(box);
+    return OutOfRangeBox(boxes);
+}
+
 void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
     if (clears & ClearOnFocus) box->onGotFocus = [this] { Hyouji_3(); };
     if (clears & ClearOnClick) box->onClick = [this] { Hyouji_3(); };

@@ -165,6 +165,9 @@ protected:
     // from the form are its inputs from this record, so screen, file and
     // sheet read the same numbers.
     CaseRecord recordFor(const SectionProperties& s) const;
+    // Empties every text box that shows a field of the record (Syoukyo), in
+    // field order.
+    void clearFieldBoxes();
 
     void buildCaseControls(const SlotLayout& layout);
     // Wires each control of the rules as its row says.
@@ -200,6 +203,8 @@ protected:
     // After every other check of "計　算": the first box of the rows whose
     // value has a size no calculation can mean is out of range.
     bool checkSizes(std::initializer_list<InputChecks> tables);
+    // OutOfRangeBox over the number boxes of the check tables, in their order.
+    TextBox* outOfRangeBox(std::initializer_list<InputChecks> tables) const;
 
     ControlSet ctl_;
 

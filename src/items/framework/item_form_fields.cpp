@@ -35,6 +35,11 @@ void ItemForm::setVar(int field, double value) {
     if (field >= 1 && field <= static_cast<int>(vars_.size())) vars_[static_cast<size_t>(field - 1)] = value;
 }
 
+void ItemForm::clearFieldBoxes() {
+    for (const FieldSpec& s : record_.specs)
+        if (auto* box = Control<TextBox>(ctl_, s)) box->clear();
+}
+
 void ItemForm::Hensuu() {
     for (const FieldSpec& s : record_.specs)
         if (IsNumberBox(ctl_, s)) setVar(s.field, LeadingNumber(Control<TextBox>(ctl_, s)->text()));

@@ -7,9 +7,12 @@
 
 #include "common/state.h"
 
-template <class Results, std::size_t Elements>
-std::array<Results, Elements>& JobResultArrays() {
-    static std::array<Results, Elements> a{};
+template <class Results, int Slots>
+using ResultArrays = std::array<Results, static_cast<std::size_t>(Slots) + 1>;
+
+template <class Results, int Slots>
+ResultArrays<Results, Slots>& JobResultArrays() {
+    static ResultArrays<Results, Slots> a{};
     static const bool registered = [] {
         RegisterJobReset([] { a = {}; });
         return true;

@@ -38,7 +38,7 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
              QStringLiteral("cm > L/%1 ∴NG").arg(n));
 }
 
-TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
+TextBox* OutOfRangeBox(std::span<TextBox* const> boxes) {
     TextBox* worst = nullptr;
     double worstSize = -1;
     for (TextBox* b : boxes) {

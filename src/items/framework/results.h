@@ -6,6 +6,7 @@
 // screen only gives it its text and its colour.
 #include <QString>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "common/numfmt.h"
@@ -47,4 +48,7 @@ void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* v
 // A case whose results would not be finite numbers: the box to focus, the
 // one whose value lies furthest from 1 in size (a span typed as 1e300, a
 // divisor as 1e-300). The message is OutOfRangeMessage().
-TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes);
+TextBox* OutOfRangeBox(std::span<TextBox* const> boxes);
+inline TextBox* OutOfRangeBox(std::initializer_list<TextBox*> boxes) {
+    return OutOfRangeBox(std::span<TextBox* const>(boxes.begin(), boxes.size()));
+}

@@ -204,7 +204,7 @@ bool Form4::CheckInputs() {
     const GirtResults trial = CalculateGirt(inputsFromForm(ChosenSection()));
     if (trial.fault == GirtFault::Span) return refuse(QStringLiteral("胴縁スパンを入力してください。"), box("txt_L"));
     if (trial.fault == GirtFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_B"), box("txt_G"), box("txt_W")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({NumberChecks()}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -254,7 +254,7 @@ void Form4::ClearResults() {
 }
 
 void Form4::Syoukyo() {
-    for (const char* n : {"txt_S", "txt_M", "txt_L", "txt_B", "txt_G", "txt_W"}) box(n)->clear();
+    clearFieldBoxes();
     opt("opt1")->setValue(true);
     opt("opt_rm")->setValue(true);
     list("cbo1")->setListIndex(13);

@@ -10,6 +10,9 @@
 
 namespace girt {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 10;
+
 // Field numbers, 1-based as the item file counts them.
 enum Field {
     F_No = 1, F_Place, F_L, F_B, F_G, F_W, F_Dy, F_Dt, F_Opt1, F_Opt2, F_Opt3,

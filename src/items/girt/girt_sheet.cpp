@@ -128,7 +128,7 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     SpanDeflectionVerdict(s, rec, r);
 }
 
-std::array<GirtResults, 11>& GirtResultArrays() { return JobResultArrays<GirtResults, 11>(); }
+ResultArrays<GirtResults, girt::kCaseSlots>& GirtResultArrays() { return JobResultArrays<GirtResults, girt::kCaseSlots>(); }
 
 namespace {
 // A horizontal girt's shear areas, as the calculation derives them.

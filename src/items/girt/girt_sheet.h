@@ -8,6 +8,7 @@
 #include "common/record.h"
 #include "items/girt/girt_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
 #include "items/framework/sheet_description.h"
 #include "items/girt/girt_record.h"
 
@@ -21,6 +22,6 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<GirtResults, 11>& GirtResultArrays();
+ResultArrays<GirtResults, girt::kCaseSlots>& GirtResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& GirtSheet();

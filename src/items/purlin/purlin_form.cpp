@@ -224,9 +224,7 @@ bool Form3::CheckInputs() {
     if (!checkSizes({HeadChecks(), SlopeChecks(), EavesChecks(eaves)})) return false;
     const PurlinResults trial = CalculatePurlin(inputsFromForm(ChosenSection()));
     if (trial.fault == PurlinFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L1"), box("txt_B"), box("txt_G"), box("txt_S"),
-                                                          box("txt_W1"), box("txt_W2"), box("txt_A"),
-                                                          box("txt_L2"), box("txt_Wh")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), SlopeChecks(), EavesChecks(true)}));
     if (!trial.valid) return refuse(noSection, list("cbo1"));
     return true;
 }
@@ -265,10 +263,8 @@ void Form3::ClearResults() {
 }
 
 void Form3::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N"}) box(n)->clear();
+    clearFieldBoxes();
     chk_yuki()->setValue(0);
-    for (const char* n : {"txt_L1", "txt_B", "txt_G", "txt_S", "txt_W1", "txt_W2", "txt_L2", "txt_Wh", "txt_A"})
-        box(n)->clear();
     opt("opt_ny")->setValue(true);
     slope_.clear();
     opt("opt1")->setValue(true);

@@ -10,6 +10,9 @@
 
 namespace purlin {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 8;
+
 // Field numbers, 1-based as the item file counts them.
 enum Field {
     F_No = 1, F_Place, F_L1, F_B, F_G, F_S, F_W1, F_W2, F_L2, F_W3, F_A,

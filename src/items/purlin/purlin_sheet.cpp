@@ -241,7 +241,7 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
 }
 
-std::array<PurlinResults, 9>& PurlinResultArrays() { return JobResultArrays<PurlinResults, 9>(); }
+ResultArrays<PurlinResults, purlin::kCaseSlots>& PurlinResultArrays() { return JobResultArrays<PurlinResults, purlin::kCaseSlots>(); }
 
 namespace {
 // The shear areas the calculation derives from the section.

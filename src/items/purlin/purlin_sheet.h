@@ -9,6 +9,7 @@
 #include "common/record.h"
 #include "items/purlin/purlin_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
 #include "items/framework/sheet_description.h"
 #include "items/purlin/purlin_record.h"
 
@@ -22,6 +23,6 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<PurlinResults, 9>& PurlinResultArrays();
+ResultArrays<PurlinResults, purlin::kCaseSlots>& PurlinResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& PurlinSheet();

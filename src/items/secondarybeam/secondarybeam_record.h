@@ -13,6 +13,9 @@
 
 namespace kobari {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 30;
+
 enum Field {
     F_No = 1, F_Mark, F_WText, F_W, F_P1Text, F_P1, F_P2Text, F_P2, F_P3Text, F_P3,
     F_L, F_A1, F_A2, F_A3, F_A4,

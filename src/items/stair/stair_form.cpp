@@ -14,8 +14,6 @@ using namespace stair;
 namespace {
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
-const char* const kNumberBoxes[] = {"txt_G", "txt_S", "txt_L1", "txt_L2", "txt_L3",
-                                    "txt_B", "txt_H", "txt_PT", "txt_PH"};
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
 class StairSketch : public QWidget {
@@ -199,9 +197,7 @@ bool Form9::CheckInputs() {
     if (!checkBoxes(SizeChecks())) return false;
     if (!checkSizes({HeadChecks(), SnowChecks(snow), SizeChecks()})) return false;
     if (CalculateStair(inputsFromForm()).fault == StairFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_G"), box("txt_S"), box("txt_L1"), box("txt_L2"),
-                                                          box("txt_L3"), box("txt_B"), box("txt_H"), box("txt_PT"),
-                                                          box("txt_PH")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({HeadChecks(), SnowChecks(true), SizeChecks()}));
     return true;
 }
 
@@ -229,8 +225,7 @@ void Form9::ClearResults() {
 }
 
 void Form9::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N"}) box(n)->clear();
-    for (const char* n : kNumberBoxes) box(n)->clear();
+    clearFieldBoxes();
     opt("opt_S1")->setValue(true);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
     heavySnow()->setValue(0);

@@ -10,6 +10,9 @@
 
 namespace stair {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 8;
+
 // Field numbers, 1-based as in the item file.
 enum Field {
     F_No = 1,        // § number (text)

@@ -207,7 +207,7 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
                      F(r.StairBoltCount, "0.000") + "  -----> HTB " + QString::number(r.BoltsRequired()) + "-M16");
 }
 
-std::array<StairResults, 9>& StairResultArrays() { return JobResultArrays<StairResults, 9>(); }
+ResultArrays<StairResults, stair::kCaseSlots>& StairResultArrays() { return JobResultArrays<StairResults, stair::kCaseSlots>(); }
 
 const SheetDescription& StairSheet() {
     static const SheetDescription sheet =

@@ -8,6 +8,8 @@
 #include "common/record.h"
 #include "items/stair/stair_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
+#include "items/stair/stair_record.h"
 #include "items/framework/sheet_description.h"
 
 // Offset of the lower block of a page.
@@ -18,6 +20,6 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<StairResults, 9>& StairResultArrays();
+ResultArrays<StairResults, stair::kCaseSlots>& StairResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& StairSheet();

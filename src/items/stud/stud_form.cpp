@@ -17,8 +17,6 @@ namespace {
 const char* const kFamilyOptions[] = {"opt_h", "opt_k1", "opt_rm", "opt_rm1", "opt_rm2"};
 const int kDefaultRows[] = {15, 17, 13, 4, 4};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
-const char* const kNumberBoxes[] = {"txt_H", "txt_LK", "txt_B", "txt_G", "txt_J", "txt_W"};
-
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 
 // The fixed explanatory sketch at the left of the form: the stud sections
@@ -279,8 +277,7 @@ void Form5::ClearResults() {
 }
 
 void Form5::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_C"}) box(n)->clear();
-    for (const char* n : kNumberBoxes) box(n)->clear();
+    clearFieldBoxes();
     opt("opt_h")->setValue(true);
     list("cbo1")->setListIndex(15);
     list("cbo2")->setListIndex(2);

@@ -14,6 +14,9 @@
 
 namespace stud {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 10;
+
 enum Field {
     F_No = 1,   // § number; a case exists when it is not empty
     F_Mark,     // stud mark, the case caption

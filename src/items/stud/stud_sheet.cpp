@@ -95,7 +95,7 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
     DeflectionVerdict(s, 100 * in.StudHeight, r.DeflectionCheckOver(100 * in.StudHeight), n == 300 ? "0.0" : "0.0#");
 }
 
-std::array<StudResults, 11>& StudResultArrays() { return JobResultArrays<StudResults, 11>(); }
+ResultArrays<StudResults, stud::kCaseSlots>& StudResultArrays() { return JobResultArrays<StudResults, stud::kCaseSlots>(); }
 
 namespace {
 void completeRecord(CaseRecord& rec, const StudResults& r) {

@@ -8,6 +8,8 @@
 #include "common/record.h"
 #include "items/stud/stud_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
+#include "items/stud/stud_record.h"
 #include "items/framework/sheet_description.h"
 
 // r must be CalculateStud of the record's inputs.
@@ -15,6 +17,6 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<StudResults, 11>& StudResultArrays();
+ResultArrays<StudResults, stud::kCaseSlots>& StudResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& StudSheet();

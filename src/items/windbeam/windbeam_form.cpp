@@ -15,9 +15,6 @@ namespace {
 // Result captions.
 const char* const kResultLabels[] = {"lbl1", "lbl3", "lbl4", "lbl6", "lbl7", "lbl9", "lbl10"};
 
-// Number boxes.
-const char* const kNumberBoxes[] = {"txt_L", "txt_LB", "txt_H1", "txt_H2", "txt_G1", "txt_G2", "txt_J", "txt_W"};
-
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 const QString kNoUnbracedLength = QStringLiteral("支点間長さを入力してください。");
 
@@ -203,8 +200,7 @@ bool Form6::CheckInputs() {
     const WindBeamResults trial = CalculateWindBeam(inputsFromForm(ChosenSection()));
     if (trial.fault == WindBeamFault::UnbracedLength) return refuse(kNoUnbracedLength, box("txt_LB"));
     if (trial.fault == WindBeamFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_L"), box("txt_LB"), box("txt_H1"), box("txt_H2"),
-                                                          box("txt_G1"), box("txt_G2"), box("txt_J"), box("txt_W")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBox({Checks()}));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -255,8 +251,7 @@ void Form6::ClearResults() {
 }
 
 void Form6::Syoukyo() {
-    for (const char* n : {"txt_S", "txt_B"}) box(n)->clear();
-    for (const char* n : kNumberBoxes) box(n)->clear();
+    clearFieldBoxes();
     opt("opt_h")->setValue(true);
     list("cbo1")->setListIndex(10);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());

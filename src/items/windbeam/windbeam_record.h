@@ -11,6 +11,9 @@
 
 namespace windbeam {
 
+// Case slots of the form, and lines of the item file.
+inline constexpr int kCaseSlots = 10;
+
 // Field numbers, 1-based as the item file counts them. The section values
 // keep their stored order: t2 before t1.
 enum Field {

@@ -126,7 +126,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     DeflectionVerdict(s, 100 * in.WindBeamLength, r.DeflectionCheckOver(100 * in.WindBeamLength));
 }
 
-std::array<WindBeamResults, 11>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, 11>(); }
+ResultArrays<WindBeamResults, windbeam::kCaseSlots>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, windbeam::kCaseSlots>(); }
 
 namespace {
 // A case with a family gets its areas written back.

@@ -8,6 +8,8 @@
 #include "common/record.h"
 #include "items/windbeam/windbeam_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
+#include "items/windbeam/windbeam_record.h"
 #include "items/framework/sheet_description.h"
 
 // Title, beam sketch and the derivation with the long- and short-term
@@ -18,6 +20,6 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<WindBeamResults, 11>& WindBeamResultArrays();
+ResultArrays<WindBeamResults, windbeam::kCaseSlots>& WindBeamResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& WindBeamSheet();

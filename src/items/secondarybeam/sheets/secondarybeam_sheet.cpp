@@ -461,7 +461,7 @@ void DrawBeamPage(DrawingSurface& s, const CaseRecord& rec, const BeamResults& r
     CombinedBlock(s, c, r);
 }
 
-std::array<BeamResults, 31>& BeamResultArrays() { return JobResultArrays<BeamResults, 31>(); }
+ResultArrays<BeamResults, kobari::kCaseSlots>& BeamResultArrays() { return JobResultArrays<BeamResults, kobari::kCaseSlots>(); }
 
 namespace {
 // Af, and Aw where a web was chosen, as the screen's calculation stores them.

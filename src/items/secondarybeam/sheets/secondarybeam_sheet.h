@@ -7,6 +7,8 @@
 #include "common/record.h"
 #include "items/secondarybeam/secondarybeam_calc.h"
 #include <array>
+#include "items/framework/result_arrays.h"
+#include "items/secondarybeam/secondarybeam_record.h"
 #include "items/framework/sheet_description.h"
 
 // Keisan_P21a. r must be AnalyseBeam of the record; a case that could not be
@@ -22,6 +24,6 @@ QString BeamDimensionFigure(double metres);
 
 // Element n holds the results of case n (element 1 also the case on the
 // form); element 0 is not used.
-std::array<BeamResults, 31>& BeamResultArrays();
+ResultArrays<BeamResults, kobari::kCaseSlots>& BeamResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& BeamSheet();

@@ -1,0 +1,5 @@
+#pragma once
+// The secondarybeam as the item list knows it.
+#include "items/framework/item_description.h"
+
+const ItemDescription& SecondaryBeamItem();

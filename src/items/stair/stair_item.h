@@ -1,0 +1,5 @@
+#pragma once
+// The stair as the item list knows it.
+#include "items/framework/item_description.h"
+
+const ItemDescription& StairItem();

@@ -1,0 +1,121 @@
+// Every registered item meets the framework's contract: its form builds from
+// its registration, its default record goes through the item file and back
+// onto the form unchanged, its typed case calculates and stores, and its
+// sheet draws the stored case. A new item registered gets all of this.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "common/recording_surface.h"
+#include "items/framework/controls.h"
+#include "items/item_list.h"
+#include "items/item_records.h"
+#include "items/item_sheets.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+std::string Name(const ::testing::TestParamInfo<ItemId>& info) { return RegisteredItem(info.param).englishName; }
+
+}  // namespace
+
+class ItemConformance : public AppFixture, public ::testing::WithParamInterface<ItemId> {
+protected:
+    const ItemDescription& item() const { return ::RegisteredItem(GetParam()); }
+    void open() {
+        enterNewJob(QStringLiteral("J"));
+        f = choose(GetParam());
+        ASSERT_NE(f, nullptr);
+    }
+    void typeCase() {
+        for (const char* o : item().typedCase.options) {
+            auto* opt = dynamic_cast<OptionBase*>(f->ctl().widget(o));
+            ASSERT_NE(opt, nullptr) << o;
+            opt->setValue(true);
+        }
+        for (const auto& [box, text] : item().typedCase.texts) {
+            auto* b = f->ctl().get<TextBox>(box);
+            ASSERT_NE(b, nullptr) << box;
+            b->setText(QString::fromUtf8(text));
+        }
+    }
+    ItemForm* f = nullptr;
+};
+
+TEST_P(ItemConformance, ItsFormBuildsAsRegistered) {
+    open();
+    EXPECT_EQ(f->id(), GetParam());
+    EXPECT_EQ(f->objectName(), QString::fromLatin1(item().design.form));
+    EXPECT_EQ(f->slotCount(), item().design.caseSlots);
+    EXPECT_NE(f->resultLabel(), nullptr);
+    EXPECT_FALSE(f->hasResult());
+    // Every control the typed case names is on the form.
+    for (const auto& [box, text] : item().typedCase.texts) EXPECT_NE(f->ctl().get<TextBox>(box), nullptr) << box;
+}
+
+TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm) {
+    open();
+    const int fields = item().design.recordFields;
+    const CaseRecord fresh = f->BuildRecord();
+    ASSERT_EQ(static_cast<int>(fresh.size()), fields);
+
+    std::vector<CaseRecord> records(static_cast<size_t>(item().design.caseSlots), CaseRecord(static_cast<size_t>(fields)));
+    records.front() = fresh;
+    const ItemFile file(ItemFilePath(GetParam()), RecordLayoutOf(GetParam()));
+    ASSERT_EQ(file.save(records), QString());
+    const ItemFile::Read read = file.load();
+    ASSERT_TRUE(read.ok) << read.why.toStdString();
+    ASSERT_EQ(read.records.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(EncodeRecord(read.records[i]), EncodeRecord(records[i])) << i;
+
+    f->Hiraku(read.records.front());
+    EXPECT_EQ(EncodeRecord(f->BuildRecord()), EncodeRecord(fresh));
+}
+
+TEST_P(ItemConformance, ItsTypedCaseCalculatesStoresAndDraws) {
+    open();
+    typeCase();
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    f->cmd("cmd_H")->click();
+    ASSERT_TRUE(f->IsStoredCase(1)) << ui.lastText().toStdString();
+
+    // The stored case read back from its file alone recomputes and draws.
+    const ItemFile::Read read = ItemFile(ItemFilePath(GetParam()), RecordLayoutOf(GetParam())).load();
+    ASSERT_TRUE(read.ok) << read.why.toStdString();
+    CaseBook book(item().design.caseSlots);
+    book.records = read.records;
+    book.caseNo = item().design.caseSlots + 1;
+    BlockPaging paging;
+    const SheetCases cases{Item(GetParam()), book, ItemSheet(GetParam()), paging, RecordOf(GetParam()).storedInputs};
+    RecomputeStoredCases(cases);
+    RecordingSurface sheet;
+    DrawCasePages(sheet, cases, 1);
+    const QString drawn = sheet.transcript();
+    EXPECT_GT(sheet.lines().size(), 20) << drawn.toStdString();
+    static const QRegularExpression notANumber(QStringLiteral("\\b(inf|nan)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(drawn.contains(notANumber)) << drawn.toStdString();
+}
+
+TEST_P(ItemConformance, ClearingEmptiesEveryBoxOfTheRecord) {
+    open();
+    typeCase();
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    f->Syoukyo();
+    for (const FieldSpec& s : RecordOf(GetParam()).specs) {
+        if (auto* box = s.control ? f->ctl().get<TextBox>(QString::fromUtf8(s.control)) : nullptr) {
+            EXPECT_EQ(box->text(), QString()) << s.control;
+        }
+    }
+    EXPECT_FALSE(f->hasResult());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemConformance,
+                         ::testing::ValuesIn([] {
+                             std::vector<ItemId> ids;
+                             for (const ItemDescription* d : RegisteredItems()) ids.push_back(d->design.id);
+                             return ids;
+                         }()),
+                         Name);
