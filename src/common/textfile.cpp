@@ -141,8 +141,6 @@ struct Entry {
     QString target, made, backup;
 };
 
-QString relativeTo(const QDir& base, const QString& path) { return base.relativeFilePath(path); }
-
 // A second name for the old file: a hard link, else a durable copy.
 bool keepOld(const QString& path, const QString& backup) {
     if (::link(native(path).constData(), native(backup).constData()) == 0) return true;
@@ -271,8 +269,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     const QDir base = QFileInfo(journal).absoluteDir();
     QStringList lines{QString::fromLatin1(kJournalHead)};
     for (const Entry& e : entries)
-        lines << QStringList{relativeTo(base, e.target), e.made.isEmpty() ? QString() : relativeTo(base, e.made),
-                             e.backup.isEmpty() ? QString() : relativeTo(base, e.backup)}
+        lines << QStringList{base.relativeFilePath(e.target), e.made.isEmpty() ? QString() : base.relativeFilePath(e.made),
+                             e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup)}
                      .join(QLatin1Char('\t'));
     if (QString err = WriteTextFile(journal, lines); !err.isEmpty()) {
         dropPrepared();

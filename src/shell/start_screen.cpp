@@ -196,6 +196,14 @@ QString HeldElsewhere(const QString& text, const QString& job, const QString& ho
                    .arg(QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))));
 }
 
+// The job's own files: its job file and its nine item files.
+QStringList JobFilesOf(const QString& job) {
+    QStringList files{JobFilePathFor(job)};
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
+    return files;
+}
+
 QString OpenElsewhere(const QString& job, const QString& holder) {
     return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, holder);
 }
@@ -220,12 +228,6 @@ bool Form19::lockJob(const QString& job, JobLock& lock) {
     return true;
 }
 
-static QStringList JobFilesOf(const QString& job) {
-    QStringList files{JobFilePathFor(job)};
-    QDir data(DataFileFolder());
-    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
-    return files;
-}
 
 bool Form19::resolveCutSave(const QString& job, bool quiet) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
@@ -258,10 +260,17 @@ void Form19::resolveCutSaves() {
     }
 }
 
+
+// The navigator's tick boxes as the job file has them.
+void Form19::setNavigatorTicks(const JobFileContent& content) {
+    Form2* nav = main_->form2();
+    nav->setHiddenTick(0, content.ticks[0]);
+    nav->setHiddenTick(1, content.ticks[1]);
+    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+}
+
 void Form19::noteJobFilesSeen(const QString& job) {
-    NoteFileSeen(JobFilePathFor(job));
-    QDir data(DataFileFolder());
-    for (const DesignItem& it : DesignItems()) NoteFileSeen(data.filePath(job + QString::fromUtf8(it.fileSuffix)));
+    for (const QString& path : JobFilesOf(job)) NoteFileSeen(path);
 }
 
 void Form19::deleteJob(const QString& picked) {
@@ -332,9 +341,7 @@ bool Form19::readJobFile(const QString& picked) {
     noteJobFilesSeen(picked);
     Form2* nav = main_->form2();
     main_->hideChild(nav);
-    nav->setHiddenTick(0, content.ticks[0]);
-    nav->setHiddenTick(1, content.ticks[1]);
-    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+    setNavigatorTicks(content);
     nav->clearOptions();
     // The cases go into the items' books; an item's window is built when
     // the engineer first chooses it.
@@ -478,10 +485,7 @@ void Form19::ReadAgainKeepingInputs() {
         ReenterJob();
         return;
     }
-    Form2* nav = main_->form2();
-    nav->setHiddenTick(0, content.ticks[0]);
-    nav->setHiddenTick(1, content.ticks[1]);
-    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+    setNavigatorTicks(content);
     for (const DesignItem& it : DesignItems()) {
         CaseBook& book = CaseBookOf(it.id);
         const int sel = book.selected();

@@ -10,6 +10,7 @@
 #include "items/framework/form_builder.h"
 
 class QListWidget;
+struct JobFileContent;
 class MDIForm1;
 
 class Form19 : public QWidget {
@@ -63,6 +64,7 @@ private:
     // Every job whose save was cut short, at the program's start.
     void resolveCutSaves();
     void noteJobFilesSeen(const QString& name);
+    void setNavigatorTicks(const JobFileContent& content);
 
     MDIForm1* main_;
     ControlSet ctl_;

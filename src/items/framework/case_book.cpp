@@ -124,24 +124,26 @@ QString CaseBook::writeRecord(int n, const CaseRecord& record, const ItemFile& f
 
 QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
 
-void CaseBook::commit(const FileChange& item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
+void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
                       const std::function<void()>& undoForm, Outcome* out) {
     const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};
-    std::vector<FileChange> changes{item};
+    std::vector<FileChange> changes;
+    if (item) changes.push_back(*item);
+    const int jobIndex = static_cast<int>(changes.size());
     if (!job.path.isEmpty()) changes.push_back({job.path, false, job.lines});
     CommitOutcome done;
     if (!job.why.isEmpty()) {
-        done.failed = 1;
+        done.failed = jobIndex;
         done.why = job.why;
-    } else {
+    } else if (!changes.empty()) {
         done = CommitFiles(CommitJournalPath(job.path), changes);
     }
     if (done.ok()) {
-        file.noteWritten();
+        if (item) file.noteWritten();
         if (!job.path.isEmpty()) NoteFileSeen(job.path);
         return;
     }
-    out->result = done.failed == 0 ? Result::ItemFileFailed : Result::JobFileFailed;
+    out->result = done.failed < jobIndex ? Result::ItemFileFailed : Result::JobFileFailed;
     out->why = done.why;
     if (!done.putBack) out->putBackWhy = done.why;
     if (undoForm) undoForm();
@@ -169,7 +171,8 @@ CaseBook::Outcome CaseBook::store(const std::function<CaseRecord()>& record, con
     records.resize(static_cast<size_t>(slotCount()));
     records[static_cast<size_t>(target - 1)] = record();
     caseNo = slotCount() + 1;
-    commit(file.change(records), file, jobFile, before, nullptr, &out);
+    const FileChange item = file.change(records);
+    commit(&item, file, jobFile, before, nullptr, &out);
     if (out.result == Result::Done && reopen && opened) opened(target);
     return out;
 }
@@ -183,7 +186,6 @@ CaseBook::Outcome CaseBook::remove(const ItemFile& file, const JobFileSink& jobF
         out.result = Result::Unreadable;
         return out;
     }
-    bool rewrite = false;
     if (sel) {
         if (steps.before) steps.before();
         setTick(sel, 0);
@@ -192,27 +194,12 @@ CaseBook::Outcome CaseBook::remove(const ItemFile& file, const JobFileSink& jobF
         records[static_cast<size_t>(sel - 1)] = cleared;
         caseNo = slotCount() + 1;
         setCaption(sel, QString());
-        rewrite = true;
     }
     if (steps.emptied) steps.emptied();
-    // The item file goes with the last case, in the same command as the job file.
-    FileChange item = anyCaption() || anyStored() ? file.change(records) : file.removal();
-    if (!item.remove && !rewrite) {
-        // Nothing of the item file changes: the job file alone.
-        const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};
-        QString err = job.why;
-        if (err.isEmpty() && !job.path.isEmpty()) err = WriteTextFile(job.path, job.lines);
-        if (err.isEmpty()) {
-            if (!job.path.isEmpty()) NoteFileSeen(job.path);
-            return out;
-        }
-        out.result = Result::JobFileFailed;
-        out.why = err;
-        if (steps.undoForm) steps.undoForm();
-        restore(before);
-        return out;
-    }
-    commit(item, file, jobFile, before, steps.undoForm, &out);
+    // The item file goes with the last case, in the same command as the job
+    // file; when nothing of it changes, the job file goes alone.
+    const FileChange item = anyCaption() || anyStored() ? file.change(records) : file.removal();
+    commit(item.remove || sel ? &item : nullptr, file, jobFile, before, steps.undoForm, &out);
     return out;
 }
 

@@ -141,9 +141,9 @@ public:
 
 private:
     void changed(int n) const;
-    // Writes the item file's change and the job file together; on failure
-    // the book is put back (undoForm first).
-    void commit(const FileChange& item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
+    // Writes the item file's change (none: the job file alone) and the job
+    // file together; on failure the book is put back (undoForm first).
+    void commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
                 const std::function<void()>& undoForm, Outcome* out);
 
     std::vector<Slot> slots_;
