@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 #include "common/fonts.h"
 #include "common/state.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
-#include "shell/job_file.h"
+#include "job/job_file.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
 

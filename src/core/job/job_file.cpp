@@ -1,4 +1,4 @@
-#include "shell/job_file.h"
+#include "job/job_file.h"
 
 #include <QFile>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 #include "common/state.h"
 
 CaseBook::CaseBook(int slotCount) : slots_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}

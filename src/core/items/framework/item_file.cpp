@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 #include "common/textfile.h"
 
 ItemFile::ItemFile(QString path, ItemFileLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}

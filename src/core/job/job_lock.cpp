@@ -1,4 +1,4 @@
-#include "common/job_lock.h"
+#include "job/job_lock.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/state.h"
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 
 #include <QDir>
 #include <QStandardPaths>

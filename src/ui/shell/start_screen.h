@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "common/design_item.h"
-#include "common/job_lock.h"
+#include "job/job_lock.h"
 #include "items/framework/case_book.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"

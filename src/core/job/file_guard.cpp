@@ -1,4 +1,4 @@
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 
 #include <QCryptographicHash>
 #include <QFile>
