@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/twips.h"
+
 // One item of a Print statement: a ready text, or a raw number that gets the
 // Print number form (space or minus before, space after).
 using PrintItem = std::variant<QString, double>;
@@ -51,4 +53,4 @@ private:
 };
 
 // One text line advances by the font's em height: 20 twips per point.
-inline double lineAdvanceTwips(double points) { return points * 20.0; }
+inline double lineAdvanceTwips(double points) { return TwipsOfPoints(points); }

@@ -15,12 +15,6 @@
 #include "common/state.h"
 #include "common/twips.h"
 
-namespace {
-constexpr double kTwipsPerMm = 1440.0 / 25.4;
-// 96 dpi, so that one pixel is 15 twips and point sizes match the screen.
-constexpr int kDotsPerMeter = 3780;
-}  // namespace
-
 PageMetrics A4PageMetrics() { return {11906, 16838, 11906, 16838}; }
 
 namespace {
@@ -31,8 +25,8 @@ PageMetrics askDefaultPrinter() {
     QPageLayout layout = printer.pageLayout();
     QRectF paper = layout.fullRect(QPageLayout::Millimeter);
     QRectF paint = layout.paintRect(QPageLayout::Millimeter);
-    PageMetrics m{std::round(paper.width() * kTwipsPerMm), std::round(paper.height() * kTwipsPerMm),
-                  std::round(paint.width() * kTwipsPerMm), std::round(paint.height() * kTwipsPerMm)};
+    PageMetrics m{std::round(TwipsOfMm(paper.width())), std::round(TwipsOfMm(paper.height())),
+                  std::round(TwipsOfMm(paint.width())), std::round(TwipsOfMm(paint.height()))};
     if (m.paperWidth <= 0 || m.paperHeight <= 0) return A4PageMetrics();
     if (m.printableWidth <= 0 || m.printableHeight <= 0) {
         m.printableWidth = m.paperWidth;
@@ -43,8 +37,8 @@ PageMetrics askDefaultPrinter() {
 
 QImage whitePage(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
-    image.setDotsPerMeterX(kDotsPerMeter);
-    image.setDotsPerMeterY(kDotsPerMeter);
+    image.setDotsPerMeterX(kPixelsPerMetre);
+    image.setDotsPerMeterY(kPixelsPerMetre);
     image.fill(Qt::white);
     return image;
 }
@@ -107,8 +101,8 @@ void AskDefaultPrinterInBackground() {
 
 void PreparePageFont(double points) {
     QImage scratch(64, 32, QImage::Format_RGB32);
-    scratch.setDotsPerMeterX(kDotsPerMeter);
-    scratch.setDotsPerMeterY(kDotsPerMeter);
+    scratch.setDotsPerMeterX(kPixelsPerMetre);
+    scratch.setDotsPerMeterY(kPixelsPerMetre);
     QPainter p(&scratch);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(NamedFont(QString::fromUtf8(kMincho), points));
@@ -129,8 +123,8 @@ PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(
     }
     if (image_.isNull()) image_ = whitePage(size);
     blank_ = true;
-    if (metrics.printableWidth > 0) sx_ = metrics.paperWidth / metrics.printableWidth / 15.0;
-    if (metrics.printableHeight > 0) sy_ = metrics.paperHeight / metrics.printableHeight / 15.0;
+    if (metrics.printableWidth > 0) sx_ = Pixels(metrics.paperWidth / metrics.printableWidth);
+    if (metrics.printableHeight > 0) sy_ = Pixels(metrics.paperHeight / metrics.printableHeight);
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

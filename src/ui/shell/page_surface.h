@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/drawing_surface.h"
+#include "common/twips.h"
 
 // Paper and printable area, in twips (whole numbers).
 struct PageMetrics {
@@ -68,7 +69,7 @@ private:
 
     PageMetrics metrics_;
     QImage image_;
-    double sx_ = 1.0 / 15.0, sy_ = 1.0 / 15.0;  // pixels per twip of the printable area
+    double sx_ = Pixels(1.0), sy_ = Pixels(1.0);  // pixels per twip of the printable area
     double x_ = 0, y_ = 0;
     double fontSize_ = 11;
     int color_ = 0;

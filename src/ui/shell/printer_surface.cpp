@@ -20,7 +20,7 @@ void PrinterSurface::begin() {
         return;
     }
     // The painter's origin is the top-left of the printable area.
-    dotsPerTwip_ = printer_->resolution() / 1440.0;
+    dotsPerTwip_ = DotsPerTwip(printer_->resolution());
 }
 
 PrinterSurface::~PrinterSurface() {
@@ -57,10 +57,10 @@ const PrinterSurface::CachedFont& PrinterSurface::fontFor(const QString& family,
 
 void PrinterSurface::Line(double x1, double y1, double x2, double y2) {
     if (!drawing()) return;
-    // A sketch line keeps the weight it has on the preview: one screen pixel
-    // is 15 twips, whatever the printer's resolution.
+    // A sketch line keeps the weight it has on the preview, whatever the
+    // printer's resolution.
     QPen pen(Qt::black);
-    pen.setWidthF(px(15.0 * std::max(1, width_)));
+    pen.setWidthF(px(TwipsOfPixels(std::max(1, width_))));
     painter_.setPen(pen);
     painter_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
 }

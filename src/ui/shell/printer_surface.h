@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/drawing_surface.h"
+#include "common/twips.h"
 
 class PrinterSurface : public DrawingSurface {
 public:
@@ -47,7 +48,7 @@ private:
     std::unique_ptr<QPrinter> owned_;
     QPrinter* printer_ = nullptr;
     QPainter painter_;
-    double dotsPerTwip_ = 1.0 / 15.0;
+    double dotsPerTwip_ = Pixels(1.0);
     double x_ = 0, y_ = 0;
     double fontSize_ = 11;
     int color_ = 0;

@@ -150,12 +150,8 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
     s.SetCurrentX(0);
     s.SetCurrentY(3400);
 
-    PrintLine(s, "                水平面屋根荷重(固定+積載) ･･ G+P=" + F(Num(rec, F_G), "0") + "N/m2");
-    PrintLine(s, "                積 雪 荷 重 ････････････････ S=" + F(Num(rec, F_S), "0") + "N/m2");
-    PrintLine(s, "                風  圧  力 (正圧)･･･････････ W1=＋" + F(Num(rec, F_W1), "0") + "N/m2");
-    PrintLine(s, "                           (負圧)･･･････････ W2=－" + F(Num(rec, F_W2), "0") + "N/m2");
-    if (in.eaves)
-        PrintLine(s, "                軒先部風圧力(負圧)･･････････ W3=－" + F(Num(rec, F_W3), "0") + "N/m2");
+    RoofLoadLines(s, Num(rec, F_G), Num(rec, F_S), Num(rec, F_W1), Num(rec, F_W2),
+                  in.eaves ? std::optional<double>(Num(rec, F_W3)) : std::nullopt);
     Empty(s);
     // A case that cannot be calculated (no support, a section value not
     // above 0) would print zeros with O.K verdicts: the block keeps its

@@ -24,6 +24,8 @@ struct SpanCoefficients {
 };
 // By the number of spans (1, 2 or 3); nullptr for any other count.
 const SpanCoefficients* SpanCoefficientsFor(int spans);
+// The simple beam's row.
+inline const SpanCoefficients& SimpleBeam() { return *SpanCoefficientsFor(1); }
 
 // Allowable compressive stress (N/cm2) of a member of slenderness λ under
 // flexural buckling: Λ 120, F 23500 N/cm2; λ = 120 takes the first formula.

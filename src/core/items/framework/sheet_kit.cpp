@@ -123,21 +123,44 @@ QString FactorPrefix(double v, const QString& times = {}) { return v == 1 ? QStr
 
 }  // namespace
 
+QString MomentFormula(const SpanCoefficients& k, const QString& w, const QString& L) {
+    return w + "･" + L + "^2/" + Coefficient(k.moment);
+}
+QString MomentValues(const SpanCoefficients& k, const QString& w, const QString& L) {
+    return w + "×" + L + "^2/" + Coefficient(k.moment);
+}
+QString ShearFormula(const SpanCoefficients& k, const QString& w, const QString& L) {
+    return FactorPrefix(k.shear) + w + "･" + L + "/" + Coefficient(k.shearOver);
+}
+QString ShearValues(const SpanCoefficients& k, const QString& w, const QString& L) {
+    return FactorPrefix(k.shear, QStringLiteral("×")) + w + "×" + L + "/" + Coefficient(k.shearOver);
+}
+QString DeflectionFormula(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
+    return FactorPrefix(k.deflection) + w + "･" + L + "^4/" + Coefficient(k.deflectionOver) + "E･" + I;
+}
+QString DeflectionValues(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
+    return "(" + FactorPrefix(k.deflection, QStringLiteral("×")) + w + "×" + L + "^4)/(" +
+           Coefficient(k.deflectionOver) + "×2.05×10^7×" + I + ")";
+}
+
 void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,
                     double momentX, double momentY, double shearX, double shearY) {
     const SpanCoefficients* k = SpanCoefficientsFor(spans);
     if (!k) return;
+    PrintLine(s, Indent(16) + kSpanHeadings[spans - 1]);
+    SpanForceLinesWithoutHeading(s, *k, symbol, loadX, loadY, length, momentX, momentY, shearX, shearY);
+}
+
+void SpanForceLinesWithoutHeading(DrawingSurface& s, const SpanCoefficients& k, const QString& symbol, double loadX,
+                                  double loadY, double length, double momentX, double momentY, double shearX,
+                                  double shearY) {
     const QString in16 = Indent(16);
     const QString wx = F(loadX, "0.00"), wy = F(loadY, "0.00"), span = F(length, "0.000");
-    const QString m = Coefficient(k->moment), d = Coefficient(k->shearOver);
-    const QString q = FactorPrefix(k->shear), qTimes = FactorPrefix(k->shear, QStringLiteral("×"));
-    PrintLine(s, in16 + kSpanHeadings[spans - 1]);
-    PrintLine(s, in16 + "Mx=wx･" + symbol + "^2/" + m + "=" + wx + "×" + span + "^2/" + m + "=" + F(momentX, "0.00") + "Nm");
-    PrintLine(s, in16 + "My=wy･" + symbol + "^2/" + m + "=" + wy + "×" + span + "^2/" + m + "=" + F(momentY, "0.00") + "Nm");
-    PrintLine(s, in16 + "Qx=" + q + "wx･" + symbol + "/" + d + "=" + qTimes + wx + "×" + span + "/" + d + "="
-                + F(shearX, "0.00") + "N");
-    PrintLine(s, in16 + "Qy=" + q + "wy･" + symbol + "/" + d + "=" + qTimes + wy + "×" + span + "/" + d + "="
-                + F(shearY, "0.00") + "N");
+    const QString WX = QStringLiteral("wx"), WY = QStringLiteral("wy");
+    PrintLine(s, in16 + "Mx=" + MomentFormula(k, WX, symbol) + "=" + MomentValues(k, wx, span) + "=" + F(momentX, "0.00") + "Nm");
+    PrintLine(s, in16 + "My=" + MomentFormula(k, WY, symbol) + "=" + MomentValues(k, wy, span) + "=" + F(momentY, "0.00") + "Nm");
+    PrintLine(s, in16 + "Qx=" + ShearFormula(k, WX, symbol) + "=" + ShearValues(k, wx, span) + "=" + F(shearX, "0.00") + "N");
+    PrintLine(s, in16 + "Qy=" + ShearFormula(k, WY, symbol) + "=" + ShearValues(k, wy, span) + "=" + F(shearY, "0.00") + "N");
 }
 
 QString SpanHeading(int spans) { return spans >= 1 && spans <= 3 ? kSpanHeadings[spans - 1] : QString(); }
@@ -153,32 +176,38 @@ void SpanMomentLine(DrawingSurface& s, int spans, const QString& head, const QSt
 
 void SpanDeflectionFormula(DrawingSurface& s, int spans, const QString& indent, const QString& bodyIndent,
                            const QString& symbol, const QString& load, const QString& length, const QString& ix,
-                           const QString& delta) {
+                           const QString& delta, const QString& lengthSymbol) {
     const SpanCoefficients* k = SpanCoefficientsFor(spans);
     if (!k) return;
-    const QString over = Coefficient(k->deflectionOver);
-    PrintLine(s, indent + "δ=" + FactorPrefix(k->deflection) + symbol + "･L^4/" + over + "E･Ix");
-    PrintLine(s, bodyIndent + "=(" + FactorPrefix(k->deflection, QStringLiteral("×")) + load + "×" + length + "^4)/(" +
-                     over + "×2.05×10^7×" + ix + ")=" + delta + "cm");
+    const QString I = QStringLiteral("Ix");
+    PrintLine(s, indent + "δ=" + DeflectionFormula(*k, symbol, lengthSymbol, I));
+    PrintLine(s, bodyIndent + "=" + DeflectionValues(*k, load, length, ix) + "=" + delta + "cm");
+}
+
+void SpanDeflectionAxisLines(DrawingSurface& s, const SpanCoefficients& k, const char* axis, const QString& w,
+                             const QString& lengthCm, const QString& i, const QString& delta) {
+    const QString a = QString::fromLatin1(axis);
+    PrintLine(s, Indent(16) + "δ" + a + "=" + DeflectionFormula(k, "W" + a, QStringLiteral("L"), "I" + a));
+    PrintLine(s, Indent(19) + "=" + DeflectionValues(k, w, lengthCm, i) + "=" + delta + "cm");
 }
 
 void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, double lengthCm, double ix, double iy,
                          double dx, double dy) {
     const SpanCoefficients* k = SpanCoefficientsFor(spans);
     if (!k) return;
-    const QString in16 = Indent(16), in19 = Indent(19);
     const QString L = F(lengthCm, "0.0#");
-    const QString f = FactorPrefix(k->deflection), fTimes = FactorPrefix(k->deflection, QStringLiteral("×"));
-    const QString over = Coefficient(k->deflectionOver);
-    const struct {
-        const char* axis;
-        QString w, i, d;
-    } rows[] = {{"x", F(wx, "0.0000"), F(ix, "0.0"), F(dx, "0.000")}, {"y", F(wy, "0.0000"), F(iy, "0.0"), F(dy, "0.000")}};
-    for (const auto& r : rows) {
-        const QString a = QString::fromLatin1(r.axis);
-        PrintLine(s, in16 + "δ" + a + "=" + f + "W" + a + "･L^4/" + over + "E･I" + a);
-        PrintLine(s, in19 + "=(" + fTimes + r.w + "×" + L + "^4)/(" + over + "×2.05×10^7×" + r.i + ")=" + r.d + "cm");
-    }
+    SpanDeflectionAxisLines(s, *k, "x", F(wx, "0.0000"), L, F(ix, "0.0"), F(dx, "0.000"));
+    SpanDeflectionAxisLines(s, *k, "y", F(wy, "0.0000"), L, F(iy, "0.0"), F(dy, "0.000"));
+}
+
+void RoofLoadLines(DrawingSurface& s, double roof, double snow, double pressure, double suction,
+                   std::optional<double> eavesSuction) {
+    PrintLine(s, "                水平面屋根荷重(固定+積載) ･･ G+P=" + F(roof, "0") + "N/m2");
+    PrintLine(s, "                積 雪 荷 重 ････････････････ S=" + F(snow, "0") + "N/m2");
+    PrintLine(s, "                風  圧  力 (正圧)･･･････････ W1=＋" + F(pressure, "0") + "N/m2");
+    PrintLine(s, "                           (負圧)･･･････････ W2=－" + F(suction, "0") + "N/m2");
+    if (eavesSuction)
+        PrintLine(s, "                軒先部風圧力(負圧)･･････････ W3=－" + F(*eavesSuction, "0") + "N/m2");
 }
 
 void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d) {

@@ -6,6 +6,7 @@
 // the shear-area lines by section shape. Each sheet keeps its own texts, positions and field
 // numbers.
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "common/drawing_surface.h"
@@ -52,6 +53,10 @@ void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy,
 // for other counts.
 void SpanForceLines(DrawingSurface& s, int spans, const QString& symbol, double loadX, double loadY, double length,
                     double momentX, double momentY, double shearX, double shearY);
+// The same four lines without the heading.
+void SpanForceLinesWithoutHeading(DrawingSurface& s, const SpanCoefficients& k, const QString& symbol, double loadX,
+                                  double loadY, double length, double momentX, double momentY, double shearX,
+                                  double shearY);
 
 // δx and δy of a beam over 1, 2 or 3 equal spans (w in N/cm, L in cm, I in
 // cm4, δ in cm); nothing for other counts.
@@ -61,6 +66,18 @@ void SpanDeflectionLines(DrawingSurface& s, int spans, double wx, double wy, dou
 // "単純梁として", "２連続梁として" or "３連続梁として"; empty for other counts.
 QString SpanHeading(int spans);
 
+// The formulas of a beam over equal spans, with the coefficients of k, as
+// symbols and with the values in their place: the load w, the length L and
+// the moment of inertia I given as the texts to write.
+QString MomentFormula(const SpanCoefficients& k, const QString& w, const QString& L);      // "w･L^2/8"
+QString MomentValues(const SpanCoefficients& k, const QString& w, const QString& L);       // "w×L^2/8"
+QString ShearFormula(const SpanCoefficients& k, const QString& w, const QString& L);       // "5w･L/8"
+QString ShearValues(const SpanCoefficients& k, const QString& w, const QString& L);        // "5×w×L/8"
+QString DeflectionFormula(const SpanCoefficients& k, const QString& w, const QString& L,
+                          const QString& I);  // "5w･L^4/384E･I"
+QString DeflectionValues(const SpanCoefficients& k, const QString& w, const QString& L,
+                         const QString& I);  // "(5×w×L^4)/(384×2.05×10^7×I)"
+
 // M = w·L²/m of a beam over 1, 2 or 3 equal spans: its heading and the line
 // head + "^2/m=" + values + "^2/m=" + moment + unit; nothing for other counts.
 void SpanMomentLine(DrawingSurface& s, int spans, const QString& head, const QString& values, const QString& moment,
@@ -68,10 +85,20 @@ void SpanMomentLine(DrawingSurface& s, int spans, const QString& head, const QSt
 
 // δ of a beam over 1, 2 or 3 equal spans under w, as two lines:
 // "δ=5w･L^4/384E･Ix" and "=(5×w×L^4)/(384×2.05×10^7×Ix)=δcm", the load
-// written as symbol; nothing for other counts.
+// written as symbol and the length as lengthSymbol; nothing for other counts.
 void SpanDeflectionFormula(DrawingSurface& s, int spans, const QString& indent, const QString& bodyIndent,
                            const QString& symbol, const QString& load, const QString& length, const QString& ix,
-                           const QString& delta);
+                           const QString& delta, const QString& lengthSymbol = QStringLiteral("L"));
+
+// δ and its line of values for one axis ("x": "δx=5Wx･L^4/384E･Ix"), as
+// SpanDeflectionLines writes each.
+void SpanDeflectionAxisLines(DrawingSurface& s, const SpanCoefficients& k, const char* axis, const QString& w,
+                             const QString& lengthCm, const QString& i, const QString& delta);
+
+// The roof's loads as typed (N/m2): G+P, S, W1 and W2, and W3 at the eaves
+// when they are checked.
+void RoofLoadLines(DrawingSurface& s, double roof, double snow, double pressure, double suction,
+                   std::optional<double> eavesSuction);
 
 // δ from its two components, in cm.
 void DeflectionSumLine(DrawingSurface& s, double dx, double dy, double d);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "items/framework/calc_kit.h"
+#include "items/framework/member_options.h"
 
 using calc::AllFinite;
 using calc::DeflectionConstant;
@@ -116,8 +117,9 @@ GirtResults Vertical(const GirtInputs& in) {
     r.GirtAxialForce = in.GirtDeadLoad * (L * in.GirtPitch);
     const double w = in.GirtWindPressure * in.GirtPitch;
     r.GirtLoadX = w;
-    r.GirtMomentX = (w * std::pow(L, 2)) / 8;
-    r.GirtShearX = (w * L) / 2;
+    const SpanCoefficients& k = SimpleBeam();
+    r.GirtMomentX = (w * std::pow(L, 2)) / k.moment;
+    r.GirtShearX = k.shear * (w * L) / k.shearOver;
 
     r.GirtSlendernessX = (L * 100) / in.SectionRadiusX;
     r.GirtSlendernessY = (L * 100) / in.SectionRadiusY;
@@ -128,7 +130,7 @@ GirtResults Vertical(const GirtInputs& in) {
 
     r.GirtCombinedRatio = (r.GirtMomentX * 100) / (in.SectionZx * GirtFb)
                           + r.GirtAxialForce / (in.SectionArea * r.GirtAllowableCompression);
-    r.GirtDeflection = 5 * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(384) * in.SectionIx);
+    r.GirtDeflection = k.deflection * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(k.deflectionOver) * in.SectionIx);
     r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
     r.valid = true;
     r.fault = GirtFault::None;

@@ -96,9 +96,11 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
     PrintLine(s, "             (鉛直荷重) N=G･(H･B)=" + F(in.GirtDeadLoad, "0") + "×(" + H + "×" + B + ")=" + N + "N");
     PrintLine(s, "               (風荷重) w=W･B=" + F(in.GirtWindPressure, "0") + "×" + B + "=" + w + "N/m");
     Empty(s);
-    PrintLine(s, in16 + "単純梁として");
-    PrintLine(s, in16 + "Mx=wx･L^2/8=" + w + "×" + H + "^2/8=" + F(r.GirtMomentX, "0.00") + "Nm");
-    PrintLine(s, in16 + "Qx=wx･L/2=" + w + "×" + H + "/2=" + F(r.GirtShearX, "0.00") + "N");
+    const SpanCoefficients& k = SimpleBeam();
+    const QString wx = QStringLiteral("wx"), L = QStringLiteral("L");
+    PrintLine(s, in16 + SpanHeading(1));
+    PrintLine(s, in16 + "Mx=" + MomentFormula(k, wx, L) + "=" + MomentValues(k, w, H) + "=" + F(r.GirtMomentX, "0.00") + "Nm");
+    PrintLine(s, in16 + "Qx=" + ShearFormula(k, wx, L) + "=" + ShearValues(k, w, H) + "=" + F(r.GirtShearX, "0.00") + "N");
     Empty(s);
 
     const double lk = 100 * in.GirtSpan;
@@ -122,9 +124,8 @@ void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtRe
                              + "×" + fb + ")＋" + N + "/(" + A + "×" + fc + ")=" + F(r.GirtCombinedRatio, "0.000");
     RatioCheck(s, {}, combined, r.CombinedVerdict());
 
-    PrintLine(s, in16 + "δx=5Wx･L^4/384E･Ix");
-    PrintLine(s, QStringLiteral("                   =(5×") + F(r.GirtLoadX / 100, "0.0000") + "×" + F(lk, "0.0#")
-                + "^4)/(384×2.05×10^7×" + F(in.SectionIx, "0.0") + ")=" + F(r.GirtDeflection, "0.000") + "cm");
+    SpanDeflectionAxisLines(s, k, "x", F(r.GirtLoadX / 100, "0.0000"), F(lk, "0.0#"), F(in.SectionIx, "0.0"),
+                            F(r.GirtDeflection, "0.000"));
     SpanDeflectionVerdict(s, rec, r);
 }
 

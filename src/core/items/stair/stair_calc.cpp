@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "items/framework/calc_kit.h"
+#include "items/framework/member_options.h"
 
 using calc::AllFinite;
 
@@ -75,14 +76,16 @@ StairResults CalculateStair(const StairInputs& in) {
     r.StairPlateModulus = t * (h * h) / 6;
     r.StairPlateInertia = t * (h * h * h) / 12;
 
-    r.StairMoment = w * (L * L) / 8;
-    r.StairShear = w * L / 2;
+    const SpanCoefficients& k = SimpleBeam();
+    r.StairMoment = w * (L * L) / k.moment;
+    r.StairShear = k.shear * w * L / k.shearOver;
     r.StairBendingStress = 1e2 * r.StairMoment / r.StairPlateModulus;
     r.StairBendingRatio = r.StairBendingStress / r.fb();
 
-    // 10·w in N/cm, 100·L in cm, E = 2.05e7 N/cm2; 384 × 2.05 first.
+    // 10·w in N/cm, 100·L in cm, E = 2.05e7 N/cm2.
     const double span = 100 * L;
-    r.StairDeflection = 5 * (10 * w) * (span * span * span * span) / ((384 * 2.05) * 1e7 * r.StairPlateInertia);
+    r.StairDeflection =
+        k.deflection * (10 * w) * (span * span * span * span) / (calc::DeflectionConstant(k.deflectionOver) * r.StairPlateInertia);
 
     const double perBolt = 1e-3 * (kBoltArea * (r.longTerm ? 15000.0 : 22500.0));
     r.StairBoltCount = r.StairShear / perBolt;

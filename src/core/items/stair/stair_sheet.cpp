@@ -168,8 +168,10 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
     Empty(s);
 
     const QString w = F(r.StairLoadDesign, "0.000"), L = F(r.StairTotalLength, "0.000");
-    PrintLine(s, in16 + "M=w･L^2/8=" + w + "×" + L + "^2/8=" + F(r.StairMoment, "0.0000") + "kNm");
-    PrintLine(s, in16 + "Q=w･L/2=" + w + "×" + L + "/2=" + F(r.StairShear, "0.0000") + "kN");
+    const SpanCoefficients& k = SimpleBeam();
+    const QString ws = QStringLiteral("w"), Ls = QStringLiteral("L");
+    PrintLine(s, in16 + "M=" + MomentFormula(k, ws, Ls) + "=" + MomentValues(k, w, L) + "=" + F(r.StairMoment, "0.0000") + "kNm");
+    PrintLine(s, in16 + "Q=" + ShearFormula(k, ws, Ls) + "=" + ShearValues(k, w, L) + "=" + F(r.StairShear, "0.0000") + "kN");
     Empty(s);
 
     s.Print({in16 + "使用材料 PL －", in.StairPlateThickness, QStringLiteral("×"), in.StairPlateDepth});
@@ -192,9 +194,8 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
     Empty(s);
 
     const QString span = F(100 * r.StairTotalLength, "0.0");
-    PrintLine(s, in16 + "δ=5w･L^4/384E･Ix");
-    PrintLine(s, Indent(18) + "=(5×" + F(10 * r.StairLoadDesign, "0.00") + "×" + span + "^4)/(384×2.05×10^7×" +
-                     F(r.StairPlateInertia, "0") + ")=" + F(r.StairDeflection, "0.000") + "cm");
+    SpanDeflectionFormula(s, 1, in16, Indent(18), ws, F(10 * r.StairLoadDesign, "0.00"), span,
+                          F(r.StairPlateInertia, "0"), F(r.StairDeflection, "0.000"));
     const QString limit = "L/300=" + span + "/300=" + F(r.DeflectionLimit(), "0.000") + "cm ";
     if (r.DeflectionOk())
         PrintLine(s, Indent(18) + "< " + limit + "∴O.K");

@@ -67,8 +67,9 @@ StudResults CalculateStud(const StudInputs& in) {
     r.StudAxialForce = in.StudTributaryWidth * H * in.StudDeadLoad + H * in.StudSelfWeight;
     const double w = in.StudTributaryWidth * in.StudWindPressure;
     r.StudWindLineLoad = w;
-    r.StudMoment = std::pow(H, 2) * w / 8;
-    r.StudShear = H * w / 2;
+    const SpanCoefficients& k = SimpleBeam();
+    r.StudMoment = std::pow(H, 2) * w / k.moment;
+    r.StudShear = k.shear * H * w / k.shearOver;
 
     r.StudSlendernessX = 100 * Lk / in.SectionRadiusX;
     r.StudSlendernessY = 100 * Lk / in.SectionRadiusY;
@@ -93,7 +94,7 @@ StudResults CalculateStud(const StudInputs& in) {
 
     r.StudCombinedRatio = r.StudAxialForce / (in.SectionArea * r.StudAllowableCompressiveStress)
                           + 100 * r.StudMoment / (1000 * 1.5 * r.StudAllowableBendingStress * in.SectionZx);
-    r.StudDeflection = 5 * (w / 100) * std::pow(100 * Lk, 4) / (DeflectionConstant(384) * in.SectionIx);
+    r.StudDeflection = k.deflection * (w / 100) * std::pow(100 * Lk, 4) / (DeflectionConstant(k.deflectionOver) * in.SectionIx);
 
     if (!calc::AllPrintable({r.StudAxialForce, r.StudWindLineLoad, r.StudMoment, r.StudShear, r.StudSlendernessX,
                     r.StudSlendernessY, r.StudSlenderness, r.StudAllowableCompressiveStress,

@@ -54,8 +54,10 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
                 + "=" + N + "N");
     PrintLine(s, "               (風荷重)   w=W･B=" + W + "×" + B + "=" + w + "N/m");
     Empty(s);
-    PrintLine(s, in16 + "M=w･L^2/8=" + w + "×" + H + "^2/8=" + F(r.StudMoment, "0.00") + "Nm");
-    PrintLine(s, in16 + "Q=w･L/2=" + w + "×" + H + "/2=" + F(r.StudShear, "0.00") + "N");
+    const SpanCoefficients& k = SimpleBeam();
+    const QString ws = QStringLiteral("w"), L = QStringLiteral("L");
+    PrintLine(s, in16 + "M=" + MomentFormula(k, ws, L) + "=" + MomentValues(k, w, H) + "=" + F(r.StudMoment, "0.00") + "Nm");
+    PrintLine(s, in16 + "Q=" + ShearFormula(k, ws, L) + "=" + ShearValues(k, w, H) + "=" + F(r.StudShear, "0.00") + "N");
     Empty(s);
 
     const double lk = 100 * in.StudBucklingLength;
@@ -88,9 +90,8 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
                              + F(r.StudCombinedRatio, "0.000");
     RatioCheck(s, {}, combined, r.CombinedVerdict());
 
-    PrintLine(s, in16 + "δ=5w･Lk^4/384E･Ix");
-    PrintLine(s, Indent(19) + "=(5×" + F(r.StudWindLineLoad / 100, "0.0000") + "×" + F(lk, "0.0") + "^4)/(384×2.05×10^7×"
-                + F(in.SectionIx, "0.0") + ")=" + F(r.StudDeflection, "0.000") + "cm");
+    SpanDeflectionFormula(s, 1, in16, Indent(19), ws, F(r.StudWindLineLoad / 100, "0.0000"), F(lk, "0.0"),
+                          F(in.SectionIx, "0.0"), F(r.StudDeflection, "0.000"), QStringLiteral("Lk"));
     const int n = r.StudDeflectionDivisor;
     DeflectionVerdict(s, 100 * in.StudHeight, r.DeflectionCheckOver(100 * in.StudHeight), n == 300 ? "0.0" : "0.0#");
 }

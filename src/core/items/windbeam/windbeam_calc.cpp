@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "items/framework/calc_kit.h"
+#include "items/framework/member_options.h"
 
 using calc::AllFinite;
 using calc::Positive;
@@ -12,7 +13,8 @@ namespace {
 
 // δ of a simple span under w (N/m) over L (m), in cm.
 double SimpleSpanDeflection(double w, double L, double I) {
-    return 5 * (w / 100) * std::pow(100 * L, 4) / (calc::DeflectionConstant(384) * I);
+    const SpanCoefficients& k = SimpleBeam();
+    return k.deflection * (w / 100) * std::pow(100 * L, 4) / (calc::DeflectionConstant(k.deflectionOver) * I);
 }
 
 // The flange and shear areas: from the section's dimensions for a listed
@@ -61,10 +63,11 @@ void Stresses(const WindBeamInputs& in, WindBeamResults& r) {
     const double wy = H1 * in.WindBeamWallDeadLoadUpper + H2 * in.WindBeamWallDeadLoadLower + in.WindBeamSelfWeight;
     r.WindBeamLoadX = wx;
     r.WindBeamLoadY = wy;
-    r.WindBeamMomentX = L * L * wx / 8;
-    r.WindBeamMomentY = L * L * wy / 8;
-    r.WindBeamShearX = wx * L / 2;
-    r.WindBeamShearY = wy * L / 2;
+    const SpanCoefficients& k = SimpleBeam();
+    r.WindBeamMomentX = L * L * wx / k.moment;
+    r.WindBeamMomentY = L * L * wy / k.moment;
+    r.WindBeamShearX = k.shear * wx * L / k.shearOver;
+    r.WindBeamShearY = k.shear * wy * L / k.shearOver;
 
     // Lateral-torsional buckling of the strong axis, Lb in cm.
     const calc::CappedFb fb = calc::CapFb(8900 * r.SectionFlangeArea / (Lb * 100 * in.SectionDepth));

@@ -82,10 +82,8 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     PrintLine(s, "             (固定荷重) wy=G･H=" + G1 + "×" + H1 + "＋" + G2 + "×" + H2 + "＋" + tG + "=" + wy
                 + "N/m");
     Empty(s);
-    PrintLine(s, in16 + "Mx=wx･L^2/8=" + wx + "×" + L + "^2/8=" + F(r.WindBeamMomentX, "0.00") + "Nm");
-    PrintLine(s, in16 + "My=wy･L^2/8=" + wy + "×" + L + "^2/8=" + F(r.WindBeamMomentY, "0.00") + "Nm");
-    PrintLine(s, in16 + "Qx=wx･L/2=" + wx + "×" + L + "/2=" + F(r.WindBeamShearX, "0.00") + "N");
-    PrintLine(s, in16 + "Qy=wy･L/2=" + wy + "×" + L + "/2=" + F(r.WindBeamShearY, "0.00") + "N");
+    SpanForceLinesWithoutHeading(s, SimpleBeam(), QStringLiteral("L"), r.WindBeamLoadX, r.WindBeamLoadY, in.WindBeamLength,
+                                 r.WindBeamMomentX, r.WindBeamMomentY, r.WindBeamShearX, r.WindBeamShearY);
     Empty(s);
 
     const bool family = in.familyChosen;

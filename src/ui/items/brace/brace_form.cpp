@@ -179,17 +179,17 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 73
 // hiragana, numbers with the input method off.
 constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_o", "txt_M", ClearOnClick, Qt::ImhPreferNumbers},
-    {"txt_M", "txt_P", ClearOnClick},
-    {"txt_P", "txt_N", kNumbers, Qt::ImhPreferLatin},
-    {"txt_N", "txt_L1", kNumbers, Qt::ImhPreferLatin},
-    {"txt_L1", "txt_L2", kNumbers, Qt::ImhPreferLatin},
-    {"txt_L2", nullptr, kNumbers, Qt::ImhPreferLatin},
-    {"txt_T", "txt_L", kNumbers, Qt::ImhPreferLatin},
-    {"txt_L", nullptr, kNumbers, Qt::ImhPreferLatin},
-    {"cbo1", "cmd1", ClearOnFocus},
-    {"cbo2", nullptr, ClearOnFocus},
-    {"Frame2", nullptr, ClearOnFocus},
+    {"txt_o", EnterNext, ClearOnClick, Qt::ImhPreferNumbers},
+    {"txt_M", EnterNext, ClearOnClick},
+    {"txt_P", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_N", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L1", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L2", EnterStays, kNumbers, Qt::ImhPreferLatin},
+    {"txt_T", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L", EnterStays, kNumbers, Qt::ImhPreferLatin},
+    {"cbo1", EnterTo("cmd1"), ClearOnFocus},
+    {"cbo2", EnterStays, ClearOnFocus},
+    {"Frame2", EnterStays, ClearOnFocus},
 };
 
 // Tab visits the weld boxes and the bolt list last.

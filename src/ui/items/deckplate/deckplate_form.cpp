@@ -154,18 +154,18 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 73
 // input method: the § number off, the numbers full-width.
 constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_o", "txt_N", ClearOnClick, Qt::ImhPreferLatin},
-    {"txt_N", "txt_L", ClearOnClick},
-    {"txt_L", "txt_G", kNumbers, Qt::ImhPreferNumbers},
-    {"txt1", "txt2", kNumbers},
-    {"txt2", "txt3", kNumbers, Qt::ImhPreferNumbers},
-    {"txt3", "cmd1", kNumbers, Qt::ImhPreferNumbers},
-    {"txt_G", nullptr, kNumbers, Qt::ImhPreferNumbers},
-    {"txt_S", nullptr, kNumbers, Qt::ImhPreferNumbers},
-    {"cbo1", "cmd1", ClearOnFocus},
-    {"fra_S", nullptr, ClearOnFocus},
-    {"frm1", nullptr, ClearOnFocus},
-    {"fra_Z", nullptr, ClearOnFocus},
+    {"txt_o", EnterNext, ClearOnClick, Qt::ImhPreferLatin},
+    {"txt_N", EnterNext, ClearOnClick},
+    {"txt_L", EnterNext, kNumbers, Qt::ImhPreferNumbers},
+    {"txt_G", EnterStays, kNumbers, Qt::ImhPreferNumbers},
+    {"txt1", EnterNext, kNumbers},
+    {"txt2", EnterNext, kNumbers, Qt::ImhPreferNumbers},
+    {"txt3", EnterTo("cmd1"), kNumbers, Qt::ImhPreferNumbers},
+    {"txt_S", EnterStays, kNumbers, Qt::ImhPreferNumbers},
+    {"cbo1", EnterTo("cmd1"), ClearOnFocus},
+    {"fra_S", EnterStays, ClearOnFocus},
+    {"frm1", EnterStays, ClearOnFocus},
+    {"fra_Z", EnterStays, ClearOnFocus},
 };
 
 // The section and heavy-snow controls come last, after the case controls.
@@ -288,13 +288,12 @@ void Form7::ClearResults() {
 }
 
 void Form7::Syoukyo() {
-    for (const char* n : {"txt_o", "txt_N", "txt_L", "txt_G", "txt_S"}) box(n)->clear();
+    clearFieldBoxes();
     opt("opt1")->setValue(true);
     opt("opt_S1")->setValue(true);
     list("cbo1")->setListIndex(kDefaultRow);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
     tick("chk_yuki")->setValue(0);
-    for (const char* n : kTypedBoxes) box(n)->clear();
 }
 
 void Form7::Hiraku(const CaseRecord& r) {

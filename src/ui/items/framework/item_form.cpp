@@ -508,6 +508,18 @@ TextBox* ItemForm::outOfRangeBox(std::initializer_list<InputChecks> tables) cons
     return OutOfRangeBox(boxes);
 }
 
+TextBox* ItemForm::outOfRangeBoxInChain(std::span<const EditRule> rules) const {
+    std::vector<TextBox*> boxes;
+    for (const EditRule& r : rules) {
+        const auto spec = std::find_if(record_.specs.begin(), record_.specs.end(), [&](const FieldSpec& s) {
+            return s.control && s.kind == FieldKind::Number && !qstrcmp(s.control, r.control);
+        });
+        if (auto* box = ctl_.get<TextBox>(QString::fromUtf8(r.control)); box && spec != record_.specs.end())
+            boxes.push_back(box);
+    }
+    return OutOfRangeBox(boxes);
+}
+
 void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
     if (clears & ClearOnFocus) box->onGotFocus = [this] { Hyouji_3(); };
     if (clears & ClearOnClick) box->onClick = [this] { Hyouji_3(); };
@@ -536,9 +548,11 @@ void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus, bool cl
 }
 
 void ItemForm::wire(std::span<const EditRule> rules) {
-    for (const EditRule& r : rules) {
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const EditRule& r = rules[i];
         QWidget* w = ctl_.widget(QString::fromUtf8(r.control));
-        QWidget* next = r.next ? ctl_.widget(QString::fromUtf8(r.next)) : nullptr;
+        const char* to = r.enter.nextRow && i + 1 < rules.size() ? rules[i + 1].control : r.enter.to;
+        QWidget* next = to ? ctl_.widget(QString::fromUtf8(to)) : nullptr;
         if (auto* box = dynamic_cast<TextBox*>(w)) {
             wireText(box, next, r.clears);
             box->setInputMethodHints(r.ime);

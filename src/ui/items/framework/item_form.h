@@ -38,14 +38,25 @@ struct SlotLayout {
 // The editing events that empty a form's shown results.
 enum Clear { ClearOnFocus = 1, ClearOnClick = 2, ClearOnEdit = 4, ClearOnDblClick = 8 };
 
-// How one control of a form is edited: where Enter moves (null: the key is
-// left to the control), which events empty the shown results, and the input
-// method's mode while it has the focus. A text box takes all four; a list
-// clears on getting the focus and on its keys (ClearOnEdit); an option or a
-// tick box, or a frame for those in it, only on getting the focus.
+// Where Enter moves from a control: on to the control of the next row of
+// the form's editing table, to a control outside the table, or nowhere (the
+// key is left to the control). The table's row order is the Enter chain.
+struct EnterMove {
+    const char* to = nullptr;
+    bool nextRow = false;
+};
+inline constexpr EnterMove EnterStays{};
+inline constexpr EnterMove EnterNext{nullptr, true};
+constexpr EnterMove EnterTo(const char* control) { return {control}; }
+
+// How one control of a form is edited: where Enter moves, which events empty
+// the shown results, and the input method's mode while it has the focus. A
+// text box takes all four; a list clears on getting the focus and on its
+// keys (ClearOnEdit); an option or a tick box, or a frame for those in it,
+// only on getting the focus.
 struct EditRule {
     const char* control;
-    const char* next = nullptr;
+    EnterMove enter = EnterStays;
     int clears = 0;
     Qt::InputMethodHints ime = Qt::ImhNone;
 };
@@ -170,7 +181,8 @@ protected:
     void clearFieldBoxes();
 
     void buildCaseControls(const SlotLayout& layout);
-    // Wires each control of the rules as its row says.
+    // Wires each control of the rules as its row says; the rows in their
+    // order make the Enter chain.
     void wire(std::span<const EditRule> rules);
     // The form's checks, each with the labels drawn in its verdict's colour.
     void showsVerdicts(std::span<const VerdictLabels> checks) { checks_ = checks; }
@@ -205,6 +217,9 @@ protected:
     bool checkSizes(std::initializer_list<InputChecks> tables);
     // OutOfRangeBox over the number boxes of the check tables, in their order.
     TextBox* outOfRangeBox(std::initializer_list<InputChecks> tables) const;
+    // OutOfRangeBox over the boxes of the editing rules that show a number
+    // field of the record, in the rules' (the Enter chain's) order.
+    TextBox* outOfRangeBoxInChain(std::span<const EditRule> rules) const;
 
     ControlSet ctl_;
 

@@ -132,17 +132,17 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 73
 // key clears in the wind box and in the section list, Enter too.
 constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_S", "txt_M", ClearOnClick},
-    {"txt_M", nullptr, ClearOnClick},
-    {"txt_L", "txt_B", kNumbers},
-    {"txt_B", "txt_G", kNumbers},
-    {"txt_G", "txt_W", kNumbers},
-    {"txt_W", nullptr, kNumbers},
-    {"fra_d", nullptr, ClearOnFocus},
-    {"frm1", nullptr, ClearOnFocus},
-    {"fra_s", nullptr, ClearOnFocus},
-    {"cbo1", "cmd1", ClearOnFocus | ClearOnEdit},
-    {"cbo2", nullptr, ClearOnFocus},
+    {"txt_S", EnterNext, ClearOnClick},
+    {"txt_M", EnterStays, ClearOnClick},
+    {"txt_L", EnterNext, kNumbers},
+    {"txt_B", EnterNext, kNumbers},
+    {"txt_G", EnterNext, kNumbers},
+    {"txt_W", EnterStays, kNumbers},
+    {"fra_d", EnterStays, ClearOnFocus},
+    {"frm1", EnterStays, ClearOnFocus},
+    {"fra_s", EnterStays, ClearOnFocus},
+    {"cbo1", EnterTo("cmd1"), ClearOnFocus | ClearOnEdit},
+    {"cbo2", EnterStays, ClearOnFocus},
 };
 
 }  // namespace

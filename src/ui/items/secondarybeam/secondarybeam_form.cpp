@@ -25,8 +25,6 @@ const char* const kBeamTypes[] = {"opt1", "opt2", "opt3"};
 const char* const kLoadTypes[] = {"opt4", "opt5", "opt6"};
 const char* const kPointCounts[] = {"opt_p1", "opt_p2", "opt_p3"};
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"};
-const char* const kBoxes[] = {"txt_o",   "txt_B",   "txt_w11", "txt_w12", "txt_p11", "txt_p12", "txt_p21", "txt_p22",
-                              "txt_p31", "txt_p32", "txt_L",   "txt_a1",  "txt_a2",  "txt_a3",  "txt_a4"};
 
 const QString kNoSection = QStringLiteral("使用材料を選択してください。");
 const QString kNoLoad = QStringLiteral("荷重を入力してください。");
@@ -224,22 +222,22 @@ constexpr SlotLayout kSlots{.saveLeft = 5760,
 constexpr int kTyping = ClearOnClick | ClearOnEdit;
 constexpr Qt::InputMethodHints kOff = Qt::ImhPreferLatin;
 const EditRule kEditing[] = {
-    {"txt_o", "txt_B", kTyping, Qt::ImhPreferNumbers},
-    {"txt_B", nullptr, kTyping, Qt::ImhPreferNumbers},
-    {"txt_w11", "txt_w12", kTyping, kOff},
-    {"txt_w12", nullptr, kTyping, kOff},
-    {"txt_p11", "txt_p12", kTyping, kOff},
-    {"txt_p12", nullptr, kTyping, kOff},
-    {"txt_p21", "txt_p22", kTyping, kOff},
-    {"txt_p22", nullptr, kTyping, kOff},
-    {"txt_p31", "txt_p32", kTyping, kOff},
-    {"txt_p32", nullptr, kTyping, kOff},
-    {"txt_L", nullptr, kTyping, kOff},
-    {"txt_a1", "txt_a2", kTyping, kOff},
-    {"txt_a2", nullptr, kTyping, kOff},
-    {"txt_a3", nullptr, kTyping, kOff},
-    {"txt_a4", nullptr, kTyping, kOff},
-    {"cbo1", "cmd1", ClearOnFocus},
+    {"txt_o", EnterNext, kTyping, Qt::ImhPreferNumbers},
+    {"txt_B", EnterStays, kTyping, Qt::ImhPreferNumbers},
+    {"txt_w11", EnterNext, kTyping, kOff},
+    {"txt_w12", EnterStays, kTyping, kOff},
+    {"txt_p11", EnterNext, kTyping, kOff},
+    {"txt_p12", EnterStays, kTyping, kOff},
+    {"txt_p21", EnterNext, kTyping, kOff},
+    {"txt_p22", EnterStays, kTyping, kOff},
+    {"txt_p31", EnterNext, kTyping, kOff},
+    {"txt_p32", EnterStays, kTyping, kOff},
+    {"txt_L", EnterStays, kTyping, kOff},
+    {"txt_a1", EnterNext, kTyping, kOff},
+    {"txt_a2", EnterStays, kTyping, kOff},
+    {"txt_a3", EnterStays, kTyping, kOff},
+    {"txt_a4", EnterStays, kTyping, kOff},
+    {"cbo1", EnterTo("cmd1"), ClearOnFocus},
 };
 
 // Tab order as designed; the section list comes last.
@@ -595,9 +593,7 @@ bool Form11::CheckInputs() {
     if (trial.fault == BeamFault::NotComputable)
         return refuse(kNoBeamType, opt("opt1")->button());
     if (trial.fault == BeamFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_w12"), box("txt_p12"), box("txt_p22"), box("txt_p32"),
-                                                          box("txt_L"), box("txt_a1"), box("txt_a2"), box("txt_a3"),
-                                                          box("txt_a4")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBoxInChain(kEditing));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }
@@ -640,7 +636,7 @@ void Form11::ClearResults() {
 }
 
 void Form11::Syoukyo() {
-    for (const char* n : kBoxes) box(n)->clear();
+    clearFieldBoxes();
     opt("opt1")->setValue(true);
     loadType_.clear();
     opt("opt_L")->setValue(true);

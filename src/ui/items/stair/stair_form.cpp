@@ -140,18 +140,18 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3840, .slotLeft = 73
 // for the place, direct input for the numbers; the plate boxes leave it.
 constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_o", "txt_N", ClearOnClick, Qt::ImhPreferNumbers},
-    {"txt_N", "txt_G", ClearOnClick},
-    {"txt_G", nullptr, kNumbers, Qt::ImhPreferLatin},
-    {"txt_S", nullptr, kNumbers, Qt::ImhPreferLatin},
-    {"txt_L1", "txt_L2", kNumbers, Qt::ImhPreferLatin},
-    {"txt_L2", "txt_L3", kNumbers, Qt::ImhPreferLatin},
-    {"txt_L3", "txt_B", kNumbers, Qt::ImhPreferLatin},
-    {"txt_B", "txt_H", kNumbers, Qt::ImhPreferLatin},
-    {"txt_H", "txt_PT", kNumbers, Qt::ImhPreferLatin},
-    {"txt_PT", "txt_PH", kNumbers},
-    {"txt_PH", "cmd1", kNumbers},
-    {"Frame2", nullptr, ClearOnFocus},
+    {"txt_o", EnterNext, ClearOnClick, Qt::ImhPreferNumbers},
+    {"txt_N", EnterNext, ClearOnClick},
+    {"txt_G", EnterStays, kNumbers, Qt::ImhPreferLatin},
+    {"txt_S", EnterStays, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L1", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L2", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_L3", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_B", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_H", EnterNext, kNumbers, Qt::ImhPreferLatin},
+    {"txt_PT", EnterNext, kNumbers},
+    {"txt_PH", EnterTo("cmd1"), kNumbers},
+    {"Frame2", EnterStays, ClearOnFocus},
 };
 
 // Tab order: Enter and Tab part after the width, and the height comes last.

@@ -172,16 +172,16 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 73
 // clears, Enter included.
 constexpr int kUsual = ClearOnClick | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_o", "txt_C", kUsual},
-    {"txt_C", "txt_H", kUsual},
-    {"txt_H", "txt_LK", kUsual},
-    {"txt_LK", "txt_B", kUsual},
-    {"txt_B", "txt_G", ClearOnClick | ClearOnDblClick},
-    {"txt_G", "txt_J", kUsual},
-    {"txt_J", "txt_W", kUsual},
-    {"txt_W", "cbo2", kUsual},
-    {"cbo2", nullptr, ClearOnFocus | ClearOnEdit},
-    {"Frame1", nullptr, ClearOnFocus},
+    {"txt_o", EnterNext, kUsual},
+    {"txt_C", EnterNext, kUsual},
+    {"txt_H", EnterNext, kUsual},
+    {"txt_LK", EnterNext, kUsual},
+    {"txt_B", EnterNext, ClearOnClick | ClearOnDblClick},
+    {"txt_G", EnterNext, kUsual},
+    {"txt_J", EnterNext, kUsual},
+    {"txt_W", EnterNext, kUsual},
+    {"cbo2", EnterStays, ClearOnFocus | ClearOnEdit},
+    {"Frame1", EnterStays, ClearOnFocus},
 };
 
 }  // namespace
@@ -235,8 +235,7 @@ bool Form5::CheckInputs() {
     if (!checkSizes({Checks()})) return false;
     const StudResults trial = CalculateStud(inputsFromForm(ChosenSection()));
     if (trial.fault == StudFault::NotFinite)
-        return refuse(OutOfRangeMessage(), OutOfRangeBox({box("txt_H"), box("txt_LK"), box("txt_B"), box("txt_G"),
-                                                          box("txt_J"), box("txt_W")}));
+        return refuse(OutOfRangeMessage(), outOfRangeBoxInChain(kEditing));
     if (!trial.valid) return refuse(kNoSection, list("cbo1"));
     return true;
 }

@@ -151,19 +151,19 @@ constexpr SlotLayout kSlots{.saveLeft = 7020, .buttonsTop = 3240, .slotLeft = 73
 // on every event; Enter runs down the boxes and ends in txt_W.
 constexpr int kNumbers = ClearOnClick | ClearOnDblClick | ClearOnFocus | ClearOnEdit;
 const EditRule kEditing[] = {
-    {"txt_S", "txt_B", ClearOnClick},
-    {"txt_B", "txt_L", ClearOnClick},
-    {"txt_L", "txt_LB", kNumbers},
-    {"txt_LB", "txt_H1", kNumbers},
-    {"txt_H1", "txt_H2", kNumbers},
-    {"txt_H2", "txt_G1", kNumbers},
-    {"txt_G1", "txt_G2", kNumbers},
-    {"txt_G2", "txt_J", kNumbers},
-    {"txt_J", "txt_W", kNumbers},
-    {"txt_W", nullptr, kNumbers},
-    {"fra_s", nullptr, ClearOnFocus},
-    {"cbo1", "cmd1", ClearOnFocus},
-    {"cbo2", nullptr, ClearOnFocus},
+    {"txt_S", EnterNext, ClearOnClick},
+    {"txt_B", EnterNext, ClearOnClick},
+    {"txt_L", EnterNext, kNumbers},
+    {"txt_LB", EnterNext, kNumbers},
+    {"txt_H1", EnterNext, kNumbers},
+    {"txt_H2", EnterNext, kNumbers},
+    {"txt_G1", EnterNext, kNumbers},
+    {"txt_G2", EnterNext, kNumbers},
+    {"txt_J", EnterNext, kNumbers},
+    {"txt_W", EnterStays, kNumbers},
+    {"fra_s", EnterStays, ClearOnFocus},
+    {"cbo1", EnterTo("cmd1"), ClearOnFocus},
+    {"cbo2", EnterStays, ClearOnFocus},
 };
 
 }  // namespace

@@ -149,16 +149,23 @@ void UniformBlock(DrawingSurface& s, const Case& c, const BeamResults& r) {
     Empty(s);
     if (!r.valid) return;
     const QString w = K(c.w), L = K(c.L), in14 = Indent(14), in13 = Indent(13);
+    const QString W = QStringLiteral("W"), Ls = QStringLiteral("L");
     if (c.simple) {
-        Line(s, in14 + "Q=W･L/2=" + w + "×" + L + "/2=" + K(r.UniformShearA) + "kN");
-        Line(s, in14 + "M=W･L^2/8=" + w + "×" + L + "^2/8=" + K(r.UniformMomentC) + "kNm");
+        const SpanCoefficients& k = SimpleBeam();
+        Line(s, in14 + "Q=" + sheet::ShearFormula(k, W, Ls) + "=" + sheet::ShearValues(k, w, L) + "=" + K(r.UniformShearA) + "kN");
+        Line(s, in14 + "M=" + sheet::MomentFormula(k, W, Ls) + "=" + sheet::MomentValues(k, w, L) + "=" + K(r.UniformMomentC) +
+                    "kNm");
     } else if (c.cantilever) {
         Line(s, in13 + "QA=W･L=" + w + "×" + L + "=" + K(r.UniformShearA) + "kN");
         Line(s, in13 + "MA=W･L^2/2=" + w + "×" + L + "^2/2=" + K(r.UniformMomentA) + "kNm");
     } else if (c.third) {
-        Line(s, in13 + "QA=5W･L/8=5×" + w + "×" + L + "/8=" + K(r.UniformShearA) + "kN");
+        // One span of the two-span beam.
+        const SpanCoefficients& k = *SpanCoefficientsFor(2);
+        Line(s, in13 + "QA=" + sheet::ShearFormula(k, W, Ls) + "=" + sheet::ShearValues(k, w, L) + "=" + K(r.UniformShearA) +
+                    "kN");
         Line(s, in13 + "QB=3W･L/8=3×" + w + "×" + L + "/8=" + K(r.UniformShearB) + "kN");
-        Line(s, in13 + "MA=W･L^2/8=" + w + "×" + L + "^2/8=" + K(r.UniformMomentA) + "kNm");
+        Line(s, in13 + "MA=" + sheet::MomentFormula(k, W, Ls) + "=" + sheet::MomentValues(k, w, L) + "=" +
+                    K(r.UniformMomentA) + "kNm");
         Line(s, in13 + "MC=9W･L^2/128=9×" + w + "×" + L + "^2/128=" + K(r.UniformMomentC) + "kNm");
     }
     Empty(s);
@@ -289,30 +296,33 @@ void CombinedReactionLines(DrawingSurface& s, const Case& c, const BeamResults& 
     const QString b1 = K(c.a[1] + c.a[2] + c.a[3]), b2 = K(c.a[2] + c.a[3]), b3 = K(c.a[3]);
     const QString QA = K(r.CombinedShearA), QB = K(r.CombinedShearB);
     if (c.simple) {
-        const QString wl = w + "×" + L + "/2＋";
+        const SpanCoefficients& k = SimpleBeam();
+        const QString wq = sheet::ShearFormula(k, QStringLiteral("W"), QStringLiteral("L"));
+        const QString wm = sheet::MomentFormula(k, QStringLiteral("W"), QStringLiteral("L"));
+        const QString wl = sheet::ShearValues(k, w, L) + "＋";
         if (c.loads == 1) {
-            Line(s, in14 + "QA=W･L/2+Pb/L=" + wl + P1 + "×" + b1 + "/" + L + "=" + QA + "kN");
-            Line(s, in14 + "QB=W･L/2+Pa/L=" + wl + P1 + "×" + a1 + "/" + L + "=" + QB + "kN");
+            Line(s, in14 + "QA=" + wq + "+Pb/L=" + wl + P1 + "×" + b1 + "/" + L + "=" + QA + "kN");
+            Line(s, in14 + "QB=" + wq + "+Pa/L=" + wl + P1 + "×" + a1 + "/" + L + "=" + QB + "kN");
         } else if (c.loads >= 2) {
-            Line(s, in14 + "QA=W･L/2+ΣPb/L");
+            Line(s, in14 + "QA=" + wq + "+ΣPb/L");
             QString qa = in16 + "=" + wl + "(" + P1 + "×" + b1 + "＋" + P2 + "×" + b2;
             if (c.loads == 3) qa += "＋" + P3 + "×" + b3;
             Line(s, qa + ")/" + L + "=" + QA + "kN");
-            Line(s, in14 + "QB=W･L/2+ΣPa/L");
+            Line(s, in14 + "QB=" + wq + "+ΣPa/L");
             QString qb = in16 + "=" + wl + "(" + P1 + "×" + a1 + "＋" + P2 + "×" + a12;
             if (c.loads == 3) qb += "＋" + P3 + "×" + a123;
             Line(s, qb + ")/" + L + "=" + QB + "kN");
         }
         if (!c.loads) return;
-        const QString pqa = K(r.PointShearA), M = K(r.CombinedMomentC), wl2 = w + "×" + L + "^2/8＋";
+        const QString pqa = K(r.PointShearA), M = K(r.CombinedMomentC), wl2 = sheet::MomentValues(k, w, L) + "＋";
         switch (r.GoverningPoint) {
-            case 1: Line(s, in15 + "M=W･L^2/8+QA･a1=" + wl2 + pqa + "×" + a1 + "=" + M + "kNm"); break;
+            case 1: Line(s, in15 + "M=" + wm + "+QA･a1=" + wl2 + pqa + "×" + a1 + "=" + M + "kNm"); break;
             case 2:
-                Line(s, in15 + (c.loads == 2 ? "M=W･L^2/8+QA･(a1+a2)-P1･a2=" : "M=W･L^2/8+QA･(a1+a2)-P1･a2"));
+                Line(s, in15 + "M=" + wm + (c.loads == 2 ? "+QA･(a1+a2)-P1･a2=" : "+QA･(a1+a2)-P1･a2"));
                 Line(s, in16 + "=" + wl2 + pqa + "×" + a12 + "－" + P1 + "×" + K(c.a[1]) + "=" + M + "kNm");
                 break;
             default:
-                Line(s, in15 + "M=W･L^2/8+QA･(a1+a2+a3)-P1･(a2+a3)-P2･a3");
+                Line(s, in15 + "M=" + wm + "+QA･(a1+a2+a3)-P1･(a2+a3)-P2･a3");
                 Line(s, in16 + "=" + wl2 + pqa + "×" + a123 + "－" + P1 + "×" + K(c.a[1] + c.a[2]) + "－" + P2 + "×" +
                             K(c.a[2]) + "=" + M + "kNm");
         }
@@ -337,19 +347,21 @@ void CombinedDeflectionLines(DrawingSurface& s, const Case& c, const BeamResults
     const QString in14 = Indent(14), in16 = Indent(16), in17 = Indent(17), L = F(100 * c.L, "0.0");
     const QString Ix = F(c.Ix, "0.0"), w10 = F(10 * c.w, "0.00");
     const QString d = F(r.UniformDeflection + r.PointDeflection, "0.000");
+    const QString uniform = sheet::DeflectionFormula(SimpleBeam(), QStringLiteral("W"), QStringLiteral("L"), QStringLiteral("Ix"));
+    const QString uniformValues = sheet::DeflectionValues(SimpleBeam(), w10, L, Ix);
     if (c.simple && c.loads == 1) {
         const bool aForm = c.a[0] <= c.a[1];
         const QString x = F(100 * (aForm ? c.a[0] : c.a[1]), "0.0");
-        Line(s, in14 + (aForm ? "δ=5W･L^4/384E･Ix＋{P･a･(L^2-a^2)^3/2}/(9･3^(1/2)･E･Ix･L)"
-                              : "δ=5W･L^4/384E･Ix＋{P･b･(L^2-b^2)^3/2}/(9･3^(1/2)･E･Ix･L)"));
-        Line(s, in16 + "=(5×" + w10 + "×" + L + "^4)/(384×2.05×10^7×" + Ix + ")");
+        Line(s, in14 + "δ=" + uniform + (aForm ? "＋{P･a･(L^2-a^2)^3/2}/(9･3^(1/2)･E･Ix･L)"
+                                            : "＋{P･b･(L^2-b^2)^3/2}/(9･3^(1/2)･E･Ix･L)"));
+        Line(s, in16 + "=" + uniformValues);
         Line(s, in16 + "＋{" + F(1000 * c.P[0], "0") + "×" + x + "×(" + L + "^2－" + x + "^2)^(3/2)}/(9×3^(1/2)×2.05×10^7×" +
                     Ix + "×" + L + ")");
         Line(s, in16 + "=" + F(r.BeamDeflection, "0.000") + "cm");
     } else if (c.simple && c.loads >= 2) {
         CentralLoadLines(s, c, r, r.CombinedCentralLoad);
-        Line(s, in14 + (c.loads == 2 ? "δ=5W･L^4/384E･Ix＋RE/48E･Ix" : "δ=5W･L^4/384E･Ix＋RE･L^3/48E･Ix"));
-        Line(s, in16 + "=(5×" + w10 + "×" + L + "^4)/(384×2.05×10^7×" + Ix + ")");
+        Line(s, in14 + "δ=" + uniform + (c.loads == 2 ? "＋RE/48E･Ix" : "＋RE･L^3/48E･Ix"));
+        Line(s, in16 + "=" + uniformValues);
         Line(s, in17 + "＋(" + F(r.CombinedCentralLoad, "0") + "×" + L + "^3)/(48×2.05×10^7×" + Ix + ")=" +
                     F(r.BeamDeflection, "0.000") + "cm");
     } else if (c.cantilever && c.loads >= 1) {
