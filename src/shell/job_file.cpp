@@ -66,6 +66,15 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
     return true;
 }
 
+bool ReadJobFile(const QString& path, JobFileContent* out, QString* why) {
+    const TextReadResult r = ReadTextFile(path);
+    if (!r.ok) {
+        *why = r.error;
+        return false;
+    }
+    return ParseJobFile(r.lines, out, why);
+}
+
 QStringList JobFileLines(const JobFileContent& content) {
     QStringList lines;
     for (int t : content.ticks) lines << TickText(t);

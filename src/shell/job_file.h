@@ -25,6 +25,9 @@ struct JobFileContent {
 // then the blocks the ticks announce, every block tick 0 or 1. Lines after
 // the last block are not read.
 bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why);
+// The job file at path read and checked whole; false with why when it
+// cannot be read or does not hold a job file.
+bool ReadJobFile(const QString& path, JobFileContent* out, QString* why);
 // The lines of the content, as ParseJobFile reads them back: every tick
 // line, then the block of every ticked item.
 QStringList JobFileLines(const JobFileContent& content);

@@ -306,11 +306,9 @@ bool Form19::readJobFile(const QString& picked) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
         return false;
     }
-    TextReadResult r = ReadTextFile(path);
     JobFileContent content;
-    QString why = r.error;
-    if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
-    if (!r.ok) {
+    QString why;
+    if (!ReadJobFile(path, &content, &why)) {
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
@@ -455,10 +453,9 @@ void Form19::ReadAgainKeepingInputs() {
         leaveJob();
         return;
     }
-    TextReadResult r = ReadTextFile(path);
     JobFileContent content;
     QString why;
-    if (!r.ok || !ParseJobFile(r.lines, &content, &why)) {
+    if (!ReadJobFile(path, &content, &why)) {
         ReenterJob();
         return;
     }
