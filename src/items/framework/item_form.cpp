@@ -17,8 +17,8 @@
 #include "items/framework/results.h"
 #include "items/framework/sheet_commands.h"
 #include "items/framework/shell_services.h"
-#include "shell/job_file.h"
 #include "items/item_sheets.h"
+#include "shell/job_file.h"
 
 namespace {
 void message(const QString& text) { ShowError(text); }
