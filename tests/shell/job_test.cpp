@@ -189,6 +189,43 @@ TEST_F(JobTest, TheEngineersClickOnASlotsTickGoesIntoTheJob) {
     EXPECT_EQ(f->slotTick(1)->value(), 1);
 }
 
+// The navigator's boxes show the job's ticks: a click on one changes
+// neither the box nor the job file, and a navigator built again shows them.
+// The boxes show the job's ticks; a box ticked or unticked by hand is what
+// the next job-file write stores, and decides whether the item's block is
+// written.
+TEST_F(JobTest, TheNavigatorsTicksShowTheJobsAndAClickIsStoredByTheNextWrite) {
+    writeJob("N", QByteArray(" 1 \r\n") + QByteArray(" 0 \r\n").repeated(10));  // the snow entry ticked
+    start()->RefreshList();
+    start()->opt2()->setValue(true);
+    start()->File1()->setCurrentRow(0);
+    start()->Calculate();
+    storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+    Form2* nav = main->form2();
+    EXPECT_EQ(nav->tick(ItemId::Moya)->value(), 1);
+    EXPECT_EQ(static_cast<TickBox*>(nav->control("chk_sn"))->value(), 1);
+    const QByteArray before = root->bytes("N");
+    QTest::mouseClick(nav->tick(ItemId::Doubuti), Qt::LeftButton);
+    QTest::mouseClick(static_cast<TickBox*>(nav->control("chk_sn")), Qt::LeftButton);
+    EXPECT_EQ(nav->tick(ItemId::Doubuti)->value(), 1);
+    EXPECT_EQ(root->bytes("N"), before);  // nothing written at once
+
+    storeCase(choose(ItemId::Seppan), "2", "Y1", "0.3");
+    QList<QByteArray> lines = root->bytes("N").split('\n');
+    ASSERT_EQ(lines.size(), 11 + 16 + 16 + 20 + 1);  // folded plates, purlins, girts (ten slots)
+    EXPECT_EQ(lines[0], QByteArray(" 0 \r"));   // the snow entry, unticked by hand
+    EXPECT_EQ(lines[2], QByteArray(" 1 \r"));   // purlins
+    EXPECT_EQ(lines[3], QByteArray(" 1 \r"));   // girts, ticked by hand: an empty block
+    EXPECT_EQ(lines[27], QByteArray("P1\r"));   // the purlin block after the folded plates'
+
+    main->closeNavigator();
+    nav = main->form2();
+    EXPECT_EQ(nav->tick(ItemId::Moya)->value(), 1);
+    EXPECT_EQ(nav->tick(ItemId::Seppan)->value(), 1);
+    EXPECT_EQ(nav->tick(ItemId::Doubuti)->value(), 1);
+    EXPECT_EQ(static_cast<TickBox*>(nav->control("chk_sn"))->value(), 0);
+}
+
 TEST_F(JobTest, ReopeningAJobRestoresAndRecalculatesItsCase) {
     enterNewJob("R");
     storeCase(choose(ItemId::Moya), "1", "P1", "1.5");

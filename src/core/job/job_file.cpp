@@ -1,10 +1,13 @@
 #include "job/job_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
 #include "common/cp932.h"
+#include "common/state.h"
 #include "common/textfile.h"
+#include "items/framework/case_book.h"
 
 namespace {
 
@@ -61,6 +64,99 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
     // Lines after the last block are never read.
     *out = c;
     return true;
+}
+
+bool ReadJobFile(const QString& path, JobFileContent* out, QString* why) {
+    const TextReadResult r = ReadTextFile(path);
+    if (!r.ok) {
+        *why = r.error;
+        return false;
+    }
+    return ParseJobFile(r.lines, out, why);
+}
+
+QStringList JobFileLines(const JobFileContent& content) {
+    QStringList lines;
+    for (int t : content.ticks) lines << TickText(t);
+    for (ItemId id : BlockOrder()) {
+        if (content.ticks[TickLineIndex(id)] != 1) continue;
+        auto b = content.blocks.find(id);
+        const int n = Item(id).caseSlots;
+        for (int i = 0; i < n; ++i) lines << (b == content.blocks.end() ? QString() : b->second.captions.value(i));
+        for (int i = 0; i < n; ++i) {
+            const bool has = b != content.blocks.end() && i < static_cast<int>(b->second.ticks.size());
+            lines << TickText(has ? b->second.ticks[static_cast<size_t>(i)] : 0);
+        }
+    }
+    return lines;
+}
+
+void JobTicks::setItem(ItemId id, int value) {
+    int& t = lines_[static_cast<size_t>(TickLineIndex(id))];
+    if (t == value) return;
+    t = value;
+    if (view_) view_();
+}
+
+void JobTicks::setLines(const std::array<int, kTickLines>& lines) {
+    if (lines_ == lines) return;
+    lines_ = lines;
+    if (view_) view_();
+}
+
+void JobTicks::setView(const void* owner, View view) {
+    viewOwner_ = owner;
+    view_ = std::move(view);
+}
+
+void JobTicks::clearView(const void* owner) {
+    if (owner != viewOwner_) return;
+    viewOwner_ = nullptr;
+    view_ = nullptr;
+}
+
+JobTicks& EnteredJobTicks() {
+    static JobTicks ticks;
+    static const bool registered = [] {
+        RegisterJobReset([] { ticks.setLines({}); });
+        return true;
+    }();
+    (void)registered;
+    return ticks;
+}
+
+JobFileDraft DraftJobFile() {
+    // The job the item windows belong to.
+    const QString job = State().JobName;
+    State().JobFilePath = JobFilePathFor(job);
+    JobFileContent content;
+    content.ticks = EnteredJobTicks().lines();
+    for (ItemId id : BlockOrder()) {
+        if (content.ticks[TickLineIndex(id)] != 1) continue;
+        const CaseBook& book = CaseBookOf(id);
+        content.blocks[id] = {book.captions(), book.ticks()};
+    }
+    JobFileDraft draft{State().JobFilePath, JobFileLines(content), {}};
+    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
+    return draft;
+}
+
+void EnterJobFile(const JobFileContent& content) {
+    EnteredJobTicks().setLines(content.ticks);
+    for (const DesignItem& it : DesignItems()) {
+        CaseBook& book = CaseBookOf(it.id);
+        auto b = content.blocks.find(it.id);
+        book.setBlock(b == content.blocks.end() ? QStringList() : b->second.captions,
+                      b == content.blocks.end() ? std::vector<int>() : b->second.ticks);
+        book.records.clear();
+    }
+}
+
+QStringList JobFilesOf(const QString& job) {
+    QStringList files{JobFilePathFor(job)};
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
+    return files;
 }
 
 int LongestJobFileNameBytes(const QString& name) {

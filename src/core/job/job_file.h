@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "common/design_item.h"
 
@@ -23,6 +25,49 @@ struct JobFileContent {
 // then the blocks the ticks announce, every block tick 0 or 1. Lines after
 // the last block are not read.
 bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why);
+// The job file at path read and checked whole; false with why when it
+// cannot be read or does not hold a job file.
+bool ReadJobFile(const QString& path, JobFileContent* out, QString* why);
+// The lines of the content, as ParseJobFile reads them back: every tick
+// line, then the block of every ticked item.
+QStringList JobFileLines(const JobFileContent& content);
+
+// The entered job's ticks, in tick-line order: the two hidden entries, then
+// one per item (1: its block is in the job file). They live beside the case
+// books, whether or not the navigator is built; the navigator only shows
+// them. Emptied when a job is entered.
+class JobTicks {
+public:
+    int item(ItemId id) const { return lines_[static_cast<size_t>(TickLineIndex(id))]; }
+    void setItem(ItemId id, int value);
+    const std::array<int, kTickLines>& lines() const { return lines_; }
+    void setLines(const std::array<int, kTickLines>& lines);
+
+    // The window that shows the ticks: told of every change. A window
+    // closing takes only its own view away.
+    using View = std::function<void()>;
+    void setView(const void* owner, View view);
+    void clearView(const void* owner);
+
+private:
+    std::array<int, kTickLines> lines_{};
+    const void* viewOwner_ = nullptr;
+    View view_;
+};
+JobTicks& EnteredJobTicks();
+
+// The job file as a command leaves it: its path and lines, or why it cannot
+// be written. No path: the command has no job file.
+struct JobFileDraft {
+    QString path;
+    QStringList lines;
+    QString why;
+};
+// The entered job's file as its ticks and the items' case books now are.
+JobFileDraft DraftJobFile();
+// A job file read whole goes into the ticks and every item's book (captions
+// and ticks of its slots; records to be read again from the item file).
+void EnterJobFile(const JobFileContent& content);
 
 QString TickText(int value);  // " 0 " / " 1 "
 
@@ -32,5 +77,7 @@ QString TickText(int value);  // " 0 " / " 1 "
 enum class JobNameFault { None, Empty, Characters, TooLong };
 JobNameFault CheckJobName(const QString& name);
 inline bool IsValidJobName(const QString& name) { return CheckJobName(name) == JobNameFault::None; }
+// The job's own files: its job file, then its nine item files.
+QStringList JobFilesOf(const QString& job);
 // The longest name of a file the program makes for a job, in bytes on disk.
 int LongestJobFileNameBytes(const QString& name);

@@ -271,22 +271,6 @@ void MDIForm1::activeChildChanged() {
 
 // --- Services to the item forms ---------------------------------------------
 
-int MDIForm1::NavTick(ItemId id) { return form2()->tick(id)->value(); }
-
-void MDIForm1::SetNavTick(ItemId id, int value) {
-    bool created = !form2_;
-    Form2* n = form2();
-    if (created) hideChild(n);
-    n->tick(id)->setValue(value);
-}
-
-bool MDIForm1::FileSave() { return form19_ ? form19_->FileSave() : false; }
-
-JobFileDraft MDIForm1::DraftJobFile() {
-    if (form19_) return form19_->DraftJobFile();
-    return {{}, {}, QStringLiteral("件名がありません。")};
-}
-
 void MDIForm1::JobFileWritten() {
     if (form19_) form19_->RefreshList();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // MDIForm1: the program's frame. Holds every other screen as a borderless
 // child window placed by code, carries the menus, ends the program, and
-// serves the item forms (navigator ticks, job file, preview, reload,
-// catalogue).
+// serves the item forms (job list, preview, reload, catalogue).
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -63,10 +62,6 @@ public:
     void requestEnd() { if (endProgram) endProgram(); }
 
     // ShellServices
-    int NavTick(ItemId id) override;
-    void SetNavTick(ItemId id, int value) override;
-    bool FileSave() override;
-    JobFileDraft DraftJobFile() override;
     void JobFileWritten() override;
     void RereadJob() override;
     bool MayWrite(ItemId id) override;

@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "common/twips.h"
 #include "items/framework/item_form.h"
+#include "job/job_file.h"
 #include "shell/main_window.h"
 #include "shell/start_screen.h"
 
@@ -54,17 +55,37 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
                           "chk_p", "chk_b", "chk_s", "chk_k", "cmd1"})
         order << ctl_.widget(n);
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+
+    // The engineer may tick or untick a box by hand: nothing reacts at once,
+    // and the next job-file write stores the tick as the box shows it.
+    for (int line : {0, 1}) {
+        TickBox* box = ctl_.get<TickBox>(line == 0 ? "chk_sn" : "chk_wi");
+        connect(box, &QCheckBox::clicked, this, [box, line] {
+            auto lines = EnteredJobTicks().lines();
+            lines[static_cast<size_t>(line)] = box->value();
+            EnteredJobTicks().setLines(lines);
+        });
+    }
+    for (const DesignItem& it : DesignItems()) {
+        TickBox* box = tick(it.id);
+        const ItemId id = it.id;
+        connect(box, &QCheckBox::clicked, this, [box, id] { EnteredJobTicks().setItem(id, box->value()); });
+    }
+    showTicks();
+    EnteredJobTicks().setView(this, [this] { showTicks(); });
 }
+
+Form2::~Form2() { EnteredJobTicks().clearView(this); }
 
 PushOption* Form2::option(ItemId id) const { return ctl_.get<PushOption>(Item(id).optionName); }
 TickBox* Form2::tick(ItemId id) const { return ctl_.get<TickBox>(Item(id).tickName); }
 
-int Form2::hiddenTick(int which) const {
-    return ctl_.get<TickBox>(which == 0 ? "chk_sn" : "chk_wi")->value();
-}
-
-void Form2::setHiddenTick(int which, int value) {
-    ctl_.get<TickBox>(which == 0 ? "chk_sn" : "chk_wi")->setValue(value);
+void Form2::showTicks() {
+    const auto& lines = EnteredJobTicks().lines();
+    // The snow-load and wind-pressure entries: never shown, kept for the job file.
+    ctl_.get<TickBox>("chk_sn")->setValue(lines[0]);
+    ctl_.get<TickBox>("chk_wi")->setValue(lines[1]);
+    for (const DesignItem& it : DesignItems()) tick(it.id)->setValue(lines[static_cast<size_t>(TickLineIndex(it.id))]);
 }
 
 void Form2::clearOptions() { options_.clear(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Form2: the strip at the left from which the engineer chooses the member
-// item, with a tick per item that holds a result, and the way back to the
-// start screen. Also owns the item reloads Form2.<ItemWord>.
+// item, with a tick per item that holds a result (the job's ticks, shown
+// here only), and the way back to the start screen. Also owns the item reloads Form2.<ItemWord>.
 #include <QWidget>
 
 #include "common/design_item.h"
@@ -14,11 +14,11 @@ class Form2 : public QWidget {
 public:
     explicit Form2(MDIForm1* main);
 
+    ~Form2() override;
+
     PushOption* option(ItemId id) const;
+    // The tick boxes show the job's ticks (EnteredJobTicks) and nothing else.
     TickBox* tick(ItemId id) const;
-    // The snow-load and wind-pressure entries: never shown, kept for the job file.
-    int hiddenTick(int which) const;
-    void setHiddenTick(int which, int value);
     void clearOptions();
     QWidget* control(const QString& name) const { return ctl_.widget(name); }
 
@@ -27,6 +27,8 @@ public:
     void Reload(ItemId id);  // Form2.<ItemWord>
 
 private:
+    void showTicks();
+
     MDIForm1* main_;
     ControlSet ctl_;
     // The focus order visits every item option.

@@ -196,14 +196,6 @@ QString HeldElsewhere(const QString& text, const QString& job, const QString& ho
                    .arg(QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))));
 }
 
-// The job's own files: its job file and its nine item files.
-QStringList JobFilesOf(const QString& job) {
-    QStringList files{JobFilePathFor(job)};
-    QDir data(DataFileFolder());
-    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
-    return files;
-}
-
 QString OpenElsewhere(const QString& job, const QString& holder) {
     return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, holder);
 }
@@ -260,15 +252,6 @@ void Form19::resolveCutSaves() {
     }
 }
 
-
-// The navigator's tick boxes as the job file has them.
-void Form19::setNavigatorTicks(const JobFileContent& content) {
-    Form2* nav = main_->form2();
-    nav->setHiddenTick(0, content.ticks[0]);
-    nav->setHiddenTick(1, content.ticks[1]);
-    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
-}
-
 void Form19::noteJobFilesSeen(const QString& job) {
     for (const QString& path : JobFilesOf(job)) NoteFileSeen(path);
 }
@@ -298,8 +281,7 @@ void Form19::deleteJob(const QString& picked) {
         if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) kept << fi.fileName();
     };
     State().CurrentFolder = DataFileFolder();
-    QDir data(DataFileFolder());
-    for (const DesignItem& it : DesignItems()) remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
+    for (const QString& item : JobFilesOf(picked).mid(1)) remove(item);
     if (kept.isEmpty()) remove(jobPath);
     if (kept.isEmpty() && own) {
         enteredJob_.clear();
@@ -324,11 +306,9 @@ bool Form19::readJobFile(const QString& picked) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
         return false;
     }
-    TextReadResult r = ReadTextFile(path);
     JobFileContent content;
-    QString why = r.error;
-    if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
-    if (!r.ok) {
+    QString why;
+    if (!ReadJobFile(path, &content, &why)) {
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
@@ -341,16 +321,13 @@ bool Form19::readJobFile(const QString& picked) {
     noteJobFilesSeen(picked);
     Form2* nav = main_->form2();
     main_->hideChild(nav);
-    setNavigatorTicks(content);
     nav->clearOptions();
-    // The cases go into the items' books; an item's window is built when
-    // the engineer first chooses it.
-    for (ItemId id : BlockOrder()) {
-        auto b = content.blocks.find(id);
-        if (b == content.blocks.end()) continue;
-        if (Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
-        CaseBookOf(id).setBlock(b->second.captions, b->second.ticks);
-    }
+    // The ticks and cases go into the job's ticks and the items' books; an
+    // item's window is built when the engineer first chooses it.
+    EnterJobFile(content);
+    // The current item is the last one read that has a number.
+    for (ItemId id : BlockOrder())
+        if (content.blocks.count(id) && Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
     main_->hideChild(nav);
     enteredJob_ = picked;
     return true;
@@ -396,11 +373,9 @@ void Form19::Calculate() {
         // Item files left by an earlier job of this name would show up as
         // its cases.
         QStringList left;
-        QDir data(DataFileFolder());
-        for (const DesignItem& it : DesignItems()) {
-            const QString file = job + QString::fromUtf8(it.fileSuffix);
-            const QFileInfo fi(data.filePath(file));
-            if (fi.exists() || fi.isSymLink()) left << file;
+        for (const QString& item : JobFilesOf(job).mid(1)) {
+            const QFileInfo fi(item);
+            if (fi.exists() || fi.isSymLink()) left << fi.fileName();
         }
         if (!left.isEmpty()) {
             refuseName(QStringLiteral("件名「%1」の以前の計算データのファイルが残っているため、この件名は使えません。\n"
@@ -478,28 +453,29 @@ void Form19::ReadAgainKeepingInputs() {
         leaveJob();
         return;
     }
-    TextReadResult r = ReadTextFile(path);
     JobFileContent content;
     QString why;
-    if (!r.ok || !ParseJobFile(r.lines, &content, &why)) {
+    if (!ReadJobFile(path, &content, &why)) {
         ReenterJob();
         return;
     }
-    setNavigatorTicks(content);
+    // The slots under change, before the books take the job file's.
+    std::array<bool, kItemCount> underChange{};
+    for (const DesignItem& it : DesignItems()) {
+        const CaseBook& book = CaseBookOf(it.id);
+        const int sel = book.selected();
+        underChange[static_cast<size_t>(it.id)] = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
+    }
+    EnterJobFile(content);
     for (const DesignItem& it : DesignItems()) {
         CaseBook& book = CaseBookOf(it.id);
         const int sel = book.selected();
-        const bool underChange = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
-        auto b = content.blocks.find(it.id);
-        book.setBlock(b == content.blocks.end() ? QStringList() : b->second.captions,
-                      b == content.blocks.end() ? std::vector<int>() : b->second.ticks);
-        book.records.clear();
         if (main_->hasItemForm(it.id)) {
             ItemForm* form = main_->itemForm(it.id);
             if (form->itemFile().exists()) form->Yomitori();
         }
         // The case being changed is still being changed.
-        if (underChange && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
+        if (underChange[static_cast<size_t>(it.id)] && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
     }
     noteJobFilesSeen(job);
 }
@@ -555,23 +531,4 @@ bool Form19::FileSave() {
     NoteFileSeen(job.path);
     RefreshList();
     return true;
-}
-
-JobFileDraft Form19::DraftJobFile() {
-    // The job the item windows belong to, whatever the name box shows now.
-    const QString job = State().JobName;
-    State().JobFilePath = JobFilePathFor(job);
-    Form2* nav = main_->form2();
-    QStringList lines;
-    lines << TickText(nav->hiddenTick(0)) << TickText(nav->hiddenTick(1));
-    for (ItemId id : TickOrder()) lines << TickText(nav->tick(id)->value());
-    for (ItemId id : BlockOrder()) {
-        if (nav->tick(id)->value() != 1) continue;
-        const CaseBook& book = CaseBookOf(id);
-        lines << book.captions();
-        for (int t : book.ticks()) lines << TickText(t);
-    }
-    JobFileDraft draft{State().JobFilePath, lines, {}};
-    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
-    return draft;
 }

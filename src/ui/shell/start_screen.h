@@ -1,6 +1,6 @@
 #pragma once
 // Form19: where work on a job begins (new job, re-calculation, deletion).
-// Also writes the job file (FileSave) and reads it on a re-calculation pick.
+// A re-calculation pick reads the job file into the job's ticks and books.
 #include <QWidget>
 
 #include "common/design_item.h"
@@ -10,7 +10,6 @@
 #include "items/framework/form_builder.h"
 
 class QListWidget;
-struct JobFileContent;
 class MDIForm1;
 
 class Form19 : public QWidget {
@@ -28,9 +27,9 @@ public:
 
     void Calculate();  // cmd1 "計　算"
     void End();        // cmd2 "終　了"
+    // Writes the job file as the job's ticks and books now are; false after
+    // a message when it cannot.
     bool FileSave();
-    // The job file as the books and the navigator's ticks now are.
-    JobFileDraft DraftJobFile();
     // Whether a store or delete in the item may write its item file and the
     // job file (see ShellServices::MayWrite).
     bool MayWrite(ItemId id);
@@ -64,7 +63,6 @@ private:
     // Every job whose save was cut short, at the program's start.
     void resolveCutSaves();
     void noteJobFilesSeen(const QString& name);
-    void setNavigatorTicks(const JobFileContent& content);
 
     MDIForm1* main_;
     ControlSet ctl_;

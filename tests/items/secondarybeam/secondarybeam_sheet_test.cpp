@@ -306,10 +306,6 @@ class RecordingPreviewShell : public ShellServices {
 public:
     explicit RecordingPreviewShell(ShellServices* real) : real_(real) { SetShell(this); }
     ~RecordingPreviewShell() override { SetShell(real_); }
-    int NavTick(ItemId id) override { return real_->NavTick(id); }
-    void SetNavTick(ItemId id, int v) override { real_->SetNavTick(id, v); }
-    bool FileSave() override { return real_->FileSave(); }
-    JobFileDraft DraftJobFile() override { return real_->DraftJobFile(); }
     void JobFileWritten() override { real_->JobFileWritten(); }
     void RereadJob() override { real_->RereadJob(); }
     DrawingSurface* ShowPreview(bool) override {

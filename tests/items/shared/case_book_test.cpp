@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "job/file_guard.h"
+#include "common/state.h"
 #include "common/textfile.h"
 #include "items/framework/case_book.h"
+#include "job/file_guard.h"
+#include "job/job_file.h"
 
 namespace {
 
@@ -259,4 +261,85 @@ TEST_F(CaseBookTest, AnItemFileThatCannotBeCopiedIsNeverWrittenOver) {
     EXPECT_EQ(jobWrites, 0);
     EXPECT_FALSE(book.anyCaption());
     EXPECT_EQ(book.selected(), 1);
+}
+
+// The entered job's file, drafted from its ticks and the items' books alone:
+// no window takes part.
+class EnteredJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        State() = AppState{};
+        State().ProgramFolder = dir.path();
+        State().JobName = QStringLiteral("J");
+        ResetJobState();
+    }
+    void TearDown() override {
+        State() = AppState{};
+        ResetJobState();
+    }
+    static QStringList lines(std::initializer_list<const char*> l) {
+        QStringList out;
+        for (const char* s : l) out << QString::fromUtf8(s);
+        return out;
+    }
+    static QStringList emptyBlock() { return lines({"", "", "", "", "", "", "", "", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}); }
+    QTemporaryDir dir;
+};
+
+TEST_F(EnteredJob, AJobFileReadIsDraftedBackLineForLineAndANewJobStartsBare) {
+    // Snow entry ticked; purlins and folded plates ticked, the folded-plate
+    // block first; a ticked item with no case keeps its empty block.
+    QStringList file = lines({" 1 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 ", " 1 "});
+    file << lines({"折板A", "", "", "", "", "", "", "", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "})
+         << lines({"", "P2", "", "", "", "", "", "", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "})
+         << emptyBlock();
+    JobFileContent content;
+    QString why;
+    ASSERT_TRUE(ParseJobFile(file, &content, &why)) << why.toStdString();
+    EnterJobFile(content);
+    EXPECT_EQ(EnteredJobTicks().item(ItemId::Moya), 1);
+    EXPECT_EQ(EnteredJobTicks().item(ItemId::Doubuti), 0);
+    EXPECT_EQ(CaseBookOf(ItemId::Seppan).caption(1), QStringLiteral("折板A"));
+    EXPECT_EQ(CaseBookOf(ItemId::Moya).tick(2), 1);
+
+    JobFileDraft draft = DraftJobFile();
+    EXPECT_EQ(draft.path, QDir(dir.path()).filePath(QStringLiteral("J")));
+    EXPECT_TRUE(draft.why.isEmpty());
+    EXPECT_EQ(draft.lines, file);
+
+    // Unticking an item drops its block, whatever its book holds.
+    EnteredJobTicks().setItem(ItemId::Moya, 0);
+    EXPECT_EQ(DraftJobFile().lines.mid(11, 16), file.mid(11, 16));
+    EXPECT_EQ(DraftJobFile().lines.size(), 11 + 16 + 16);
+
+    // A job entered starts with no tick and no case.
+    ResetJobState();
+    EXPECT_EQ(DraftJobFile().lines, QStringList(11, QStringLiteral(" 0 ")));
+    EXPECT_FALSE(CaseBookOf(ItemId::Seppan).anyCaption());
+
+    // A name no job may have is refused before anything is written.
+    State().JobName = QStringLiteral("a/b");
+    EXPECT_EQ(DraftJobFile().why, QStringLiteral("件名に使用できない文字が含まれています。"));
+}
+
+TEST_F(EnteredJob, AStoreAndADeleteWriteTheJobFileTheBooksAndTicksMake) {
+    ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+    const ItemFile file{ItemFilePath(ItemId::Stairs), {8, 3, {FieldKind::Text, FieldKind::Text, FieldKind::Number}, {}}};
+    CaseBook& book = CaseBookOf(ItemId::Stairs);
+    EnteredJobTicks().setItem(ItemId::Stairs, 1);  // what the window does as a store begins
+    const CaseBook::Outcome out = book.store([] { return rec("1", "S1", 0.5); }, QStringLiteral("S1"), file,
+                                             [&book](int n) { book.select(n); });
+    ASSERT_EQ(out.result, CaseBook::Result::Done) << out.why.toStdString();
+    QByteArray want = QByteArray(" 0 \r\n").repeated(8) + " 1 \r\n" + QByteArray(" 0 \r\n").repeated(2) + "S1\r\n" +
+                      QByteArray("\r\n").repeated(7) + " 1 \r\n" + QByteArray(" 0 \r\n").repeated(7);
+    EXPECT_EQ(bytesOf(JobFilePathFor(QStringLiteral("J"))), want);
+    EXPECT_EQ(bytesOf(file.path()), QByteArray("\"1\",\"S1\",0.5\r\n") + QByteArray(",,\r\n").repeated(7));
+
+    // The delete of the last case: the window unticks the item as the slot
+    // empties, and the job file loses the block in the same command.
+    CaseBook::RemoveSteps steps;
+    steps.emptied = [] { EnteredJobTicks().setItem(ItemId::Stairs, 0); };
+    ASSERT_EQ(book.remove(file, steps).result, CaseBook::Result::Done);
+    EXPECT_EQ(bytesOf(JobFilePathFor(QStringLiteral("J"))), QByteArray(" 0 \r\n").repeated(11));
+    EXPECT_FALSE(QFileInfo::exists(file.path()));
 }

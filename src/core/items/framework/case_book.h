@@ -8,7 +8,8 @@
 // Storing and deleting a case change the book, the item file and the job
 // file together, as one command over both files (CommitFiles): when either
 // cannot be written, the book and both files are as before, so that book and
-// files never disagree, also after a crash. The job file's new lines come
+// files never disagree, also after a crash. The job file's new lines are
+// drafted from the entered job's ticks and books (DraftJobFile), or come
 // from a sink the caller gives. No message is shown here: the outcome says
 // what went wrong.
 #include <QString>
@@ -19,14 +20,8 @@
 #include "common/design_item.h"
 #include "common/record.h"
 #include "items/framework/item_file.h"
+#include "job/job_file.h"
 
-// The job file as a command leaves it: its path and lines, or why it cannot
-// be written. No path: the command has no job file.
-struct JobFileDraft {
-    QString path;
-    QStringList lines;
-    QString why;
-};
 // Where a command over a job's files keeps its journal.
 QString CommitJournalPath(const QString& jobFilePath);
 
@@ -105,6 +100,11 @@ public:
     // selected and opened.
     Outcome store(const std::function<CaseRecord()>& record, const QString& caption, const ItemFile& file,
                   const JobFileSink& jobFile, const std::function<void(int)>& opened);
+    // The same, the job file drafted from the entered job.
+    Outcome store(const std::function<CaseRecord()>& record, const QString& caption, const ItemFile& file,
+                  const std::function<void(int)>& opened) {
+        return store(record, caption, file, DraftJobFile, opened);
+    }
 
     // "削除": the selected case's record is replaced by the cleared one
     // (before runs first, cleared after the tick goes) and its caption
@@ -119,6 +119,7 @@ public:
         std::function<void()> undoForm;
     };
     Outcome remove(const ItemFile& file, const JobFileSink& jobFile, const RemoveSteps& steps);
+    Outcome remove(const ItemFile& file, const RemoveSteps& steps) { return remove(file, DraftJobFile, steps); }
 
     // "変更": the selected case is under change (its tick goes).
     void change();

@@ -18,27 +18,11 @@
 #include "items/framework/sheet_commands.h"
 #include "items/framework/shell_services.h"
 #include "items/item_sheets.h"
+#include "job/job_file.h"
 
 namespace {
-ShellServices* g_shell = nullptr;
-
-class NoShell : public ShellServices {
-public:
-    int NavTick(ItemId) override { return 0; }
-    void SetNavTick(ItemId, int) override {}
-    bool FileSave() override { return true; }
-    DrawingSurface* ShowPreview(bool) override { return nullptr; }
-    void ReloadItem(ItemId) override {}
-};
-
 void message(const QString& text) { ShowError(text); }
 }  // namespace
-
-ShellServices* Shell() {
-    static NoShell none;
-    return g_shell ? g_shell : &none;
-}
-void SetShell(ShellServices* shell) { g_shell = shell; }
 
 ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
     : QWidget(parent), ctl_(this), item_(Item(id)), record_(record), vars_(static_cast<size_t>(record.fields), 0.0) {
@@ -198,14 +182,14 @@ void ItemForm::writeFailed(const QString& why) {
 
 ItemForm::WindowState ItemForm::saveWindowState() const {
     WindowState st;
-    st.navTick = Shell()->NavTick(item_.id);
+    st.navTick = EnteredJobTicks().item(item_.id);
     for (const char* n : {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"})
         st.buttons.push_back(cmd(n) && cmd(n)->isEnabled());
     return st;
 }
 
 void ItemForm::restoreWindowState(const WindowState& st) {
-    Shell()->SetNavTick(item_.id, st.navTick);
+    EnteredJobTicks().setItem(item_.id, st.navTick);
     const char* names[] = {"cmd_H", "cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"};
     for (size_t i = 0; i < st.buttons.size(); ++i)
         if (auto* b = cmd(names[i])) b->setEnabled(st.buttons[i]);
@@ -253,12 +237,12 @@ void ItemForm::Hyouji_1() {
     // Nor while the item's records still hold one (a job file that lost its
     // captions), nor when the file is not the one this window last saw.
     if (book().anyCaption() || anyStoredCase() || restoring_) return;
-    Shell()->SetNavTick(item_.id, 0);
+    EnteredJobTicks().setItem(item_.id, 0);
     // Within a delete the file goes in the same command as the job file.
     if (!deleting_) itemFile().removeIfOwn();
 }
 
-void ItemForm::Hyouji_2() { Shell()->SetNavTick(item_.id, 1); }
+void ItemForm::Hyouji_2() { EnteredJobTicks().setItem(item_.id, 1); }
 
 void ItemForm::Hyouji_3() {
     ClearResults();
@@ -326,8 +310,7 @@ void ItemForm::SaveCase() {
     // A stored case: the item's block goes into the job file.
     Hyouji_2();
     const CaseBook::Outcome out = book().store(
-        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [] { return Shell()->DraftJobFile(); },
-        [this](int n) { slotOption(n)->setValue(true); });
+        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [this](int n) { slotOption(n)->setValue(true); });
     commandFailed(out, before);
     if (out.result != CaseBook::Result::Done) return;
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
@@ -365,7 +348,7 @@ void ItemForm::DeleteCase() {
         if (!inputs.empty()) restoreInputs(inputs, hadResult);
     };
     QScopedValueRollback<bool> deleting(deleting_, true);
-    const CaseBook::Outcome out = book().remove(itemFile(), [] { return Shell()->DraftJobFile(); }, steps);
+    const CaseBook::Outcome out = book().remove(itemFile(), steps);
     commandFailed(out, before);
 }
 
@@ -378,7 +361,7 @@ void ItemForm::Calculate() {
         h->setEnabled(true);
         h->setFocus();
     }
-    Shell()->SetNavTick(item_.id, 1);
+    EnteredJobTicks().setItem(item_.id, 1);
 }
 
 void ItemForm::Reload() {

@@ -1,21 +1,14 @@
 #pragma once
-// What the item forms need of the shell, without including it: the
-// navigator's tick boxes, the job-file write, the preview and the reload.
+// What the item forms need of the shell, without including it: the job
+// list and the job read again after a command, the check before a write,
+// the preview and the reload.
 #include "common/design_item.h"
-#include "items/framework/case_book.h"
 
 class DrawingSurface;
 
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
-    virtual int NavTick(ItemId id) = 0;
-    virtual void SetNavTick(ItemId id, int value) = 0;
-    // Rewrites the job file; false (after a message) when it could not.
-    virtual bool FileSave() = 0;
-    // The job file as the books and the navigator's ticks now are (no path
-    // when there is no job).
-    virtual JobFileDraft DraftJobFile() { return {}; }
     // After a store or delete wrote the job file.
     virtual void JobFileWritten() {}
     // The job is read again from its files (after the window's command).
