@@ -4,7 +4,7 @@
 
 #include "common/textfile.h"
 #include "fuzz_support.h"
-#include "shell/job_file.h"
+#include "job/job_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzInit(argc, argv);

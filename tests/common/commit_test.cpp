@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "common/job_lock.h"
+#include "job/job_lock.h"
 #include "common/textfile.h"
 
 // Every fsync this program makes, by the name of what was synced: the test

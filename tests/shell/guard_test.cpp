@@ -12,9 +12,9 @@
 #include <utime.h>
 #include <unistd.h>
 
-#include "common/job_lock.h"
+#include "job/job_lock.h"
 #include "common/textfile.h"
-#include "shell/job_file.h"
+#include "job/job_file.h"
 #include "shell_fixture.h"
 #include "test_item_form.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/recording_surface.h"
 #include "common/textfile.h"
-#include "shell/job_file.h"
+#include "job/job_file.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell_fixture.h"

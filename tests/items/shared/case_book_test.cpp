@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 #include "common/textfile.h"
 #include "common/state.h"
 #include "items/framework/case_book.h"

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QRegularExpression>
+#include <map>
 
 #include "support/app_fixture.h"
 #include "support/transcript.h"
@@ -148,5 +149,42 @@ TEST_F(ControlTables, EveryFormIsBuiltAsRecorded) {
         lines << EnterMoves(f);
         EXPECT_TRUE(MatchesTranscriptFile(lines.join('\n') + '\n', QStringLiteral("forms/%1.txt").arg(it.form)))
             << it.form;
+    }
+}
+
+// Where Enter moves from every text box and list of each form (sorted by
+// name), with every control enabled and shown so that a move to a control
+// that is off as the form starts still shows; the options as the form
+// starts. "-" where Enter stays. The secondary beam's moves that hang on
+// its options (from L, a2 and a3) follow the options as the walk leaves them.
+TEST_F(ControlTables, EnterMovesFromEveryBoxAndList) {
+    const std::map<QString, QString> expected = {
+        {"Form3", "cbo1>cmd1 cbo2>- txt_A>- txt_B>txt_G txt_G>txt_S txt_L1>txt_B txt_L2>txt_Wh txt_N>txt_L1 txt_S>txt_W1 txt_W1>txt_W2 txt_W2>- txt_Wh>- txt_o>txt_N"},
+        {"Form4", "cbo1>cmd1 cbo2>- txt_B>txt_G txt_G>txt_W txt_L>txt_B txt_M>- txt_S>txt_M txt_W>-"},
+        {"Form5", "cbo1>cmd1 cbo2>- txt_B>txt_G txt_C>txt_H txt_G>txt_J txt_H>txt_LK txt_J>txt_W txt_LK>txt_B txt_W>cbo2 txt_o>txt_C"},
+        {"Form6", "cbo1>cmd1 cbo2>- txt_B>txt_L txt_G1>txt_G2 txt_G2>txt_J txt_H1>txt_H2 txt_H2>txt_G1 txt_J>txt_W txt_L>txt_LB txt_LB>txt_H1 txt_S>txt_B txt_W>-"},
+        {"Form7", "cbo1>cmd1 txt1>txt2 txt2>txt3 txt3>cmd1 txt_G>- txt_L>txt_G txt_N>txt_L txt_S>- txt_o>txt_N"},
+        {"Form8", "cbo1>cmd1 cbo2>- txt_L1>txt_L2 txt_L2>txt_T txt_L>- txt_M>txt_P txt_N>txt_L1 txt_P>txt_N txt_T>txt_L txt_o>txt_M"},
+        {"Form9", "txt_B>txt_H txt_G>- txt_H>txt_PT txt_L1>txt_L2 txt_L2>txt_L3 txt_L3>txt_B txt_N>txt_G txt_PH>cmd1 txt_PT>txt_PH txt_S>- txt_o>txt_N"},
+        {"Form10", "txt1>txt2 txt2>txt3 txt3>txt4 txt4>txt5 txt5>cmd1 txt_G>txt_S txt_L1>txt_G txt_L2>txt_Wh txt_N>txt_L1 txt_S>txt_W1 txt_W1>txt_W2 txt_W2>- txt_Wh>opt1 txt_o>txt_N"},
+        {"Form11", "cbo1>cmd1 txt_B>- txt_L>- txt_a1>txt_a2 txt_a2>- txt_a3>- txt_a4>- txt_o>txt_B txt_p11>txt_p12 txt_p12>txt_p21 txt_p21>txt_p22 txt_p22>txt_p31 txt_p31>txt_p32 txt_p32>opt_L txt_w11>txt_w12 txt_w12>-"},
+    };
+    enterNewJob(QStringLiteral("J"));
+    for (const DesignItem& it : DesignItems()) {
+        ItemForm* f = choose(it.id);
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            w->setEnabled(true);
+            if (!w->objectName().isEmpty() && !dynamic_cast<ListBox*>(w->parentWidget())) w->setVisible(true);
+        }
+        QStringList moves;
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || (!dynamic_cast<TextBox*>(w) && !dynamic_cast<ListBox*>(w))) continue;
+            w->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w, Qt::Key_Return);
+            const QString to = focusName();
+            moves << w->objectName() + '>' + (to == w->objectName() ? QStringLiteral("-") : to);
+        }
+        moves.sort();
+        EXPECT_EQ(moves.join(' '), expected.count(it.form) ? expected.at(it.form) : QString()) << it.form;
     }
 }

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/file_guard.h"
+#include "job/file_guard.h"
 #include "common/textfile.h"
 #include "items/framework/item_file.h"
 

@@ -1,0 +1,59 @@
+#pragma once
+// The printer as a drawing surface: twips from the top-left of the printable
+// area, converted with the printer's resolution. The caller configures the
+// QPrinter (printer dialog, or a PDF file); the job starts here.
+#include <QPainter>
+#include <QPrinter>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "common/drawing_surface.h"
+#include "common/twips.h"
+
+class PrinterSurface : public DrawingSurface {
+public:
+    explicit PrinterSurface(QPrinter* printer);            // not owned
+    explicit PrinterSurface(std::unique_ptr<QPrinter> printer);  // owned
+    ~PrinterSurface() override;
+    PrinterSurface(const PrinterSurface&) = delete;
+    PrinterSurface& operator=(const PrinterSurface&) = delete;
+
+    void Print(const std::vector<PrintItem>& items = {}) override;
+    void SetCurrentX(double twips) override { x_ = twips; }
+    void SetCurrentY(double twips) override { y_ = twips; }
+    void Line(double x1, double y1, double x2, double y2) override;
+    void SetDrawWidth(int pixels) override { width_ = pixels; }
+    void SetFontSize(double points) override { fontSize_ = points; }
+    void SetForeColor(int paletteIndex) override { color_ = paletteIndex; }
+    void SetFontName(const QString& name) override { fontName_ = name; }
+    void NewPage() override;
+    void EndDoc() override;
+    bool ok() const override { return ok_; }
+    void Abort() override;
+    PageSize pageSize() const override;
+
+    QPrinter* printer() const { return printer_; }
+
+private:
+    struct CachedFont {
+        QFont font;
+        double ascent;  // on the printer, in its dots
+    };
+    const CachedFont& fontFor(const QString& family, double points);
+    void begin();
+    bool drawing() const { return ok_ && painter_.isActive(); }
+    double px(double twips) const { return twips * dotsPerTwip_; }
+
+    std::unique_ptr<QPrinter> owned_;
+    QPrinter* printer_ = nullptr;
+    QPainter painter_;
+    double dotsPerTwip_ = Pixels(1.0);
+    double x_ = 0, y_ = 0;
+    double fontSize_ = 11;
+    int color_ = 0;
+    int width_ = 1;
+    QString fontName_;
+    std::map<std::pair<QString, double>, CachedFont> fonts_;
+    bool ok_ = true;
+};

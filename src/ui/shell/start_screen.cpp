@@ -1,0 +1,577 @@
+#include "shell/start_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <functional>
+
+#include "job/file_guard.h"
+#include "common/fonts.h"
+#include "common/state.h"
+#include "common/textfile.h"
+#include "common/twips.h"
+#include "common/ui_seam.h"
+#include "items/framework/item_form.h"
+#include "job/job_file.h"
+#include "shell/main_window.h"
+#include "shell/navigator.h"
+
+namespace {
+
+// The job list. A change of the highlighted job is a pick when the engineer
+// makes it (mouse, arrow keys); the view's own choice of a first row when it
+// gets the focus is not, or a refresh after a deletion followed by the focus
+// coming back would ask about a job nobody chose. A click on the job already
+// highlighted is a pick too.
+class JobList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void(int row)> onPick;
+    bool quiet = false;  // refreshes and focus changes
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QScopedValueRollback<bool> hush(quiet, true);
+        QListWidget::focusInEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        QListWidgetItem* it = itemAt(e->position().toPoint());
+        pressedOnCurrent_ = it && it == currentItem() && e->button() == Qt::LeftButton;
+        QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const bool again = pressedOnCurrent_ && itemAt(e->position().toPoint()) == currentItem();
+        pressedOnCurrent_ = false;
+        QListWidget::mouseReleaseEvent(e);
+        if (again && onPick && currentRow() >= 0) onPick(currentRow());
+    }
+
+private:
+    bool pressedOnCurrent_ = false;
+};
+
+}  // namespace
+
+Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
+    setObjectName(QStringLiteral("Form19"));
+    setFont(NamedFont(QString::fromUtf8(kGothic), 9));
+    setFixedSize(Twips(10920), Twips(7350));
+    setAutoFillBackground(true);
+    ctl_.build({
+        {"Shape1", CtlKind::Box, 1560, 1200, 7815, 4575},
+        {"Line1", CtlKind::HLine, 1560, 2040, 7800, 30},
+        {"Label1", CtlKind::Label, 3060, 1380, 4815, 495, "Vardenel", kGothic, 24},
+        {"opt1", CtlKind::PushOpt, 2040, 2460, 3255, 435, "新規建物の計算"},
+        {"opt2", CtlKind::PushOpt, 5640, 2460, 3255, 435, "既計算建物の再計算"},
+        {"Label3", CtlKind::Label, 2040, 3000, 1155, 195, "件名(ﾌｧｲﾙ名)"},
+        {"lbl3", CtlKind::Label, 3180, 3000, 2175, 195, "件名を入力してください。"},
+        {"Label2", CtlKind::Label, 5700, 3000, 975, 195, "件名の選択"},
+        {"lbl2", CtlKind::Label, 6720, 3000, 2175, 195, "件名を選択してください。"},
+        {"txt_Kenmei", CtlKind::Text, 2040, 3240, 3255, 285, "", kGothic, 9.75},
+        {"cmd1", CtlKind::Button, 2040, 3720, 3255, 435, "計　算"},
+        {"opt3", CtlKind::PushOpt, 5640, 4860, 3255, 435, "件名（計算データ）の削除"},
+        {"cmd2", CtlKind::Button, 2040, 4860, 3255, 435, "終　了"},
+        {"lbl1", CtlKind::Label, 5880, 5340, 2895, 195, "削除する件名を選択してください。"},
+    });
+    ctl_.get<QFrame>("Shape1")->setLineWidth(2);
+    auto* title = ctl_.get<QLabel>("Label1");
+    title->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    title->setAlignment(Qt::AlignCenter);
+    for (const char* hint : {"lbl1", "lbl2", "lbl3"}) {
+        auto* l = ctl_.get<QLabel>(hint);
+        l->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+        l->hide();
+    }
+    auto* jobs = new JobList(this);
+    file1_ = jobs;
+    file1_->setObjectName(QStringLiteral("File1"));
+    PlaceTwips(file1_, 5640, 3240, 3255, 1530);
+    file1_->setEnabled(false);
+    ctl_.add(QStringLiteral("File1"), file1_);
+
+    TextBox* name = txt_Kenmei();
+    name->setBordered(false);
+
+    for (const char* o : {"opt1", "opt2", "opt3"}) mode_.add(ctl_.get<PushOption>(o));
+    opt1()->onClick = [this] { modeNew(); };
+    opt2()->onClick = [this] { modeRecalc(); };
+    opt3()->onClick = [this] { modeDelete(); };
+    connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { Calculate(); });
+    connect(ctl_.get<QPushButton>("cmd2"), &QPushButton::clicked, this, [this] { End(); });
+    jobs->onPick = [this](int row) { Pick(file1_->item(row)->text()); };
+    connect(file1_, &QListWidget::currentRowChanged, this, [this, jobs](int row) {
+        if (jobs->quiet || row < 0) return;
+        Pick(file1_->item(row)->text());
+    });
+}
+
+void Form19::Load() {
+    State().CurrentFolder = State().ProgramFolder;
+    resolveCutSaves();
+    RefreshList();
+}
+
+void Form19::Activate() { State().CurrentFolder = State().ProgramFolder; }
+
+void Form19::RefreshList() {
+    auto* jobs = static_cast<JobList*>(file1_);
+    QScopedValueRollback<bool> hush(jobs->quiet, true);
+    file1_->clear();
+    QDir dir(State().ProgramFolder);
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& fi : entries) {
+        if (fi.fileName().contains('.') || fi.isHidden()) continue;
+        file1_->addItem(fi.fileName());
+    }
+    file1_->setCurrentRow(-1);
+}
+
+void Form19::modeNew() {
+    main_->closeWorkWindows();
+    enteredJob_.clear();
+    lock_.release();
+    TextBox* name = txt_Kenmei();
+    name->setBordered(true);
+    name->setEnabled(true);
+    name->setFocus();
+    file1_->setEnabled(false);
+    name->clear();
+    ctl_.widget("lbl1")->hide();
+    ctl_.widget("lbl2")->hide();
+    ctl_.widget("lbl3")->show();
+    ctl_.widget("cmd1")->setEnabled(true);
+}
+
+void Form19::modeRecalc() {
+    file1_->setEnabled(true);
+    TextBox* name = txt_Kenmei();
+    name->clear();
+    name->setBordered(false);
+    name->setEnabled(false);
+    ctl_.widget("lbl1")->hide();
+    ctl_.widget("lbl3")->hide();
+    ctl_.widget("lbl2")->show();
+    ctl_.widget("cmd1")->setEnabled(true);
+}
+
+void Form19::modeDelete() {
+    file1_->setEnabled(true);
+    TextBox* name = txt_Kenmei();
+    name->clear();
+    name->setBordered(false);
+    ctl_.widget("lbl1")->show();
+    ctl_.widget("lbl2")->hide();
+    ctl_.widget("lbl3")->hide();
+    ctl_.widget("cmd1")->setEnabled(false);
+}
+
+void Form19::Pick(const QString& picked) {
+    TextBox* name = txt_Kenmei();
+    name->setEnabled(true);
+    name->setText(picked);
+    State().JobFilePath = JobFilePathFor(picked);
+    if (opt2()->value()) {
+        readJobFile(picked);
+    } else if (opt3()->value()) {
+        Ui().beep();
+        MessageRequest r{QStringLiteral("削除しますか？"), QString::fromUtf8(kProgramName), MsgButtons::YesNo,
+                         MsgAnswer::Yes, MsgIcon::None};
+        if (Ui().message(r) != MsgAnswer::Yes) return;
+        deleteJob(picked);
+    }
+}
+
+namespace {
+
+// The refusal, with the holder of the lock where the lock says who it is,
+// and the lock file to remove when no window has the job any more.
+QString HeldElsewhere(const QString& text, const QString& job, const QString& holder) {
+    QString m = text;
+    if (!holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(holder);
+    return m + QStringLiteral("\n別のウィンドウでこの件名を開いていないときは、ロックファイル「%1」を削除してかまいません。")
+                   .arg(QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))));
+}
+
+// The job's own files: its job file and its nine item files.
+QStringList JobFilesOf(const QString& job) {
+    QStringList files{JobFilePathFor(job)};
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) files << data.filePath(job + QString::fromUtf8(it.fileSuffix));
+    return files;
+}
+
+QString OpenElsewhere(const QString& job, const QString& holder) {
+    return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, holder);
+}
+
+}  // namespace
+
+bool Form19::lockJob(const QString& job, JobLock& lock) {
+    const JobLock::Outcome got = lock.acquire(JobFilePathFor(job));
+    switch (got.result) {
+        case JobLock::Result::Locked: return true;
+        case JobLock::Result::HeldElsewhere:
+            failedPickWhy_ = OpenElsewhere(job, got.holder);
+            ShowError(failedPickWhy_);
+            return false;
+        case JobLock::Result::NotMade: break;
+    }
+    QString m = QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                               "別のウィンドウでもこの件名を開けるため、同じ件名を同時に開かないでください。")
+                    .arg(job, QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))), got.why);
+    if (got.cannotStore) m += QStringLiteral("\nこのフォルダにはファイルを作成できないため、計算結果の保存も削除もできません。");
+    ShowError(m);
+    return true;
+}
+
+
+bool Form19::resolveCutSave(const QString& job, bool quiet) {
+    const QString journal = CommitJournalPath(JobFilePathFor(job));
+    const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
+    if (!cut.resolved) {
+        ShowError(QStringLiteral("件名「%1」の途中で終わった保存を元に戻せませんでした。\n%2\n"
+                                 "ファイル「%3」と、フォルダ「%4」の件名「%1」のファイルを確かめてください。")
+                      .arg(job, cut.why, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder())));
+        return false;
+    }
+    if (cut.found && !quiet) {
+        Ui().message({QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                     "最後に保存したケースが残っているか確かめてください。")
+                          .arg(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    }
+    return true;
+}
+
+void Form19::resolveCutSaves() {
+    const QString ending = QStringLiteral(".commit");
+    const QStringList journals = QDir(State().ProgramFolder).entryList({QStringLiteral("*.commit")}, QDir::Files);
+    for (const QString& name : journals) {
+        const QString job = name.chopped(ending.size());
+        if (!IsValidJobName(job) || lock_.holds(JobFilePathFor(job))) continue;
+        // A job another window has open is its own to resolve.
+        JobLock lock;
+        if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
+        resolveCutSave(job);
+    }
+}
+
+
+// The navigator's tick boxes as the job file has them.
+void Form19::setNavigatorTicks(const JobFileContent& content) {
+    Form2* nav = main_->form2();
+    nav->setHiddenTick(0, content.ticks[0]);
+    nav->setHiddenTick(1, content.ticks[1]);
+    for (const DesignItem& it : DesignItems()) nav->tick(it.id)->setValue(content.ticks[TickLineIndex(it.id)]);
+}
+
+void Form19::noteJobFilesSeen(const QString& job) {
+    for (const QString& path : JobFilesOf(job)) NoteFileSeen(path);
+}
+
+void Form19::deleteJob(const QString& picked) {
+    // Never under a window that has the job open.
+    const QString jobPath = JobFilePathFor(picked);
+    const bool own = lock_.holds(jobPath);
+    JobLock lock;
+    if (!own) {
+        const JobLock::Outcome got = lock.acquire(jobPath);
+        if (got.result == JobLock::Result::HeldElsewhere) {
+            ShowError(HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
+                                    picked, got.holder));
+            return;
+        }
+    }
+    // What a cut save left goes first, so that nothing of it outlives the job.
+    if (!resolveCutSave(picked, true)) return;
+    // Exactly this job's files: its nine item files by name, then its job
+    // file. The job file goes last and only when every item file went, so a
+    // job that could not be removed whole stays listed and can be deleted
+    // again, and no new job of its name takes over what is left.
+    QStringList kept;
+    auto remove = [&kept](const QString& path) {
+        QFileInfo fi(path);
+        if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) kept << fi.fileName();
+    };
+    State().CurrentFolder = DataFileFolder();
+    QDir data(DataFileFolder());
+    for (const DesignItem& it : DesignItems()) remove(data.filePath(picked + QString::fromUtf8(it.fileSuffix)));
+    if (kept.isEmpty()) remove(jobPath);
+    if (kept.isEmpty() && own) {
+        enteredJob_.clear();
+        lock_.release();
+    }
+    txt_Kenmei()->clear();
+    RefreshList();
+    State().CurrentFolder = State().ProgramFolder;
+    // A deletion that silently left files behind would leave the job half there.
+    if (!kept.isEmpty())
+        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2").arg(picked, kept.join('\n')));
+}
+
+bool Form19::readJobFile(const QString& picked) {
+    const QString path = JobFilePathFor(picked);
+    failedPick_ = picked;
+    // Locked before anything is read: a cut save is undone under the lock.
+    const bool own = lock_.holds(path);
+    JobLock lock;
+    if (!own && !lockJob(picked, lock)) return false;
+    if (!resolveCutSave(picked)) {
+        failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
+        return false;
+    }
+    TextReadResult r = ReadTextFile(path);
+    JobFileContent content;
+    QString why = r.error;
+    if (r.ok && !ParseJobFile(r.lines, &content, &why)) r.ok = false;
+    if (!r.ok) {
+        failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
+        ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
+        return false;
+    }
+    if (!own) lock_.adopt(lock);
+    failedPick_.clear();
+    failedPickWhy_.clear();
+    main_->closeWorkWindows();
+    ResetJobState();
+    noteJobFilesSeen(picked);
+    Form2* nav = main_->form2();
+    main_->hideChild(nav);
+    setNavigatorTicks(content);
+    nav->clearOptions();
+    // The cases go into the items' books; an item's window is built when
+    // the engineer first chooses it.
+    for (ItemId id : BlockOrder()) {
+        auto b = content.blocks.find(id);
+        if (b == content.blocks.end()) continue;
+        if (Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
+        CaseBookOf(id).setBlock(b->second.captions, b->second.ticks);
+    }
+    main_->hideChild(nav);
+    enteredJob_ = picked;
+    return true;
+}
+
+void Form19::Calculate() {
+    TextBox* name = txt_Kenmei();
+    const QString job = name->text();
+    if (job.isEmpty()) {
+        ShowError(QStringLiteral("件名を入力又は選択してください。"));
+        if (opt2()->value()) {
+            file1_->setFocus();
+        } else {
+            name->focusCaretAtStart();
+        }
+        return;
+    }
+    auto refuseName = [&](const QString& text) {
+        ShowError(text);
+        name->setEnabled(true);
+        name->focusCaretAtStart();
+    };
+    switch (CheckJobName(job)) {
+        case JobNameFault::None: break;
+        case JobNameFault::TooLong: refuseName(QStringLiteral("件名が長すぎます。短い件名を入力してください。")); return;
+        default: refuseName(QStringLiteral("件名に使用できない文字が含まれています。")); return;
+    }
+    if (job != enteredJob_) {
+        // A job picked in the list that could not be opened: say why again,
+        // rather than that its name is taken.
+        if (opt2()->value() && job == failedPick_) {
+            ShowError(failedPickWhy_);
+            file1_->setFocus();
+            return;
+        }
+        // A job other than the one the item windows belong to: it must not
+        // take over another job's files, and no case of the earlier job may
+        // reach it.
+        if (QFileInfo::exists(JobFilePathFor(job))) {
+            refuseName(QStringLiteral("その件名は既に使われています。"));
+            return;
+        }
+        // Item files left by an earlier job of this name would show up as
+        // its cases.
+        QStringList left;
+        QDir data(DataFileFolder());
+        for (const DesignItem& it : DesignItems()) {
+            const QString file = job + QString::fromUtf8(it.fileSuffix);
+            const QFileInfo fi(data.filePath(file));
+            if (fi.exists() || fi.isSymLink()) left << file;
+        }
+        if (!left.isEmpty()) {
+            refuseName(QStringLiteral("件名「%1」の以前の計算データのファイルが残っているため、この件名は使えません。\n"
+                                      "フォルダ「%2」の次のファイルを移すか削除してください。\n%3")
+                           .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
+            return;
+        }
+        JobLock lock;
+        if (!lockJob(job, lock)) {
+            name->setEnabled(true);
+            name->focusCaretAtStart();
+            return;
+        }
+        lock_.adopt(lock);
+        // A new job has no files yet; what a cut first save left is undone.
+        resolveCutSave(job, true);
+        main_->closeWorkWindows();
+        ResetJobState();
+        noteJobFilesSeen(job);
+    }
+    enterJob(job);
+}
+
+void Form19::enterJob(const QString& job) {
+    main_->hideItemForms();
+    main_->hideChild(this);
+    Form2* nav = main_->form2();
+    main_->showChild(nav, 0, 0);
+    State().JobName = job;
+    enteredJob_ = job;
+    State().CurrentFolder = DataFileFolder();
+    for (const DesignItem& it : DesignItems()) {
+        if (nav->option(it.id)->value()) {
+            main_->showChild(main_->itemForm(it.id), 1815, 0);
+            break;
+        }
+    }
+}
+
+void Form19::ReenterJob() {
+    const QString job = State().JobName;
+    if (job.isEmpty() || job != enteredJob_) return;
+    if (QFileInfo::exists(JobFilePathFor(job))) {
+        // The job now has a job file: it is read like a picked one.
+        if (!opt2()->value()) opt2()->setValue(true);
+        txt_Kenmei()->setEnabled(true);
+        txt_Kenmei()->setText(job);
+        if (readJobFile(job)) {
+            enterJob(job);
+            return;
+        }
+    }
+    // The job file is gone or cannot be read: nothing of the job can be
+    // trusted any more.
+    leaveJob();
+}
+
+void Form19::leaveJob() {
+    main_->closeWorkWindows();
+    ResetJobState();
+    enteredJob_.clear();
+    lock_.release();
+    State().JobName.clear();
+    if (!opt2()->value()) opt2()->setValue(true);
+    txt_Kenmei()->clear();
+    RefreshList();
+    main_->showChild(this, 0, 0);
+}
+
+void Form19::ReadAgainKeepingInputs() {
+    const QString job = State().JobName;
+    if (job.isEmpty() || job != enteredJob_) return;
+    const QString path = JobFilePathFor(job);
+    if (!resolveCutSave(job)) {
+        leaveJob();
+        return;
+    }
+    TextReadResult r = ReadTextFile(path);
+    JobFileContent content;
+    QString why;
+    if (!r.ok || !ParseJobFile(r.lines, &content, &why)) {
+        ReenterJob();
+        return;
+    }
+    setNavigatorTicks(content);
+    for (const DesignItem& it : DesignItems()) {
+        CaseBook& book = CaseBookOf(it.id);
+        const int sel = book.selected();
+        const bool underChange = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
+        auto b = content.blocks.find(it.id);
+        book.setBlock(b == content.blocks.end() ? QStringList() : b->second.captions,
+                      b == content.blocks.end() ? std::vector<int>() : b->second.ticks);
+        book.records.clear();
+        if (main_->hasItemForm(it.id)) {
+            ItemForm* form = main_->itemForm(it.id);
+            if (form->itemFile().exists()) form->Yomitori();
+        }
+        // The case being changed is still being changed.
+        if (underChange && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
+    }
+    noteJobFilesSeen(job);
+}
+
+bool Form19::MayWrite(ItemId id) {
+    const QString job = State().JobName;
+    struct Target {
+        QString path;
+        QString what;
+    };
+    const Target targets[] = {
+        {QDir(DataFileFolder()).filePath(job + QString::fromUtf8(Item(id).fileSuffix)),
+         QStringLiteral("計算データのファイル「%1」").arg(job + QString::fromUtf8(Item(id).fileSuffix))},
+        {JobFilePathFor(job), QStringLiteral("件名のファイル「%1」").arg(job)},
+    };
+    QStringList changed;
+    for (const Target& t : targets) {
+        switch (CheckBeforeWrite(t.path)) {
+            case FileGuard::Ok: break;
+            case FileGuard::Changed: changed << t.what; break;
+            case FileGuard::Refused:
+                ShowError(QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n"
+                                         "このファイルを別の場所に移してから、件名を開き直してください。")
+                              .arg(t.what));
+                return false;
+            case FileGuard::ReadOnly:
+                ShowError(QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(t.what));
+                return false;
+        }
+    }
+    if (changed.isEmpty()) return true;
+    ShowError(QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
+                             "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
+                  .arg(changed.join(QStringLiteral("と"))));
+    // After the item window's own command has returned.
+    QTimer::singleShot(0, this, [this] { ReadAgainKeepingInputs(); });
+    return false;
+}
+
+void Form19::End() {
+    MessageRequest r{QStringLiteral("終了してもよろしいですか？"), QStringLiteral("確認"), MsgButtons::YesNo,
+                     MsgAnswer::No, MsgIcon::None};
+    if (Ui().message(r) != MsgAnswer::No) main_->requestEnd();
+}
+
+bool Form19::FileSave() {
+    const JobFileDraft job = DraftJobFile();
+    const QString err = job.why.isEmpty() ? WriteTextFile(job.path, job.lines) : job.why;
+    if (!err.isEmpty()) {
+        ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(State().JobName, err));
+        return false;
+    }
+    NoteFileSeen(job.path);
+    RefreshList();
+    return true;
+}
+
+JobFileDraft Form19::DraftJobFile() {
+    // The job the item windows belong to, whatever the name box shows now.
+    const QString job = State().JobName;
+    State().JobFilePath = JobFilePathFor(job);
+    Form2* nav = main_->form2();
+    QStringList lines;
+    lines << TickText(nav->hiddenTick(0)) << TickText(nav->hiddenTick(1));
+    for (ItemId id : TickOrder()) lines << TickText(nav->tick(id)->value());
+    for (ItemId id : BlockOrder()) {
+        if (nav->tick(id)->value() != 1) continue;
+        const CaseBook& book = CaseBookOf(id);
+        lines << book.captions();
+        for (int t : book.ticks()) lines << TickText(t);
+    }
+    JobFileDraft draft{State().JobFilePath, lines, {}};
+    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
+    return draft;
+}

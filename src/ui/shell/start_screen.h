@@ -1,0 +1,78 @@
+#pragma once
+// Form19: where work on a job begins (new job, re-calculation, deletion).
+// Also writes the job file (FileSave) and reads it on a re-calculation pick.
+#include <QWidget>
+
+#include "common/design_item.h"
+#include "job/job_lock.h"
+#include "items/framework/case_book.h"
+#include "items/framework/controls.h"
+#include "items/framework/form_builder.h"
+
+class QListWidget;
+struct JobFileContent;
+class MDIForm1;
+
+class Form19 : public QWidget {
+public:
+    explicit Form19(MDIForm1* main);
+    void Load();
+    void Activate();
+
+    PushOption* opt1() const { return ctl_.get<PushOption>("opt1"); }
+    PushOption* opt2() const { return ctl_.get<PushOption>("opt2"); }
+    PushOption* opt3() const { return ctl_.get<PushOption>("opt3"); }
+    TextBox* txt_Kenmei() const { return ctl_.get<TextBox>("txt_Kenmei"); }
+    QListWidget* File1() const { return file1_; }
+    QWidget* control(const QString& name) const { return ctl_.widget(name); }
+
+    void Calculate();  // cmd1 "計　算"
+    void End();        // cmd2 "終　了"
+    bool FileSave();
+    // The job file as the books and the navigator's ticks now are.
+    JobFileDraft DraftJobFile();
+    // Whether a store or delete in the item may write its item file and the
+    // job file (see ShellServices::MayWrite).
+    bool MayWrite(ItemId id);
+    // The open job read again from its files, after another program changed
+    // them; back to the start when its job file is gone.
+    void ReenterJob();
+    // The open job's cases read again from its files after a store or
+    // delete was refused, the item windows kept with what was typed in them:
+    // a slot under change stays so. Back to ReenterJob when the job file
+    // cannot be read.
+    void ReadAgainKeepingInputs();
+    void RefreshList();
+    void Pick(const QString& name);  // a pick in the list
+
+private:
+    void modeNew();
+    void modeRecalc();
+    void modeDelete();
+    bool readJobFile(const QString& name);
+    void deleteJob(const QString& name);
+    void enterJob(const QString& name);
+    // Back to the start with no job: its windows closed, its lock given up.
+    void leaveJob();
+    // Takes the job's lock into lock; false after a message when another
+    // window has the job open. A lock that cannot be made opens the job
+    // after a message.
+    bool lockJob(const QString& name, JobLock& lock);
+    // Undoes what a cut save of the job left (the job locked); false after a
+    // message when that cannot be done. quiet: no word of a save undone.
+    bool resolveCutSave(const QString& name, bool quiet = false);
+    // Every job whose save was cut short, at the program's start.
+    void resolveCutSaves();
+    void noteJobFilesSeen(const QString& name);
+    void setNavigatorTicks(const JobFileContent& content);
+
+    MDIForm1* main_;
+    ControlSet ctl_;
+    OptionGroup mode_{OptionGroup::TabStops::Every};
+    QListWidget* file1_ = nullptr;
+    QString enteredJob_;  // the job the item windows belong to
+    JobLock lock_;        // held while a job is entered
+    // The last pick that opened nothing, and why: "計　算" says it again.
+    QString failedPick_;
+    QString failedPickWhy_;
+};
