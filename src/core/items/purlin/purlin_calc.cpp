@@ -153,6 +153,56 @@ void WindCases(const PurlinInputs& in, PurlinResults& r) {
     }
 }
 
+// Where the span's and the eaves' stresses and ratios go: one rule, two sets
+// of results.
+struct StressFields {
+    double PurlinResults::*designX;
+    double PurlinResults::*momentX;
+    double PurlinResults::*momentY;
+    double PurlinResults::*shearX;
+    double PurlinResults::*shearY;
+    bool PurlinResults::*longTerm;
+    double PurlinResults::*fb;
+    double PurlinResults::*fs;
+    double PurlinResults::*bendingStressX;
+    double PurlinResults::*bendingStressY;
+    double PurlinResults::*shearStressX;
+    double PurlinResults::*shearStressY;
+    double PurlinResults::*bendingRatioX;
+    double PurlinResults::*bendingRatioY;
+    double PurlinResults::*shearRatioX;
+    double PurlinResults::*shearRatioY;
+};
+using R = PurlinResults;
+constexpr StressFields kSpanStresses{
+    &R::PurlinDesignLoadX, &R::PurlinMomentX, &R::PurlinMomentY, &R::PurlinShearX, &R::PurlinShearY,
+    &R::PurlinSpanLongTerm, &R::PurlinAllowableBending, &R::PurlinAllowableShear,
+    &R::PurlinBendingStressX, &R::PurlinBendingStressY, &R::PurlinShearStressX, &R::PurlinShearStressY,
+    &R::PurlinBendingRatioX, &R::PurlinBendingRatioY, &R::PurlinShearRatioX, &R::PurlinShearRatioY};
+constexpr StressFields kEavesStresses{
+    &R::PurlinEavesDesignLoadX, &R::PurlinEavesMomentX, &R::PurlinEavesMomentY, &R::PurlinEavesShearX,
+    &R::PurlinEavesShearY, &R::PurlinEavesLongTerm, &R::PurlinEavesAllowableBending,
+    &R::PurlinEavesAllowableShear, &R::PurlinEavesBendingStressX, &R::PurlinEavesBendingStressY,
+    &R::PurlinEavesShearStressX, &R::PurlinEavesShearStressY, &R::PurlinEavesBendingRatioX,
+    &R::PurlinEavesBendingRatioY, &R::PurlinEavesShearRatioX, &R::PurlinEavesShearRatioY};
+
+// Long or short term by the design load against ①, then the stresses and
+// their ratios to the allowables of that term.
+void StressesAndRatios(const StressFields& f, const PurlinInputs& in, double awx, double awy,
+                       PurlinResults& r) {
+    r.*f.longTerm = LongTermGoverns(r.*f.designX, r.PurlinLoad1X);
+    r.*f.fb = r.*f.longTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
+    r.*f.fs = r.*f.longTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
+    r.*f.bendingStressX = 100 * (r.*f.momentX) / in.SectionZx;
+    r.*f.bendingStressY = 100 * (r.*f.momentY) / in.SectionZy;
+    r.*f.shearStressX = r.*f.shearX / awx;
+    r.*f.shearStressY = r.*f.shearY / awy;
+    r.*f.bendingRatioX = r.*f.bendingStressX / r.*f.fb;
+    r.*f.bendingRatioY = r.*f.bendingStressY / r.*f.fb;
+    r.*f.shearRatioX = r.*f.shearStressX / r.*f.fs;
+    r.*f.shearRatioY = r.*f.shearStressY / r.*f.fs;
+}
+
 // 4, 5, 10 and 11: the span's governing combination, forces, stresses and deflections.
 void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
     const double L1 = in.PurlinSpan;
@@ -176,17 +226,7 @@ void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r)
     const double factor = sc.deflection;
 
     // 10. Stresses and ratios of the span.
-    r.PurlinSpanLongTerm = LongTermGoverns(r.PurlinDesignLoadX, r.PurlinLoad1X);
-    r.PurlinAllowableBending = r.PurlinSpanLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-    r.PurlinAllowableShear = r.PurlinSpanLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
-    r.PurlinBendingStressX = 100 * r.PurlinMomentX / in.SectionZx;
-    r.PurlinBendingStressY = 100 * r.PurlinMomentY / in.SectionZy;
-    r.PurlinShearStressX = r.PurlinShearX / awx;
-    r.PurlinShearStressY = r.PurlinShearY / awy;
-    r.PurlinBendingRatioX = r.PurlinBendingStressX / r.PurlinAllowableBending;
-    r.PurlinBendingRatioY = r.PurlinBendingStressY / r.PurlinAllowableBending;
-    r.PurlinShearRatioX = r.PurlinShearStressX / r.PurlinAllowableShear;
-    r.PurlinShearRatioY = r.PurlinShearStressY / r.PurlinAllowableShear;
+    StressesAndRatios(kSpanStresses, in, awx, awy, r);
 
     // 11. Deflections of the span (w in N/cm, L in cm).
     const double span4 = std::pow(100 * L1, 4);
@@ -237,17 +277,7 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
     r.PurlinEavesShearY = ey * L2;
 
     // 12. Eaves stresses, ratios and cantilever deflections.
-    r.PurlinEavesLongTerm = LongTermGoverns(r.PurlinEavesDesignLoadX, r.PurlinLoad1X);
-    r.PurlinEavesAllowableBending = r.PurlinEavesLongTerm ? PurlinFbLongTerm : PurlinFbShortTerm;
-    r.PurlinEavesAllowableShear = r.PurlinEavesLongTerm ? PurlinFsLongTerm : PurlinFsShortTerm;
-    r.PurlinEavesBendingStressX = 100 * r.PurlinEavesMomentX / in.SectionZx;
-    r.PurlinEavesBendingStressY = 100 * r.PurlinEavesMomentY / in.SectionZy;
-    r.PurlinEavesShearStressX = r.PurlinEavesShearX / awx;
-    r.PurlinEavesShearStressY = r.PurlinEavesShearY / awy;
-    r.PurlinEavesBendingRatioX = r.PurlinEavesBendingStressX / r.PurlinEavesAllowableBending;
-    r.PurlinEavesBendingRatioY = r.PurlinEavesBendingStressY / r.PurlinEavesAllowableBending;
-    r.PurlinEavesShearRatioX = r.PurlinEavesShearStressX / r.PurlinEavesAllowableShear;
-    r.PurlinEavesShearRatioY = r.PurlinEavesShearStressY / r.PurlinEavesAllowableShear;
+    StressesAndRatios(kEavesStresses, in, awx, awy, r);
     const double eaves4 = std::pow(100 * L2, 4);
     const double ke = DeflectionConstant(8);
     r.PurlinEavesDeflectionX = (ex * 1e-2) * eaves4 / (ke * in.SectionIx);
