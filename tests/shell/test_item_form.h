@@ -57,10 +57,18 @@ public:
             return refuse(QStringLiteral("値を入力してください。"), box("txt_v"));
         return true;
     }
-    void Keisan_H1() override { ++calculations; }
+    struct Result {
+        bool valid = false;
+        double ratio = 0;
+    };
+    void Keisan_H1() override {
+        ++calculations;
+        session().setShownResult(Result{true, value});
+    }
     void GamenHyouji() override {
-        label("lbl2")->setCaption(Format(value, "0.000"));
-        label("lbl3")->setCaption(value > 1 ? QStringLiteral("> 1 ∴NG") : QStringLiteral("< 1 ∴O.K"));
+        const double ratio = session().shownResult<Result>().ratio;
+        label("lbl2")->setCaption(Format(ratio, "0.000"));
+        label("lbl3")->setCaption(ratio > 1 ? QStringLiteral("> 1 ∴NG") : QStringLiteral("< 1 ∴O.K"));
     }
     void ClearResults() override {
         label("lbl2")->setCaption(QString());
@@ -69,6 +77,7 @@ public:
     void Syoukyo() override {
         for (const char* n : {"txt_o", "txt_N", "txt_v"}) box(n)->clear();
         ClearResults();
+        resultsEmptied();
     }
     CaseRecord BuildRecord() override {
         CaseRecord r(static_cast<size_t>(item().recordFields));

@@ -276,15 +276,17 @@ TEST_F(DeckFormTest, VerdictsColoursAndBeeps) {
     // Exactly at the limits: O.K; just above 1 shows 1.000 but fails.
     f->ctl().get<TextBox>("txt_L")->setText(QStringLiteral("3"));
     f->Hensuu();
-    DeckPlateResults& r = DeckPlateResultArrays()[1];
+    DeckPlateResults r = f->session().shownResult<DeckPlateResults>();
     r.valid = true;
     r.DeckBendingRatio = 1.0;
     r.DeckDeflection = 300.0 / 360.0;
+    f->session().setShownResult(r);
     ui.beeps = 0;
     f->GamenHyouji();
     EXPECT_EQ(shown("lbl3"), QStringLiteral("< 1 ∴O.K"));
     EXPECT_EQ(shown("lbl6"), QStringLiteral("cm < L/360 ∴O.K"));
     r.DeckBendingRatio = 1.0004;
+    f->session().setShownResult(r);
     f->GamenHyouji();
     EXPECT_EQ(shown("lbl2"), QStringLiteral("1.000"));
     EXPECT_EQ(shown("lbl3"), QStringLiteral("> 1 ∴NG"));

@@ -132,4 +132,15 @@ TEST_F(PurlinRoadTest, PreviewPagesThroughTheEavesPage) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->nextAction()->isEnabled());
     EXPECT_EQ(road::Ink(again->page()->image()), mainInk);
+
+    // Another load calculated on the screen: the page menus still draw the
+    // stored case, not its inputs with the screen's results.
+    typeInto("txt_G", "1200");
+    click(f->cmd("cmd1"));
+    ASSERT_FALSE(f->label("lbl2")->caption().isEmpty()) << ui.lastText().toStdString();
+    again->nextAction()->trigger();
+    ASSERT_NE(previews.ExistingForm25(), nullptr);
+    EXPECT_EQ(road::Ink(previews.ExistingForm25()->page()->image()), eavesInk);
+    previews.ExistingForm25()->previousAction()->trigger();
+    EXPECT_EQ(road::Ink(previews.ExistingForm24()->page()->image()), mainInk);
 }

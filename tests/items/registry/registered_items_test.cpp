@@ -12,6 +12,7 @@
 #include "items/item_records.h"
 #include "items/item_sheets.h"
 #include "support/app_fixture.h"
+#include "support/road.h"
 
 namespace {
 
@@ -38,6 +39,19 @@ protected:
             ASSERT_NE(b, nullptr) << box;
             b->setText(QString::fromUtf8(text));
         }
+    }
+    // Another case on the form: the typed case's third box halved (a span, a
+    // height or a load on every item).
+    void typeOtherCase() {
+        const auto& [box, text] = item().typedCase.texts.at(2);
+        f->ctl().get<TextBox>(box)->setText(QString::number(QString::fromUtf8(text).toDouble() / 2));
+    }
+    QString shownCaption() const { return f->resultLabel()->caption(); }
+    // Stored case n's pages as its sheet now stands, without recomputing.
+    QStringList storedPages(int n) {
+        RecordingSurface s;
+        DrawCasePages(s, f->sheetCases(), n);
+        return s.lines();
     }
     ItemForm* f = nullptr;
 };
@@ -110,6 +124,74 @@ TEST_P(ItemConformance, ClearingEmptiesEveryBoxOfTheRecord) {
         }
     }
     EXPECT_FALSE(f->hasResult());
+}
+
+TEST_P(ItemConformance, TheScreensCaseIsKeptApartFromTheStoredCases) {
+    open();
+    typeCase();
+    f->cmd("cmd1")->click();
+    f->cmd("cmd_H")->click();
+    ASSERT_TRUE(f->IsStoredCase(1)) << ui.lastText().toStdString();
+    const QString first = shownCaption();
+    f->Keisan_P1();
+    const QStringList firstPages = storedPages(1);
+
+    // Another case calculated on the screen leaves stored case 1's sheet as
+    // it was, and recomputing the stored cases leaves the screen's case.
+    typeOtherCase();
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    const QString second = shownCaption();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(storedPages(1), firstPages);
+    f->Keisan_P1();
+    f->GamenHyouji();
+    EXPECT_EQ(shownCaption(), second);
+
+    // Stored in slot 2 and printed with slot 1: case 1 prints as stored;
+    // the screen and "表示" go on with case 2.
+    f->cmd("cmd_H")->click();
+    ASSERT_TRUE(f->IsStoredCase(2)) << ui.lastText().toStdString();
+    QStringList printed;
+    ui.printer = road::RecordingPrinter(&printed);
+    f->cmd("cmd2")->click();
+    ASSERT_FALSE(printed.isEmpty()) << ui.lastText().toStdString();
+    EXPECT_EQ(storedPages(1), firstPages);
+    for (const QString& line : firstPages.mid(1)) EXPECT_TRUE(printed.contains(line)) << line.toStdString();
+    EXPECT_EQ(shownCaption(), second);
+    EXPECT_TRUE(f->hasResult());
+    f->cmd("cmd_I")->click();
+    EXPECT_EQ(f->book().caseNo, 2);
+    f->GamenHyouji();
+    EXPECT_EQ(shownCaption(), second);
+}
+
+TEST_P(ItemConformance, WhetherAResultShowsFollowsEveryCommand) {
+    open();
+    auto agrees = [this](const char* step) {
+        EXPECT_EQ(f->hasResult(), !shownCaption().isEmpty()) << step;
+        return f->hasResult();
+    };
+    EXPECT_FALSE(agrees("built"));
+    typeCase();
+    f->cmd("cmd1")->click();
+    EXPECT_TRUE(agrees("calculated"));
+    TextBox* third = f->ctl().get<TextBox>(item().typedCase.texts.at(2).first);
+    road::TypeOver(third, third->text());
+    EXPECT_FALSE(agrees("edited"));
+    f->cmd("cmd1")->click();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(agrees("stored"));
+    f->slotOption(2)->setValue(true);
+    EXPECT_FALSE(agrees("an empty slot opened"));
+    QTest::mouseClick(f->slotOption(1)->button(), Qt::LeftButton);
+    EXPECT_TRUE(agrees("the stored case opened"));
+    f->ChangeCase();
+    EXPECT_TRUE(agrees("under change"));
+    f->DeleteCase();
+    EXPECT_FALSE(agrees("deleted"));
+    f->Syoukyo();
+    EXPECT_FALSE(agrees("cleared"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemConformance,

@@ -237,11 +237,11 @@ TEST_F(SecondaryBeamFormTest, ScreenResultsWithVerdictsColoursAndBeeps) {
     EXPECT_EQ(CurrentSection().SectionFlangeArea.value_or(0), 8);
 
     // Verdicts on the unrounded values: exactly 1 and the limit pass, 1.0004 fails.
-    BeamResults r = BeamResultArrays()[1];
+    BeamResults r = f->session().shownResult<BeamResults>();
     r.BendingRatio = 1.0;
     r.ShearRatio = 1.0004;
     r.BeamDeflection = r.DeflectionLimit;
-    BeamResultArrays()[1] = r;
+    f->session().setShownResult(r);
     ui.beeps = 0;
     f->GamenHyouji();
     EXPECT_EQ(shown("lbl2"), QStringLiteral("1.000"));
@@ -258,7 +258,7 @@ TEST_F(SecondaryBeamFormTest, ScreenResultsWithVerdictsColoursAndBeeps) {
     f->box("txt_w12")->setText("0.1");
     calculate();
     EXPECT_EQ(shown("lbl9"), QStringLiteral("cm < L/250 ∴O.K"));
-    BeamResultArrays()[1] = BeamResults{};
+    f->session().setShownResult(BeamResults{});
     f->GamenHyouji();
     for (const char* l : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) EXPECT_TRUE(shown(l).isEmpty()) << l;
 }

@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "common/textfile.h"
 #include "items/framework/case_book.h"
+#include "items/framework/case_session.h"
 #include "job/file_guard.h"
 #include "job/job_file.h"
 
@@ -69,6 +70,41 @@ protected:
 };
 
 }  // namespace
+
+TEST(CaseSessions, EachItemKeepsItsOwnAndAJobEnteredForgetsThem) {
+    struct Shown {
+        bool valid = false;
+        double ratio = 0;
+    };
+    for (const DesignItem& it : DesignItems()) {
+        CaseSession& s = CaseSessionOf(it.id);
+        s.setInput(1, 2.5);
+        s.setInput(it.recordFields, 7);
+        s.setInput(it.recordFields + 1, 9);  // past the fields: dropped
+        s.setShownResult(Shown{true, static_cast<double>(it.id)});
+        s.setResultShown(true);
+        s.paging.PageOffsetY = 7000;
+        s.readFailed = true;
+    }
+    for (const DesignItem& it : DesignItems()) {
+        const CaseSession& s = CaseSessionOf(it.id);
+        EXPECT_EQ(s.input(1), 2.5);
+        EXPECT_EQ(s.input(it.recordFields), 7);
+        EXPECT_EQ(s.input(it.recordFields + 1), 0);
+        EXPECT_EQ(s.shownResult<Shown>().ratio, static_cast<double>(it.id)) << it.itemWord;
+    }
+    ResetJobState();
+    for (const DesignItem& it : DesignItems()) {
+        const CaseSession& s = CaseSessionOf(it.id);
+        EXPECT_EQ(s.input(1), 0) << it.itemWord;
+        EXPECT_EQ(s.shownResult<Shown>().ratio, 0);
+        EXPECT_FALSE(s.shownResult<Shown>().valid);
+        EXPECT_FALSE(s.shownResultValid());
+        EXPECT_FALSE(s.resultShown());
+        EXPECT_EQ(s.paging.PageOffsetY, 0);
+        EXPECT_FALSE(s.readFailed);
+    }
+}
 
 TEST(CaseBookSlots, AStoreGoesToTheSelectedSlotUnderChangeElseAFreeOne) {
     struct Row {

@@ -107,7 +107,7 @@ TEST_F(StairFormTest, ChecksRunInOrderWithTheirFocusAndLandingsMayBeZero) {
     calculate();
     EXPECT_TRUE(ui.shown.empty());
     // Flight only, level: L = 3 m.
-    EXPECT_DOUBLE_EQ(StairResultArrays()[1].StairTotalLength, 3.0);
+    EXPECT_DOUBLE_EQ(f->session().shownResult<StairResults>().StairTotalLength, 3.0);
     EXPECT_FALSE(shown("lbl2").isEmpty());
 }
 
@@ -201,11 +201,11 @@ TEST_F(StairFormTest, VerdictsOnScreenAtTheirLimits) {
         {1.0004, 1.0004, "1.000", "> 1 ∴NG", "cm > L/300 ∴NG", 2},
     };
     for (const Row& row : rows) {
-        StairResults r = StairResultArrays()[1];
+        StairResults r = f->session().shownResult<StairResults>();
         r.StairTotalLength = 3.0;  // L/300 = 1 cm
         r.StairBendingRatio = row.ratio;
         r.StairDeflection = row.delta;
-        StairResultArrays()[1] = r;
+        f->session().setShownResult(r);
         ui.beeps = 0;
         f->GamenHyouji();
         EXPECT_EQ(shown("lbl2"), QString::fromUtf8(row.value));
@@ -355,7 +355,8 @@ TEST_F(StairFormTest, ReopenedJobRecalculatesAndDeletingTheOnlyCaseRemovesItsFil
     EXPECT_EQ(f->box("txt_L1")->text(), QStringLiteral("1"));
     EXPECT_EQ(shown("lbl2"), QStringLiteral("0.267"));
     EXPECT_EQ(shown("lbl6"), QStringLiteral("cm < L/300 ∴O.K"));
-    EXPECT_DOUBLE_EQ(StairResultArrays()[1].StairLoadDesign, StairResultArrays()[1].StairLoadSnow);
+    const StairResults& onScreen = f->session().shownResult<StairResults>();
+    EXPECT_DOUBLE_EQ(onScreen.StairLoadDesign, onScreen.StairLoadSnow);
     EXPECT_TRUE(f->cmd("cmd_I")->isEnabled());
 
     f->cmd("cmd_E")->click();

@@ -294,7 +294,7 @@ TEST_F(StudFormTest, StoringWritesTheItemAndJobFilesAndReopeningRecalculates) {
     }
 
     // Reopen the job from the start screen and choose studs again.
-    StudResultArrays()[1] = StudResults{};
+    CaseSessionOf(ItemId::Mabasira).setShownResult(StudResults{});
     main->FileNew();
     Form19* s = main->form19();
     s->opt2()->setValue(true);
@@ -311,9 +311,9 @@ TEST_F(StudFormTest, StoringWritesTheItemAndJobFilesAndReopeningRecalculates) {
     EXPECT_EQ(shown("lbl2"), QStringLiteral("0.168"));
     EXPECT_EQ(shown("lbl6"), QStringLiteral("cm < L/200 ∴O.K"));
     // Recalculated, not only the stored captions: entering the job emptied
-    // the result arrays.
-    EXPECT_TRUE(StudResultArrays()[1].valid);
-    EXPECT_NEAR(StudResultArrays()[1].StudCombinedRatio, 0.1678, 1e-4);
+    // the screen's result.
+    EXPECT_TRUE(f->session().shownResult<StudResults>().valid);
+    EXPECT_NEAR(f->session().shownResult<StudResults>().StudCombinedRatio, 0.1678, 1e-4);
     EXPECT_TRUE(f->cmd("cmd_I")->isEnabled());
     EXPECT_EQ(main->form2()->tick(ItemId::Mabasira)->value(), 1);
 

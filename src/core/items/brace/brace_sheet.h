@@ -20,8 +20,8 @@ inline constexpr int BracePageOffset = 7200;   // the lower block of a page
 // width at 1 and the colour at 0.
 void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults& r, double pageOffsetY);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<BraceResults, brace_record::kCaseSlots>& BraceResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& BraceSheet();

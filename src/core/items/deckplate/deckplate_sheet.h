@@ -24,8 +24,8 @@ inline const char* const DeckPerMetreLine = "            　　巾１ｍ当た�
 // One case block (Keisan_P2a). r must be CalculateDeckPlate of rec.
 void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r, double pageOffsetY);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<DeckPlateResults, deckplate::kCaseSlots>& DeckPlateResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& DeckPlateSheet();

@@ -17,8 +17,8 @@ void DrawFoldedPlateHeading(DrawingSurface& s, const QString& sectionNo, const Q
 // Keisan_P2a. r must be CalculateFoldedPlate of the record's inputs.
 void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResults& r);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<FoldedPlateResults, foldedplate::kCaseSlots>& FoldedPlateResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& FoldedPlateSheet();

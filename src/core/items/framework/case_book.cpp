@@ -1,9 +1,8 @@
 #include "items/framework/case_book.h"
 
-#include <array>
-
 #include "job/file_guard.h"
 #include "common/state.h"
+#include "items/framework/job_item_state.h"
 
 CaseBook::CaseBook(int slotCount) : slots_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
 
@@ -208,17 +207,6 @@ void CaseBook::change() {
 }
 
 CaseBook& CaseBookOf(ItemId id) {
-    static std::array<CaseBook, 9> books = [] {
-        std::array<CaseBook, 9> b;
-        for (const DesignItem& it : DesignItems()) b[static_cast<size_t>(it.id)] = CaseBook(it.caseSlots);
-        return b;
-    }();
-    static const bool registered = [] {
-        RegisterJobReset([] {
-            for (CaseBook& book : books) book.clear();
-        });
-        return true;
-    }();
-    (void)registered;
-    return books[static_cast<size_t>(id)];
+    return JobItemState<CaseBook>(
+        id, [](const DesignItem& it) { return CaseBook(it.caseSlots); }, [](CaseBook& b) { b.clear(); });
 }

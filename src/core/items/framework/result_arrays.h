@@ -1,6 +1,7 @@
 #pragma once
-// An item's result arrays: element n holds case n (element 1 also the case
-// on the form), element 0 is not used. They live for the whole run and are
+// An item's result arrays: element n holds stored case n as its sheet was
+// last recomputed, element 0 is not used. The case on the screen is not
+// here (CaseSession::shownResult). They live for the whole run and are
 // emptied when a job is entered.
 #include <array>
 #include <cstddef>

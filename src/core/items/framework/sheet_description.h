@@ -13,6 +13,7 @@
 #include "common/record.h"
 #include "common/state.h"
 #include "items/framework/case_book.h"
+#include "items/framework/case_session.h"
 
 struct SheetDescription {
     // Recomputes stored case n from its record into the item's result
@@ -33,13 +34,6 @@ struct SheetDescription {
     bool (*printsNextPage)(const CaseRecord& record) = nullptr;
     int blockTop = 1450;  // CurrentY of a printed case's title line
     int lowerOffset = 0;  // two cases a page: how much lower the second block stands; 0: one a page
-};
-
-// Two cases a page: the odd blocks at the top of a page, the even ones
-// lower by the item's offset.
-struct BlockPaging {
-    int PageOffsetY = 0;       // 0 for the upper block, the item's offset for the lower
-    int CaseBlockCounter = 0;  // ordinal of the block being drawn, from 1
 };
 
 // One item's stored cases as its sheets read them.
@@ -77,7 +71,8 @@ void DrawPreviewPage(DrawingSurface& s, const SheetCases& cases, int caseNo);
 void DrawPreviewNextPage(DrawingSurface& s, const SheetCases& cases, int caseNo);
 
 // Building blocks of a description whose results live in the item's result
-// arrays (Arrays(), element n for case n).
+// arrays (Arrays(), element n for stored case n; the screen's result is the
+// item's CaseSession's own).
 
 // recompute: Calculate(InputsFromRecord(record)) into element n; then
 // Complete(record, results) writes back what the screen's calculation stores.

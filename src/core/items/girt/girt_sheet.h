@@ -20,8 +20,8 @@ void DrawGirtHorizontalPage(DrawingSurface& s, const CaseRecord& rec, const Girt
 // buckling, combined and deflection checks. Sets no font size.
 void DrawGirtVerticalPage(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<GirtResults, girt::kCaseSlots>& GirtResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& GirtSheet();

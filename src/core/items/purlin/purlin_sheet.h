@@ -21,8 +21,8 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
 // derivation with the eaves checks. r must be CalculatePurlin of rec.
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<PurlinResults, purlin::kCaseSlots>& PurlinResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& PurlinSheet();

@@ -18,8 +18,8 @@ inline constexpr int kStairLowerBlockOffset = 6800;
 // r must be CalculateStair of the record's inputs.
 void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults& r, double offsetY);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<StairResults, stair::kCaseSlots>& StairResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& StairSheet();

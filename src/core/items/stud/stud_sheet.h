@@ -15,8 +15,8 @@
 // r must be CalculateStud of the record's inputs.
 void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& r, double dy);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<StudResults, stud::kCaseSlots>& StudResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& StudSheet();

@@ -18,8 +18,8 @@
 // calculated end the block after the inputs.
 void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamResults& r);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<WindBeamResults, windbeam::kCaseSlots>& WindBeamResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& WindBeamSheet();

@@ -260,6 +260,7 @@ void Form8::materialChosen(SectionFamily family) {
     sections_.fill(family, 0);
     label("lbl9")->setCaption(round ? QStringLiteral("溶接") : QString());
     for (const char* n : kClearedLabels) label(n)->setCaption(QString());
+    resultsEmptied();
     showNoVerdicts();
     list("cbo2")->setListIndex(0);
 }
@@ -318,11 +319,11 @@ bool Form8::CanStore() {
 void Form8::Keisan_H1() {
     RefreshSection();
     shown_ = CurrentSection();
-    BraceResultArrays()[1] = CalculateBrace(inputsFromForm(shown_));
+    session().setShownResult(CalculateBrace(inputsFromForm(shown_)));
 }
 
 void Form8::GamenHyouji() {
-    const BraceResults& r = BraceResultArrays()[1];
+    const BraceResults& r = session().shownResult<BraceResults>();
     if (!r.valid) {
         // No verdict rather than a false one.
         ClearResults();
@@ -374,6 +375,7 @@ void Form8::Syoukyo() {
         opt("opt_s")->setValue(true);
     list("cbo1")->setListIndex(0);
     for (const char* n : kCaptionLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 
 void Form8::Hiraku(const CaseRecord& r) {

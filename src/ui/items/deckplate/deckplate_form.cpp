@@ -265,11 +265,11 @@ void Form7::RefreshSection() {
 
 void Form7::Keisan_H1() {
     if (opt("opt_Z1")->value()) RefreshSection();
-    DeckPlateResultArrays()[1] = CalculateDeckPlate(inputsFromForm(CurrentSection()));
+    session().setShownResult(CalculateDeckPlate(inputsFromForm(CurrentSection())));
 }
 
 void Form7::GamenHyouji() {
-    const DeckPlateResults& r = DeckPlateResultArrays()[1];
+    const DeckPlateResults& r = session().shownResult<DeckPlateResults>();
     if (!r.valid) {
         // A stored case that cannot be calculated: no verdict rather than a
         // false one.
@@ -294,6 +294,7 @@ void Form7::Syoukyo() {
     list("cbo1")->setListIndex(kDefaultRow);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
     tick("chk_yuki")->setValue(0);
+    resultsEmptied();
 }
 
 void Form7::Hiraku(const CaseRecord& r) {

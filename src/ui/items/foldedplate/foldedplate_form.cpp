@@ -229,10 +229,10 @@ bool Form10::CheckInputs() {
 
 FoldedPlateInputs Form10::inputsFromForm() const { return FoldedPlateInputsFromRecord(recordFor(CurrentSection())); }
 
-void Form10::Keisan_H1() { FoldedPlateResultArrays()[1] = CalculateFoldedPlate(inputsFromForm()); }
+void Form10::Keisan_H1() { session().setShownResult(CalculateFoldedPlate(inputsFromForm())); }
 
 void Form10::GamenHyouji() {
-    const FoldedPlateResults& r = FoldedPlateResultArrays()[1];
+    const FoldedPlateResults& r = session().shownResult<FoldedPlateResults>();
     if (!r.valid) {
         // A stored case that no longer allows the calculation: no verdict
         // rather than a false O.K.
@@ -256,5 +256,6 @@ void Form10::Syoukyo() {
     opt("opt_ny")->setValue(true);
     opt("opt1")->setValue(true);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 

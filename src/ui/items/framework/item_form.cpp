@@ -25,7 +25,9 @@ void message(const QString& text) { ShowError(text); }
 }  // namespace
 
 ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
-    : QWidget(parent), ctl_(this), item_(Item(id)), record_(record), vars_(static_cast<size_t>(record.fields), 0.0) {
+    : QWidget(parent), ctl_(this), item_(Item(id)), record_(record) {
+    // A new window shows nothing and has read nothing.
+    session().clear();
     setObjectName(QString::fromUtf8(item_.form));
     setFont(FormFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(9105), Twips(7350));
@@ -128,7 +130,7 @@ void ItemForm::clearVerdictOfStoredCase() {
     // item file with it, even when no slot shows a caption.
     const bool was = restoring_;
     restoring_ = true;
-    ClearResults();
+    emptyResults();
     restoring_ = was;
 }
 
@@ -153,8 +155,8 @@ ItemFile ItemForm::itemFile() const {
 
 bool ItemForm::Yomitori() {
     ItemFile::Read r = itemFile().load();
-    readFailed_ = !r.ok;
-    if (readFailed_) {
+    session().readFailed = !r.ok;
+    if (!r.ok) {
         message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why));
         return false;
     }
@@ -197,11 +199,11 @@ void ItemForm::restoreWindowState(const WindowState& st) {
 
 void ItemForm::restoreInputs(const CaseRecord& inputs, bool hadResult) {
     restoring_ = true;
-    Hiraku(inputs);
+    openRecord(inputs);
     if (hadResult) {
         Hensuu();
         Keisan_H1();
-        GamenHyouji();
+        showResults();
     }
     restoring_ = false;
 }
@@ -245,7 +247,7 @@ void ItemForm::Hyouji_1() {
 void ItemForm::Hyouji_2() { EnteredJobTicks().setItem(item_.id, 1); }
 
 void ItemForm::Hyouji_3() {
-    ClearResults();
+    emptyResults();
     SetCaseButtons(false);
     const int sel = selectedSlot();
     if (sel && !book().caption(sel).isEmpty()) book().setTick(sel, 0);
@@ -267,7 +269,7 @@ void ItemForm::OpenSlot(int n) {
     book().caseNo = n;
     CaseRecord rec = n <= static_cast<int>(book().records.size()) ? book().records[n - 1] : CaseRecord{};
     rec.resize(static_cast<size_t>(item_.recordFields));
-    Hiraku(rec);
+    openRecord(rec);
     // A stored case that "計　算" would refuse gets no verdict, not even the
     // captions it was stored with.
     QString why;
@@ -356,7 +358,7 @@ void ItemForm::Calculate() {
     Hensuu();
     if (!CheckInputs()) return;
     Keisan_H1();
-    GamenHyouji();
+    showResults();
     if (auto* h = cmd("cmd_H")) {
         h->setEnabled(true);
         h->setFocus();
@@ -386,8 +388,27 @@ bool ItemForm::recalculateStoredCase() {
     clearVerdictOfStoredCase();
     Hensuu();
     Keisan_H1();
-    GamenHyouji();
+    showResults();
     return hasResult();
+}
+
+void ItemForm::showResults() {
+    GamenHyouji();
+    session().setResultShown(session().shownResultValid());
+}
+
+void ItemForm::emptyResults() {
+    ClearResults();
+    resultsEmptied();
+}
+
+void ItemForm::openRecord(const CaseRecord& r) {
+    Hiraku(r);
+    // The record's result caption is what the result label now shows.
+    bool shown = false;
+    for (const FieldSpec& s : record_.specs)
+        if (s.control && qstrcmp(s.control, item_.resultLabel) == 0) shown = !FieldText(RecordField(r, s.field)).isEmpty();
+    session().setResultShown(shown);
 }
 
 // --- Sheets -----------------------------------------------------------------
@@ -395,7 +416,7 @@ bool ItemForm::recalculateStoredCase() {
 const SheetDescription& ItemForm::sheet() const { return ItemSheet(item_.id); }
 
 SheetCases ItemForm::sheetCases() {
-    return {item_, book(), sheet(), paging_, record_.storedInputs};
+    return {item_, book(), sheet(), session().paging, record_.storedInputs};
 }
 
 void ItemForm::Keisan_P1() { RecomputeStoredCases(sheetCases()); }

@@ -18,6 +18,7 @@
 #include "common/section.h"
 #include "common/state.h"
 #include "items/framework/case_book.h"
+#include "items/framework/case_session.h"
 #include "items/framework/controls.h"
 #include "items/framework/field_table.h"
 #include "items/framework/form_builder.h"
@@ -73,6 +74,8 @@ public:
     const DesignItem& item() const { return item_; }
     ItemId id() const { return item_.id; }
     CaseBook& book() const { return CaseBookOf(item_.id); }
+    // What the window works on: its inputs, shown result and paging.
+    CaseSession& session() const { return CaseSessionOf(item_.id); }
     ControlSet& ctl() { return ctl_; }
 
     PushOption* slotOption(int n) const;
@@ -81,7 +84,7 @@ public:
     int selectedSlot() const { return book().selected(); }  // 0 when none
     CaptionLabel* lbl_k() const { return lblK_; }
     CaptionLabel* resultLabel() const;
-    bool hasResult() const { return resultLabel() && !resultLabel()->caption().isEmpty(); }
+    bool hasResult() const { return session().resultShown(); }
     QPushButton* cmd(const char* name) const;
 
     // SectionListOwner
@@ -94,8 +97,8 @@ public:
     bool Yomitori();                               // false: file unreadable (message shown)
     // Whether the last Yomitori found the item file unreadable; the
     // navigator then spares the engineer the same message from the reload.
-    bool readFailed() const { return readFailed_; }
-    void forgetReadFailure() { readFailed_ = false; }
+    bool readFailed() const { return session().readFailed; }
+    void forgetReadFailure() { session().readFailed = false; }
     bool Kakunou();                                // false: not written (message shown)
     void Hyouji_1();
     void Hyouji_2();
@@ -164,7 +167,7 @@ public:
     // checks that decide which get a verdict.
     SheetCases sheetCases();
     // Where the two-a-page print left its blocks (always the top once done).
-    const BlockPaging& paging() const { return paging_; }
+    const BlockPaging& paging() const { return session().paging; }
 
 protected:
     // The input variables: the numbers Hensuu last read from the boxes (or
@@ -179,6 +182,8 @@ protected:
     // Empties every text box that shows a field of the record (Syoukyo), in
     // field order.
     void clearFieldBoxes();
+    // The item emptied its shown results itself (Syoukyo, an option's Click).
+    void resultsEmptied() { session().setResultShown(false); }
 
     void buildCaseControls(const SlotLayout& layout);
     // Wires each control of the rules as its row says; the rows in their
@@ -246,6 +251,12 @@ private:
     // The stored case on the form calculated and shown; false when it has
     // no results to show.
     bool recalculateStoredCase();
+    // GamenHyouji of the result Keisan_H1 kept, and whether it shows one.
+    void showResults();
+    // ClearResults, and no result shown.
+    void emptyResults();
+    // Hiraku, and a result shown when the record holds one.
+    void openRecord(const CaseRecord& r);
     // The message "計　算" would give for the case on the form, without
     // showing it.
     QString whyNotCalculated();
@@ -254,15 +265,13 @@ private:
 
     const DesignItem& item_;
     const ItemRecord& record_;
-    std::vector<double> vars_;
     std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
     std::span<const VerdictLabels> checks_;
-    bool readFailed_ = false;
-    bool restoring_ = false;
-    bool deleting_ = false;
+    // The window's command in progress, not the case's state:
+    bool restoring_ = false;    // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
+    bool deleting_ = false;     // a delete is under way: its command removes the item file
     bool quietChecks_ = false;  // refusals are collected, not shown
-    QString quietWhy_;  // a delete is under way: its command removes the item file  // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
+    QString quietWhy_;
     CaptionLabel* lblK_ = nullptr;
-    BlockPaging paging_;
 };

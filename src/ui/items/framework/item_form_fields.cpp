@@ -27,13 +27,9 @@ QString ShownNumber(const FieldValue& v, ZeroShown zero) {
 
 }  // namespace
 
-double ItemForm::var(int field) const {
-    return field >= 1 && field <= static_cast<int>(vars_.size()) ? vars_[static_cast<size_t>(field - 1)] : 0.0;
-}
+double ItemForm::var(int field) const { return session().input(field); }
 
-void ItemForm::setVar(int field, double value) {
-    if (field >= 1 && field <= static_cast<int>(vars_.size())) vars_[static_cast<size_t>(field - 1)] = value;
-}
+void ItemForm::setVar(int field, double value) { session().setInput(field, value); }
 
 void ItemForm::clearFieldBoxes() {
     for (const FieldSpec& s : record_.specs)

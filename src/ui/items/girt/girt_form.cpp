@@ -220,11 +220,11 @@ void Form4::Keisan_H1() {
         CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
         CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
     }
-    GirtResultArrays()[1] = r;
+    session().setShownResult(r);
 }
 
 void Form4::GamenHyouji() {
-    const GirtResults& r = GirtResultArrays()[1];
+    const GirtResults& r = session().shownResult<GirtResults>();
     if (!r.valid) {
         // A stored case whose section does not allow the calculation: no
         // verdict rather than a false one.
@@ -260,6 +260,7 @@ void Form4::Syoukyo() {
     list("cbo1")->setListIndex(13);
     list("cbo2")->setListIndex(2);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 
 QString Form4::CaseCaption() const { return box("txt_M")->text(); }

@@ -236,11 +236,11 @@ void Form3::Keisan_H1() {
     PurlinResults r = CalculatePurlin(inputsFromForm(CurrentSection()));
     CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
     CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
-    PurlinResultArrays()[1] = r;
+    session().setShownResult(r);
 }
 
 void Form3::GamenHyouji() {
-    const PurlinResults& r = PurlinResultArrays()[1];
+    const PurlinResults& r = session().shownResult<PurlinResults>();
     if (!r.valid) {
         // A stored case whose section no longer allows the calculation: no
         // verdict rather than a false O.K.
@@ -274,5 +274,6 @@ void Form3::Syoukyo() {
     label("lbl_A1")->setCaption(QString());
     label("lbl_A2")->setCaption(QString());
     for (const char* n : {"lbl2", "lbl3", "lbl5", "lbl6", "lbl8", "lbl9"}) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 

@@ -406,7 +406,7 @@ bool Form11::eventFilter(QObject* watched, QEvent* event) {
         for (const char* o : kOptionFields)
             if (opt(o)->button() == watched) opt(o)->setValue(true);
     }
-    if (watched == label("lbl2") && event->type() == QEvent::MouseButtonRelease && label("lbl2")->caption().isEmpty())
+    if (watched == label("lbl2") && event->type() == QEvent::MouseButtonRelease && !hasResult())
         Hyouji_1();
     return ItemForm::eventFilter(watched, event);
 }
@@ -557,6 +557,7 @@ void Form11::pointCountChosen(int n) {
         box(spacingBoxes[i])->setEnabled(i <= n);
     }
     for (const char* l : kResultLabels) label(l)->setCaption(QString());
+    resultsEmptied();
 }
 
 // --- Inputs, checks and results ----------------------------------------------
@@ -613,11 +614,11 @@ void Form11::Keisan_sentaku() {
         CurrentSection().SectionFlangeArea = r.SectionFlangeArea;
         if (sections_.selected()) CurrentSection().SectionShearArea = r.SectionShearArea;
     }
-    BeamResultArrays()[1] = r;
+    session().setShownResult(r);
 }
 
 void Form11::GamenHyouji() {
-    const BeamResults& r = BeamResultArrays()[1];
+    const BeamResults& r = session().shownResult<BeamResults>();
     if (!r.valid) {
         // A stored case that cannot be analysed: no verdict rather than a
         // false one.
@@ -644,6 +645,7 @@ void Form11::Syoukyo() {
     opt("opt_h")->setValue(true);
     list("cbo1")->setListIndex(10);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 
 // --- Records ------------------------------------------------------------------

@@ -203,10 +203,10 @@ bool Form9::CheckInputs() {
 
 StairInputs Form9::inputsFromForm() const { return InputsFromRecord(recordFor(CurrentSection())); }
 
-void Form9::Keisan_H1() { StairResultArrays()[1] = CalculateStair(inputsFromForm()); }
+void Form9::Keisan_H1() { session().setShownResult(CalculateStair(inputsFromForm())); }
 
 void Form9::GamenHyouji() {
-    const StairResults& r = StairResultArrays()[1];
+    const StairResults& r = session().shownResult<StairResults>();
     if (!r.valid) {
         // A stored case that cannot be calculated: no verdict rather than a
         // false one.
@@ -229,6 +229,7 @@ void Form9::Syoukyo() {
     opt("opt_S1")->setValue(true);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
     heavySnow()->setValue(0);
+    resultsEmptied();
 }
 
 void Form9::Hiraku(const CaseRecord& r) {

@@ -248,11 +248,11 @@ void Form5::Keisan_H1() {
     // Only the open families have a flange area; the closed ones leave the
     // slot's as it is.
     if (r.valid && r.flangeAreaComputed) CurrentSection().SectionFlangeArea = r.SectionFlangeArea;
-    StudResultArrays()[1] = r;
+    session().setShownResult(r);
 }
 
 void Form5::GamenHyouji() {
-    const StudResults& r = StudResultArrays()[1];
+    const StudResults& r = session().shownResult<StudResults>();
     if (!r.valid) {
         // A stored case whose section or Lk does not allow the calculation:
         // no verdict rather than a false one.
@@ -268,6 +268,7 @@ void Form5::GamenHyouji() {
 
 void Form5::emptyResultCaptions() {
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 
 void Form5::ClearResults() {

@@ -220,11 +220,11 @@ void Form6::Keisan_H1() {
         CurrentSection().SectionShearAreaX = r.SectionShearAreaX;
         CurrentSection().SectionShearAreaY = r.SectionShearAreaY;
     }
-    WindBeamResultArrays()[1] = r;
+    session().setShownResult(r);
 }
 
 void Form6::GamenHyouji() {
-    const WindBeamResults& r = WindBeamResultArrays()[1];
+    const WindBeamResults& r = session().shownResult<WindBeamResults>();
     if (!r.valid) {
         // A stored case whose section or unbraced length does not allow the
         // calculation: no verdict rather than a false one.
@@ -255,6 +255,7 @@ void Form6::Syoukyo() {
     opt("opt_h")->setValue(true);
     list("cbo1")->setListIndex(10);
     for (const char* n : kResultLabels) label(n)->setCaption(QString());
+    resultsEmptied();
 }
 
 QString Form6::CaseCaption() const { return box("txt_B")->text(); }

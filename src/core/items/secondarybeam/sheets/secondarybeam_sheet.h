@@ -22,8 +22,8 @@ void DrawBeamDiagram(DrawingSurface& s, const CaseRecord& rec);
 // 1000 mm up, " 000" below.
 QString BeamDimensionFigure(double metres);
 
-// Element n holds the results of case n (element 1 also the case on the
-// form); element 0 is not used.
+// Element n holds the results of stored case n as its sheet was last
+// recomputed; element 0 is not used. The case on the screen is not here.
 ResultArrays<BeamResults, kobari::kCaseSlots>& BeamResultArrays();
 // How the show and print commands recompute and draw a stored case.
 const SheetDescription& BeamSheet();
