@@ -16,9 +16,8 @@ constexpr double kHeavySnowShare = 0.7;
 constexpr double kLongToShort = 1.5;
 
 DeckPlateResults Refuse(DeckFault fault) {
-    DeckPlateResults r;
+    DeckPlateResults r = calc::Refused<DeckPlateResults>(fault);
     r.valid = false;
-    r.fault = fault;
     return r;
 }
 

@@ -9,11 +9,7 @@ using calc::DeflectionConstant;
 
 namespace {
 
-FoldedPlateResults Refuse(FoldedPlateFault fault) {
-    FoldedPlateResults r;
-    r.fault = fault;
-    return r;
-}
+auto Refuse(FoldedPlateFault fault) { return calc::Refused<FoldedPlateResults>(fault); }
 
 // The design load is the largest of 1.5·①, ② and the wind compared, ties to
 // the long term, then snow. The long term designs with ① itself. Only a

@@ -100,4 +100,12 @@ inline bool AllPrintable(std::initializer_list<double> values) {
     return true;
 }
 
+// The results of a case that is not calculated: empty, with why.
+template <class Results, class Fault>
+Results Refused(Fault fault) {
+    Results r;
+    r.fault = fault;
+    return r;
+}
+
 }  // namespace calc

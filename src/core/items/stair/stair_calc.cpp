@@ -18,11 +18,7 @@ double ShortFso() { return 1e-3 * 22500; }
 // M16 high-strength bolt, one shear plane: effective area 2.01 cm2.
 constexpr double kBoltArea = 2.01;
 
-StairResults Refuse(StairFault fault) {
-    StairResults r;
-    r.fault = fault;
-    return r;
-}
+auto Refuse(StairFault fault) { return calc::Refused<StairResults>(fault); }
 
 }  // namespace
 

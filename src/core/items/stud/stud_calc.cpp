@@ -11,11 +11,7 @@ using calc::Positive;
 
 namespace {
 
-StudResults Refuse(StudFault fault) {
-    StudResults r;
-    r.fault = fault;
-    return r;
-}
+auto Refuse(StudFault fault) { return calc::Refused<StudResults>(fault); }
 
 double FlangeArea(const StudInputs& in) {
     const double t2 = in.SectionFlangeThickness, Bs = in.SectionWidth;
