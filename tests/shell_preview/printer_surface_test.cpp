@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -7,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -199,5 +203,88 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
         EXPECT_EQ(ui.printerDialog(), nullptr) << name;
         QTest::qWait(300);
+    }
+}
+
+namespace {
+// Counts the pixels of a rendered page that are black text and those that
+// are light magenta (colour 13).
+struct Inks {
+    int dark = 0, magenta = 0;
+};
+Inks inksOfPage(const QString& pdf, int page, const QString& scratch) {
+    Inks inks;
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString prefix = scratch + QStringLiteral("/page");
+    run(pdftoppm, {"-png", "-r", "50", "-f", QString::number(page), "-l", QString::number(page), "-singlefile", pdf, prefix});
+    QImage image(prefix + QStringLiteral(".png"));
+    QFile::remove(prefix + QStringLiteral(".png"));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++inks.dark;
+            if (c.red() > 180 && c.blue() > 180 && c.green() < 120) ++inks.magenta;
+        }
+    return inks;
+}
+}  // namespace
+
+// Two items printed one after the other through the dialog, each to the PDF
+// the dialog proposed for it: the second job's file gets the second job's
+// pages, all of them, in black, whatever colour the first job ended with.
+TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdftoppm.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RealUi ui;
+    struct Job {
+        const char* name;
+        std::vector<int> colours;  // one line per colour, on each of two pages
+    } jobs[] = {{"現場Ａ_母屋", {0, 13}}, {"現場Ａ_胴縁", {0}}, {"現場Ａ_間柱", {13, 0}}};
+    QStringList written;
+    for (const Job& job : jobs) {
+        const QString name = u(job.name);
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    // The engineer keeps the proposed name, in another folder.
+                    auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    if (!box) return d->reject();
+                    proposed = box->text();
+                    box->setText(dir.filePath(QFileInfo(proposed).fileName()));
+                    d->accept();
+                }
+        });
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(name);
+        ASSERT_NE(printer, nullptr) << job.name;
+        EXPECT_EQ(proposed, ProposedPdfPath(name));
+        for (int page = 0; page < 2; ++page) {
+            if (page) printer->NewPage();
+            printer->SetFontSize(36);
+            for (int colour : job.colours) {
+                printer->SetForeColor(colour);
+                printer->PrintText(u("■■■■■■■■"));
+            }
+        }
+        printer->EndDoc();
+        ASSERT_TRUE(printer->ok()) << job.name;
+        printer.reset();
+        written << dir.filePath(name + u(".pdf"));
+        QTest::qWait(300);
+    }
+    for (size_t i = 0; i < std::size(jobs); ++i) {
+        const QString& pdf = written[static_cast<int>(i)];
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        EXPECT_TRUE(run(pdfinfo, {pdf}).contains(QRegularExpression(u("Pages:\\s+2\\n")))) << pdf.toStdString();
+        const bool hasMagenta = std::count(jobs[i].colours.begin(), jobs[i].colours.end(), 13) > 0;
+        for (int page = 1; page <= 2; ++page) {
+            const Inks inks = inksOfPage(pdf, page, dir.path());
+            EXPECT_GT(inks.dark, 50) << jobs[i].name << " page " << page;
+            if (hasMagenta) EXPECT_GT(inks.magenta, 50) << jobs[i].name << " page " << page;
+            else EXPECT_EQ(inks.magenta, 0) << jobs[i].name << " page " << page;
+        }
     }
 }
