@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -179,15 +180,15 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
 }
 
-// Each job shows the dialog made ahead for it, and finds its own PDF proposed
-// in the dialog's file box, not what the dialog was made with; the next
-// job's dialog is made once the program is idle again.
+// Every job shows the one dialog made ahead, and finds its own PDF proposed
+// in the dialog's file box, not what the dialog was made with or proposed
+// to the job before.
 TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
     RealUi ui;
     ui.preparePrinterDialog();
+    QPrintDialog* const ahead = ui.printerDialog();
+    ASSERT_NE(ahead, nullptr);
     for (const char* name : {"現場Ａ_母屋", "現場Ａ_胴縁"}) {
-        QPrintDialog* const ahead = ui.printerDialog();
-        ASSERT_NE(ahead, nullptr) << name;
         QString proposed;
         QPrintDialog* shown = nullptr;
         QTimer::singleShot(0, [&] {
@@ -201,9 +202,43 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
         EXPECT_EQ(ui.openPrinter(u(name)), nullptr) << name;
         EXPECT_EQ(shown, ahead) << name;
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
-        EXPECT_EQ(ui.printerDialog(), nullptr) << name;
-        QTest::qWait(300);
+        EXPECT_EQ(ui.printerDialog(), ahead) << name;
     }
+}
+
+// What the engineer chose in the dialog reaches the printer the job prints on.
+TEST(PrinterSurface, AJobsPrinterTakesEverySettingChosenInTheDialog) {
+    QTemporaryDir dir;
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(dir.filePath("sheet.pdf"));
+    chosen.setDocName(u("現場Ａ_母屋"));
+    chosen.setPageLayout(QPageLayout(QPageSize(QPageSize::B5), QPageLayout::Landscape, QMarginsF(7, 8, 9, 10),
+                                     QPageLayout::Millimeter));
+    chosen.setCopyCount(3);
+    chosen.setCollateCopies(false);
+    chosen.setColorMode(QPrinter::GrayScale);
+    chosen.setDuplex(QPrinter::DuplexLongSide);
+    chosen.setPageOrder(QPrinter::LastPageFirst);
+    chosen.setPrintRange(QPrinter::PageRange);
+    QPageRanges pages;
+    pages.addRange(2, 4);
+    chosen.setPageRanges(pages);
+
+    QPrinter job(QPrinter::HighResolution);
+    CopyPrintSettings(chosen, job);
+    EXPECT_EQ(job.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(job.outputFileName(), chosen.outputFileName());
+    EXPECT_EQ(job.docName(), chosen.docName());
+    EXPECT_TRUE(job.pageLayout().isEquivalentTo(chosen.pageLayout()));
+    EXPECT_EQ(job.copyCount(), 3);
+    EXPECT_FALSE(job.collateCopies());
+    EXPECT_EQ(job.colorMode(), QPrinter::GrayScale);
+    EXPECT_EQ(job.duplex(), chosen.duplex());  // a PDF has no sides: kept where the engine keeps it
+    EXPECT_EQ(job.pageOrder(), QPrinter::LastPageFirst);
+    EXPECT_EQ(job.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(job.pageRanges(), pages);
+    EXPECT_EQ(job.resolution(), chosen.resolution());
 }
 
 namespace {
