@@ -147,7 +147,8 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
 namespace {
 // Readies the first preview and printer dialog in small steps while the
 // program is idle, once a job is entered: nothing can be shown or printed
-// before, and the start stays as quick as a bare window's.
+// before, and the start stays as quick as a bare window's. The question to
+// the printer system and the preview's page image wait until then too.
 class Preparation : public QObject {
 public:
     Preparation(QMdiArea* area, RealUi* ui) : QObject(area), ui_(ui) {
@@ -155,6 +156,8 @@ public:
             // The start screen is the only window before a job is entered.
             if (step_ || !sub || !sub->widget() || sub->widget()->objectName() == QLatin1String("Form19")) return;
             step_ = 1;
+            // The printer system answers on a worker thread meanwhile.
+            AskDefaultPrinterInBackground();
             next();
         });
     }
