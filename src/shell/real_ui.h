@@ -41,6 +41,7 @@ private:
     QPointer<QPrintDialog> dialog_;
 };
 
-// The sheets' font and the printer dialog readied while idle once a job is
-// entered, so that the first preview and printer dialog do not wait.
+// The printer system asked (on a worker thread), the sheets' font and the
+// printer dialog readied while idle once a job is entered, so that the first
+// preview and printer dialog do not wait.
 void PreparePrinting(QMainWindow* mainWindow, RealUi* ui);
