@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -7,7 +9,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,15 +180,15 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
 }
 
-// Each job shows the dialog made ahead for it, and finds its own PDF proposed
-// in the dialog's file box, not what the dialog was made with; the next
-// job's dialog is made once the program is idle again.
+// Every job shows the one dialog made ahead, and finds its own PDF proposed
+// in the dialog's file box, not what the dialog was made with or proposed
+// to the job before.
 TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
     RealUi ui;
     ui.preparePrinterDialog();
+    QPrintDialog* const ahead = ui.printerDialog();
+    ASSERT_NE(ahead, nullptr);
     for (const char* name : {"現場Ａ_母屋", "現場Ａ_胴縁"}) {
-        QPrintDialog* const ahead = ui.printerDialog();
-        ASSERT_NE(ahead, nullptr) << name;
         QString proposed;
         QPrintDialog* shown = nullptr;
         QTimer::singleShot(0, [&] {
@@ -197,7 +202,124 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
         EXPECT_EQ(ui.openPrinter(u(name)), nullptr) << name;
         EXPECT_EQ(shown, ahead) << name;
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
-        EXPECT_EQ(ui.printerDialog(), nullptr) << name;
+        EXPECT_EQ(ui.printerDialog(), ahead) << name;
+    }
+}
+
+// What the engineer chose in the dialog reaches the printer the job prints on.
+TEST(PrinterSurface, AJobsPrinterTakesEverySettingChosenInTheDialog) {
+    QTemporaryDir dir;
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(dir.filePath("sheet.pdf"));
+    chosen.setDocName(u("現場Ａ_母屋"));
+    chosen.setPageLayout(QPageLayout(QPageSize(QPageSize::B5), QPageLayout::Landscape, QMarginsF(7, 8, 9, 10),
+                                     QPageLayout::Millimeter));
+    chosen.setCopyCount(3);
+    chosen.setCollateCopies(false);
+    chosen.setColorMode(QPrinter::GrayScale);
+    chosen.setDuplex(QPrinter::DuplexLongSide);
+    chosen.setPageOrder(QPrinter::LastPageFirst);
+    chosen.setPrintRange(QPrinter::PageRange);
+    QPageRanges pages;
+    pages.addRange(2, 4);
+    chosen.setPageRanges(pages);
+
+    QPrinter job(QPrinter::HighResolution);
+    CopyPrintSettings(chosen, job);
+    EXPECT_EQ(job.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(job.outputFileName(), chosen.outputFileName());
+    EXPECT_EQ(job.docName(), chosen.docName());
+    EXPECT_TRUE(job.pageLayout().isEquivalentTo(chosen.pageLayout()));
+    EXPECT_EQ(job.copyCount(), 3);
+    EXPECT_FALSE(job.collateCopies());
+    EXPECT_EQ(job.colorMode(), QPrinter::GrayScale);
+    EXPECT_EQ(job.duplex(), chosen.duplex());  // a PDF has no sides: kept where the engine keeps it
+    EXPECT_EQ(job.pageOrder(), QPrinter::LastPageFirst);
+    EXPECT_EQ(job.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(job.pageRanges(), pages);
+    EXPECT_EQ(job.resolution(), chosen.resolution());
+}
+
+namespace {
+// Counts the pixels of a rendered page that are black text and those that
+// are light magenta (colour 13).
+struct Inks {
+    int dark = 0, magenta = 0;
+};
+Inks inksOfPage(const QString& pdf, int page, const QString& scratch) {
+    Inks inks;
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString prefix = scratch + QStringLiteral("/page");
+    run(pdftoppm, {"-png", "-r", "50", "-f", QString::number(page), "-l", QString::number(page), "-singlefile", pdf, prefix});
+    QImage image(prefix + QStringLiteral(".png"));
+    QFile::remove(prefix + QStringLiteral(".png"));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++inks.dark;
+            if (c.red() > 180 && c.blue() > 180 && c.green() < 120) ++inks.magenta;
+        }
+    return inks;
+}
+}  // namespace
+
+// Two items printed one after the other through the dialog, each to the PDF
+// the dialog proposed for it: the second job's file gets the second job's
+// pages, all of them, in black, whatever colour the first job ended with.
+TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdftoppm.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RealUi ui;
+    struct Job {
+        const char* name;
+        std::vector<int> colours;  // one line per colour, on each of two pages
+    } jobs[] = {{"現場Ａ_母屋", {0, 13}}, {"現場Ａ_胴縁", {0}}, {"現場Ａ_間柱", {13, 0}}};
+    QStringList written;
+    for (const Job& job : jobs) {
+        const QString name = u(job.name);
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    // The engineer keeps the proposed name, in another folder.
+                    auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    if (!box) return d->reject();
+                    proposed = box->text();
+                    box->setText(dir.filePath(QFileInfo(proposed).fileName()));
+                    d->accept();
+                }
+        });
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(name);
+        ASSERT_NE(printer, nullptr) << job.name;
+        EXPECT_EQ(proposed, ProposedPdfPath(name));
+        for (int page = 0; page < 2; ++page) {
+            if (page) printer->NewPage();
+            printer->SetFontSize(36);
+            for (int colour : job.colours) {
+                printer->SetForeColor(colour);
+                printer->PrintText(u("■■■■■■■■"));
+            }
+        }
+        printer->EndDoc();
+        ASSERT_TRUE(printer->ok()) << job.name;
+        printer.reset();
+        written << dir.filePath(name + u(".pdf"));
         QTest::qWait(300);
+    }
+    for (size_t i = 0; i < std::size(jobs); ++i) {
+        const QString& pdf = written[static_cast<int>(i)];
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        EXPECT_TRUE(run(pdfinfo, {pdf}).contains(QRegularExpression(u("Pages:\\s+2\\n")))) << pdf.toStdString();
+        const bool hasMagenta = std::count(jobs[i].colours.begin(), jobs[i].colours.end(), 13) > 0;
+        for (int page = 1; page <= 2; ++page) {
+            const Inks inks = inksOfPage(pdf, page, dir.path());
+            EXPECT_GT(inks.dark, 50) << jobs[i].name << " page " << page;
+            if (hasMagenta) EXPECT_GT(inks.magenta, 50) << jobs[i].name << " page " << page;
+            else EXPECT_EQ(inks.magenta, 0) << jobs[i].name << " page " << page;
+        }
     }
 }

@@ -30,8 +30,6 @@ void KeepFreedMemory() {
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
     KeepFreedMemory();
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
-    // The printer system answers on a worker thread while the window is built.
-    AskDefaultPrinterInBackground();
     InstallJapaneseTranslations(&app);
     // The icon's "V" is drawn in a substituted font.
     InstallFontSubstitutions();

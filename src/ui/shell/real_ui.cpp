@@ -11,7 +11,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QPageRanges>
 #include <QStandardPaths>
 
 #include "common/drawing_surface.h"
@@ -69,6 +71,32 @@ void NamePrintJob(QPrinter& printer, const QString& documentName) {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
+void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
+    // The printer first: choosing one resets its paper to that printer's own.
+    if (from.outputFormat() == QPrinter::NativeFormat) to.setPrinterName(from.printerName());
+    to.setOutputFormat(from.outputFormat());
+    to.setOutputFileName(from.outputFileName());
+    to.setDocName(from.docName());
+    to.setCreator(from.creator());
+    to.setPageLayout(from.pageLayout());
+    to.setFullPage(from.fullPage());
+    to.setCopyCount(from.copyCount());
+    to.setCollateCopies(from.collateCopies());
+    to.setColorMode(from.colorMode());
+    to.setDuplex(from.duplex());
+    to.setPageOrder(from.pageOrder());
+    to.setPaperSource(from.paperSource());
+    to.setFontEmbeddingEnabled(from.fontEmbeddingEnabled());
+    to.setPdfVersion(from.pdfVersion());
+    to.setPrintRange(from.printRange());
+    to.setPageRanges(from.pageRanges());
+    // The printer system's own job options from the dialog's properties
+    // (pages per sheet, banners, ...) live in the engine, under its first key.
+    const auto cupsOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(QPrintEngine::PPK_CustomBase);
+    const QVariant options = from.printEngine()->property(cupsOptions);
+    if (options.isValid()) to.printEngine()->setProperty(cupsOptions, options);
+}
+
 RealUi::RealUi() = default;
 
 RealUi::~RealUi() {
@@ -78,22 +106,18 @@ RealUi::~RealUi() {
 
 QPrintDialog* RealUi::printerDialog() const { return dialog_; }
 
-void RealUi::makeDialog(QWidget* parent) {
+void RealUi::preparePrinterDialog() {
+    QWidget* parent = MDIForm1::instance();
+    if (dialog_ && settings_ && dialog_->parentWidget() == parent) return;
+    // Printer support is loaded once, by the question about the default printer.
+    DefaultPageMetrics();
     delete dialog_.data();
-    dialog_ = new QPrintDialog(printer_.get(), parent);
+    settings_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dialog_ = new QPrintDialog(settings_.get(), parent);
     // No selection range; copies and collation go through the printer's own
     // settings. Printing to a file stays offered: it is how a PDF is made.
     dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog_->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-}
-
-void RealUi::preparePrinterDialog() {
-    QWidget* parent = MDIForm1::instance();
-    if (dialog_ && printer_ && dialog_->parentWidget() == parent) return;
-    // Printer support is loaded once, by the question about the default printer.
-    DefaultPageMetrics();
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    makeDialog(parent);
     // Styled and given its window now, so that its first showing costs less.
     dialog_->ensurePolished();
     dialog_->winId();
@@ -101,28 +125,36 @@ void RealUi::preparePrinterDialog() {
 
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
     preparePrinterDialog();
-    NamePrintJob(*printer_, documentName);
-    // The dialog reads the printer's file only when it is made: this job's
-    // own goes into its file box, or a dialog made now reads it.
+    // One dialog serves every job and keeps the printer chosen in it; the
+    // pages and copies start afresh for each job, as in a new dialog.
+    settings_->setCopyCount(1);
+    settings_->setPrintRange(QPrinter::AllPages);
+    settings_->setPageRanges(QPageRanges());
+    NamePrintJob(*settings_, documentName);
+    // The dialog reads its printer's file only when it is made: this job's
+    // own goes into its file box.
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
-        file->setText(printer_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : printer_->outputFileName());
-    else
-        makeDialog(dialog_->parentWidget());
+        file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
     const bool accepted = dialog_->exec() == QDialog::Accepted;
-    // Every job has a printer and dialog of its own, as fresh as if made for
-    // it (a printer that has printed keeps state from that job); the next
-    // pair is made a moment later, after the window has painted again.
-    delete dialog_.data();
-    std::unique_ptr<QPrinter> printer = std::move(printer_);
-    QTimer::singleShot(250, &idle_, [this] { preparePrinterDialog(); });
+    // Qt gives up the dialog's window when it closes; it is made again a
+    // moment later, once the window has painted, rather than at the next job.
+    QTimer::singleShot(250, dialog_.data(), [d = dialog_.data()] {
+        if (!d->isVisible()) d->winId();
+    });
     if (!accepted) return nullptr;
+    // The dialog's printer never prints: a printer that has printed keeps
+    // state from that job (its last pen, in the PDF engine). Each job prints
+    // on a fresh one with the dialog's settings.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    CopyPrintSettings(*settings_, *printer);
     return std::make_unique<PrinterSurface>(std::move(printer));
 }
 
 namespace {
 // Readies the first preview and printer dialog in small steps while the
 // program is idle, once a job is entered: nothing can be shown or printed
-// before, and the start stays as quick as a bare window's.
+// before, and the start stays as quick as a bare window's. The question to
+// the printer system and the preview's page image wait until then too.
 class Preparation : public QObject {
 public:
     Preparation(QMdiArea* area, RealUi* ui) : QObject(area), ui_(ui) {
@@ -130,6 +162,8 @@ public:
             // The start screen is the only window before a job is entered.
             if (step_ || !sub || !sub->widget() || sub->widget()->objectName() == QLatin1String("Form19")) return;
             step_ = 1;
+            // The printer system answers on a worker thread meanwhile.
+            AskDefaultPrinterInBackground();
             next();
         });
     }

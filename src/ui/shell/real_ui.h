@@ -18,9 +18,12 @@ QString ProposedPdfPath(const QString& documentName);
 // printing to a PDF is all there is, so its file is proposed too.
 void NamePrintJob(QPrinter& printer, const QString& documentName);
 
+// Copies what the printer dialog set on from into to, a fresh printer.
+void CopyPrintSettings(const QPrinter& from, QPrinter& to);
+
 // Message boxes, the beep and the printer dialog of the running program.
-// Each print job gets a fresh printer and dialog, made ahead while the
-// program is idle (before the first job, and after each).
+// One dialog, made ahead while the program is idle, serves every print job;
+// each job prints on a fresh printer with the settings chosen in it.
 class RealUi : public UiSeam {
 public:
     RealUi();
@@ -28,18 +31,17 @@ public:
     MsgAnswer message(const MessageRequest& request) override;
     void beep() override;
     std::unique_ptr<DrawingSurface> openPrinter(const QString& documentName) override;
-    // Makes the next job's printer and dialog before they are needed.
+    // Makes the printer dialog before it is needed.
     void preparePrinterDialog();
 
     QPrintDialog* printerDialog() const;
 
 private:
-    void makeDialog(QWidget* parent);
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> settings_;  // the dialog's; never printed on
     QPointer<QPrintDialog> dialog_;
-    QObject idle_;  // what the idle work after a job belongs to
 };
 
-// The sheets' font and the printer dialog readied while idle once a job is
-// entered, so that the first preview and printer dialog do not wait.
+// The printer system asked (on a worker thread), the sheets' font and the
+// printer dialog readied while idle once a job is entered, so that the first
+// preview and printer dialog do not wait.
 void PreparePrinting(QMainWindow* mainWindow, RealUi* ui);
