@@ -20,6 +20,11 @@ QByteArray crlf(std::initializer_list<const char*> lines) {
 
 class JobTest : public ShellTest {
 protected:
+    // The job file written as the job's ticks and books now are.
+    static bool writeDraftedJobFile() {
+        const JobFileDraft draft = DraftJobFile();
+        return draft.why.isEmpty() && WriteTextFile(draft.path, draft.lines).isEmpty();
+    }
     void SetUp() override {
         ShellTest::SetUp();
         RegisterTestForms();
@@ -141,7 +146,7 @@ TEST_F(JobTest, AJobFileRoundTripsByteForByte) {
     EXPECT_TRUE(main->form2()->tick(ItemId::Seppan)->value() == 1);
     start()->Calculate();
     EXPECT_TRUE(visible(main->form2()));
-    ASSERT_TRUE(start()->FileSave());
+    ASSERT_TRUE(writeDraftedJobFile());
     EXPECT_EQ(root->bytes("J"), written);
 }
 
@@ -156,7 +161,7 @@ TEST_F(JobTest, PickingAJobBuildsNoItemWindowUntilTheItemIsChosen) {
     start()->Calculate();
     for (const DesignItem& it : DesignItems()) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
     // The job file is written from the cases alone, byte for byte.
-    ASSERT_TRUE(start()->FileSave());
+    ASSERT_TRUE(writeDraftedJobFile());
     EXPECT_EQ(root->bytes("J"), written);
     for (const DesignItem& it : DesignItems()) EXPECT_FALSE(main->hasItemForm(it.id)) << it.form;
 

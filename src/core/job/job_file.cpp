@@ -91,8 +91,8 @@ QStringList JobFileLines(const JobFileContent& content) {
     return lines;
 }
 
-void JobTicks::setItem(ItemId id, int value) {
-    int& t = lines_[static_cast<size_t>(TickLineIndex(id))];
+void JobTicks::setLine(int line, int value) {
+    int& t = lines_[static_cast<size_t>(line)];
     if (t == value) return;
     t = value;
     if (view_) view_();

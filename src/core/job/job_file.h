@@ -34,12 +34,13 @@ QStringList JobFileLines(const JobFileContent& content);
 
 // The entered job's ticks, in tick-line order: the two hidden entries, then
 // one per item (1: its block is in the job file). They live beside the case
-// books, whether or not the navigator is built; the navigator only shows
-// them. Emptied when a job is entered.
+// books, whether or not the navigator is built; the navigator shows them and
+// sets the one whose box the engineer clicks. Emptied when a job is entered.
 class JobTicks {
 public:
     int item(ItemId id) const { return lines_[static_cast<size_t>(TickLineIndex(id))]; }
-    void setItem(ItemId id, int value);
+    void setItem(ItemId id, int value) { setLine(TickLineIndex(id), value); }
+    void setLine(int line, int value);
     const std::array<int, kTickLines>& lines() const { return lines_; }
     void setLines(const std::array<int, kTickLines>& lines);
 

@@ -56,21 +56,13 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
         order << ctl_.widget(n);
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
-    // The engineer may tick or untick a box by hand: nothing reacts at once,
-    // and the next job-file write stores the tick as the box shows it.
-    for (int line : {0, 1}) {
-        TickBox* box = ctl_.get<TickBox>(line == 0 ? "chk_sn" : "chk_wi");
-        connect(box, &QCheckBox::clicked, this, [box, line] {
-            auto lines = EnteredJobTicks().lines();
-            lines[static_cast<size_t>(line)] = box->value();
-            EnteredJobTicks().setLines(lines);
-        });
-    }
-    for (const DesignItem& it : DesignItems()) {
-        TickBox* box = tick(it.id);
-        const ItemId id = it.id;
-        connect(box, &QCheckBox::clicked, this, [box, id] { EnteredJobTicks().setItem(id, box->value()); });
-    }
+    // Each box shows its line of the job's ticks. The engineer may tick or
+    // untick a box by hand: nothing reacts at once, and the next job-file
+    // write stores the tick as the box shows it.
+    ticks_ = {{ctl_.get<TickBox>("chk_sn"), 0}, {ctl_.get<TickBox>("chk_wi"), 1}};
+    for (const DesignItem& it : DesignItems()) ticks_.push_back({tick(it.id), TickLineIndex(it.id)});
+    for (const auto& [box, line] : ticks_)
+        connect(box, &QCheckBox::clicked, this, [box, line] { EnteredJobTicks().setLine(line, box->value()); });
     showTicks();
     EnteredJobTicks().setView(this, [this] { showTicks(); });
 }
@@ -82,10 +74,7 @@ TickBox* Form2::tick(ItemId id) const { return ctl_.get<TickBox>(Item(id).tickNa
 
 void Form2::showTicks() {
     const auto& lines = EnteredJobTicks().lines();
-    // The snow-load and wind-pressure entries: never shown, kept for the job file.
-    ctl_.get<TickBox>("chk_sn")->setValue(lines[0]);
-    ctl_.get<TickBox>("chk_wi")->setValue(lines[1]);
-    for (const DesignItem& it : DesignItems()) tick(it.id)->setValue(lines[static_cast<size_t>(TickLineIndex(it.id))]);
+    for (const auto& [box, line] : ticks_) box->setValue(lines[static_cast<size_t>(line)]);
 }
 
 void Form2::clearOptions() { options_.clear(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Form2: the strip at the left from which the engineer chooses the member
 // item, with a tick per item that holds a result (the job's ticks, shown
-// here only), and the way back to the start screen. Also owns the item reloads Form2.<ItemWord>.
+// here), and the way back to the start screen. Also owns the item reloads Form2.<ItemWord>.
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "common/design_item.h"
 #include "items/framework/controls.h"
@@ -17,7 +19,7 @@ public:
     ~Form2() override;
 
     PushOption* option(ItemId id) const;
-    // The tick boxes show the job's ticks (EnteredJobTicks) and nothing else.
+    // The tick boxes show the job's ticks (EnteredJobTicks); a click sets one.
     TickBox* tick(ItemId id) const;
     void clearOptions();
     QWidget* control(const QString& name) const { return ctl_.widget(name); }
@@ -31,6 +33,9 @@ private:
 
     MDIForm1* main_;
     ControlSet ctl_;
+    // Every tick box with its line of the job's ticks: the snow-load and
+    // wind-pressure entries (never shown, kept for the job file), then the items.
+    std::vector<std::pair<TickBox*, int>> ticks_;
     // The focus order visits every item option.
     OptionGroup options_{OptionGroup::TabStops::Every};
 };

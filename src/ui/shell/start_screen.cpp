@@ -521,14 +521,3 @@ void Form19::End() {
     if (Ui().message(r) != MsgAnswer::No) main_->requestEnd();
 }
 
-bool Form19::FileSave() {
-    const JobFileDraft job = DraftJobFile();
-    const QString err = job.why.isEmpty() ? WriteTextFile(job.path, job.lines) : job.why;
-    if (!err.isEmpty()) {
-        ShowError(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(State().JobName, err));
-        return false;
-    }
-    NoteFileSeen(job.path);
-    RefreshList();
-    return true;
-}

@@ -27,9 +27,6 @@ public:
 
     void Calculate();  // cmd1 "計　算"
     void End();        // cmd2 "終　了"
-    // Writes the job file as the job's ticks and books now are; false after
-    // a message when it cannot.
-    bool FileSave();
     // Whether a store or delete in the item may write its item file and the
     // job file (see ShellServices::MayWrite).
     bool MayWrite(ItemId id);

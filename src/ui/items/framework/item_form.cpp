@@ -128,10 +128,8 @@ SectionProperties ItemForm::ChosenSection() {
 void ItemForm::clearVerdictOfStoredCase() {
     // The case stays stored: emptying the result label must not take the
     // item file with it, even when no slot shows a caption.
-    const bool was = restoring_;
-    restoring_ = true;
+    QScopedValueRollback<bool> restoring(restoring_, true);
     emptyResults();
-    restoring_ = was;
 }
 
 bool ItemForm::storedCaseRefused(int n, QString* why) const {
@@ -198,17 +196,16 @@ void ItemForm::restoreWindowState(const WindowState& st) {
 }
 
 void ItemForm::restoreInputs(const CaseRecord& inputs, bool hadResult) {
-    restoring_ = true;
+    QScopedValueRollback<bool> restoring(restoring_, true);
     openRecord(inputs);
     if (hadResult) {
         Hensuu();
         Keisan_H1();
         showResults();
     }
-    restoring_ = false;
 }
 
-void ItemForm::commandFailed(const CaseBook::Outcome& out, const WindowState& before) {
+void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& before) {
     if (out.result == CaseBook::Result::Done) {
         Shell()->JobFileWritten();
         return;
@@ -313,7 +310,7 @@ void ItemForm::SaveCase() {
     Hyouji_2();
     const CaseBook::Outcome out = book().store(
         [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [this](int n) { slotOption(n)->setValue(true); });
-    commandFailed(out, before);
+    commandEnded(out, before);
     if (out.result != CaseBook::Result::Done) return;
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
 }
@@ -351,7 +348,7 @@ void ItemForm::DeleteCase() {
     };
     QScopedValueRollback<bool> deleting(deleting_, true);
     const CaseBook::Outcome out = book().remove(itemFile(), steps);
-    commandFailed(out, before);
+    commandEnded(out, before);
 }
 
 void ItemForm::Calculate() {

@@ -237,9 +237,9 @@ private:
     };
     WindowState saveWindowState() const;
     void restoreWindowState(const WindowState& st);
-    // The outcome of a store or delete that failed: its message, and the
-    // window as it was.
-    void commandFailed(const CaseBook::Outcome& out, const WindowState& before);
+    // The end of a store or delete: the job file written, or the failure's
+    // message and the window as it was.
+    void commandEnded(const CaseBook::Outcome& out, const WindowState& before);
     // The inputs a delete cleared, shown again (and recomputed when a
     // verdict showed).
     void restoreInputs(const CaseRecord& inputs, bool hadResult);
