@@ -61,8 +61,11 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
     // write stores the tick as the box shows it.
     ticks_ = {{ctl_.get<TickBox>("chk_sn"), 0}, {ctl_.get<TickBox>("chk_wi"), 1}};
     for (const DesignItem& it : DesignItems()) ticks_.push_back({tick(it.id), TickLineIndex(it.id)});
-    for (const auto& [box, line] : ticks_)
+    for (const auto& t : ticks_) {
+        TickBox* box = t.first;
+        const int line = t.second;
         connect(box, &QCheckBox::clicked, this, [box, line] { EnteredJobTicks().setLine(line, box->value()); });
+    }
     showTicks();
     EnteredJobTicks().setView(this, [this] { showTicks(); });
 }
