@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     std::printf("\nmedian (25th–75th percentile) of %d interleaved rounds, each sample a fresh process;\n"
                 "start times from fork to the window's first paint and to the process really idle\n"
                 "(event loop blocked, no thread busy for 250 ms); sessions idle %d ms on the start screen\n"
-                "and 400 ms on each item's window before its print-all;\n"
+                "and 400 ms on an item's window before its first \"表示\" and printer dialog and before each print-all;\n"
                 "the first printer dialog and the first \"表示\" come first in every other session;\n"
                 "load: median 1-minute load average when the samples started\n\n",
                 rounds, 600);

@@ -48,7 +48,7 @@ using probe::out;
 
 const QString kJob = QStringLiteral("全項目");
 constexpr int kIdleAfterStartMs = 600;  // the engineer looks at the start screen
-constexpr int kLookAtItemMs = 400;      // and at an item's window before printing it
+constexpr int kLookAtItemMs = 400;      // and at an item's window before a command
 
 // One valid case of each item as the item registers it, in the windows'
 // order; the second text is the member's name and is numbered per slot.
@@ -338,6 +338,8 @@ struct Session {
         out("open_peak_kib", probe::peakKiB());
         ItemForm* purlin = choose(*main, ItemId::Moya);
         paintAfter(monoNs(), 50);
+        // Nobody clicks a command the moment its window appears.
+        pause(kLookAtItemMs);
         if (dialogFirst) {
             firstDialog(purlin);
             showPreviews(purlin);

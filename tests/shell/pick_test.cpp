@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "shell/program_icon.h"
+#include "shell/real_ui.h"
 #include "shell/translations.h"
 #include "shell/version_box.h"
 #include "shell_fixture.h"
@@ -71,6 +72,26 @@ TEST_F(PickTest, ClickOnTheHighlightedJobIsAPick) {
     clickRow(list(), 0);  // and again
     EXPECT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(start()->txt_Kenmei()->text(), QStringLiteral("A"));
+}
+
+// Printing is readied while the program is idle once a job is entered; a
+// pick, which builds the navigator hidden, leaves it for later, so that the
+// engineer can pick one job after another without waiting for it.
+TEST_F(PickTest, PrintingIsReadiedWhenAJobIsEnteredNotWhenItIsPicked) {
+    RealUi printing;
+    PreparePrinting(main.get(), &printing);
+    start()->opt2()->setValue(true);
+    clickRow(list(), 0);
+    clickRow(list(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(printing.printerDialog(), nullptr);
+    ASSERT_TRUE(ui.shown.empty());
+
+    QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
+    ASSERT_TRUE(visible(main->form2()));
+    for (int waited = 0; !printing.printerDialog() && waited < 10000; waited += 20) QTest::qWait(20);
+    EXPECT_NE(printing.printerDialog(), nullptr);
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(PickTest, RecalculationWithNothingPickedReadsNoJob) {

@@ -14,6 +14,7 @@
 #include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QPageRanges>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "common/drawing_surface.h"
@@ -161,10 +162,16 @@ public:
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             // The start screen is the only window before a job is entered.
             if (step_ || !sub || !sub->widget() || sub->widget()->objectName() == QLatin1String("Form19")) return;
-            step_ = 1;
-            // The printer system answers on a worker thread meanwhile.
-            AskDefaultPrinterInBackground();
-            next();
+            // A pick builds the navigator and hides it again at once: only a
+            // window still showing once the click is handled means a job was
+            // entered, and a pick answers without the window's own steps.
+            QTimer::singleShot(0, this, [this, shown = QPointer<QMdiSubWindow>(sub)] {
+                if (step_ || !shown || !shown->isVisible()) return;
+                step_ = 1;
+                // The printer system answers on a worker thread meanwhile.
+                AskDefaultPrinterInBackground();
+                next();
+            });
         });
     }
 
