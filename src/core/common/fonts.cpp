@@ -1,12 +1,23 @@
 #include "common/fonts.h"
 
 #include <QStringList>
+#include <future>
+#include <mutex>
 
 #ifdef VARDENEL_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
 namespace {
+
+struct FontSetUp {
+    std::mutex mutex;
+    std::future<void> reading;  // waited for at exit too
+};
+FontSetUp& fontSetUp() {
+    static FontSetUp s;
+    return s;
+}
 
 // The IPA Gothic faces hint their half-width Latin letters so that, at the
 // forms' 12 pixels, the three stems of "m" run into one grey block (their
@@ -37,7 +48,21 @@ void AutoHintGothicFaces() {
 
 }  // namespace
 
+void BeginFontSetUp() {
+#ifdef VARDENEL_FONTCONFIG
+    FontSetUp& s = fontSetUp();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.reading.valid()) s.reading = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
+
 void InstallFontSubstitutions() {
+    {
+        // Asked meanwhile, fontconfig would read its configuration a second time.
+        FontSetUp& s = fontSetUp();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.reading.valid()) s.reading.wait();
+    }
     QFont::insertSubstitutions(QString::fromUtf8(kMincho), QStringList() << "IPAMincho");
     QFont::insertSubstitutions(QString::fromUtf8(kGothic), QStringList() << "IPAGothic");
     QFont::insertSubstitutions(QString::fromUtf8(kPGothic), QStringList() << "IPAPGothic");
