@@ -94,6 +94,18 @@ TEST_F(PickTest, PrintingIsReadiedWhenAJobIsEnteredNotWhenItIsPicked) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// A new job, entered without a pick, readies printing too.
+TEST_F(PickTest, PrintingIsReadiedWhenANewJobIsEntered) {
+    RealUi printing;
+    PreparePrinting(main.get(), &printing);
+    QTest::keyClicks(start()->txt_Kenmei(), "D");
+    QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
+    ASSERT_TRUE(visible(main->form2()));
+    for (int waited = 0; !printing.printerDialog() && waited < 10000; waited += 20) QTest::qWait(20);
+    EXPECT_NE(printing.printerDialog(), nullptr);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(PickTest, RecalculationWithNothingPickedReadsNoJob) {
     start()->opt2()->setValue(true);
     start()->Calculate();
