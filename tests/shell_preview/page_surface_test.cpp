@@ -115,6 +115,33 @@ TEST(PageSurface, PrintableAreaIsStretchedOverThePaper) {
     EXPECT_EQ(img.pixel(400, 933), qRgb(255, 255, 255));
 }
 
+// What the preview shows of a page, whole or any part of it, is the page
+// itself, pixel for pixel.
+TEST(PageSurface, TheWindowShowsExactlyThePage) {
+    PageSurface page(A4PageMetrics());
+    printHeading(page);
+    for (double size : {9.0, 11.0, 14.0}) {
+        page.SetFontSize(size);
+        page.SetForeColor(size == 11 ? kColorNg : kColorOk);
+        page.SetCurrentX(1234.5);
+        page.PrintText(u("σb/fb＋σc/fc＝0.186 ＜ 1 ∴O.K"));
+    }
+    page.SetForeColor(kColorOk);
+    for (int width : {1, 2, 3}) {
+        page.SetDrawWidth(width);
+        page.Line(700, 4000 + 300 * width, 11000, 4000 + 300 * width);
+    }
+    page.SetDrawWidth(1);
+    page.Line(6000, 900, 6100, 16000);
+    const QImage whole = page.image();
+    ASSERT_GT(inkIn(whole, whole.rect()).count, 500);
+    for (const QRect& part : {whole.rect(), QRect(0, 0, 794, 430), QRect(37, 61, 300, 211), QRect(100, 70, 5, 600),
+                              QRect(390, 60, 404, 1063)}) {
+        const QImage shown = page.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == whole.copy(part)) << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
+}
+
 // Text drawn after other sizes, colours and lines looks exactly as on a page
 // that drew nothing before it.
 TEST(PageSurface, ATextLooksTheSameWhateverWasDrawnBeforeIt) {
