@@ -133,6 +133,9 @@ TEST(PageSurface, TheWindowShowsExactlyThePage) {
     }
     page.SetDrawWidth(1);
     page.Line(6000, 900, 6100, 16000);
+    page.Line(300.5, 1000, 300.5, 9000);
+    page.SetDrawWidth(2);
+    page.Line(8000, 3700, 9500, 4100);
     const QImage whole = page.image();
     ASSERT_GT(inkIn(whole, whole.rect()).count, 500);
     for (const QRect& part : {whole.rect(), QRect(0, 0, 794, 430), QRect(37, 61, 300, 211), QRect(100, 70, 5, 600),
@@ -190,9 +193,10 @@ TEST(PageSurface, ANewPageIsWhiteAfterAnotherClosed) {
     EXPECT_EQ(inkIn(other.image(), other.image().rect()).count, 0);
 }
 
-// The page readied beside the window's thread has the default paper's size
-// and is white, whether the first preview finds it ready or not.
-TEST(PageSurface, ThePageReadiedInTheBackgroundIsWhite) {
+// A page of the paper the printer system answered with, asked beside the
+// window's thread, has that paper's size and starts white, the first and
+// every later one.
+TEST(PageSurface, APageOfTheDefaultPaperIsWhite) {
     AskDefaultPrinterInBackground();
     const PageMetrics m = DefaultPageMetrics();
     for (int i = 0; i < 2; ++i) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -45,14 +46,10 @@ QImage whitePage(const QSize& size) {
 
 QSize pageImageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
 
-// What runs beside the window's thread: the question to the printer system,
-// then a white page image for the next preview (a paper-sized image costs
-// page faults to touch). A closed preview leaves its page here too.
+// What runs beside the window's thread: the question to the printer system.
 // Members go in reverse order at exit: the worker is waited for first.
 struct Background {
     std::mutex mutex;
-    QImage spare;
-    bool spareWhite = false;  // nothing drawn on it since it was filled
     std::shared_future<PageMetrics> metrics;
     std::future<void> worker;
 };
@@ -60,6 +57,16 @@ Background& background() {
     static Background b;
     return b;
 }
+
+// A page at the preview's resolution, for the font metrics the page draws with.
+const QImage& metricsDevice() {
+    static const QImage device = whitePage({1, 1});
+    return device;
+}
+
+// The most rows drawn at once: a part of the page is drawn in bands, so that
+// no paper-sized image is ever held.
+constexpr int kBandRows = 256;
 }  // namespace
 
 PageMetrics DefaultPageMetrics() {
@@ -87,16 +94,7 @@ void AskDefaultPrinterInBackground() {
     if (b.metrics.valid()) return;
     auto answer = std::make_shared<std::promise<PageMetrics>>();
     b.metrics = answer->get_future().share();
-    b.worker = std::async(std::launch::async, [answer, &b] {
-        const PageMetrics m = askDefaultPrinter();
-        answer->set_value(m);
-        QImage page = whitePage(pageImageSize(m));
-        std::lock_guard<std::mutex> lock(b.mutex);
-        if (b.spare.isNull()) {
-            b.spare = std::move(page);
-            b.spareWhite = true;
-        }
-    });
+    b.worker = std::async(std::launch::async, [answer] { answer->set_value(askDefaultPrinter()); });
 }
 
 void PreparePageFont(double points) {
@@ -111,31 +109,15 @@ void PreparePageFont(double points) {
 
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
     setObjectName(QStringLiteral("Picture2"));
-    const QSize size = pageImageSize(metrics);
-    {
-        Background& b = background();
-        std::lock_guard<std::mutex> lock(b.mutex);
-        if (b.spare.size() == size) {
-            image_ = std::move(b.spare);
-            b.spare = QImage();
-            if (!b.spareWhite) image_.fill(Qt::white);
-        }
-    }
-    if (image_.isNull()) image_ = whitePage(size);
-    blank_ = true;
     if (metrics.printableWidth > 0) sx_ = Pixels(metrics.paperWidth / metrics.printableWidth);
     if (metrics.printableHeight > 0) sy_ = Pixels(metrics.paperHeight / metrics.printableHeight);
-    setFixedSize(size);
+    setFixedSize(pageImageSize(metrics));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PageSurface::~PageSurface() {
     // A closed preview leaves nothing to draw on: OutputSurface must not dangle.
     if (State().Surface == static_cast<DrawingSurface*>(this)) SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
-    Background& b = background();
-    std::lock_guard<std::mutex> lock(b.mutex);
-    b.spare = std::move(image_);
-    b.spareWhite = blank_;
 }
 
 QPointF PageSurface::toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
@@ -143,20 +125,20 @@ QPointF PageSurface::toPixels(double x, double y) const { return {x * sx_, y * s
 void PageSurface::Print(const std::vector<PrintItem>& items) {
     const QString text = PrintStatementText(items);
     if (!text.isEmpty()) {
-        QPainter p(&image_);
-        p.setRenderHint(QPainter::TextAntialiasing);
         const double points = fontSize_ > 0 ? fontSize_ : 11;
         auto font = fonts_.find(points);
         if (font == fonts_.end()) {
             QFont f = NamedFont(QString::fromUtf8(kMincho), points);
-            font = fonts_.emplace(points, CachedFont{f, QFontMetricsF(f, &image_).ascent()}).first;
+            const QFontMetricsF fm(f, &metricsDevice());
+            font = fonts_.emplace(points, CachedFont{f, fm.ascent(), fm.descent()}).first;
         }
-        p.setFont(font->second.font);
-        p.setPen(PaletteColor(color_));
         const QPointF at = toPixels(x_, y_);
         // CurrentY is the top of the text line.
-        p.drawText(QPointF(at.x(), at.y() + font->second.ascent), text);
-        blank_ = false;
+        const QPointF baseline(at.x(), at.y() + font->second.ascent);
+        // A glyph may reach beyond the face's ascent and descent: a line's height more either way.
+        const double reach = font->second.ascent + font->second.descent;
+        marks_.push_back({Mark::Kind::Text, baseline, {}, points, color_, 1, text,
+                          baseline.y() - font->second.ascent - reach, baseline.y() + font->second.descent + reach});
         update();
     }
     x_ = 0;
@@ -164,25 +146,69 @@ void PageSurface::Print(const std::vector<PrintItem>& items) {
 }
 
 void PageSurface::Line(double x1, double y1, double x2, double y2) {
-    QPainter p(&image_);
-    QPen pen(Qt::black);
-    pen.setWidth(std::max(1, width_));
-    p.setPen(pen);
-    p.drawLine(toPixels(x1, y1), toPixels(x2, y2));
-    blank_ = false;
+    const QPointF from = toPixels(x1, y1), to = toPixels(x2, y2);
+    const int width = std::max(1, width_);
+    marks_.push_back({Mark::Kind::Line, from, to, 0, 0, width, QString(),
+                      std::min(from.y(), to.y()) - width - 1, std::max(from.y(), to.y()) + width + 1});
     update();
 }
 
 void PageSurface::Clear() {
-    // A page just made is white already.
-    if (!blank_) image_.fill(Qt::white);
-    blank_ = true;
+    marks_.clear();
     x_ = 0;
     y_ = 0;
     update();
 }
 
-void PageSurface::paintEvent(QPaintEvent*) {
+void PageSurface::draw(QImage& band, const QRect& area) const {
+    QPainter p(&band);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(-area.topLeft());
+    for (const Mark& m : marks_) {
+        if (m.bottom < area.top() || m.top > area.bottom() + 1) continue;
+        if (m.kind == Mark::Kind::Text) {
+            p.setFont(fonts_.at(m.points).font);
+            p.setPen(PaletteColor(m.color));
+            p.drawText(m.from, m.text);
+        } else {
+            QPen pen(Qt::black);
+            pen.setWidth(m.width);
+            if (m.from.x() == m.to.x() || m.from.y() == m.to.y()) {
+                p.setPen(pen);
+                p.drawLine(m.from, m.to);
+                continue;
+            }
+            // A sloping line cut at the band's edge would be stepped from
+            // where it is cut, a pixel off here and there: it is drawn whole,
+            // as on the whole page, and laid on the band.
+            const int reach = m.width + 1;
+            const QRect box(QPoint(int(std::floor(std::min(m.from.x(), m.to.x()))) - reach, int(std::floor(m.top)) - 1),
+                            QPoint(int(std::ceil(std::max(m.from.x(), m.to.x()))) + reach, int(std::ceil(m.bottom)) + 1));
+            QImage whole(box.size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            QPainter q(&whole);
+            q.translate(-box.topLeft());
+            q.setPen(pen);
+            q.drawLine(m.from, m.to);
+            q.end();
+            p.drawImage(box.topLeft(), whole);
+        }
+    }
+}
+
+QImage PageSurface::image() const {
+    QImage page = whitePage(size());
+    draw(page, page.rect());
+    return page;
+}
+
+void PageSurface::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    const QRect shown = e->rect().intersected(rect());
+    for (int top = shown.top(); top <= shown.bottom(); top += kBandRows) {
+        const QRect area(shown.left(), top, shown.width(), std::min(kBandRows, shown.bottom() + 1 - top));
+        QImage band = whitePage(area.size());
+        draw(band, area);
+        p.drawImage(area.topLeft(), band);
+    }
 }

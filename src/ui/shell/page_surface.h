@@ -1,12 +1,14 @@
 #pragma once
-// The preview page picture: a white, paper-sized image that the sheets draw
+// The preview page picture: a white, paper-sized page that the sheets draw
 // on in twips from the top-left of the printer's printable area, stretched
-// over the whole paper so that a position lands where it lands on paper.
+// over the whole paper so that a position lands where it lands on paper. It
+// keeps what was drawn and draws the part the window shows when it shows it.
 #include <QFont>
 #include <QImage>
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 #include "common/drawing_surface.h"
 #include "common/twips.h"
@@ -25,9 +27,8 @@ PageMetrics A4PageMetrics();
 // installed. Asked once per run and kept; waits for the question when
 // AskDefaultPrinterInBackground started it.
 PageMetrics DefaultPageMetrics();
-// Starts asking the printer system on a worker thread, which then makes a
-// white page image of the default paper for the first preview: the window's
-// thread waits for neither unless it needs the answer.
+// Starts asking the printer system on a worker thread: the window's thread
+// waits for it only when it needs the answer.
 void AskDefaultPrinterInBackground();
 // Whether DefaultPageMetrics would answer without waiting.
 bool DefaultPrinterKnown();
@@ -54,7 +55,8 @@ public:
     // Erases the page and returns to (0, 0); font size, pen width and colour stay.
     void Clear();
 
-    const QImage& image() const { return image_; }
+    // The whole page as the window shows it.
+    QImage image() const;
     const PageMetrics& metrics() const { return metrics_; }
 
 protected:
@@ -62,18 +64,29 @@ protected:
 
 private:
     QPointF toPixels(double x, double y) const;
+    // Draws what falls in area (page pixels) on band, whose top-left is area's.
+    void draw(QImage& band, const QRect& area) const;
     struct CachedFont {
         QFont font;
-        double ascent;  // in image pixels
+        double ascent, descent;  // in page pixels
+    };
+    // A text or a line as drawn, in page pixels, with the rows it can touch.
+    struct Mark {
+        enum class Kind { Text, Line } kind;
+        QPointF from, to;  // a text's baseline start; a line's ends
+        double points;     // a text's size
+        int color;         // a text's palette index
+        int width;         // a line's pen
+        QString text;
+        double top, bottom;
     };
 
     PageMetrics metrics_;
-    QImage image_;
     double sx_ = Pixels(1.0), sy_ = Pixels(1.0);  // pixels per twip of the printable area
     double x_ = 0, y_ = 0;
     double fontSize_ = 11;
     int color_ = 0;
     int width_ = 1;
-    bool blank_ = true;  // nothing drawn since the last fill
+    std::vector<Mark> marks_;
     std::map<double, CachedFont> fonts_;
 };
