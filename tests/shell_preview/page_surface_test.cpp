@@ -136,6 +136,8 @@ TEST(PageSurface, TheWindowShowsExactlyThePage) {
     page.Line(300.5, 1000, 300.5, 9000);
     page.SetDrawWidth(2);
     page.Line(8000, 3700, 9500, 4100);
+    page.Line(11000, 15000, 13000, 17500);  // off the page
+    page.Line(20, 12000, 900, 11000);       // at its edge
     const QImage whole = page.image();
     ASSERT_GT(inkIn(whole, whole.rect()).count, 500);
     for (const QRect& part : {whole.rect(), QRect(0, 0, 794, 430), QRect(37, 61, 300, 211), QRect(100, 70, 5, 600),

@@ -173,17 +173,25 @@ void PageSurface::draw(QImage& band, const QRect& area) const {
         } else {
             QPen pen(Qt::black);
             pen.setWidth(m.width);
-            if (m.from.x() == m.to.x() || m.from.y() == m.to.y()) {
+            const bool finite = std::isfinite(m.from.x()) && std::isfinite(m.from.y()) && std::isfinite(m.to.x()) &&
+                                std::isfinite(m.to.y());
+            if (m.from.x() == m.to.x() || m.from.y() == m.to.y() || !finite) {
                 p.setPen(pen);
                 p.drawLine(m.from, m.to);
                 continue;
             }
             // A sloping line cut at the band's edge would be stepped from
             // where it is cut, a pixel off here and there: it is drawn whole,
-            // as on the whole page, and laid on the band.
-            const int reach = m.width + 1;
-            const QRect box(QPoint(int(std::floor(std::min(m.from.x(), m.to.x()))) - reach, int(std::floor(m.top)) - 1),
-                            QPoint(int(std::ceil(std::max(m.from.x(), m.to.x()))) + reach, int(std::ceil(m.bottom)) + 1));
+            // as on the whole page, and laid on the band. One that leaves
+            // the page is cut where the page ends, as on the whole page.
+            const QRect pageRect = rect();
+            QRect box = pageRect;
+            if (pageRect.contains(m.from.toPoint()) && pageRect.contains(m.to.toPoint())) {
+                const int reach = m.width + 1;
+                box = QRect(QPoint(int(std::floor(std::min(m.from.x(), m.to.x()))) - reach, int(std::floor(m.top)) - 1),
+                            QPoint(int(std::ceil(std::max(m.from.x(), m.to.x()))) + reach, int(std::ceil(m.bottom)) + 1))
+                          .intersected(pageRect);
+            }
             QImage whole(box.size(), QImage::Format_ARGB32_Premultiplied);
             whole.fill(Qt::transparent);
             QPainter q(&whole);
