@@ -154,8 +154,8 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
 namespace {
 // Readies the first preview and printer dialog in small steps while the
 // program is idle, once a job is entered: nothing can be shown or printed
-// before, and the start stays as quick as a bare window's. The question to
-// the printer system and the preview's page image wait until then too.
+// before, and the start and a pick stay quick. The question to the printer
+// system waits until then too.
 class Preparation : public QObject {
 public:
     Preparation(QMdiArea* area, RealUi* ui) : QObject(area), ui_(ui) {
