@@ -19,6 +19,12 @@ void clickRow(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Whether the printer dialog gets made ahead while the program idles.
+bool dialogReadied(const RealUi& printing) {
+    for (int waited = 0; !printing.printerDialog() && waited < 10000; waited += 20) QTest::qWait(20);
+    return printing.printerDialog() != nullptr;
+}
+
 // The list getting the focus as it does after a message box or by Tab.
 void focusIn(QListWidget* list) {
     QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
@@ -89,8 +95,7 @@ TEST_F(PickTest, PrintingIsReadiedWhenAJobIsEnteredNotWhenItIsPicked) {
 
     QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
     ASSERT_TRUE(visible(main->form2()));
-    for (int waited = 0; !printing.printerDialog() && waited < 10000; waited += 20) QTest::qWait(20);
-    EXPECT_NE(printing.printerDialog(), nullptr);
+    EXPECT_TRUE(dialogReadied(printing));
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -101,8 +106,7 @@ TEST_F(PickTest, PrintingIsReadiedWhenANewJobIsEntered) {
     QTest::keyClicks(start()->txt_Kenmei(), "D");
     QTest::mouseClick(static_cast<QWidget*>(start()->control("cmd1")), Qt::LeftButton);
     ASSERT_TRUE(visible(main->form2()));
-    for (int waited = 0; !printing.printerDialog() && waited < 10000; waited += 20) QTest::qWait(20);
-    EXPECT_NE(printing.printerDialog(), nullptr);
+    EXPECT_TRUE(dialogReadied(printing));
     EXPECT_TRUE(ui.shown.empty());
 }
 

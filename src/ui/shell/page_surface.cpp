@@ -98,9 +98,7 @@ void AskDefaultPrinterInBackground() {
 }
 
 void PreparePageFont(double points) {
-    QImage scratch(64, 32, QImage::Format_RGB32);
-    scratch.setDotsPerMeterX(kPixelsPerMetre);
-    scratch.setDotsPerMeterY(kPixelsPerMetre);
+    QImage scratch = whitePage({64, 32});
     QPainter p(&scratch);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(NamedFont(QString::fromUtf8(kMincho), points));

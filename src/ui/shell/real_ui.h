@@ -6,7 +6,6 @@
 
 #include "common/ui_seam.h"
 
-class QWidget;
 class QMainWindow;
 class QPrinter;
 class QPrintDialog;
