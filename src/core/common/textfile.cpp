@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <map>
 #include <optional>
 
@@ -194,11 +193,15 @@ bool removeJournal(const QString& journal) {
 
 // Whether name is one a write of this program gives a file beside target.
 bool isSideName(const QString& name, const QString& target, const char* ending) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{8}$"));
     const QString head = target + QLatin1Char('.');
     const QString tail = QLatin1Char('.') + QLatin1String(ending);
     if (!name.startsWith(head) || !name.endsWith(tail) || name.size() != head.size() + 8 + tail.size()) return false;
-    return hex.match(name.mid(head.size(), 8)).hasMatch();
+    for (qsizetype i = head.size(); i < head.size() + 8; ++i) {
+        const QChar c = name[i];
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -241,8 +241,11 @@ bool Form19::resolveCutSave(const QString& job, bool quiet) {
 
 void Form19::resolveCutSaves() {
     const QString ending = QStringLiteral(".commit");
-    const QStringList journals = QDir(State().ProgramFolder).entryList({QStringLiteral("*.commit")}, QDir::Files);
-    for (const QString& name : journals) {
+    // Filtered here, not by a name pattern: a pattern costs a regular
+    // expression compiled at every start.
+    const QStringList files = QDir(State().ProgramFolder).entryList(QDir::Files);
+    for (const QString& name : files) {
+        if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
         const QString job = name.chopped(ending.size());
         if (!IsValidJobName(job) || lock_.holds(JobFilePathFor(job))) continue;
         // A job another window has open is its own to resolve.

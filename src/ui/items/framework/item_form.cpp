@@ -5,7 +5,6 @@
 #include <optional>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include "common/fonts.h"
@@ -571,18 +570,39 @@ void ItemForm::wire(std::span<const EditRule> rules) {
     }
 }
 
+namespace {
+bool AsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// "Text3..7" names the controls Text3 to Text7, or downwards when the first
+// number is the larger.
+bool NameRange(const QString& name, QString* stem, int* from, int* to) {
+    qsizetype i = name.size();
+    while (i > 0 && AsciiDigit(name[i - 1])) --i;
+    const qsizetype last = i;
+    if (last == name.size() || last < 2 || name[last - 1] != QLatin1Char('.') || name[last - 2] != QLatin1Char('.'))
+        return false;
+    i = last - 2;
+    while (i > 0 && AsciiDigit(name[i - 1])) --i;
+    if (i == last - 2 || i == 0) return false;
+    *stem = name.left(i);
+    *from = name.mid(i, last - 2 - i).toInt();
+    *to = name.mid(last).toInt();
+    return true;
+}
+}  // namespace
+
 void ItemForm::orderTabs(std::span<const char* const> names) {
-    static const QRegularExpression range(QStringLiteral("^(.*\\D)(\\d+)\\.\\.(\\d+)$"));
     std::vector<QWidget*> order;
     for (const char* n : names) {
         const QString name = QString::fromUtf8(n);
-        const QRegularExpressionMatch m = range.match(name);
-        if (!m.hasMatch()) {
+        QString stem;
+        int from = 0, to = 0;
+        if (!NameRange(name, &stem, &from, &to)) {
             order.push_back(ctl_.widget(name));
             continue;
         }
-        const int from = m.captured(2).toInt(), to = m.captured(3).toInt(), step = from <= to ? 1 : -1;
-        for (int i = from; i != to + step; i += step) order.push_back(ctl_.widget(m.captured(1) + QString::number(i)));
+        const int step = from <= to ? 1 : -1;
+        for (int i = from; i != to + step; i += step) order.push_back(ctl_.widget(stem + QString::number(i)));
     }
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
