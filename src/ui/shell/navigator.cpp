@@ -45,7 +45,7 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
         {"Line1", CtlKind::VLine, 1785, 0, 30, 7320},
     });
     auto* note = ctl_.get<QLabel>("Label1");
-    note->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+    SetTextColour(note, QColor(0, 0, 128));
     connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { BackToStart(); });
 
     // Focus order: hidden entries, the items (secondary beams after stairs), ticks, the button.

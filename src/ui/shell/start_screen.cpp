@@ -79,11 +79,11 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     });
     ctl_.get<QFrame>("Shape1")->setLineWidth(2);
     auto* title = ctl_.get<QLabel>("Label1");
-    title->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
+    SetTextColour(title, QColor(0, 128, 0));
     title->setAlignment(Qt::AlignCenter);
     for (const char* hint : {"lbl1", "lbl2", "lbl3"}) {
         auto* l = ctl_.get<QLabel>(hint);
-        l->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+        SetTextColour(l, QColor(0, 0, 128));
         l->hide();
     }
     auto* jobs = new JobList(this);

@@ -41,6 +41,16 @@ QString Describe(const QWidget* w, const QWidget* form) {
     if (w->inputMethodHints() != Qt::ImhNone)
         out << QStringLiteral("ime=%1").arg(static_cast<int>(w->inputMethodHints()));
     if (!w->styleSheet().isEmpty()) out << QStringLiteral("style=") + Quoted(w->styleSheet());
+    // The flat controls' looks, drawn without style sheets.
+    if (RuleKindOf(w) == RuleKind::Solid) out << QStringLiteral("rule=solid");
+    if (RuleKindOf(w) == RuleKind::Dotted) out << QStringLiteral("rule=dotted");
+    if (auto* b = dynamic_cast<const ColourButton*>(w); b && b->coloured())
+        out << QStringLiteral("colours=%1/%2")
+                   .arg(b->back().name(), b->greying() == ColourButton::Greying::Grey ? QStringLiteral("grey-when-off")
+                                                                                     : QStringLiteral("plain-when-off"));
+    if (qobject_cast<const QLabel*>(w) && w->palette().isBrushSet(QPalette::Active, QPalette::WindowText) &&
+        !dynamic_cast<const CaptionLabel*>(w))
+        out << QStringLiteral("text-colour=%1").arg(w->palette().color(QPalette::WindowText).name());
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         out << QStringLiteral("align=%1").arg(static_cast<int>(l->alignment())) << Quoted(l->text());
         if (l->wordWrap()) out << QStringLiteral("wrap");

@@ -189,6 +189,88 @@ void CaptionLabel::updateTip() {
     setToolTip(shownCaption() == text() ? QString() : text());
 }
 
+namespace {
+
+class SolidRule : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+class DottedRule : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // Drawn as a style rule draws its dotted one-pixel edge: smoothed,
+        // along the box's very top, so the dots come out grey.
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::FlatCap));
+        p.drawLine(QLineF(0, 0, width() - 1, 0));
+    }
+};
+
+}  // namespace
+
+QFrame* MakeSolidRule(QWidget* parent) { return new SolidRule(parent); }
+QFrame* MakeDottedRule(QWidget* parent) { return new DottedRule(parent); }
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+RuleKind RuleKindOf(const QWidget* w) {
+    if (dynamic_cast<const SolidRule*>(w)) return RuleKind::Solid;
+    if (dynamic_cast<const DottedRule*>(w)) return RuleKind::Dotted;
+    return RuleKind::None;
+}
+
+void ColourButton::setColours(const QColor& back, Greying greying) {
+    back_ = back;
+    greying_ = greying;
+    update();
+}
+
+QRect ColourButton::captionRoom() const {
+    if (coloured()) return rect().adjusted(1, 1, -1, -1);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+}
+
+void ColourButton::paintEvent(QPaintEvent* event) {
+    if (!coloured()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_);
+    const QColor frame(128, 128, 128);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), frame);
+    QPalette pal = palette();
+    if (!isEnabled() && greying_ == Greying::Grey) pal.setColor(QPalette::ButtonText, frame);
+    style()->drawItemText(&p, captionRoom(), Qt::AlignCenter | Qt::TextShowMnemonic, pal, isEnabled(), text(),
+                          QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = captionRoom();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
 void CaptionLabel::paintEvent(QPaintEvent* event) {
     if (!elided_) {
         QLabel::paintEvent(event);

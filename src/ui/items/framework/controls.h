@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,40 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The flat controls of the forms, drawn by hand as style rules would draw
+// them: a style sheet gives each control its own parsed rules and style
+// (some 10 KB each, with about 150 such controls over the nine forms).
+// A rule filled black; a dotted rule along the top of its box.
+QFrame* MakeSolidRule(QWidget* parent);
+QFrame* MakeDottedRule(QWidget* parent);
+// A caption drawn in one colour, greyed or not.
+void SetTextColour(QWidget* w, const QColor& colour);
+
+// A button of one colour in a one-pixel grey frame, its caption centred in
+// the frame. Until it is given its colours it is drawn as any button.
+class ColourButton : public QPushButton {
+public:
+    enum class Greying { Grey, AsOthers };  // a disabled caption in grey, or as other buttons'
+    explicit ColourButton(QWidget* parent) : QPushButton(parent) {}
+    void setColours(const QColor& back, Greying greying);
+    bool coloured() const { return back_.isValid(); }
+    QColor back() const { return back_; }
+    Greying greying() const { return greying_; }
+    // Where the caption goes: inside the frame once coloured.
+    QRect captionRoom() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor back_;
+    Greying greying_ = Greying::Grey;
+};
+
+// Whether a frame is one of the flat rules, and which.
+enum class RuleKind { None, Solid, Dotted };
+RuleKind RuleKindOf(const QWidget* w);
 
 // Label whose Change runs only when the caption actually changes.
 class CaptionLabel : public QLabel {

@@ -28,6 +28,15 @@ QString Inked(const QString& text, Qt::Alignment align) {
     return text.left(n);
 }
 
+// The room a button's caption has: inside a coloured button's frame, or
+// where its style puts the caption.
+QRect ButtonRoom(const QAbstractButton* b, QStyle::SubElement inside) {
+    if (auto* coloured = dynamic_cast<const ColourButton*>(b)) return coloured->captionRoom();
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    return b->style()->subElementRect(inside, &opt, b);
+}
+
 int WidestLine(const QFontMetrics& fm, const QString& text, Qt::Alignment align) {
     int widest = 0;
     for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(Inked(line, align)));
@@ -56,7 +65,8 @@ int CaptionOverflow(const QWidget* w) {
         QStyle::SubElement inside = QStyle::SE_PushButtonContents;
         if (qobject_cast<const QRadioButton*>(b)) inside = QStyle::SE_RadioButtonContents;
         if (qobject_cast<const QCheckBox*>(b)) inside = QStyle::SE_CheckBoxContents;
-        const QRect room = b->style()->subElementRect(inside, &opt, b);
+        auto* coloured = dynamic_cast<const ColourButton*>(b);
+        const QRect room = coloured ? coloured->captionRoom() : b->style()->subElementRect(inside, &opt, b);
         const QFontMetrics fm(b->font());
         const int lines = static_cast<int>(b->text().count('\n')) + 1;
         return std::max({0, WidestLine(fm, b->text(), Qt::AlignLeft) - room.width(),
@@ -72,9 +82,7 @@ namespace {
 void WrapButtonCaption(QPushButton* b) {
     const QString caption = QString(b->text()).remove('\n');
     const QFontMetrics fm(b->font());
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    const int room = ButtonRoom(b, QStyle::SE_PushButtonContents).width();
     QString wrapped, line;
     for (QChar c : caption) {
         if (!line.isEmpty() && fm.horizontalAdvance(line + c) > room) {
@@ -143,13 +151,6 @@ W* Captioned(W* w, const QString& caption) {
     return w;
 }
 
-QFrame* Frame(QWidget* parent, QFrame::Shape shape, const char* style) {
-    auto* f = new QFrame(parent);
-    f->setFrameShape(shape);
-    if (style) f->setStyleSheet(QString::fromLatin1(style));
-    return f;
-}
-
 QWidget* MakeControl(const ControlSpec& s, QWidget* parent) {
     const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
@@ -163,7 +164,8 @@ QWidget* MakeControl(const ControlSpec& s, QWidget* parent) {
         case CtlKind::Text: return Captioned(new TextBox(parent), caption);
         case CtlKind::Button: {
             // Enter on a focused button presses it, as at the end of a form's Enter chain.
-            auto* b = new QPushButton(caption, parent);
+            auto* b = new ColourButton(parent);
+            b->setText(caption);
             b->setAutoDefault(true);
             return b;
         }
@@ -173,14 +175,15 @@ QWidget* MakeControl(const ControlSpec& s, QWidget* parent) {
         case CtlKind::List: return new ListBox(parent, true);
         case CtlKind::DropList: return new ListBox(parent, false);
         case CtlKind::Box: {
-            QFrame* f = Frame(parent, QFrame::Box, nullptr);
+            auto* f = new QFrame(parent);
+            f->setFrameShape(QFrame::Box);
             f->setLineWidth(1);
             f->setAttribute(Qt::WA_TransparentForMouseEvents);
             return f;
         }
         case CtlKind::HLine:
-        case CtlKind::VLine: return Frame(parent, QFrame::Box, "background: black; border: none;");
-        case CtlKind::DotLine: return Frame(parent, QFrame::NoFrame, "border-top: 1px dotted black;");
+        case CtlKind::VLine: return MakeSolidRule(parent);
+        case CtlKind::DotLine: return MakeDottedRule(parent);
     }
     return nullptr;
 }
@@ -202,10 +205,10 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
 
 void StyleItemFormTexts(ControlSet& ctl, std::initializer_list<const char*> title,
                         std::initializer_list<const char*> help, const char* calculate) {
-    for (const char* t : title) ctl.widget(QString::fromUtf8(t))->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
-    for (const char* h : help) ctl.widget(QString::fromUtf8(h))->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
-    ctl.widget(QString::fromUtf8(calculate))
-        ->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,224,192); border: 1px solid gray; }"));
+    for (const char* t : title) SetTextColour(ctl.widget(QString::fromUtf8(t)), QColor(0, 128, 0));
+    for (const char* h : help) SetTextColour(ctl.widget(QString::fromUtf8(h)), QColor(0, 0, 128));
+    if (auto* b = dynamic_cast<ColourButton*>(ctl.widget(QString::fromUtf8(calculate))))
+        b->setColours(QColor(255, 224, 192), ColourButton::Greying::AsOthers);
     for (auto names : {title, help})
         for (const char* n : names) FitCaption(ctl.widget(QString::fromUtf8(n)));
     FitCaption(ctl.widget(QString::fromUtf8(calculate)));

@@ -62,10 +62,8 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight, "#c0c0ff"},
     };
     for (const Btn& b : buttons) {
-        auto* w = static_cast<QPushButton*>(ctl_.build({b.name, CtlKind::Button, b.left, b.top, b.width, b.height, b.caption}));
-        w->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; padding: 0px; }"
-                                        "QPushButton:disabled { color: gray; }")
-                             .arg(QString::fromLatin1(b.color)));
+        auto* w = static_cast<ColourButton*>(ctl_.build({b.name, CtlKind::Button, b.left, b.top, b.width, b.height, b.caption}));
+        w->setColours(QColor(QString::fromLatin1(b.color)), ColourButton::Greying::Grey);
         // Fitted again for the room the colours' frame leaves.
         w->setFont(font());
         w->setText(QString::fromUtf8(b.caption));

@@ -1,0 +1,152 @@
+// The forms' flat controls (black rules, the dotted rule, coloured captions
+// and coloured buttons in a grey frame) are drawn by hand. Each is compared,
+// pixel for pixel, with the same control drawn by the style sheet it
+// replaces, in the states an engineer sees: enabled and greyed, focused by
+// Tab, pressed, on one line and on two.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "common/fonts.h"
+#include "items/framework/controls.h"
+#include "items/framework/form_builder.h"
+
+namespace {
+
+constexpr char kCaseButton[] =
+    "QPushButton { background: %1; border: 1px solid gray; padding: 0px; }QPushButton:disabled { color: gray; }";
+constexpr char kCalculateButton[] = "QPushButton { background: rgb(255,224,192); border: 1px solid gray; }";
+
+// A shown window in the forms' font, holding the control drawn both ways.
+// Controls stay until the window goes: a style sheet's rules are cached by
+// the control's address, and a new control at a freed one could be drawn by
+// the rules of the old.
+struct Bench {
+    QWidget window;
+    Bench() {
+        window.setFont(FormFont(QStringLiteral("ＭＳ ゴシック"), 9));
+        window.resize(400, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+int Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+void Place(QWidget* w, const QRect& r) {
+    w->setGeometry(r);
+    w->show();
+}
+
+}  // namespace
+
+TEST(FlatControls, RulesAreDrawnAsTheirStyleRules) {
+    Bench b;
+    for (const QRect& r : {QRect(5, 5, 1, 120), QRect(5, 5, 200, 1), QRect(5, 5, 2, 2), QRect(5, 5, 197, 3)}) {
+        auto* styled = new QFrame(&b.window);
+        styled->setFrameShape(QFrame::Box);
+        styled->setStyleSheet(QStringLiteral("background: black; border: none;"));
+        Place(styled, r);
+        QFrame* drawn = MakeSolidRule(&b.window);
+        Place(drawn, r);
+        EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0) << r.width() << "x" << r.height();
+    }
+    for (const QRect& r : {QRect(0, 0, 197, 1), QRect(0, 0, 198, 1), QRect(0, 0, 197, 2), QRect(0, 0, 200, 10)}) {
+        auto* styled = new QFrame(&b.window);
+        styled->setFrameShape(QFrame::NoFrame);
+        styled->setStyleSheet(QStringLiteral("border-top: 1px dotted black;"));
+        Place(styled, r);
+        QFrame* drawn = MakeDottedRule(&b.window);
+        Place(drawn, r);
+        EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0) << r.width() << "x" << r.height();
+    }
+}
+
+TEST(FlatControls, CaptionsKeepTheirColourInEveryState) {
+    Bench b;
+    const QString texts[] = {QStringLiteral("母屋の計算"), QStringLiteral("数値を入力して、計算ボタンを押して下さい。")};
+    for (const QString& text : texts)
+        for (bool wrap : {false, true})
+            for (bool enabled : {true, false}) {
+                auto* styled = new QLabel(text, &b.window);
+                auto* drawn = new QLabel(text, &b.window);
+                for (QLabel* l : {styled, drawn}) {
+                    l->setWordWrap(wrap);
+                    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                }
+                styled->setStyleSheet(QStringLiteral("color: rgb(0,0,128);"));
+                SetTextColour(drawn, QColor(0, 0, 128));
+                for (QLabel* l : {styled, drawn}) {
+                    Place(l, QRect(3, 3, 150, 40));
+                    l->setEnabled(enabled);
+                }
+                EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0)
+                    << text.toStdString() << " wrap " << wrap << " enabled " << enabled;
+            }
+}
+
+TEST(FlatControls, ColouredButtonsLookAsTheirStyleRules) {
+    Bench b;
+    struct Case {
+        const char* caption;
+        QRect place;
+    };
+    const Case cases[] = {{"表示", {10, 10, 41, 25}},
+                          {"計算結果の保存", {10, 10, 105, 25}},
+                          {"全頁\n印刷", {10, 10, 41, 37}},
+                          {"計算", {10, 10, 64, 33}}};
+    enum State { Plain, Greyed, Focused, Pressed };
+    for (bool calculate : {false, true})
+        for (const Case& c : cases)
+            for (State s : {Plain, Greyed, Focused, Pressed}) {
+                auto* styled = new QPushButton(QString::fromUtf8(c.caption), &b.window);
+                const QColor back = calculate ? QColor(255, 224, 192) : QColor(0xc0, 0xc0, 0xff);
+                styled->setStyleSheet(calculate ? QString::fromLatin1(kCalculateButton)
+                                               : QString::fromLatin1(kCaseButton).arg(QStringLiteral("#c0c0ff")));
+                auto* drawn = new ColourButton(&b.window);
+                drawn->setColours(back, calculate ? ColourButton::Greying::AsOthers : ColourButton::Greying::Grey);
+                drawn->setText(QString::fromUtf8(c.caption));
+                for (QPushButton* w : {styled, static_cast<QPushButton*>(drawn)}) {
+                    w->setAutoDefault(true);
+                    Place(w, c.place);
+                }
+                QStyleOptionButton opt;
+                opt.initFrom(styled);
+                EXPECT_EQ(styled->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, styled),
+                          drawn->captionRoom());
+                auto shoot = [&](QPushButton* w) {
+                    if (s == Greyed) w->setEnabled(false);
+                    if (s == Focused) {
+                        w->setFocus(Qt::TabFocusReason);
+                        // As after a Tab key: the focus frame shows.
+                        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                        EXPECT_TRUE(w->hasFocus());
+                    }
+                    if (s == Pressed) w->setDown(true);
+                    const QImage shot = Shot(w);
+                    w->setDown(false);
+                    w->setEnabled(true);
+                    w->clearFocus();
+                    w->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                    return shot;
+                };
+                EXPECT_EQ(Differing(shoot(styled), shoot(drawn)), 0)
+                    << c.caption << " state " << s << (calculate ? " calculate" : "");
+                for (QWidget* w : {static_cast<QWidget*>(styled), static_cast<QWidget*>(drawn)}) w->hide();
+            }
+}
