@@ -4,6 +4,7 @@
 #include "shell/program_main.h"
 
 int main(int argc, char** argv) {
+    TuneMemory();
     // Beside the connection to the window system.
     BeginFontSetUp();
     QApplication app(argc, argv);

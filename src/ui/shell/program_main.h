@@ -6,6 +6,10 @@
 class QApplication;
 class MDIForm1;
 
+// How the program's memory is kept; first thing in main(), before any thread
+// starts.
+void TuneMemory();
+
 // started runs once the main window shows the start screen, before the event
 // loop; the benchmark uses it to watch the running program.
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started = {});
