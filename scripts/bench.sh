@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Release in build-bench and prints the benchmark table: the program
-# side by side with bare Qt floors, interleaved, each sample a fresh process
-# timed from outside, medians with their spread and the load average.
+# Builds the program as it ships (RelWithDebInfo) in build-bench and prints
+# the benchmark table: the program side by side with bare Qt floors,
+# interleaved, each sample a fresh process timed from outside, medians with
+# their spread and the load average.
 #   bash scripts/bench.sh [rounds]     (default 15)
 # VARDENEL_JOBS sets the build's parallelism (default: all processors).
 # The X rows run on a virtual X server with a window manager (Xvfb and
@@ -16,7 +17,7 @@ fi
 rounds="${1:-15}"
 jobs="${VARDENEL_JOBS:-$(nproc)}"
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-bench "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DVARDENEL_TESTS=OFF -DVARDENEL_BENCH=ON >/dev/null
+cmake -S . -B build-bench "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDENEL_TESTS=OFF -DVARDENEL_BENCH=ON >/dev/null
 cmake --build build-bench -j"$jobs" --target bench_all >/dev/null
 bin="$PWD/build-bench/bench"
 
