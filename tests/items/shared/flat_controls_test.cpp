@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <vector>
 
 #include "common/fonts.h"
 #include "items/framework/controls.h"
@@ -57,24 +58,28 @@ void Place(QWidget* w, const QRect& r) {
 
 TEST(FlatControls, RulesAreDrawnAsTheirStyleRules) {
     Bench b;
-    for (const QRect& r : {QRect(5, 5, 1, 120), QRect(5, 5, 200, 1), QRect(5, 5, 2, 2), QRect(5, 5, 197, 3)}) {
-        auto* styled = new QFrame(&b.window);
-        styled->setFrameShape(QFrame::Box);
-        styled->setStyleSheet(QStringLiteral("background: black; border: none;"));
-        Place(styled, r);
-        QFrame* drawn = MakeSolidRule(&b.window);
-        Place(drawn, r);
-        EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0) << r.width() << "x" << r.height();
-    }
-    for (const QRect& r : {QRect(0, 0, 197, 1), QRect(0, 0, 198, 1), QRect(0, 0, 197, 2), QRect(0, 0, 200, 10)}) {
-        auto* styled = new QFrame(&b.window);
-        styled->setFrameShape(QFrame::NoFrame);
-        styled->setStyleSheet(QStringLiteral("border-top: 1px dotted black;"));
-        Place(styled, r);
-        QFrame* drawn = MakeDottedRule(&b.window);
-        Place(drawn, r);
-        EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0) << r.width() << "x" << r.height();
-    }
+    struct Rule {
+        QFrame::Shape shape;
+        const char* style;
+        QFrame* (*make)(QWidget*);
+        std::vector<QRect> places;
+    };
+    const Rule rules[] = {
+        {QFrame::Box, "background: black; border: none;", MakeSolidRule,
+         {{5, 5, 1, 120}, {5, 5, 200, 1}, {5, 5, 2, 2}, {5, 5, 197, 3}}},
+        {QFrame::NoFrame, "border-top: 1px dotted black;", MakeDottedRule,
+         {{0, 0, 197, 1}, {0, 0, 198, 1}, {0, 0, 197, 2}, {0, 0, 200, 10}}},
+    };
+    for (const Rule& rule : rules)
+        for (const QRect& r : rule.places) {
+            auto* styled = new QFrame(&b.window);
+            styled->setFrameShape(rule.shape);
+            styled->setStyleSheet(QString::fromLatin1(rule.style));
+            Place(styled, r);
+            QFrame* drawn = rule.make(&b.window);
+            Place(drawn, r);
+            EXPECT_EQ(Differing(Shot(styled), Shot(drawn)), 0) << rule.style << " " << r.width() << "x" << r.height();
+        }
 }
 
 TEST(FlatControls, CaptionsKeepTheirColourInEveryState) {
