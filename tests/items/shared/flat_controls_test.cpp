@@ -16,7 +16,6 @@
 
 #include "common/fonts.h"
 #include "items/framework/controls.h"
-#include "items/framework/form_builder.h"
 
 namespace {
 

@@ -237,13 +237,6 @@ void ColourButton::setColours(const QColor& back, Greying greying) {
     update();
 }
 
-QRect ColourButton::captionRoom() const {
-    if (coloured()) return rect().adjusted(1, 1, -1, -1);
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-}
-
 void ColourButton::paintEvent(QPaintEvent* event) {
     if (!coloured()) {
         QPushButton::paintEvent(event);

@@ -133,8 +133,8 @@ public:
     bool coloured() const { return back_.isValid(); }
     QColor back() const { return back_; }
     Greying greying() const { return greying_; }
-    // Where the caption goes: inside the frame once coloured.
-    QRect captionRoom() const;
+    // Where the caption goes once coloured: inside the frame.
+    QRect captionRoom() const { return rect().adjusted(1, 1, -1, -1); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,9 +31,11 @@ QString Inked(const QString& text, Qt::Alignment align) {
 // The room a button's caption has: inside a coloured button's frame, or
 // where its style puts the caption.
 QRect ButtonRoom(const QAbstractButton* b, QStyle::SubElement inside) {
-    if (auto* coloured = dynamic_cast<const ColourButton*>(b)) return coloured->captionRoom();
+    if (auto* coloured = dynamic_cast<const ColourButton*>(b); coloured && coloured->coloured())
+        return coloured->captionRoom();
     QStyleOptionButton opt;
     opt.initFrom(b);
+    opt.text = b->text();
     return b->style()->subElementRect(inside, &opt, b);
 }
 
@@ -59,14 +61,10 @@ int CaptionOverflow(const QWidget* w) {
     }
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         if (b->text().isEmpty()) return 0;
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
         QStyle::SubElement inside = QStyle::SE_PushButtonContents;
         if (qobject_cast<const QRadioButton*>(b)) inside = QStyle::SE_RadioButtonContents;
         if (qobject_cast<const QCheckBox*>(b)) inside = QStyle::SE_CheckBoxContents;
-        auto* coloured = dynamic_cast<const ColourButton*>(b);
-        const QRect room = coloured ? coloured->captionRoom() : b->style()->subElementRect(inside, &opt, b);
+        const QRect room = ButtonRoom(b, inside);
         const QFontMetrics fm(b->font());
         const int lines = static_cast<int>(b->text().count('\n')) + 1;
         return std::max({0, WidestLine(fm, b->text(), Qt::AlignLeft) - room.width(),
