@@ -53,7 +53,10 @@ void put(const QString& path, const QByteArray& bytes) {
 class Commit : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(root.path()).mkdir(QStringLiteral("DataFile"));
+        // The job's folder lies one down, so that names outside it are still
+        // inside the test's own scratch folder.
+        QDir(root.path()).mkpath(QStringLiteral("data/DataFile"));
+        QDir(root.path()).mkpath(QStringLiteral("elsewhere"));
         put(job, "job\r\n");
         put(item, "old\r\n");
     }
@@ -64,13 +67,14 @@ protected:
     QStringList files() const {
         QStringList all;
         for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
-            for (const QString& n : QDir(QDir(root.path()).filePath(sub)).entryList(QDir::Files | QDir::Hidden))
+            for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files | QDir::Hidden))
                 all << sub + QLatin1Char('/') + n;
         return all;
     }
     QTemporaryDir root;
-    QString job = QDir(root.path()).filePath(QStringLiteral("J"));
-    QString item = QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text"));
+    QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
+    QString job = QDir(folder).filePath(QStringLiteral("J"));
+    QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
     QString journal = job + QStringLiteral(".commit");
     QStringList targets{job, item};
 };
@@ -117,9 +121,9 @@ TEST_F(Commit, ACutCommandIsUndoneAndOnlyTheJobsOwnLeftoversGo) {
     EXPECT_EQ(bytesOf(item), "new\r\n");
     EXPECT_TRUE(QFile::exists(journal));
     // Another job's leftovers, and a file of the engineer's, stay.
-    put(QDir(root.path()).filePath(QStringLiteral("K.0123abcd.tmp")), "x");
-    put(QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text.bak")), "x");
-    put(QDir(root.path()).filePath(QStringLiteral("DataFile/J_Moya.text.0123abcd.tmp")), "cut");
+    put(QDir(folder).filePath(QStringLiteral("K.0123abcd.tmp")), "x");
+    put(QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text.bak")), "x");
+    put(QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text.0123abcd.tmp")), "cut");
 
     const CutCommit cut = ResolveCutCommit(journal, targets);
     EXPECT_TRUE(cut.found);
@@ -132,13 +136,20 @@ TEST_F(Commit, ACutCommandIsUndoneAndOnlyTheJobsOwnLeftoversGo) {
 }
 
 TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
-    const QString other = QDir(root.path()).filePath(QStringLiteral("K"));
+    const QString other = QDir(folder).filePath(QStringLiteral("K"));
     put(other, "other\r\n");
+    // Files outside the job's folder, in the test's own scratch folder.
+    const QString above = QDir(root.path()).filePath(QStringLiteral("J"));
+    const QString elsewhere = QDir(root.path()).filePath(QStringLiteral("elsewhere/J.0123abcd.old"));
+    put(above, "above\r\n");
+    put(elsewhere, "elsewhere\r\n");
     const QByteArray rows[] = {
-        "Vardenel commit 1\r\nK\t\tK.0123abcd.old\r\n",                            // another job's file
-        "Vardenel commit 1\r\n../J\t\t\r\n",                                      // outside the folder
-        "Vardenel commit 1\r\nJ\t\t/etc/passwd\r\n",                              // a second name elsewhere
-        "Vardenel commit 1\r\nJ\tJ.tmp\t\r\n",                                     // not a name of ours
+        "Vardenel commit 1\r\nK\t\tK.0123abcd.old\r\n",                              // another job's file
+        "Vardenel commit 1\r\n../J\t\t\r\n",                                        // outside the folder
+        "Vardenel commit 1\r\nJ\t\t../elsewhere/J.0123abcd.old\r\n",                 // a second name elsewhere
+        "Vardenel commit 1\r\nJ\t\t" + QFile::encodeName(elsewhere) + "\r\n",       // the same, by its full name
+        "Vardenel commit 1\r\nJ\t../elsewhere/J.0123abcd.old\t\r\n",                 // a new file elsewhere
+        "Vardenel commit 1\r\nJ\tJ.tmp\t\r\n",                                       // not a name of ours
         "garbage\r\n",
         "Vardenel commit 1\r\nJ\r\n",
         QByteArray(4096, '\0'),
@@ -148,11 +159,108 @@ TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
         const CutCommit cut = ResolveCutCommit(journal, targets);
         EXPECT_TRUE(cut.found) << bytes.toStdString();
         EXPECT_FALSE(cut.resolved) << bytes.toStdString();
+        EXPECT_FALSE(cut.undone) << bytes.toStdString();
         EXPECT_FALSE(cut.why.isEmpty());
         EXPECT_EQ(bytesOf(other), "other\r\n");
         EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(above), "above\r\n");
+        EXPECT_EQ(bytesOf(elsewhere), "elsewhere\r\n");
         EXPECT_TRUE(QFile::exists(journal));  // kept for whoever repairs it
     }
+}
+
+TEST_F(Commit, AJournalNamingNoFileUndoesNothingAndSaysSo) {
+    put(journal, "Vardenel commit 1\r\n");
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.found);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_FALSE(cut.undone);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+}
+
+TEST_F(Commit, AJournalLeftBehindStopsTheNextCommand) {
+    const QByteArray left = "Vardenel commit 1\r\nJ\t\tJ.0123abcd.old\r\n";
+    put(journal, left);
+    const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
+    EXPECT_FALSE(out.ok());
+    EXPECT_TRUE(out.journal);
+    EXPECT_EQ(bytesOf(journal), left);
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./J.commit", "DataFile/J_Moya.text"}));
+}
+
+TEST_F(Commit, AJournalThatCannotBeWrittenIsReportedAsTheJournal) {
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) { return !(path == journal && step == WriteStep::Open); });
+    const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
+    EXPECT_FALSE(out.ok());
+    EXPECT_TRUE(out.journal);
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+}
+
+TEST_F(Commit, TheOldFilesCopyIsSyncedWhereAHardLinkIsRefused) {
+    // Cut once both files took their names: the copies are what undoes it.
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Link) return false;
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    g_synced.clear();
+    g_watchSyncs = true;
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    g_watchSyncs = false;
+    SetWriteFaultHook(nullptr);
+    for (const QString& target : {item, job}) {
+        const QString prefix = target + QLatin1Char('.');
+        EXPECT_EQ(std::count_if(g_synced.begin(), g_synced.end(),
+                                [&](const QString& s) {
+                                    return s.startsWith(prefix) && s.endsWith(QLatin1String(".old")) &&
+                                           s.size() == prefix.size() + 12;
+                                }),
+                  1)
+            << target.toStdString() << ": " << g_synced.join(' ').toStdString();
+    }
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_TRUE(cut.undone);
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+}
+
+// A folder that takes no change (read-only, or a read-only disk): what a cut
+// write left cannot go, and is not reported as undone; a journal that cannot
+// be undone says that the files could not be changed.
+TEST_F(Commit, InAFolderThatTakesNoChangeNothingIsReportedUndone) {
+    const QString tmp = item + QStringLiteral(".0123abcd.tmp");
+    put(tmp, "cut");
+    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Remove; });
+    CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.found);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_FALSE(cut.undone);
+    EXPECT_TRUE(QFile::exists(tmp));
+    SetWriteFaultHook(nullptr);
+    QFile::remove(tmp);
+
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Rename; });
+    cut = ResolveCutCommit(journal, targets);
+    EXPECT_FALSE(cut.resolved);
+    EXPECT_TRUE(cut.cannotWrite);
+    EXPECT_FALSE(cut.undone);
+    EXPECT_TRUE(QFile::exists(journal));
+    SetWriteFaultHook(nullptr);
+    cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_EQ(bytesOf(item), "old\r\n");
 }
 
 TEST_F(Commit, AFirstStoreCutShortLeavesNoJob) {

@@ -12,6 +12,7 @@
 #include <utime.h>
 #include <unistd.h>
 
+#include "common/recording_surface.h"
 #include "job/job_lock.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
@@ -97,6 +98,10 @@ protected:
         ShellTest::SetUp();
         RegisterTestForms();
         RegisterItemForm(ItemId::Taifubari, [](QWidget* p) { return new TestItemForm(ItemId::Taifubari, p); });
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        ShellTest::TearDown();
     }
     TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
     void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
@@ -555,7 +560,9 @@ TEST_F(GuardTest, MessagesSayWhatHappened) {
     start()->Calculate();
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(lastMessage(), QStringLiteral("「Bad」は件名のファイルとして読み込めなかったため、開けません。\n"
-                                            "文字コードが正しくありません。"));
+                                            "文字コードが正しくありません。\n"
+                                            "このファイルは Shift_JIS（CP932）、改行 CR LF のテキストで保存してください。"
+                                            "その形で保存し直すか元のファイルに戻すまで、計算結果の保存も削除もできません。"));
     EXPECT_FALSE(main->hasForm2());
 
     // The job file holds a stored case whose item file is gone.
@@ -613,4 +620,266 @@ TEST_F(GuardTest, ClearingAResultNeverRemovesAnItemFileThatHoldsCases) {
     QTest::keyClick(f->box("txt_v"), Qt::Key_5);
     EXPECT_FALSE(f->hasResult());
     EXPECT_EQ(root->bytes("DataFile/H_Moya.text"), item);
+}
+
+// Another program spoils the item file (an editor saving it as UTF-8, a copy
+// cut short, a line added) and the program reads it on one of its paths:
+// whichever path read it, no store or delete writes over it or the job file,
+// and every refused command says so.
+TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
+    using Spoil = std::function<QByteArray(const QByteArray&)>;
+    const std::pair<const char*, Spoil> spoils[] = {
+        {"saved as UTF-8", [](const QByteArray& b) { return QString::fromUtf8(QByteArray(b).replace("\x97\xC0", "\xE6\xA2\x81")).toUtf8(); }},
+        {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+        {"a line added", [](const QByteArray& b) { return b + "garbage\r\n"; }},
+    };
+    enum class Path { ReadAgainAfterARefusedStore, SlotClick, NavigatorChoice, Pick, ReloadBeforePrinting };
+    const std::pair<const char*, Path> paths[] = {
+        {"the read again after a refused store", Path::ReadAgainAfterARefusedStore},
+        {"a slot click", Path::SlotClick},
+        {"the navigator's choice", Path::NavigatorChoice},
+        {"the pick", Path::Pick},
+        {"the reload before printing", Path::ReloadBeforePrinting},
+    };
+    enum class Command { StoreTwice, Delete };
+    int n = 0;
+    for (const auto& [spoilName, spoil] : spoils) {
+        for (const auto& [pathName, path] : paths) {
+            for (Command command : {Command::StoreTwice, Command::Delete}) {
+                const std::string trace = std::string(spoilName) + " / " + pathName +
+                                          (command == Command::Delete ? " / delete" : " / store twice");
+                SCOPED_TRACE(trace);
+                const QString job = QStringLiteral("S%1").arg(++n);
+                const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+                main->FileNew();
+                ui.shown.clear();
+                enterNewJob(job);
+                TestItemForm* f = choose(ItemId::Moya);
+                storeCase(f, "1", "梁1", "0.5");
+                storeCase(f, "2", "梁2", "0.6");
+                ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+                ASSERT_TRUE(root->bytes(itemRel).contains("\x97\xC0"));  // 梁 in CP932
+                const QByteArray spoiled = spoil(root->bytes(itemRel));
+                root->write(itemRel, spoiled);
+                const QByteArray jobBytes = root->bytes(job);
+
+                // The path reads the spoiled file and says it cannot.
+                switch (path) {
+                    case Path::ReadAgainAfterARefusedStore:
+                        typeCase(f, "3", "梁3", "0.7");
+                        f->cmd("cmd_H")->click();
+                        ASSERT_GE(ui.shown.size(), 1u);
+                        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("このウィンドウの外で変更されています")));
+                        QCoreApplication::processEvents();
+                        break;
+                    case Path::SlotClick: f->slotOption(1)->button()->click(); break;
+                    case Path::NavigatorChoice:
+                        choose(ItemId::Taifubari);
+                        f = choose(ItemId::Moya);
+                        break;
+                    case Path::Pick:
+                        main->FileNew();
+                        pickAndEnter(job.toUtf8().constData());
+                        f = choose(ItemId::Moya);
+                        break;
+                    case Path::ReloadBeforePrinting:
+                        ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+                        f->PrintSheets(true);
+                        break;
+                }
+                ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+                EXPECT_TRUE(ui.lastText().contains(QStringLiteral("を読み込めませんでした"))) << lastMessage().toStdString();
+                EXPECT_EQ(root->bytes(itemRel), spoiled);
+
+                auto refused = [&](const char* what) {
+                    ASSERT_FALSE(ui.shown.empty()) << what;
+                    EXPECT_TRUE(lastMessage().contains(QStringLiteral("読み込めなかったため、上書きしません")))
+                        << what << ": " << lastMessage().toStdString();
+                    EXPECT_EQ(root->bytes(itemRel), spoiled) << what;
+                    EXPECT_EQ(root->bytes(job), jobBytes) << what;
+                };
+                if (command == Command::StoreTwice) {
+                    for (const char* press : {"first store", "second store"}) {
+                        if (!f->hasResult()) typeCase(f, "3", "梁3", "0.7");
+                        ui.shown.clear();
+                        f->cmd("cmd_H")->click();
+                        QCoreApplication::processEvents();
+                        refused(press);
+                    }
+                } else {
+                    f->slotOption(2)->button()->click();
+                    ui.shown.clear();
+                    f->cmd("cmd_E")->click();
+                    QCoreApplication::processEvents();
+                    refused("delete");
+                }
+                ui.printer = nullptr;
+            }
+        }
+    }
+}
+
+// The same for a spoiled job file: the store or delete reads the job again,
+// which cannot be read, and nothing is written.
+TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
+    using Spoil = std::function<QByteArray(const QByteArray&)>;
+    const std::pair<const char*, Spoil> spoils[] = {
+        {"saved as UTF-8", [](const QByteArray& b) { return QString::fromUtf8(QByteArray(b).replace("\x97\xC0", "\xE6\xA2\x81")).toUtf8(); }},
+        {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+        {"a line added", [](const QByteArray& b) { return QByteArray(b).replace("\r\n", "\r\nx\r\n"); }},
+    };
+    int n = 0;
+    for (const auto& [spoilName, spoil] : spoils) {
+        for (bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(spoilName) + (deleting ? " / delete" : " / store"));
+            const QString job = QStringLiteral("T%1").arg(++n);
+            const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            main->FileNew();
+            ui.shown.clear();
+            enterNewJob(job);
+            TestItemForm* f = choose(ItemId::Moya);
+            storeCase(f, "1", "1", "0.5");
+            // A caption of the job file that a UTF-8 save changes.
+            storeCase(f, "2", "梁", "0.6");
+            ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+            const QByteArray spoiled = spoil(root->bytes(job));
+            root->write(job, spoiled);
+            const QByteArray item = root->bytes(itemRel);
+            ui.shown.clear();
+            if (deleting) {
+                f->slotOption(2)->button()->click();
+                ui.shown.clear();
+                f->cmd("cmd_E")->click();
+            } else {
+                typeCase(f, "3", "A3", "0.7");
+                f->cmd("cmd_H")->click();
+            }
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(ui.shown.empty());
+            EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("このウィンドウの外で変更されています")));
+            EXPECT_TRUE(lastMessage().contains(QStringLiteral("件名のファイルとして読み込めませんでした"))) << lastMessage().toStdString();
+            EXPECT_EQ(root->bytes(job), spoiled);
+            EXPECT_EQ(root->bytes(itemRel), item);
+            EXPECT_FALSE(main->hasForm2());
+        }
+    }
+}
+
+// A save cut short leaves its journal; the next opening of the job puts the
+// files back. Where the folder takes no change (read-only), the job still
+// opens to read and print, and says why nothing can be stored.
+TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path.endsWith(QLatin1String("J.commit")) && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    // Cut once both files took their new names (here the same lines again).
+    const TextReadResult itemLines = ReadTextFile(itemPath), jobLines = ReadTextFile(jobPath);
+    EXPECT_THROW(CommitFiles(root->file("J.commit"),
+                             {{itemPath, false, itemLines.lines}, {jobPath, false, jobLines.lines}}),
+                 int);
+    // Nothing in the folder can be renamed or removed any more.
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish;
+    });
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("フォルダに書き込めないため元に戻せませんでした")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("読み取りと印刷のためだけに開きます")));
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_TRUE(visible(main->form2()));
+    TestItemForm* f = choose(ItemId::Moya);
+    ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+    ui.shown.clear();
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.printerDialogs, 1);
+    // A store is refused: the journal still stands.
+    typeCase(f, "2", "P2", "0.6");
+    ASSERT_TRUE(f->hasResult()) << lastMessage().toStdString();
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(ui.shown.empty()) << f->cmd("cmd_H")->isEnabled();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存しませんでした"))) << lastMessage().toStdString();
+    EXPECT_TRUE(root->exists("J.commit"));
+    SetWriteFaultHook(nullptr);
+    // Writable again: back at the start both files are put back, once.
+    ui.shown.clear();
+    main->FileNew();
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存前の状態に戻しました"))) << ui.shown[0].text.toStdString();
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_FALSE(root->exists("J.commit"));
+}
+
+// A leftover of a cut write that cannot be removed is not reported as a save
+// undone at every pick.
+TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {
+    makeJobJ();
+    root->write("DataFile/J_Moya.text.0123abcd.tmp", "cut");
+    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Remove; });
+    for (int pickNo = 0; pickNo < 2; ++pickNo) {
+        main->FileNew();
+        ui.shown.clear();
+        pickAndEnter("J");
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        EXPECT_TRUE(main->hasForm2());
+    }
+    SetWriteFaultHook(nullptr);
+}
+
+// The first save of a new job cut short: the name is free again at once,
+// not refused for the files the cut save left.
+TEST_F(GuardTest, ANewJobsNameIsFreeAfterItsCutFirstSave) {
+    QDir().mkpath(root->dataFile());
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (path.endsWith(QLatin1String("N.commit")) && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(root->file("N.commit"),
+                             {{root->file("DataFile/N_Moya.text"), false, {"x"}}, {root->file("N"), false, {"y"}}}),
+                 int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(root->exists("N"));
+    ASSERT_TRUE(root->exists("DataFile/N_Moya.text"));
+    ui.shown.clear();
+    enterNewJob("N");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_FALSE(root->exists("N"));
+    EXPECT_FALSE(root->exists("N.commit"));
+    EXPECT_FALSE(root->exists("DataFile/N_Moya.text"));
+    EXPECT_TRUE(root->exists("N.lock"));
+}
+
+// A file repaired after it was refused reads whole again on the next choice
+// of its item, and the refusal is forgotten: stores go on.
+TEST_F(GuardTest, ANavigatorChoiceAfterARepairedFileReadsItAgain) {
+    makeJobJ();
+    const QByteArray good = root->bytes("DataFile/J_Moya.text");
+    root->write("DataFile/J_Moya.text", good.left(good.size() / 2));
+    pickAndEnter("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("を読み込めませんでした"))) << lastMessage().toStdString();
+    root->write("DataFile/J_Moya.text", good);
+    ui.shown.clear();
+    f = choose(ItemId::Moya);
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_FALSE(f->readFailed());
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    ASSERT_GE(f->book().records.size(), 1u);
+    EXPECT_EQ(FieldText(f->book().records[0][1]), QStringLiteral("P1"));
+    storeCase(f, "2", "P2", "0.6");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(root->bytes("DataFile/J_Moya.text").contains("\"P1\""));
+    EXPECT_TRUE(root->bytes("DataFile/J_Moya.text").contains("\"P2\""));
 }

@@ -114,7 +114,8 @@ TEST_F(JobTest, AFailedWriteWhileDeletingKeepsTheCaseAndItsFile) {
     SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Write; });
     f->cmd("cmd_E")->click();
     SetWriteFaultHook(nullptr);
-    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("保存できませんでした")));
+    EXPECT_EQ(ui.lastText().left(ui.lastText().indexOf('\n')),
+              QStringLiteral("件名のファイル「A」を書き換えられなかったため、ケースを削除できませんでした。"));
     EXPECT_EQ(root->bytes("DataFile/A_Moya.text"), before);
     EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
     EXPECT_EQ(f->slotTick(1)->value(), 1);

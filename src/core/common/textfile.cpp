@@ -142,7 +142,8 @@ struct Entry {
 
 // A second name for the old file: a hard link, else a durable copy.
 bool keepOld(const QString& path, const QString& backup) {
-    if (::link(native(path).constData(), native(backup).constData()) == 0) return true;
+    if (!stepFails(path, WriteStep::Link) && ::link(native(path).constData(), native(backup).constData()) == 0)
+        return true;
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) return false;
     QFile f(backup);
@@ -233,7 +234,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         return out;
     }
     // A journal left behind must be resolved before another command starts.
-    if (QFileInfo::exists(journal)) return failAt(0, kCannotWrite);
+    if (QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
+        out.journal = true;
+        return failAt(0, kCannotWrite);
+    }
 
     std::vector<Entry> entries(changes.size());
     auto dropPrepared = [&entries] {
@@ -277,6 +281,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
                      .join(QLatin1Char('\t'));
     if (QString err = WriteTextFile(journal, lines); !err.isEmpty()) {
         dropPrepared();
+        out.journal = true;
         return failAt(0, err);
     }
     // From here the journal undoes whatever is cut short.
@@ -306,7 +311,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
         return out;
     }
-    if (out.ok()) out.failed = 0;
+    if (out.ok()) {
+        out.failed = 0;
+        out.journal = true;
+    }
     out.why = kCannotWrite;
     // Undone at once; when that fails, the journal stays for the next open
     // of the job to finish the undo. (A journal that stays after a whole
@@ -359,9 +367,12 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         }
         if (QString err = undoEntries(entries); !err.isEmpty() || !removeJournal(journal)) {
             out.resolved = false;
+            out.cannotWrite = true;
             out.why = err.isEmpty() ? kCannotWrite : err;
             return out;
         }
+        // A journal naming no file undid nothing.
+        out.undone = !entries.empty();
     }
     // What cut writes left beside the job's files, each folder read once.
     std::map<QString, QStringList> byFolder;
@@ -381,7 +392,11 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             // A new file never written whole means a write was cut short; an
             // old file's second name is only what a finished write left.
             if (made) out.found = true;
-            ::unlink(native(dir.filePath(n)).constData());
+            // One that cannot be removed (a folder that takes no change) is
+            // not reported as cleared.
+            if (!stepFails(dir.filePath(n), WriteStep::Remove) && ::unlink(native(dir.filePath(n)).constData()) == 0 &&
+                made)
+                out.undone = true;
         }
     }
     return out;
@@ -448,16 +463,23 @@ BytesReadResult ReadFileBytes(const QString& path) {
 }
 
 TextReadResult ReadTextFile(const QString& path) {
-    TextReadResult r;
     BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) {
+        TextReadResult r;
         r.missing = b.missing;
         r.error = b.error;
         return r;
     }
-    auto text = DecodeCp932(b.bytes);
+    return DecodeTextLines(b.bytes);
+}
+
+TextReadResult DecodeTextLines(const QByteArray& bytes) {
+    TextReadResult r;
+    auto text = DecodeCp932(bytes);
     if (!text) {
-        r.error = QStringLiteral("文字コードが正しくありません。");
+        r.error = QStringLiteral("文字コードが正しくありません。\n"
+                                 "このファイルは Shift_JIS（CP932）、改行 CR LF のテキストで保存してください。"
+                                 "その形で保存し直すか元のファイルに戻すまで、計算結果の保存も削除もできません。");
         return r;
     }
     QString t = *text;

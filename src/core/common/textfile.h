@@ -31,6 +31,8 @@ BytesReadResult ReadFileBytes(const QString& path);
 // Reads and decodes the whole file; accepts LF alone as a line end. A final
 // line end does not start another line.
 TextReadResult ReadTextFile(const QString& path);
+// The same decoding of bytes already read.
+TextReadResult DecodeTextLines(const QByteArray& bytes);
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes
 // through a temporary file renamed over the target. Returns an empty string
@@ -47,7 +49,9 @@ inline constexpr int kWriteNameExtraBytes = 13;
 // The steps of a write, each of which can fail. SyncFile makes the new
 // file's bytes durable before the rename; SyncFolder makes the rename itself
 // durable (a failure there puts the old file back).
-enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder, Backup, Remove, Finish };
+// Link is the old file's second name as a hard link (refused by some file
+// systems; a copy is made instead).
+enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder, Backup, Remove, Finish, Link };
 
 // A command that changes several files (a case and the job's file) changes
 // them together. Every new file is written and made durable beside its
@@ -64,6 +68,7 @@ struct FileChange {
 struct CommitOutcome {
     bool ok() const { return failed < 0; }
     int failed = -1;       // the change that could not be made (0 for the journal)
+    bool journal = false;  // it was the journal that could not be written or removed
     QString why;
     bool putBack = true;   // false: the files may hold the new state (the journal stays)
 };
@@ -75,7 +80,9 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
 // named are touched; a journal that names another file is not followed.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
+    bool undone = false;    // a file was put back, or a cut write's file cleared
     bool resolved = true;   // false: the journal stays, the files may disagree
+    bool cannotWrite = false;  // unresolved because the files could not be changed
     QString why;
 };
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <map>
 
-#include "common/textfile.h"
-
 #include <sys/stat.h>
 
 namespace {
@@ -21,14 +19,16 @@ std::map<QString, Seen>& seenFiles() {
     return files;
 }
 
+QByteArray digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
 QByteArray digestOf(const QString& path) {
     const BytesReadResult b = ReadFileBytes(path);
-    return b.ok ? QCryptographicHash::hash(b.bytes, QCryptographicHash::Sha256) : QByteArray();
+    return b.ok ? digestOf(b.bytes) : QByteArray();
 }
 
-void note(const QString& path, bool refused) {
+Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);
-    seenFiles()[path] = Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), refused};
+    return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false};
 }
 
 }  // namespace
@@ -48,11 +48,42 @@ FileStamp StampOf(const QString& path) {
     return s;
 }
 
-void NoteFileSeen(const QString& path) { note(path, false); }
+TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
+    // Stamped before the read: a change made while it reads shows as a change.
+    Seen seen{StampOf(path), {}, true};
+    const BytesReadResult b = ReadFileBytes(path);
+    TextReadResult r;
+    if (b.ok) {
+        seen.digest = digestOf(b.bytes);
+        r = DecodeTextLines(b.bytes);
+        if (r.ok && check) {
+            r.error = check(r.lines);
+            r.ok = r.error.isEmpty();
+        }
+    } else {
+        r.missing = b.missing;
+        r.error = b.error;
+    }
+    seen.refused = !r.ok && !r.missing;
+    seenFiles()[path] = seen;
+    return r;
+}
 
-void NoteFileRefused(const QString& path) { note(path, true); }
+void NoteFileWritten(const QString& path) { seenFiles()[path] = lookNow(path); }
 
-void ForgetSeenFiles() { seenFiles().clear(); }
+void NoteFileSighted(const QString& path) {
+    if (!seenFiles().count(path)) seenFiles()[path] = lookNow(path);
+}
+
+void ForgetSeenFiles() {
+    auto& files = seenFiles();
+    for (auto it = files.begin(); it != files.end();) {
+        if (StampOf(it->first).sameFile(it->second.stamp))
+            ++it;
+        else
+            it = files.erase(it);
+    }
+}
 
 FileGuard CheckBeforeWrite(const QString& path) {
     const FileStamp now = StampOf(path);

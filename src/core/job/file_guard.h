@@ -2,8 +2,17 @@
 // What the program last saw of each file of the open job, so that it never
 // writes over a file another program changed since, nor over one it could
 // not read.
+//
+// Every read of a job's file goes through ReadJobText, which notes what it
+// saw: a file it could not read, or whose lines its check refused, stays
+// refused until it reads whole again or this program writes it. Nothing
+// else clears that mark.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
+
+#include "common/textfile.h"
 
 struct FileStamp {
     bool exists = false;
@@ -28,11 +37,19 @@ struct FileStamp {
 
 FileStamp StampOf(const QString& path);
 
-// The file as read (or written, or removed) by this program just now.
-void NoteFileSeen(const QString& path);
-// The file was refused when read: it is never written over while it stays so.
-void NoteFileRefused(const QString& path);
-// Forget every file (entering another job).
+// Checks the decoded lines of a file; "" when sound, else why not.
+using LinesCheck = std::function<QString(const QStringList& lines)>;
+// Reads a file of the job whole, decodes it and runs the check; notes what
+// was seen, refused unless both passed. A missing file is seen as absent.
+TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {});
+
+// The file as written or removed by this program just now.
+void NoteFileWritten(const QString& path);
+// The file as it is, not read (the job's files when it is entered): noted
+// only where nothing was seen of it yet, so it never clears a refusal.
+void NoteFileSighted(const QString& path);
+// Forgets every file that is no longer as it was seen (entering a job): what
+// is still true of a file, a refusal included, stays.
 void ForgetSeenFiles();
 
 enum class FileGuard {

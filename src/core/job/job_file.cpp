@@ -7,6 +7,7 @@
 #include "common/cp932.h"
 #include "common/state.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 #include "items/framework/case_book.h"
 
 namespace {
@@ -67,12 +68,17 @@ bool ParseJobFile(const QStringList& lines, JobFileContent* out, QString* why) {
 }
 
 bool ReadJobFile(const QString& path, JobFileContent* out, QString* why) {
-    const TextReadResult r = ReadTextFile(path);
+    JobFileContent content;
+    const TextReadResult r = ReadJobText(path, [&content](const QStringList& lines) {
+        QString bad;
+        return ParseJobFile(lines, &content, &bad) ? QString() : bad;
+    });
     if (!r.ok) {
         *why = r.error;
         return false;
     }
-    return ParseJobFile(r.lines, out, why);
+    *out = std::move(content);
+    return true;
 }
 
 QStringList JobFileLines(const JobFileContent& content) {

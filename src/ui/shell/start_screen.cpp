@@ -221,22 +221,31 @@ bool Form19::lockJob(const QString& job, JobLock& lock) {
 }
 
 
-bool Form19::resolveCutSave(const QString& job, bool quiet) {
+Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
     const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
+    if (!cut.resolved && cut.cannotWrite) {
+        // Nothing can be written there: the job can still be read and printed.
+        ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
+                                 "件名は読み取りと印刷のためだけに開きます。計算結果の保存も削除もできません。\n"
+                                 "フォルダ「%3」と「%4」に書き込めるようにしてから、件名を開き直してください。")
+                      .arg(job, cut.why, QDir::toNativeSeparators(State().ProgramFolder),
+                           QDir::toNativeSeparators(DataFileFolder())));
+        return CutSave::ReadOnly;
+    }
     if (!cut.resolved) {
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を元に戻せませんでした。\n%2\n"
                                  "ファイル「%3」と、フォルダ「%4」の件名「%1」のファイルを確かめてください。")
                       .arg(job, cut.why, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder())));
-        return false;
+        return CutSave::Failed;
     }
-    if (cut.found && !quiet) {
+    if (cut.undone && !quiet) {
         Ui().message({QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
                                      "最後に保存したケースが残っているか確かめてください。")
                           .arg(job),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
-    return true;
+    return CutSave::Resolved;
 }
 
 void Form19::resolveCutSaves() {
@@ -256,7 +265,7 @@ void Form19::resolveCutSaves() {
 }
 
 void Form19::noteJobFilesSeen(const QString& job) {
-    for (const QString& path : JobFilesOf(job)) NoteFileSeen(path);
+    for (const QString& path : JobFilesOf(job)) NoteFileSighted(path);
 }
 
 void Form19::deleteJob(const QString& picked) {
@@ -273,7 +282,7 @@ void Form19::deleteJob(const QString& picked) {
         }
     }
     // What a cut save left goes first, so that nothing of it outlives the job.
-    if (!resolveCutSave(picked, true)) return;
+    if (resolveCutSave(picked, true) != CutSave::Resolved) return;
     // Exactly this job's files: its nine item files by name, then its job
     // file. The job file goes last and only when every item file went, so a
     // job that could not be removed whole stays listed and can be deleted
@@ -305,7 +314,7 @@ bool Form19::readJobFile(const QString& picked) {
     const bool own = lock_.holds(path);
     JobLock lock;
     if (!own && !lockJob(picked, lock)) return false;
-    if (!resolveCutSave(picked)) {
+    if (resolveCutSave(picked) == CutSave::Failed) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
         return false;
     }
@@ -369,6 +378,28 @@ void Form19::Calculate() {
         // A job other than the one the item windows belong to: it must not
         // take over another job's files, and no case of the earlier job may
         // reach it.
+        // What a cut first save of this name left is undone first (under the
+        // lock: a save of another window is its own), so that its files do
+        // not count as an earlier job's.
+        JobLock lock;
+        bool locked = false;
+        auto takeLock = [&] {
+            if (!locked && !lockJob(job, lock)) {
+                name->setEnabled(true);
+                name->focusCaretAtStart();
+                return false;
+            }
+            locked = true;
+            return true;
+        };
+        if (QFileInfo::exists(CommitJournalPath(JobFilePathFor(job)))) {
+            if (!takeLock()) return;
+            if (resolveCutSave(job, true) != CutSave::Resolved) {
+                name->setEnabled(true);
+                name->focusCaretAtStart();
+                return;
+            }
+        }
         if (QFileInfo::exists(JobFilePathFor(job))) {
             refuseName(QStringLiteral("その件名は既に使われています。"));
             return;
@@ -386,14 +417,9 @@ void Form19::Calculate() {
                            .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
             return;
         }
-        JobLock lock;
-        if (!lockJob(job, lock)) {
-            name->setEnabled(true);
-            name->focusCaretAtStart();
-            return;
-        }
+        if (!takeLock()) return;
         lock_.adopt(lock);
-        // A new job has no files yet; what a cut first save left is undone.
+        // A new job has no files yet; what a cut first write left beside them goes.
         resolveCutSave(job, true);
         main_->closeWorkWindows();
         ResetJobState();
@@ -452,7 +478,7 @@ void Form19::ReadAgainKeepingInputs() {
     const QString job = State().JobName;
     if (job.isEmpty() || job != enteredJob_) return;
     const QString path = JobFilePathFor(job);
-    if (!resolveCutSave(job)) {
+    if (resolveCutSave(job) == CutSave::Failed) {
         leaveJob();
         return;
     }
@@ -496,23 +522,15 @@ bool Form19::MayWrite(ItemId id) {
     };
     QStringList changed;
     for (const Target& t : targets) {
-        switch (CheckBeforeWrite(t.path)) {
+        switch (const FileGuard g = CheckBeforeWrite(t.path)) {
             case FileGuard::Ok: break;
             case FileGuard::Changed: changed << t.what; break;
             case FileGuard::Refused:
-                ShowError(QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n"
-                                         "このファイルを別の場所に移してから、件名を開き直してください。")
-                              .arg(t.what));
-                return false;
-            case FileGuard::ReadOnly:
-                ShowError(QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(t.what));
-                return false;
+            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, t.what)); return false;
         }
     }
     if (changed.isEmpty()) return true;
-    ShowError(QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
-                             "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
-                  .arg(changed.join(QStringLiteral("と"))));
+    ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と"))));
     // After the item window's own command has returned.
     QTimer::singleShot(0, this, [this] { ReadAgainKeepingInputs(); });
     return false;

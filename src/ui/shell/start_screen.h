@@ -54,9 +54,12 @@ private:
     // window has the job open. A lock that cannot be made opens the job
     // after a message.
     bool lockJob(const QString& name, JobLock& lock);
-    // Undoes what a cut save of the job left (the job locked); false after a
-    // message when that cannot be done. quiet: no word of a save undone.
-    bool resolveCutSave(const QString& name, bool quiet = false);
+    // Undoes what a cut save of the job left (the job locked), with a
+    // message when it cannot be done: ReadOnly when nothing can be written
+    // there (the job still opens, to read and print). quiet: no word of a
+    // save undone.
+    enum class CutSave { Resolved, ReadOnly, Failed };
+    CutSave resolveCutSave(const QString& name, bool quiet = false);
     // Every job whose save was cut short, at the program's start.
     void resolveCutSaves();
     void noteJobFilesSeen(const QString& name);

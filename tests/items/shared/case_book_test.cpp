@@ -227,8 +227,8 @@ TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
         {&jobPath, WriteStep::Backup, CaseBook::Result::JobFileFailed},
         {&jobPath, WriteStep::Rename, CaseBook::Result::JobFileFailed},
         {&jobPath, WriteStep::SyncFolder, CaseBook::Result::JobFileFailed},
-        {&journal, WriteStep::Open, CaseBook::Result::ItemFileFailed},
-        {&journal, WriteStep::Rename, CaseBook::Result::ItemFileFailed},
+        {&journal, WriteStep::Open, CaseBook::Result::JournalFailed},
+        {&journal, WriteStep::Rename, CaseBook::Result::JournalFailed},
     };
     for (const Row& r : rows) {
         const std::string name = QFileInfo(*r.file).fileName().toStdString() + " step " + std::to_string(int(r.step));

@@ -531,8 +531,9 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
         ASSERT_LT(k, 500);
         int steps = 0;
         bool failed = false;
-        SetWriteFaultHook([&](const QString& path, WriteStep, int) {
-            if (QFileInfo(path).fileName() != targetName || failed) return true;
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            // A refused hard link is no failure: a copy stands in for it.
+            if (QFileInfo(path).fileName() != targetName || failed || step == WriteStep::Link) return true;
             failed = steps++ == k;
             return !failed;
         });
@@ -557,7 +558,9 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
         }
         EXPECT_EQ(snapshot().differences(before), "") << "failure at step " << k;
         ASSERT_FALSE(ui.shown.empty()) << k;
-        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存できませんでした"))) << ui.shown[0].text.toStdString();
+        EXPECT_TRUE(ui.shown[0].text.contains(command == Command::DeleteLast ? QStringLiteral("削除できませんでした")
+                                                                             : QStringLiteral("保存できませんでした")))
+            << ui.shown[0].text.toStdString();
         if (::testing::Test::HasFailure()) break;
     }
 }

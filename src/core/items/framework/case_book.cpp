@@ -130,6 +130,18 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
     if (item) changes.push_back(*item);
     const int jobIndex = static_cast<int>(changes.size());
     if (!job.path.isEmpty()) changes.push_back({job.path, false, job.lines});
+    // Whatever path led here: no file refused when read, or changed by
+    // another program since, is written over.
+    for (const FileChange& c : changes) {
+        const FileGuard g = CheckBeforeWrite(c.path);
+        if (g == FileGuard::Ok) continue;
+        out->result = Result::Guarded;
+        out->guard = g;
+        out->guardedPath = c.path;
+        if (undoForm) undoForm();
+        restore(before);
+        return;
+    }
     CommitOutcome done;
     if (!job.why.isEmpty()) {
         done.failed = jobIndex;
@@ -139,10 +151,12 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
     }
     if (done.ok()) {
         if (item) file.noteWritten();
-        if (!job.path.isEmpty()) NoteFileSeen(job.path);
+        if (!job.path.isEmpty()) NoteFileWritten(job.path);
         return;
     }
-    out->result = done.failed < jobIndex ? Result::ItemFileFailed : Result::JobFileFailed;
+    out->result = done.journal               ? Result::JournalFailed
+                  : done.failed < jobIndex ? Result::ItemFileFailed
+                                           : Result::JobFileFailed;
     out->why = done.why;
     if (!done.putBack) out->putBackWhy = done.why;
     if (undoForm) undoForm();

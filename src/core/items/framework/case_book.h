@@ -20,6 +20,7 @@
 #include "common/design_item.h"
 #include "common/record.h"
 #include "items/framework/item_file.h"
+#include "job/file_guard.h"
 #include "job/job_file.h"
 
 // Where a command over a job's files keeps its journal.
@@ -85,10 +86,15 @@ public:
     // last slot. "" when written.
     QString writeRecord(int n, const CaseRecord& record, const ItemFile& file);
 
-    enum class Result { Done, NoSlot, Unreadable, ItemFileFailed, JobFileFailed };
+    // Guarded: a file of the command may not be written (guard, guardedPath).
+    // JournalFailed: the record of the command over both files could not be
+    // made or removed (both files are as before).
+    enum class Result { Done, NoSlot, Unreadable, Guarded, ItemFileFailed, JobFileFailed, JournalFailed };
     struct Outcome {
         Result result = Result::Done;
         int slot = 0;
+        FileGuard guard = FileGuard::Ok;
+        QString guardedPath;
         QString why;         // why the failing file was not written
         QString putBackWhy;  // the files could not be put back: they may hold the new state
     };

@@ -13,34 +13,24 @@ bool ItemFile::exists() const { return QFileInfo::exists(path_); }
 
 ItemFile::Read ItemFile::load() const {
     Read out;
-    TextReadResult r = ReadTextFile(path_);
     const int n = layout_.lines;
+    std::vector<CaseRecord> records;
+    const TextReadResult r = ReadJobText(path_, [&](const QStringList& read) -> QString {
+        QStringList lines = read;
+        while (lines.size() > n && lines.back().isEmpty()) lines.pop_back();
+        if (lines.size() != n) return QStringLiteral("行数が %1 行ではありません。").arg(n);
+        for (int i = 0; i < n; ++i) {
+            RecordDecodeResult d = DecodeRecord(lines[i], layout_.kinds);
+            if (!d.ok) return QStringLiteral("%1行目: %2").arg(i + 1).arg(d.error);
+            const QString bad = layout_.check ? layout_.check(d.fields) : QString();
+            if (!bad.isEmpty()) return QStringLiteral("%1行目: %2").arg(i + 1).arg(bad);
+            records.push_back(std::move(d.fields));
+        }
+        return {};
+    });
     out.missing = r.missing;
     out.why = r.error;
-    std::vector<CaseRecord> records;
-    if (r.ok) {
-        QStringList lines = r.lines;
-        while (lines.size() > n && lines.back().isEmpty()) lines.pop_back();
-        if (lines.size() != n) {
-            out.why = QStringLiteral("行数が %1 行ではありません。").arg(n);
-        } else {
-            for (int i = 0; i < n && out.why.isEmpty(); ++i) {
-                RecordDecodeResult d = DecodeRecord(lines[i], layout_.kinds);
-                if (!d.ok) {
-                    out.why = QStringLiteral("%1行目: %2").arg(i + 1).arg(d.error);
-                    break;
-                }
-                const QString bad = layout_.check ? layout_.check(d.fields) : QString();
-                if (!bad.isEmpty()) out.why = QStringLiteral("%1行目: %2").arg(i + 1).arg(bad);
-                records.push_back(std::move(d.fields));
-            }
-        }
-    }
-    if (!r.ok || !out.why.isEmpty()) {
-        NoteFileRefused(path_);
-        return out;
-    }
-    NoteFileSeen(path_);
+    if (!r.ok) return out;
     out.ok = true;
     out.records = std::move(records);
     return out;
@@ -56,11 +46,17 @@ FileChange ItemFile::change(const std::vector<CaseRecord>& records) const {
     return c;
 }
 
-void ItemFile::noteWritten() const { NoteFileSeen(path_); }
+void ItemFile::noteWritten() const { NoteFileWritten(path_); }
 
 QString ItemFile::save(const std::vector<CaseRecord>& records) const {
+    switch (CheckBeforeWrite(path_)) {
+        case FileGuard::Ok: break;
+        case FileGuard::Refused: return QStringLiteral("読み込めなかったファイルのため、上書きしません。");
+        case FileGuard::Changed: return QStringLiteral("このウィンドウの外で変更されています。");
+        case FileGuard::ReadOnly: return QStringLiteral("読み取り専用のファイルです。");
+    }
     const QString err = WriteTextFile(path_, change(records).lines);
-    if (err.isEmpty()) NoteFileSeen(path_);
+    if (err.isEmpty()) NoteFileWritten(path_);
     return err;
 }
 
@@ -78,5 +74,5 @@ ItemFile::Copy ItemFile::copy() const {
 void ItemFile::removeIfOwn() const {
     if (CheckBeforeWrite(path_) != FileGuard::Ok) return;
     QFile::remove(path_);
-    NoteFileSeen(path_);
+    NoteFileWritten(path_);
 }

@@ -1,6 +1,7 @@
 #include "items/framework/item_form.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <QFocusEvent>
@@ -220,9 +221,30 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
         case CaseBook::Result::Unreadable: unreadableFile(); return;
-        case CaseBook::Result::ItemFileFailed: writeFailed(out.why); return;
+        case CaseBook::Result::Guarded: {
+            const bool jobFile = out.guardedPath == JobFilePathFor(State().JobName);
+            message(FileGuardRefusal(out.guard, jobFile ? QStringLiteral("件名のファイル「%1」").arg(State().JobName)
+                                                        : QStringLiteral("計算データのファイル「%1」").arg(FileName())));
+            if (out.guard == FileGuard::Changed) Shell()->RereadJob();
+            return;
+        }
+        case CaseBook::Result::ItemFileFailed:
+            if (deleting_) {
+                message(QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。\n%2").arg(FileName(), out.why));
+                return;
+            }
+            writeFailed(out.why);
+            return;
         case CaseBook::Result::JobFileFailed:
-            message(QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2").arg(State().JobName, out.why));
+            message((deleting_ ? QStringLiteral("件名のファイル「%1」を書き換えられなかったため、ケースを削除できませんでした。\n%2")
+                               : QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2"))
+                        .arg(State().JobName, out.why));
+            return;
+        case CaseBook::Result::JournalFailed:
+            message((deleting_ ? QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、ケースを削除しませんでした。\n%3")
+                               : QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、保存しませんでした。\n%3"))
+                        .arg(State().JobName, QFileInfo(CommitJournalPath(JobFilePathFor(State().JobName))).fileName(),
+                             out.why));
             return;
     }
 }

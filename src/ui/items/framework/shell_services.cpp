@@ -17,3 +17,19 @@ ShellServices* Shell() {
 }
 
 void SetShell(ShellServices* shell) { g_shell = shell; }
+
+QString FileGuardRefusal(FileGuard guard, const QString& what) {
+    switch (guard) {
+        case FileGuard::Ok: break;
+        case FileGuard::Changed:
+            return QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
+                                  "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
+                .arg(what);
+        case FileGuard::Refused:
+            return QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n"
+                                  "このファイルを別の場所に移してから、件名を開き直してください。")
+                .arg(what);
+        case FileGuard::ReadOnly: return QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(what);
+    }
+    return {};
+}

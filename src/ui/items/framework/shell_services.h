@@ -2,7 +2,10 @@
 // What the item forms need of the shell, without including it: the job
 // list and the job read again after a command, the check before a write,
 // the preview and the reload.
+#include <QString>
+
 #include "common/design_item.h"
+#include "job/file_guard.h"
 
 class DrawingSurface;
 
@@ -27,3 +30,7 @@ public:
 
 ShellServices* Shell();
 void SetShell(ShellServices* shell);
+
+// Why a store or delete wrote nothing because of the guard on one of its
+// files (what: the file as the engineer knows it).
+QString FileGuardRefusal(FileGuard guard, const QString& what);
