@@ -177,7 +177,8 @@ TEST(TextFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
         ASSERT_TRUE(sparse.resize(qint64(3) << 30));
     }
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0644), 0);
-    ASSERT_TRUE(QFile::link("/dev/zero", at("zero")));
+    // A link to what is not a file (a device, a FIFO) is judged by what it leads to.
+    ASSERT_TRUE(QFile::link(at("fifo"), at("zero")));
     ASSERT_TRUE(QDir().mkpath(at("folder")));
     struct Row {
         const char* name;

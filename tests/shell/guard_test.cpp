@@ -460,7 +460,11 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
          }},
         {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
         {"FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
-        {"link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"link to a FIFO",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path + ".fifo").constData(), 0644), 0);
+             ASSERT_TRUE(QFile::link(path + ".fifo", path));
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -504,6 +508,7 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         EXPECT_EQ(root->bytes("R"), kJobWithP1);
         EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
         QFile::remove(path);
+        QFile::remove(path + ".fifo");
         QDir(path).removeRecursively();
     }
 }

@@ -1,5 +1,6 @@
 // What counts as a pick in the job list, and the shell's start-up details.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QStandardPaths>
@@ -143,15 +144,19 @@ TEST(DataRoot, ArgumentsNameTheFolder) {
         bool ok;
         QString root;  // empty: the user's data folder
     };
+    // Only read as names: nothing is made or touched.
+    QTemporaryDir scratch;
+    const QString x = QDir(scratch.path()).filePath(QStringLiteral("x")),
+                  y = QDir(scratch.path()).filePath(QStringLiteral("y"));
     const QString abs = QDir(QStringLiteral("jobs")).absolutePath();
     const Row rows[] = {
         {{"vardenel"}, true, {}},
-        {{"vardenel", "--data", "/tmp/x"}, true, "/tmp/x"},
-        {{"vardenel", "--data=/tmp/y"}, true, "/tmp/y"},
+        {{"vardenel", "--data", x}, true, x},
+        {{"vardenel", "--data=" + y}, true, y},
         {{"vardenel", "--data", "jobs"}, true, abs},
         {{"vardenel", "--data"}, false, {}},
         {{"vardenel", "--data="}, false, {}},
-        {{"vardenel", "--date", "/tmp/x"}, false, {}},
+        {{"vardenel", "--date", x}, false, {}},
     };
     for (const Row& r : rows) {
         QString root, error;

@@ -1,7 +1,5 @@
 #include "common/state.h"
 
-#include "job/file_guard.h"
-
 #include <QDir>
 #include <QStandardPaths>
 
@@ -103,6 +101,5 @@ QString JobFilePathFor(const QString& name) { return QDir(State().ProgramFolder)
 void RegisterJobReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 
 void ResetJobState() {
-    ForgetSeenFiles();
     for (auto& r : resets()) r();
 }

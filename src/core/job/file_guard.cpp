@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "common/state.h"
+
 namespace {
 
 struct Seen {
@@ -16,6 +18,11 @@ struct Seen {
 
 std::map<QString, Seen>& seenFiles() {
     static std::map<QString, Seen> files;
+    static const bool registered = [] {
+        RegisterJobReset(ForgetSeenFiles);
+        return true;
+    }();
+    (void)registered;
     return files;
 }
 

@@ -64,11 +64,6 @@ struct JobFileDraft {
     QStringList lines;
     QString why;
 };
-// The entered job's file as its ticks and the items' case books now are.
-JobFileDraft DraftJobFile();
-// A job file read whole goes into the ticks and every item's book (captions
-// and ticks of its slots; records to be read again from the item file).
-void EnterJobFile(const JobFileContent& content);
 
 QString TickText(int value);  // " 0 " / " 1 "
 

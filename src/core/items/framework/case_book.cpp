@@ -224,3 +224,30 @@ CaseBook& CaseBookOf(ItemId id) {
     return JobItemState<CaseBook>(
         id, [](const DesignItem& it) { return CaseBook(it.caseSlots); }, [](CaseBook& b) { b.clear(); });
 }
+
+JobFileDraft DraftJobFile() {
+    // The job the item windows belong to.
+    const QString job = State().JobName;
+    State().JobFilePath = JobFilePathFor(job);
+    JobFileContent content;
+    content.ticks = EnteredJobTicks().lines();
+    for (ItemId id : BlockOrder()) {
+        if (content.ticks[TickLineIndex(id)] != 1) continue;
+        const CaseBook& book = CaseBookOf(id);
+        content.blocks[id] = {book.captions(), book.ticks()};
+    }
+    JobFileDraft draft{State().JobFilePath, JobFileLines(content), {}};
+    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
+    return draft;
+}
+
+void EnterJobFile(const JobFileContent& content) {
+    EnteredJobTicks().setLines(content.ticks);
+    for (const DesignItem& it : DesignItems()) {
+        CaseBook& book = CaseBookOf(it.id);
+        auto b = content.blocks.find(it.id);
+        book.setBlock(b == content.blocks.end() ? QStringList() : b->second.captions,
+                      b == content.blocks.end() ? std::vector<int>() : b->second.ticks);
+        book.records.clear();
+    }
+}

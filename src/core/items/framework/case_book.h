@@ -23,6 +23,8 @@
 #include "job/file_guard.h"
 #include "job/job_file.h"
 
+JobFileDraft DraftJobFile();
+
 // Where a command over a job's files keeps its journal.
 QString CommitJournalPath(const QString& jobFilePath);
 
@@ -161,3 +163,9 @@ private:
 
 // The book of each item in the entered job; emptied when a job is entered.
 CaseBook& CaseBookOf(ItemId id);
+
+// The entered job's file as its ticks and the items' case books now are.
+JobFileDraft DraftJobFile();
+// A job file read whole goes into the ticks and every item's book (captions
+// and ticks of its slots; records to be read again from the item file).
+void EnterJobFile(const JobFileContent& content);
