@@ -1,6 +1,6 @@
 // The job's lock where its holder cannot simply be asked: an earlier start
 // that got this process's number, a number another program runs now, a clock
-// set back.
+// set back, and another window working on the same lock at the same moment.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "common/textfile.h"
 #include "job/job_lock.h"
 
 namespace {
@@ -27,16 +28,24 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
+// Rewrites the file in place (the same inode) when it exists.
 void put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
-void setModified(const QString& path, int secondsFromNow) {
+void setModifiedAt(const QString& path, time_t when) {
     struct utimbuf t {};
-    t.actime = t.modtime = ::time(nullptr) + secondsFromNow;
+    t.actime = t.modtime = when;
     ::utime(QFile::encodeName(path).constData(), &t);
+}
+
+void setModified(const QString& path, int secondsFromNow) { setModifiedAt(path, ::time(nullptr) + secondsFromNow); }
+
+quint64 inodeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
 // A live process other than this one, for a lock to name.
@@ -65,6 +74,7 @@ protected:
     void TearDown() override {
         SetJobLockClock(nullptr);
         SetJobLockProcFolder({});
+        SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     // A monotonic clock the test moves.
@@ -75,6 +85,7 @@ protected:
     QTemporaryDir dir;
     QString job = path(QStringLiteral("J"));
     QString lock = JobLockPath(job);
+    QString remover = lock + QStringLiteral(".rmlock");
     QByteArray host = QSysInfo::machineHostName().toUtf8();
     qint64 now = 1000;
 };
@@ -164,6 +175,82 @@ TEST_F(LockFile, AnUnreadableLockFromTheFutureIsStaleOnceSeenUnchangedLongEnough
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
     now += 1;
     EXPECT_EQ(a.acquire(job).result, Result::Locked);
+}
+
+TEST_F(LockFile, LeavingLeavesALockRewrittenInPlaceByAnotherHolder) {
+    JobLock mine;
+    ASSERT_EQ(mine.acquire(job).result, Result::Locked);
+    const quint64 inode = inodeOf(lock);
+    const QByteArray theirs = "999999\nvardenel\n" + host + "\n";
+    put(lock, theirs);
+    ASSERT_EQ(inodeOf(lock), inode);
+    mine.release();
+    EXPECT_EQ(bytesOf(lock), theirs);
+}
+
+TEST_F(LockFile, AnotherWindowsRemovalStopsATakeoverUntilItIsLeftOverLongEnough) {
+    useClock();
+    put(lock, "");
+    setModified(lock, -3600);
+    put(remover, "");
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(QFile::exists(remover));
+    // Left by a window that ended while removing: by its age, or, with the
+    // clock set back since, once seen unchanged long enough.
+    setModified(remover, 3600);
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    now += kUnreadableLockStaleSeconds * 1000 + 1;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    EXPECT_FALSE(QFile::exists(remover));
+    a.release();
+    put(lock, "");
+    setModified(lock, -3600);
+    put(remover, "");
+    setModified(remover, -3600);
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    EXPECT_FALSE(QFile::exists(remover));
+}
+
+TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
+    // Another window swaps the lock between this one's judging it and
+    // removing it.
+    const QByteArray theirs = "4242\nvardenel\nother-computer\n";
+    const QString fresh = path(QStringLiteral("fresh"));
+    struct Swap {
+        const char* name;
+        bool newFile;
+        QByteArray bytes;
+    };
+    const Swap swaps[] = {
+        {"a new file of another holder", true, theirs},
+        {"a new file as spoiled and as old (only its inode differs)", true, ""},
+        {"rewritten in place, as spoiled and as old (only its bytes differ)", false, "x"},
+    };
+    const time_t old = ::time(nullptr) - 3600;
+    for (const Swap& s : swaps) {
+        put(lock, "");
+        setModifiedAt(lock, old);
+        quint64 swapped = 0;
+        SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+            if (p == remover && step == WriteStep::Open && !swapped) {
+                put(s.newFile ? fresh : lock, s.bytes);
+                setModifiedAt(s.newFile ? fresh : lock, old);
+                if (s.newFile) ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lock).constData());
+                swapped = inodeOf(lock);
+            }
+            return true;
+        });
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere) << s.name;
+        SetWriteFaultHook(nullptr);
+        EXPECT_NE(swapped, 0u) << s.name;
+        EXPECT_EQ(inodeOf(lock), swapped) << s.name;
+        EXPECT_EQ(bytesOf(lock), s.bytes) << s.name;
+        EXPECT_FALSE(QFile::exists(remover)) << s.name;
+        QFile::remove(lock);
+    }
 }
 
 }  // namespace
