@@ -129,6 +129,7 @@ TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
     const Case cases[] = {
         {"runs this program", "/opt/v/vardenel-structural", {}, true},
         {"runs another program", "/usr/bin/bash", {}, false},
+        {"runs this program, replaced on disk since", "/opt/v/vardenel-structural (deleted)", {}, true},
         {"another user's, by this program's name cut short", nullptr, "vardenel-struct", true},
         {"another user's, by another name", nullptr, "bash", false},
         {"another user's, by this window's own name", nullptr, ownName, true},

@@ -51,7 +51,13 @@ std::multiset<std::pair<quint64, quint64>>& heldHere() {
 }
 
 QString programNameOf(const QString& proc, qint64 pid) {
-    return QFileInfo(QStringLiteral("%1/%2/exe").arg(proc).arg(pid)).symLinkTarget().section(QLatin1Char('/'), -1);
+    const QString exe = QStringLiteral("%1/%2/exe").arg(proc).arg(pid);
+    QString name = QFileInfo(exe).symLinkTarget().section(QLatin1Char('/'), -1);
+    // A program replaced on disk while it runs (a package upgrade) still is
+    // that program.
+    const QString replaced = QStringLiteral(" (deleted)");
+    if (name.endsWith(replaced)) name.chop(replaced.size());
+    return name;
 }
 
 // The name a process was started by, as the system keeps it: the first
