@@ -1,0 +1,257 @@
+// The job's lock where its holder cannot simply be asked: an earlier start
+// that got this process's number, a number another program runs now, a clock
+// set back, and another window working on the same lock at the same moment.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <ctime>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include "common/textfile.h"
+#include "job/job_lock.h"
+
+namespace {
+
+using Result = JobLock::Result;
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// Rewrites the file in place (the same inode) when it exists.
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void setModifiedAt(const QString& path, time_t when) {
+    struct utimbuf t {};
+    t.actime = t.modtime = when;
+    ::utime(QFile::encodeName(path).constData(), &t);
+}
+
+void setModified(const QString& path, int secondsFromNow) { setModifiedAt(path, ::time(nullptr) + secondsFromNow); }
+
+quint64 inodeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// A live process other than this one, for a lock to name.
+class OtherProcess {
+public:
+    OtherProcess() : pid_(::fork()) {
+        if (pid_ == 0)
+            for (;;) ::pause();
+    }
+    ~OtherProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
+class LockFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetJobLockClock(nullptr);
+        SetJobLockProcFolder({});
+        SetWriteFaultHook(nullptr);
+    }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // A monotonic clock the test moves.
+    void useClock() {
+        SetJobLockClock([this] { return now; });
+    }
+
+    QTemporaryDir dir;
+    QString job = path(QStringLiteral("J"));
+    QString lock = JobLockPath(job);
+    QString remover = lock + QStringLiteral(".rmlock");
+    QByteArray host = QSysInfo::machineHostName().toUtf8();
+    qint64 now = 1000;
+};
+
+TEST_F(LockFile, OneNamingThisProcessIsTakenOverUnlessAJobLockHereHoldsIt) {
+    // What this process writes, as an earlier start that got the same number
+    // (the first process of a container) left it when it crashed.
+    QByteArray crashed;
+    {
+        JobLock earlier;
+        ASSERT_EQ(earlier.acquire(path(QStringLiteral("K"))).result, Result::Locked);
+        crashed = bytesOf(JobLockPath(path(QStringLiteral("K"))));
+    }
+    ASSERT_TRUE(crashed.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    put(lock, crashed);
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    // Held here now, also once handed on to another JobLock.
+    JobLock b;
+    b.adopt(a);
+    JobLock c;
+    EXPECT_EQ(c.acquire(job).result, Result::HeldElsewhere);
+    b.release();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
+    OtherProcess other;
+    ASSERT_GT(other.pid(), 0);
+    QByteArray ownName = bytesOf(QStringLiteral("/proc/self/comm"));
+    ownName.chop(1);
+    // What the system shows of that process: the file it runs, or where
+    // that cannot be read (another user's process) the name it was started
+    // by, which the system cuts to 15 bytes.
+    struct Case {
+        const char* name;
+        const char* exe;  // nullptr: unreadable
+        QByteArray comm;  // null: unreadable
+        bool holds;
+    };
+    const Case cases[] = {
+        {"runs this program", "/opt/v/vardenel-structural", {}, true},
+        {"runs another program", "/usr/bin/bash", {}, false},
+        {"runs this program, replaced on disk since", "/opt/v/vardenel-structural (deleted)", {}, true},
+        {"another user's, by this program's name cut short", nullptr, "vardenel-struct", true},
+        {"another user's, by another name", nullptr, "bash", false},
+        {"another user's, by this window's own name", nullptr, ownName, true},
+        {"another user's, its name unreadable", nullptr, {}, true},
+        {"another user's, its name empty", nullptr, "", true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString proc = path(QStringLiteral("proc%1").arg(i));
+        const QString entry = QStringLiteral("%1/%2").arg(proc).arg(other.pid());
+        ASSERT_TRUE(QDir().mkpath(entry));
+        if (c.exe) {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(c.exe), entry + QStringLiteral("/exe")));
+        }
+        if (!c.comm.isNull()) put(entry + QStringLiteral("/comm"), c.comm + '\n');
+        SetJobLockProcFolder(proc);
+        const QString j = path(QStringLiteral("J%1").arg(i++));
+        put(JobLockPath(j), QByteArray::number(other.pid()) + "\nvardenel-structural\n" + host + "\n");
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(j);
+        EXPECT_EQ(got.result, c.holds ? Result::HeldElsewhere : Result::Locked) << c.name;
+        if (c.holds) {
+            EXPECT_EQ(got.holder,
+                      QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QString::fromUtf8(host)).arg(other.pid()));
+        }
+    }
+}
+
+TEST_F(LockFile, AnUnreadableLockFromTheFutureIsStaleOnceSeenUnchangedLongEnough) {
+    // The clock was set back after a power cut.
+    useClock();
+    put(lock, "");
+    setModified(lock, 3600);
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    now += kUnreadableLockStaleSeconds * 1000;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    // Written to meanwhile: it is seen anew.
+    put(lock, "1");
+    setModified(lock, 3600);
+    now += 1;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    now += kUnreadableLockStaleSeconds * 1000;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    now += 1;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+}
+
+TEST_F(LockFile, LeavingLeavesALockRewrittenInPlaceByAnotherHolder) {
+    JobLock mine;
+    ASSERT_EQ(mine.acquire(job).result, Result::Locked);
+    const quint64 inode = inodeOf(lock);
+    const QByteArray theirs = "999999\nvardenel\n" + host + "\n";
+    put(lock, theirs);
+    ASSERT_EQ(inodeOf(lock), inode);
+    mine.release();
+    EXPECT_EQ(bytesOf(lock), theirs);
+}
+
+TEST_F(LockFile, AnotherWindowsRemovalStopsATakeoverUntilItIsLeftOverLongEnough) {
+    useClock();
+    put(lock, "");
+    setModified(lock, -3600);
+    put(remover, "");
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(QFile::exists(remover));
+    // Left by a window that ended while removing: by its age, or, with the
+    // clock set back since, once seen unchanged long enough.
+    setModified(remover, 3600);
+    EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+    now += kUnreadableLockStaleSeconds * 1000 + 1;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    EXPECT_FALSE(QFile::exists(remover));
+    a.release();
+    put(lock, "");
+    setModified(lock, -3600);
+    put(remover, "");
+    setModified(remover, -3600);
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    EXPECT_FALSE(QFile::exists(remover));
+}
+
+TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
+    // Another window swaps the lock between this one's judging it and
+    // removing it.
+    const QByteArray theirs = "4242\nvardenel\nother-computer\n";
+    const QString fresh = path(QStringLiteral("fresh"));
+    struct Swap {
+        const char* name;
+        bool newFile;
+        QByteArray bytes;
+    };
+    const Swap swaps[] = {
+        {"a new file of another holder", true, theirs},
+        {"a new file as spoiled and as old (only its inode differs)", true, ""},
+        {"rewritten in place, as spoiled and as old (only its bytes differ)", false, "x"},
+    };
+    const time_t old = ::time(nullptr) - 3600;
+    for (const Swap& s : swaps) {
+        put(lock, "");
+        setModifiedAt(lock, old);
+        quint64 swapped = 0;
+        SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+            if (p == remover && step == WriteStep::Open && !swapped) {
+                put(s.newFile ? fresh : lock, s.bytes);
+                setModifiedAt(s.newFile ? fresh : lock, old);
+                if (s.newFile) ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lock).constData());
+                swapped = inodeOf(lock);
+            }
+            return true;
+        });
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere) << s.name;
+        SetWriteFaultHook(nullptr);
+        EXPECT_NE(swapped, 0u) << s.name;
+        EXPECT_EQ(inodeOf(lock), swapped) << s.name;
+        EXPECT_EQ(bytesOf(lock), s.bytes) << s.name;
+        EXPECT_FALSE(QFile::exists(remover)) << s.name;
+        QFile::remove(lock);
+    }
+}
+
+}  // namespace
