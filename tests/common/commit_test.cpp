@@ -17,6 +17,7 @@
 #include <utime.h>
 
 #include "job/job_lock.h"
+#include "scratch_files.h"
 #include "common/textfile.h"
 
 // Every fsync this program makes, by the name of what was synced: the test
@@ -38,17 +39,6 @@ extern "C" int fsync(int fd) {
 }
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class Commit : public ::testing::Test {
 protected:

@@ -18,22 +18,11 @@
 
 #include "common/textfile.h"
 #include "job/job_lock.h"
+#include "scratch_files.h"
 
 namespace {
 
 using Result = JobLock::Result;
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-// Rewrites the file in place (the same inode) when it exists.
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 void setModifiedAt(const QString& path, time_t when) {
     struct utimbuf t {};

@@ -12,6 +12,7 @@
 #include <utime.h>
 #include <unistd.h>
 
+#include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "job/job_lock.h"
 #include "common/textfile.h"
@@ -145,6 +146,17 @@ protected:
         ui.shown.clear();
     }
     QString lastMessage() const { return ui.lastText(); }
+    // A new job whose purlins hold "梁1" and "梁2" in slots 1 and 2;
+    // nullptr when anything said a word.
+    TestItemForm* newJobWithTwoCases(const QString& job) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "梁1", "0.5");
+        storeCase(f, "2", "梁2", "0.6");
+        return ui.shown.empty() ? f : nullptr;
+    }
 };
 
 TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
@@ -627,17 +639,27 @@ TEST_F(GuardTest, ClearingAResultNeverRemovesAnItemFileThatHoldsCases) {
     EXPECT_EQ(root->bytes("DataFile/H_Moya.text"), item);
 }
 
+namespace {
+
+// What another program does to a file: an editor saving it as UTF-8, a copy
+// cut short, a line added after the first.
+struct Spoil {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> apply;
+};
+const Spoil kSpoils[] = {
+    {"saved as UTF-8", [](const QByteArray& b) { return DecodeCp932(b).value_or(QString()).toUtf8(); }},
+    {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+    {"a line added", [](const QByteArray& b) { return QByteArray(b).insert(b.indexOf("\r\n") + 2, "x\r\n"); }},
+};
+
+}  // namespace
+
 // Another program spoils the item file (an editor saving it as UTF-8, a copy
 // cut short, a line added) and the program reads it on one of its paths:
 // whichever path read it, no store or delete writes over it or the job file,
 // and every refused command says so.
 TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
-    using Spoil = std::function<QByteArray(const QByteArray&)>;
-    const std::pair<const char*, Spoil> spoils[] = {
-        {"saved as UTF-8", [](const QByteArray& b) { return QString::fromUtf8(QByteArray(b).replace("\x97\xC0", "\xE6\xA2\x81")).toUtf8(); }},
-        {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
-        {"a line added", [](const QByteArray& b) { return b + "garbage\r\n"; }},
-    };
     enum class Path { ReadAgainAfterARefusedStore, SlotClick, NavigatorChoice, Pick, ReloadBeforePrinting };
     const std::pair<const char*, Path> paths[] = {
         {"the read again after a refused store", Path::ReadAgainAfterARefusedStore},
@@ -648,7 +670,7 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
     };
     enum class Command { StoreTwice, Delete };
     int n = 0;
-    for (const auto& [spoilName, spoil] : spoils) {
+    for (const auto& [spoilName, spoil] : kSpoils) {
         for (const auto& [pathName, path] : paths) {
             for (Command command : {Command::StoreTwice, Command::Delete}) {
                 const std::string trace = std::string(spoilName) + " / " + pathName +
@@ -656,13 +678,8 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                 SCOPED_TRACE(trace);
                 const QString job = QStringLiteral("S%1").arg(++n);
                 const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
-                main->FileNew();
-                ui.shown.clear();
-                enterNewJob(job);
-                TestItemForm* f = choose(ItemId::Moya);
-                storeCase(f, "1", "梁1", "0.5");
-                storeCase(f, "2", "梁2", "0.6");
-                ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+                TestItemForm* f = newJobWithTwoCases(job);
+                ASSERT_TRUE(f);
                 ASSERT_TRUE(root->bytes(itemRel).contains("\x97\xC0"));  // 梁 in CP932
                 const QByteArray spoiled = spoil(root->bytes(itemRel));
                 root->write(itemRel, spoiled);
@@ -727,26 +744,15 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
 // The same for a spoiled job file: the store or delete reads the job again,
 // which cannot be read, and nothing is written.
 TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
-    using Spoil = std::function<QByteArray(const QByteArray&)>;
-    const std::pair<const char*, Spoil> spoils[] = {
-        {"saved as UTF-8", [](const QByteArray& b) { return QString::fromUtf8(QByteArray(b).replace("\x97\xC0", "\xE6\xA2\x81")).toUtf8(); }},
-        {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
-        {"a line added", [](const QByteArray& b) { return QByteArray(b).replace("\r\n", "\r\nx\r\n"); }},
-    };
     int n = 0;
-    for (const auto& [spoilName, spoil] : spoils) {
+    for (const auto& [spoilName, spoil] : kSpoils) {
         for (bool deleting : {false, true}) {
             SCOPED_TRACE(std::string(spoilName) + (deleting ? " / delete" : " / store"));
             const QString job = QStringLiteral("T%1").arg(++n);
             const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
-            main->FileNew();
-            ui.shown.clear();
-            enterNewJob(job);
-            TestItemForm* f = choose(ItemId::Moya);
-            storeCase(f, "1", "1", "0.5");
-            // A caption of the job file that a UTF-8 save changes.
-            storeCase(f, "2", "梁", "0.6");
-            ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+            // Its captions hold 梁, which a UTF-8 save changes.
+            TestItemForm* f = newJobWithTwoCases(job);
+            ASSERT_TRUE(f);
             const QByteArray spoiled = spoil(root->bytes(job));
             root->write(job, spoiled);
             const QByteArray item = root->bytes(itemRel);
