@@ -262,8 +262,8 @@ TEST(PurlinCalc, DeflectionLimitByListRow) {
         in.PurlinDeflectionLimitRow = row.row;
         const PurlinResults r = CalculatePurlin(in);
         ASSERT_TRUE(r.valid) << row.row;
-        EXPECT_EQ(r.PurlinDeflectionDivisor, row.span) << row.row;
-        EXPECT_EQ(r.PurlinEavesDeflectionDivisor, row.eaves) << row.row;
+        EXPECT_EQ(r.PurlinDeflectionCheck.divisor, row.span) << row.row;
+        EXPECT_EQ(r.PurlinEavesDeflectionCheck.divisor, row.eaves) << row.row;
     }
 }
 

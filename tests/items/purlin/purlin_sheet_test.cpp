@@ -419,12 +419,15 @@ TEST_P(PurlinVerdict, ComparesUnroundedValue) {
         r.PurlinEavesShearRatioX = c.shearX;
         r.PurlinEavesShearRatioY = c.shearY;
         r.PurlinEavesDeflection = c.delta;
+        // The check the calculation carries for that δ, over its limit.
+        r.PurlinEavesDeflectionCheck.verdict = calc::VerdictOf(c.delta, r.PurlinEavesDeflectionCheck.limit);
     } else {
         r.PurlinBendingRatioX = c.bendX;
         r.PurlinBendingRatioY = c.bendY;
         r.PurlinShearRatioX = c.shearX;
         r.PurlinShearRatioY = c.shearY;
         r.PurlinDeflection = c.delta;
+        r.PurlinDeflectionCheck.verdict = calc::VerdictOf(c.delta, r.PurlinDeflectionCheck.limit);
     }
     RecordingSurface s = c.eavesPage ? DrawEaves(rec, r) : DrawMain(rec, r);
     const QString line = QString(c.find).startsWith(' ') ? FindLineStarting(s, u(c.find)) : FindLine(s, u(c.find));

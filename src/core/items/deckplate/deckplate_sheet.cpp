@@ -43,7 +43,7 @@ void DeflectionLines(DrawingSurface& s, SpanSupport support, double spanMetres, 
     const QString w = F(10 * r.DeckLoadDesign, "0.00"), L = F(100 * spanMetres, "0.0#");
     SpanDeflectionFormula(s, SpanCount(support), in16, in18, QStringLiteral("w"), w, L, F(ix, "0.0"),
                           F(r.DeckDeflection, "0.000"));
-    const calc::DeflectionCheck check = r.DeflectionCheckOver(100 * spanMetres);
+    const calc::DeflectionCheck& check = r.DeckDeflectionCheck;
     const QString verdict = "L/360=" + L + "/360=" + F(check.limit, "0.000");
     if (check.verdict == calc::Verdict::Ok)
         PrintLine(s, in18 + "< " + verdict + "cm ∴O.K");

@@ -129,7 +129,7 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
     PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
     PrintLine(s, Indent(19) + "=(" + F(r.FoldedPlateEavesLoadDesign / 100, "0.0000") + "×" + F(lengthCm, "0.0#")
                 + "^4)/(8×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.FoldedPlateEavesDeflection, "0.000") + "cm");
-    DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.FoldedPlateEavesDeflectionCheck);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
 
     const double lengthCm = 100 * in.FoldedPlateSpan;
     SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);
-    DeflectionVerdict(s, lengthCm, r.DeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.FoldedPlateDeflectionCheck);
 
     if (in.eaves) EavesPart(s, rec, r);
 }

@@ -234,7 +234,8 @@ void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r)
     r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
     r.PurlinDeflection =
         std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
-    r.PurlinDeflectionDivisor = calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+    r.PurlinDeflectionCheck = calc::CheckDeflection(r.PurlinDeflection, 100 * L1,
+                                                    calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow));
 }
 
 // 6, 7 and 12: the eaves load ⑤, its governing combination and the cantilever's checks.
@@ -285,8 +286,9 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
     r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
                                         r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
     // The eaves has no 1/300: its first row checks L/250 as the second does.
-    r.PurlinEavesDeflectionDivisor =
+    const int eavesDivisor =
         in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+    r.PurlinEavesDeflectionCheck = calc::CheckDeflection(r.PurlinEavesDeflection, 100 * L2, eavesDivisor);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
-    DeflectionVerdict(s, 100 * in.WindBeamLength, r.DeflectionCheckOver(100 * in.WindBeamLength));
+    DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionCheck);
 }
 
 ResultArrays<WindBeamResults, windbeam::kCaseSlots>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, windbeam::kCaseSlots>(); }
