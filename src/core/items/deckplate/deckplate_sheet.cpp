@@ -44,11 +44,7 @@ void DeflectionLines(DrawingSurface& s, SpanSupport support, double spanMetres, 
     SpanDeflectionFormula(s, SpanCount(support), in16, in18, QStringLiteral("w"), w, L, F(ix, "0.0"),
                           F(r.DeckDeflection, "0.000"));
     const calc::DeflectionCheck& check = r.DeckDeflectionCheck;
-    const QString verdict = "L/360=" + L + "/360=" + F(check.limit, "0.000");
-    if (check.verdict == calc::Verdict::Ok)
-        PrintLine(s, in18 + "< " + verdict + "cm ∴O.K");
-    else
-        Failing(s, {in18 + "> " + verdict + "cm ∴NG"});
+    CheckLines(s, {in18}, check.verdict, "L/360=" + L + "/360=" + F(check.limit, "0.000") + "cm", kOwnLine);
 }
 
 }  // namespace
