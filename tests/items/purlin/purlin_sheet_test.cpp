@@ -549,18 +549,18 @@ TEST(PurlinHeavySnowLoads, EachLineShowsTheLargerCandidate) {
         << ey.toStdString();
 }
 
-TEST(PurlinHeavySnowLoads, OtherRegionValueDrawsNoLoadLines) {
+// The load lines follow the region the calculation took: a stored value
+// other than 1 (refused when read from a file) is calculated, and drawn,
+// outside the heavy-snow region.
+TEST(PurlinHeavySnowLoads, TheLinesFollowTheRegionTheCalculationTook) {
     FakeUi ui;
-    CaseRecord rec = SimpleSpanRoof();
-    const PurlinResults r = Results(rec);
-    SetField(rec, 29, 2.0);
-    const QStringList t = Texts(DrawMain(rec, r));
-    const int lastInput = t.indexOf(u("                           (負圧)･･･････････ W2=－1000N/m2"));
-    ASSERT_GE(lastInput, 0);
-    EXPECT_EQ(t.value(lastInput + 1), "");
-    EXPECT_EQ(t.value(lastInput + 2), "");
-    EXPECT_TRUE(t.value(lastInput + 3).contains(u("決定する")));
-    EXPECT_TRUE(FindLine(DrawMain(rec, r), u("―――①")).isEmpty());
+    const CaseRecord outside = SimpleSpanRoof();
+    CaseRecord other = outside;
+    SetField(other, 29, 2.0);
+    ASSERT_FALSE(PurlinInputsFromRecord(other).heavySnow);
+    const RecordingSurface s = DrawMain(other);
+    EXPECT_FALSE(FindLine(s, u("―――①")).isEmpty());
+    EXPECT_EQ(s.transcript(), DrawMain(outside).transcript());
 }
 
 // ---------------------------------------------------------------------------

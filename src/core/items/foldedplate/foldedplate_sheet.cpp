@@ -161,11 +161,10 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
         return;
     }
 
-    const double yuki = Num(rec, F_Yuki);
-    if (yuki == 0)
-        NormalLoadLines(s, rec, r, in.eaves);
-    else if (yuki == 1)
+    if (in.heavySnow)
         HeavySnowLoadLines(s, rec, r, in.eaves);
+    else
+        NormalLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
     PrintLine(s, GoverningSentence(r.span.governing, r.span.windFirst, QStringLiteral("③"), QStringLiteral("④")));

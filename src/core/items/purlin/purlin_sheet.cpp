@@ -152,11 +152,10 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     Empty(s);
     if (!r.valid) return;
 
-    const double heavySnow = Num(rec, F_Yuki);
-    if (heavySnow == 0)
-        NormalLoadLines(s, rec, r, in.eaves);
-    else if (heavySnow == 1)
+    if (in.heavySnow)
         HeavySnowLoadLines(s, rec, r, in.eaves);
+    else
+        NormalLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
     const QString sentence = GoverningSentence(r.SpanGoverning(), r.SpanWindFromLoad3(), QStringLiteral("③"),
