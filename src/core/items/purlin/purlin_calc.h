@@ -108,9 +108,7 @@ struct PurlinResults {
     double PurlinEavesXNoSnow = 0, PurlinEavesYNoSnow = 0;
     double PurlinEavesXSnow = 0, PurlinEavesYSnow = 0;
 
-    // Span.
-    PurlinGoverning PurlinSpanGoverning = PurlinGoverning::None;
-    bool PurlinSpanWindFromLoad3 = false;  // |③x| ≥ |④x|: ③ is the wind case compared
+    // Span: the combination that governs is SpanGoverning() below.
     double PurlinDesignLoadX = 0, PurlinDesignLoadY = 0;  // wx, wy (N/m)
     bool PurlinSpanLongTerm = false;    // wx equals ①x: long-term allowables
     double PurlinAllowableBending = 0;  // fb: 15600 long term, else 23500
@@ -124,9 +122,8 @@ struct PurlinResults {
     double PurlinDeflectionX = 0, PurlinDeflectionY = 0, PurlinDeflection = 0;
     calc::DeflectionCheck PurlinDeflectionCheck;  // δ against L1/n (cm); no limit without a limit row
 
-    // Eaves cantilever (eaves check on only; otherwise all zero / None).
-    PurlinGoverning PurlinEavesGoverning = PurlinGoverning::None;
-    bool PurlinEavesWindFromLoad3 = false;  // |③x| ≥ |⑤x|: ③ is the wind case compared
+    // Eaves cantilever (eaves check on only; otherwise all zero): the
+    // combination that governs is EavesGoverning() below.
     double PurlinEavesDesignLoadX = 0, PurlinEavesDesignLoadY = 0;
     bool PurlinEavesLongTerm = false;  // the eaves wx equals ①x
     double PurlinEavesAllowableBending = 0, PurlinEavesAllowableShear = 0;
@@ -154,8 +151,9 @@ struct PurlinResults {
     }
     calc::Verdict EavesShearVerdict() const { return calc::RatioVerdict(PurlinEavesShearRatioX + PurlinEavesShearRatioY); }
 
-    // The choices, from the combinations above. The wind case the span
-    // compares: ③ when |③| is at least |④|; the eaves: ③ against ⑤.
+    // The choices, made once from the combinations above: the calculation
+    // takes its design loads by them and the sheet names them. The wind case
+    // the span compares: ③ when |③| is at least |④|; the eaves: ③ against ⑤.
     bool SpanWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad4X); }
     bool EavesWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad5X); }
     LoadGoverning SpanGoverning() const {
