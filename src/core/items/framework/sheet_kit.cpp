@@ -141,6 +141,8 @@ QString ShearValues(const SpanCoefficients& k, const QString& w, const QString& 
 QString DeflectionFormula(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
     return FactorPrefix(k.deflection) + w + "･" + L + "^4/" + Coefficient(k.deflectionOver) + "E･" + I;
 }
+// E is the fixed text "2.05×10^7", the factors DeflectionConstant multiplies
+// in that order; it is never formatted from a computed value.
 QString DeflectionValues(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
     return "(" + FactorPrefix(k.deflection, QStringLiteral("×")) + w + "×" + L + "^4)/(" +
            Coefficient(k.deflectionOver) + "×2.05×10^7×" + I + ")";

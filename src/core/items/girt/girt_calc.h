@@ -26,7 +26,6 @@ inline GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool 
 // Girts are light secondary members: short-term allowables only.
 inline constexpr double GirtFb = 23500.0;  // bending, N/cm2
 inline constexpr double GirtFs = 13500.0;  // shear, N/cm2
-inline constexpr double GirtYoung = 2.05e7;  // N/cm2
 
 struct GirtInputs {
     GirtType type = GirtType::None;
