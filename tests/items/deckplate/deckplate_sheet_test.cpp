@@ -205,6 +205,8 @@ TEST(DeckBlock, VerdictsAtTheLimits) {
         FakeUi ui;
         r.DeckBendingRatio = ratio;
         r.DeckDeflection = delta;
+        // The check the calculation carries for that δ, over its limit.
+        r.DeckDeflectionCheck.verdict = calc::VerdictOf(delta, r.DeckDeflectionCheck.limit);
         RecordingSurface s;
         s.SetCurrentY(DeckBlockTop);
         DrawSounded(s, [&](DrawingSurface& d) { DrawDeckPlateBlock(d, rec, r, 0); });

@@ -135,6 +135,8 @@ TEST(FoldedPlateSheet, VerdictsCompareTheUnroundedValueAndTheLimitIncluded) {
         FakeUi ui;
         r.FoldedPlateBendingRatio = row.ratio;
         r.FoldedPlateDeflection = row.deflection;
+        // The check the calculation carries for that δ, over its limit.
+        r.FoldedPlateDeflectionCheck.verdict = calc::VerdictOf(row.deflection, r.FoldedPlateDeflectionCheck.limit);
         const RecordingSurface s = Draw(rec, r);
         const QString ratioLine = FindLine(s, u("σb/fb="));
         EXPECT_TRUE(TextOf(ratioLine).endsWith(u(row.ratioEnd))) << ratioLine.toStdString();

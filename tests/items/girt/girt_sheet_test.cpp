@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 GirtResults HorizontalResults(double bendX, double bendY, double shearX, double shearY, double delta) {
     GirtResults r;
-    r.GirtDeflectionDivisor = 300;  // the worked record's limit row, as the calculation takes it
+    // δ against the worked record's limit row over a span of 3 m, as the calculation checks it.
+    r.GirtDeflectionCheck = calc::CheckDeflection(delta, 300, 300);
     r.valid = true;
     r.fault = GirtFault::None;
     r.type = GirtType::Horizontal;
@@ -410,10 +411,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "                   > L/300=300.0/300=1.000cm ∴NG", 13, "", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The limit the calculation takes from the record's list row, on results
-// made by hand.
+// The check the calculation makes with the record's list row and span, on
+// the δ of results made by hand.
 GirtResults WithLimitOf(const CaseRecord& rec, GirtResults r) {
-    r.GirtDeflectionDivisor = CalculateGirt(GirtInputsFromRecord(rec)).GirtDeflectionDivisor;
+    const GirtInputs in = GirtInputsFromRecord(rec);
+    r.GirtDeflectionCheck = calc::CheckDeflection(r.GirtDeflection, 100 * in.GirtSpan,
+                                                  CalculateGirt(in).GirtDeflectionCheck.divisor);
     return r;
 }
 
@@ -443,7 +446,8 @@ TEST(HorizontalVerdict, DeflectionLimitByListRow) {
 
 GirtResults VerticalResults(double lambda, double combined, double delta) {
     GirtResults r;
-    r.GirtDeflectionDivisor = 300;  // the worked record's limit row, as the calculation takes it
+    // δ against the worked record's limit row over a height of 3 m, as the calculation checks it.
+    r.GirtDeflectionCheck = calc::CheckDeflection(delta, 300, 300);
     r.valid = true;
     r.fault = GirtFault::None;
     r.type = GirtType::Vertical;

@@ -187,12 +187,12 @@ TEST(PurlinCalc, WorkedCaseSnowSpanWithEavesSuction) {
         SCOPED_TRACE(v.name);
         EXPECT_NEAR(v.actual, v.expected, 1e-7 * std::max(1.0, std::fabs(v.expected)));
     }
-    EXPECT_EQ(r.PurlinSpanGoverning, PurlinGoverning::Snow);
-    EXPECT_TRUE(r.PurlinSpanWindFromLoad3);
+    EXPECT_EQ(r.SpanGoverning(), PurlinGoverning::Snow);
+    EXPECT_TRUE(r.SpanWindFromLoad3());
     EXPECT_EQ(r.PurlinAllowableBending, 23500.0);
     EXPECT_EQ(r.PurlinAllowableShear, 13500.0);
-    EXPECT_EQ(r.PurlinEavesGoverning, PurlinGoverning::Wind);
-    EXPECT_FALSE(r.PurlinEavesWindFromLoad3);
+    EXPECT_EQ(r.EavesGoverning(), PurlinGoverning::Wind);
+    EXPECT_FALSE(r.EavesWindFromLoad3());
     EXPECT_EQ(r.PurlinEavesAllowableBending, 23500.0);
     EXPECT_EQ(r.PurlinEavesAllowableShear, 13500.0);
     // Outside the heavy-snow region the candidates are not formed.
@@ -222,7 +222,7 @@ TEST(PurlinCalc, SpanMomentsShearsAndDeflectionsBySupport) {
         in.SectionIy = 50;
         const PurlinResults r = CalculatePurlin(in);
         ASSERT_TRUE(r.valid);
-        EXPECT_EQ(r.PurlinSpanGoverning, PurlinGoverning::LongTerm);
+        EXPECT_EQ(r.SpanGoverning(), PurlinGoverning::LongTerm);
         EXPECT_EQ(r.PurlinDesignLoadX, 1000.0);
         EXPECT_EQ(r.PurlinAllowableBending, 15600.0);
         EXPECT_EQ(r.PurlinAllowableShear, 9000.0);
@@ -262,8 +262,8 @@ TEST(PurlinCalc, DeflectionLimitByListRow) {
         in.PurlinDeflectionLimitRow = row.row;
         const PurlinResults r = CalculatePurlin(in);
         ASSERT_TRUE(r.valid) << row.row;
-        EXPECT_EQ(r.PurlinDeflectionDivisor, row.span) << row.row;
-        EXPECT_EQ(r.PurlinEavesDeflectionDivisor, row.eaves) << row.row;
+        EXPECT_EQ(r.PurlinDeflectionCheck.divisor, row.span) << row.row;
+        EXPECT_EQ(r.PurlinEavesDeflectionCheck.divisor, row.eaves) << row.row;
     }
 }
 
@@ -314,8 +314,8 @@ TEST(PurlinCalc, GoverningCombinationOfTheSpan) {
         EXPECT_EQ(r.PurlinLoad2X, row.load2x);
         EXPECT_EQ(r.PurlinLoad3X, row.load3x);
         EXPECT_EQ(r.PurlinLoad4X, row.load4x);
-        EXPECT_EQ(r.PurlinSpanGoverning, row.governing);
-        EXPECT_EQ(r.PurlinSpanWindFromLoad3, row.windFromLoad3);
+        EXPECT_EQ(r.SpanGoverning(), row.governing);
+        EXPECT_EQ(r.SpanWindFromLoad3(), row.windFromLoad3);
         EXPECT_EQ(r.PurlinDesignLoadX, row.wx);
         EXPECT_EQ(r.PurlinAllowableBending, row.fb);
         EXPECT_EQ(r.PurlinAllowableShear, row.fs);
@@ -359,7 +359,7 @@ TEST(PurlinCalc, WeakAxisLoadOfTheWindCaseOnA30DegreeRoof) {
         SCOPED_TRACE(row.situation);
         const PurlinResults r = CalculatePurlin(ThirtyDegreeRoof(row.heavySnow, row.w1, row.w2, row.degrees));
         ASSERT_TRUE(r.valid);
-        EXPECT_EQ(r.PurlinSpanGoverning, PurlinGoverning::Wind);
+        EXPECT_EQ(r.SpanGoverning(), PurlinGoverning::Wind);
         EXPECT_NEAR(r.PurlinWindLoadY, row.windLoadY, 1e-3);
         EXPECT_NEAR(r.PurlinDesignLoadX, row.wx, 1e-3);
         EXPECT_NEAR(r.PurlinDesignLoadY, row.wy, 1e-3);
@@ -403,8 +403,8 @@ TEST(PurlinCalc, GoverningCombinationOfTheEaves) {
         ASSERT_TRUE(r.valid);
         EXPECT_EQ(r.PurlinLoad3X, row.load3x);
         EXPECT_EQ(r.PurlinLoad5X, row.load5x);
-        EXPECT_EQ(r.PurlinEavesGoverning, row.governing);
-        EXPECT_EQ(r.PurlinEavesWindFromLoad3, row.windFromLoad3);
+        EXPECT_EQ(r.EavesGoverning(), row.governing);
+        EXPECT_EQ(r.EavesWindFromLoad3(), row.windFromLoad3);
         EXPECT_EQ(r.PurlinEavesDesignLoadX, row.wx);
         EXPECT_NEAR(r.PurlinEavesMomentX, row.mx, 1e-9);
         EXPECT_GT(r.PurlinEavesBendingRatioX, 0.0);
@@ -428,7 +428,7 @@ TEST(PurlinCalc, HeavySnowEavesCandidatesOfEqualSizeTakeTheCaseWithoutSnow) {
     EXPECT_EQ(r.PurlinLoad5X, 1e13);
     EXPECT_NEAR(r.PurlinLoad5Y, 43.30127018922194e-6, 1e-9);
     EXPECT_NEAR(r.PurlinEavesYSnow, 58.45671475544961e-6, 1e-9);
-    EXPECT_EQ(r.PurlinEavesGoverning, PurlinGoverning::Wind);
+    EXPECT_EQ(r.EavesGoverning(), PurlinGoverning::Wind);
     EXPECT_NEAR(r.PurlinEavesDesignLoadY, 43.30127018922194e-6, 1e-9);
 }
 
@@ -439,12 +439,12 @@ TEST(PurlinCalc, EavesCheckOffLeavesEveryEavesValueEmpty) {
     in.PurlinEavesWindSuction = 300;
     const PurlinResults r = CalculatePurlin(in);
     ASSERT_TRUE(r.valid);
-    EXPECT_EQ(r.PurlinEavesGoverning, PurlinGoverning::None);
     for (double v : {r.PurlinLoad5X, r.PurlinLoad5Y, r.PurlinEavesXNoSnow, r.PurlinEavesXSnow,
                      r.PurlinEavesDesignLoadX, r.PurlinEavesMomentX, r.PurlinEavesShearX,
                      r.PurlinEavesBendingRatioX, r.PurlinEavesShearRatioX, r.PurlinEavesDeflection,
                      r.PurlinEavesAllowableBending})
         EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(r.PurlinEavesDeflectionCheck.verdict, calc::Verdict::None);
 }
 
 // H 10, B 5, C 2, t1 0.5, t2 0.8 cm; the slot or record holds 1.25 / 2.5 cm2.

@@ -419,12 +419,15 @@ TEST_P(PurlinVerdict, ComparesUnroundedValue) {
         r.PurlinEavesShearRatioX = c.shearX;
         r.PurlinEavesShearRatioY = c.shearY;
         r.PurlinEavesDeflection = c.delta;
+        // The check the calculation carries for that δ, over its limit.
+        r.PurlinEavesDeflectionCheck.verdict = calc::VerdictOf(c.delta, r.PurlinEavesDeflectionCheck.limit);
     } else {
         r.PurlinBendingRatioX = c.bendX;
         r.PurlinBendingRatioY = c.bendY;
         r.PurlinShearRatioX = c.shearX;
         r.PurlinShearRatioY = c.shearY;
         r.PurlinDeflection = c.delta;
+        r.PurlinDeflectionCheck.verdict = calc::VerdictOf(c.delta, r.PurlinDeflectionCheck.limit);
     }
     RecordingSurface s = c.eavesPage ? DrawEaves(rec, r) : DrawMain(rec, r);
     const QString line = QString(c.find).startsWith(' ') ? FindLineStarting(s, u(c.find)) : FindLine(s, u(c.find));
@@ -546,18 +549,18 @@ TEST(PurlinHeavySnowLoads, EachLineShowsTheLargerCandidate) {
         << ey.toStdString();
 }
 
-TEST(PurlinHeavySnowLoads, OtherRegionValueDrawsNoLoadLines) {
+// The load lines follow the region the calculation took: a stored value
+// other than 1 (refused when read from a file) is calculated, and drawn,
+// outside the heavy-snow region.
+TEST(PurlinHeavySnowLoads, TheLinesFollowTheRegionTheCalculationTook) {
     FakeUi ui;
-    CaseRecord rec = SimpleSpanRoof();
-    const PurlinResults r = Results(rec);
-    SetField(rec, 29, 2.0);
-    const QStringList t = Texts(DrawMain(rec, r));
-    const int lastInput = t.indexOf(u("                           (負圧)･･･････････ W2=－1000N/m2"));
-    ASSERT_GE(lastInput, 0);
-    EXPECT_EQ(t.value(lastInput + 1), "");
-    EXPECT_EQ(t.value(lastInput + 2), "");
-    EXPECT_TRUE(t.value(lastInput + 3).contains(u("決定する")));
-    EXPECT_TRUE(FindLine(DrawMain(rec, r), u("―――①")).isEmpty());
+    const CaseRecord outside = SimpleSpanRoof();
+    CaseRecord other = outside;
+    SetField(other, 29, 2.0);
+    ASSERT_FALSE(PurlinInputsFromRecord(other).heavySnow);
+    const RecordingSurface s = DrawMain(other);
+    EXPECT_FALSE(FindLine(s, u("―――①")).isEmpty());
+    EXPECT_EQ(s.transcript(), DrawMain(outside).transcript());
 }
 
 // ---------------------------------------------------------------------------

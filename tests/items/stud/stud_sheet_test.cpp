@@ -196,6 +196,8 @@ TEST(StudBlockRows, VerdictsCompareTheUnroundedValues) {
         StudResults r = CalculateStud(StudInputsFromRecord(rec));
         r.StudCombinedRatio = row.ratio;
         r.StudDeflection = row.delta;
+        // The check the calculation carries for that δ, over its limit.
+        r.StudDeflectionCheck.verdict = calc::VerdictOf(row.delta, r.StudDeflectionCheck.limit);
         RecordingSurface s = Draw(rec, 0, &r);
         const QString combined = FindLine(s, u("σb/fb＋σc/fc="));
         EXPECT_TRUE(TextOf(combined).endsWith(u(row.ratioTail))) << row.name << ": " << combined.toStdString();

@@ -94,12 +94,7 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
         QString line = kIndent + "σt/(ft･An)=" + T + "/(" + ft + "×" + An + ")=";
         // A case without a net section has no ratio and no verdict.
         if (r.BraceAllowableTension > 0) line += F(r.BraceTensionRatio, "0.000");
-        if (!r.valid)
-            PrintLine(s, line);
-        else if (r.TensionVerdict() == calc::Verdict::Ok)
-            PrintLine(s, line + " < 1 ∴O.K");
-        else
-            Failing(s, {line + " > 1 ∴NG"});
+        CheckLines(s, {line}, r.valid ? r.TensionVerdict() : calc::Verdict::None, QStringLiteral("1"));
     }
     Empty(s);
     if (bolted) {
@@ -123,12 +118,9 @@ void DrawBraceBlock(DrawingSurface& s, const CaseRecord& rec, const BraceResults
         PrintLine(s, kIndent + "ρ=T/ΣaL=" + T + "/" + a + "×" + lw + "=" + rho + "kN/cm2");
         PrintLine(s, kIndent + "fw=fs=" + fw + "kN/cm2");
         const QString line = kIndent + "ρ=" + rho + "kN/cm2";
-        if (!r.valid)
-            PrintLine(s, line);
-        else if (r.WeldVerdict() == calc::Verdict::Ok)
-            PrintLine(s, line + " < fw=" + fw + "kN/cm2" + " ∴O.K");
-        else
-            Failing(s, {line + " > fw=" + fw + "kN/cm2"});
+        // A weld that fails shows its sign alone.
+        CheckLines(s, {line}, r.valid ? r.WeldVerdict() : calc::Verdict::None, "fw=" + fw + "kN/cm2",
+                   {.lead = " ", .ng = ""});
     }
 }
 

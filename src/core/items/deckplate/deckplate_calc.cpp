@@ -78,6 +78,7 @@ DeckPlateResults CalculateDeckPlate(const DeckPlateInputs& in) {
 
     const double span4 = std::pow(100 * L, 4);
     r.DeckDeflection = sc.deflection * w * 10 * span4 / (DeflectionConstant(sc.deflectionOver) * in.SectionIx);
+    r.DeckDeflectionCheck = calc::CheckDeflection(r.DeckDeflection, 100 * L, DeckDeflectionDivisor);
 
     if (!calc::AllPrintable({r.DeckLoadLong, r.DeckLoadSnow, r.DeckMoment, r.DeckBendingStress, r.DeckBendingRatio,
                     r.DeckDeflection}))

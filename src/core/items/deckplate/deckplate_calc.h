@@ -52,15 +52,13 @@ struct DeckPlateResults {
     double DeckAllowableBendingStress = 0;  // fb (kN/cm2)
     double DeckBendingRatio = 0;            // σb/fb
     double DeckDeflection = 0;              // δ (cm)
+    calc::DeflectionCheck DeckDeflectionCheck;  // δ against L/360 (cm)
 
     // fb is the long-term one when w is w1, tested first.
     bool LongTermFb() const { return DeckLoadDesign == DeckLoadLong; }
-    // The verdicts, by the one rule on the values above: the ratio against
-    // 1, δ against L/360 (L in cm).
+    // The ratio verdict, by the one rule on the values above: the ratio
+    // against 1. The deflection check is the one above.
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(DeckBendingRatio); }
-    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
-        return calc::CheckDeflection(DeckDeflection, spanCm, DeckDeflectionDivisor);
-    }
 };
 
 // Never divides by zero: a missing choice, a Zx or Ix not above 0, or a load

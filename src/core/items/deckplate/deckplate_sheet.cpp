@@ -13,14 +13,14 @@ const QString in16 = Indent(16);
 const QString in18 = Indent(18);
 
 // The loads ① and ②, and which of them governs.
-void LoadLines(DrawingSurface& s, const CaseRecord& rec, const DeckPlateResults& r) {
+void LoadLines(DrawingSurface& s, const CaseRecord& rec, const DeckPlateInputs& in, const DeckPlateResults& r) {
     const QString G = F(Num(rec, F_Floor) / 1000, "0.000"), S = F(Num(rec, F_Snow) / 1000, "0.000");
     const QString w1 = F(r.DeckLoadLong, "0.000"), w2 = F(r.DeckLoadSnow, "0.000");
     if (!r.withSnow) {
         PrintLine(s, in16 + "w=G･B=" + G + "×1.0=" + w1 + "kN/m");
         return;
     }
-    if (Num(rec, F_HeavySnow) == 1) {
+    if (in.heavySnow) {
         PrintLine(s, Indent(17) + "(長期)　w=(G＋0.7S)･B=(" + G + "＋0.7×" + S + ")×1.0=" + w1 + "kN/m    ―――①");
         PrintLine(s, Indent(15) + "(積雪時)　w=(G＋S)･B=(" + G + "＋" + S + ")×1.0=" + w2 + "kN/m         ―――②");
     } else {
@@ -43,12 +43,8 @@ void DeflectionLines(DrawingSurface& s, SpanSupport support, double spanMetres, 
     const QString w = F(10 * r.DeckLoadDesign, "0.00"), L = F(100 * spanMetres, "0.0#");
     SpanDeflectionFormula(s, SpanCount(support), in16, in18, QStringLiteral("w"), w, L, F(ix, "0.0"),
                           F(r.DeckDeflection, "0.000"));
-    const calc::DeflectionCheck check = r.DeflectionCheckOver(100 * spanMetres);
-    const QString verdict = "L/360=" + L + "/360=" + F(check.limit, "0.000");
-    if (check.verdict == calc::Verdict::Ok)
-        PrintLine(s, in18 + "< " + verdict + "cm ∴O.K");
-    else
-        Failing(s, {in18 + "> " + verdict + "cm ∴NG"});
+    const calc::DeflectionCheck& check = r.DeckDeflectionCheck;
+    CheckLines(s, {in18}, check.verdict, "L/360=" + L + "/360=" + F(check.limit, "0.000") + "cm", kOwnLine);
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ void DrawDeckPlateBlock(DrawingSurface& s, const CaseRecord& rec, const DeckPlat
     // not above 0) would print zeros with O.K verdicts: it stops at the loads.
     if (!r.valid) return;
 
-    LoadLines(s, rec, r);
+    LoadLines(s, rec, in, r);
     Empty(s);
     MomentLines(s, in.support, L, r);
     Empty(s);

@@ -71,6 +71,8 @@ void SpanCheck(const FoldedPlateInputs& in, FoldedPlateResults& r) {
     r.FoldedPlateBendingRatio = r.FoldedPlateBendingStress / r.span.allowable;
     r.FoldedPlateDeflection =
         sc.deflection * (w / 100) * std::pow(100 * L1, 4) / (DeflectionConstant(sc.deflectionOver) * I);
+    r.FoldedPlateDeflectionCheck =
+        calc::CheckDeflection(r.FoldedPlateDeflection, 100 * L1, FoldedPlateDeflectionDivisor);
 }
 
 // The eaves cantilever: load ⑤, weighed against ③ (never ④), and its check.
@@ -95,6 +97,8 @@ void EavesCheck(const FoldedPlateInputs& in, FoldedPlateResults& r) {
     r.FoldedPlateEavesBendingStress = 100 * r.FoldedPlateEavesMoment / Ze;
     r.FoldedPlateEavesBendingRatio = r.FoldedPlateEavesBendingStress / r.eavesDecision.allowable;
     r.FoldedPlateEavesDeflection = (we / 100) * std::pow(100 * L2, 4) / (DeflectionConstant(8) * Ie);
+    r.FoldedPlateEavesDeflectionCheck =
+        calc::CheckDeflection(r.FoldedPlateEavesDeflection, 100 * L2, FoldedPlateEavesDeflectionDivisor);
 }
 
 bool ResultsPrintable(const FoldedPlateResults& r) {

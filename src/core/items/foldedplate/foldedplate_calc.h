@@ -73,6 +73,7 @@ struct FoldedPlateResults {
     double FoldedPlateBendingStress = 0;  // σb (N/cm2)
     double FoldedPlateBendingRatio = 0;   // σb/fb
     double FoldedPlateDeflection = 0;     // δ (cm)
+    calc::DeflectionCheck FoldedPlateDeflectionCheck;  // δ against L1/300 (cm)
 
     FoldedPlateDecision eavesDecision;    // eaves check on only
     double FoldedPlateEavesLoadDesign = 0;
@@ -80,17 +81,12 @@ struct FoldedPlateResults {
     double FoldedPlateEavesBendingStress = 0;
     double FoldedPlateEavesBendingRatio = 0;
     double FoldedPlateEavesDeflection = 0;
+    calc::DeflectionCheck FoldedPlateEavesDeflectionCheck;  // δ against L2/200 (cm)
 
-    // The verdicts, by the one rule on the values above: each ratio against
-    // 1, δ against L1/300 and the eaves' against L2/200 (lengths in cm).
+    // The ratio verdicts, by the one rule on the values above: each ratio
+    // against 1. The deflection checks are the ones above.
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(FoldedPlateBendingRatio); }
     calc::Verdict EavesBendingVerdict() const { return calc::RatioVerdict(FoldedPlateEavesBendingRatio); }
-    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
-        return calc::CheckDeflection(FoldedPlateDeflection, spanCm, FoldedPlateDeflectionDivisor);
-    }
-    calc::DeflectionCheck EavesDeflectionCheckOver(double lengthCm) const {
-        return calc::CheckDeflection(FoldedPlateEavesDeflection, lengthCm, FoldedPlateEavesDeflectionDivisor);
-    }
 };
 
 // Never divides by zero: a missing support, a non-finite input or a section

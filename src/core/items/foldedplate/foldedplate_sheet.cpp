@@ -129,7 +129,7 @@ void EavesPart(DrawingSurface& s, const CaseRecord& rec, const FoldedPlateResult
     PrintLine(s, kIn16 + "δ=w･L^4/8E･Ix");
     PrintLine(s, Indent(19) + "=(" + F(r.FoldedPlateEavesLoadDesign / 100, "0.0000") + "×" + F(lengthCm, "0.0#")
                 + "^4)/(8×2.05×10^7×" + F(ix, "0.0") + ")=" + F(r.FoldedPlateEavesDeflection, "0.000") + "cm");
-    DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.FoldedPlateEavesDeflectionCheck);
 }
 
 }  // namespace
@@ -161,11 +161,10 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
         return;
     }
 
-    const double yuki = Num(rec, F_Yuki);
-    if (yuki == 0)
-        NormalLoadLines(s, rec, r, in.eaves);
-    else if (yuki == 1)
+    if (in.heavySnow)
         HeavySnowLoadLines(s, rec, r, in.eaves);
+    else
+        NormalLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
     PrintLine(s, GoverningSentence(r.span.governing, r.span.windFirst, QStringLiteral("③"), QStringLiteral("④")));
@@ -179,7 +178,7 @@ void DrawFoldedPlateBlock(DrawingSurface& s, const CaseRecord& rec, const Folded
 
     const double lengthCm = 100 * in.FoldedPlateSpan;
     SpanDeflectionLines(s, spans, r.FoldedPlateLoadDesign, lengthCm, ix, r.FoldedPlateDeflection);
-    DeflectionVerdict(s, lengthCm, r.DeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.FoldedPlateDeflectionCheck);
 
     if (in.eaves) EavesPart(s, rec, r);
 }

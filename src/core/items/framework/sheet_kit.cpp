@@ -23,20 +23,26 @@ void Failing(DrawingSurface& s, const std::vector<QString>& lines) {
     s.SetForeColor(kColorOk);
 }
 
+void CheckLines(DrawingSurface& s, std::vector<QString> lines, calc::Verdict verdict, const QString& limit,
+                const VerdictSpelling& spelling) {
+    if (verdict == calc::Verdict::None) {
+        for (const auto& l : lines)
+            if (!l.trimmed().isEmpty()) PrintLine(s, l);
+        return;
+    }
+    lines.back() += VerdictWords(verdict, limit, spelling);
+    if (verdict == calc::Verdict::Ng) {
+        Failing(s, lines);
+        return;
+    }
+    for (const auto& l : lines) PrintLine(s, l);
+}
+
 void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, calc::Verdict verdict) {
     std::vector<QString> lines;
     if (!head.isEmpty()) lines.push_back(head);
-    switch (verdict) {
-    case calc::Verdict::Ok:
-        lines.push_back(value + " < 1 ∴O.K");
-        for (const auto& l : lines) PrintLine(s, l);
-        break;
-    case calc::Verdict::Ng:
-        lines.push_back(value + " > 1 ∴NG");
-        Failing(s, lines);
-        break;
-    case calc::Verdict::None: break;
-    }
+    lines.push_back(value);
+    CheckLines(s, lines, verdict, QStringLiteral("1"));
     Empty(s);
 }
 
@@ -62,12 +68,9 @@ void ShearCheck(DrawingSurface& s, double qx, double qy, double awx, double awy,
 void DeflectionVerdict(DrawingSurface& s, double lengthCm, const calc::DeflectionCheck& check,
                        const char* lengthMask) {
     const int n = check.divisor;
-    const QString tail = F(lengthCm, lengthMask) + QStringLiteral("/%1=").arg(n) + F(check.limit, "0.000");
-    switch (check.verdict) {
-    case calc::Verdict::Ok: PrintLine(s, Indent(19) + QStringLiteral("< L/%1=").arg(n) + tail + "cm ∴O.K"); break;
-    case calc::Verdict::Ng: Failing(s, {Indent(19) + QStringLiteral("> L/%1=").arg(n) + tail + "cm ∴NG"}); break;
-    case calc::Verdict::None: break;
-    }
+    const QString limit = QStringLiteral("L/%1=").arg(n) + F(lengthCm, lengthMask) + QStringLiteral("/%1=").arg(n) +
+                          F(check.limit, "0.000") + "cm";
+    CheckLines(s, {Indent(19)}, check.verdict, limit, kOwnLine);
 }
 
 void ColumnSketch(DrawingSurface& s, double dy) {
@@ -138,6 +141,8 @@ QString ShearValues(const SpanCoefficients& k, const QString& w, const QString& 
 QString DeflectionFormula(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
     return FactorPrefix(k.deflection) + w + "･" + L + "^4/" + Coefficient(k.deflectionOver) + "E･" + I;
 }
+// E is the fixed text "2.05×10^7", the factors DeflectionConstant multiplies
+// in that order; it is never formatted from a computed value.
 QString DeflectionValues(const SpanCoefficients& k, const QString& w, const QString& L, const QString& I) {
     return "(" + FactorPrefix(k.deflection, QStringLiteral("×")) + w + "×" + L + "^4)/(" +
            Coefficient(k.deflectionOver) + "×2.05×10^7×" + I + ")";

@@ -15,6 +15,7 @@
 #include "items/framework/field_table.h"
 #include "items/framework/load_cases.h"
 #include "items/framework/member_options.h"
+#include "items/framework/verdict_words.h"
 
 namespace sheet {
 
@@ -33,9 +34,21 @@ void Empty(DrawingSurface& s);
 // (one beep where the sheet is shown or printed), black again.
 void Failing(DrawingSurface& s, const std::vector<QString>& lines);
 
+// How most sheets spell a verdict: after the value on its line (" < 1 ∴O.K")
+// or, with kOwnLine, on a line of its own after the indent ("< L/300=…cm ∴O.K").
+inline constexpr VerdictSpelling kAfterValue{.lead = " "};
+inline constexpr VerdictSpelling kOwnLine{};
+
+// The one way a sheet shows a check's verdict: its lines with the verdict's
+// words after the last one, in black for O.K, in the failure colour and
+// reported for NG. Without a verdict the lines print as they are, in black,
+// and a line that would hold nothing but the words is left out.
+void CheckLines(DrawingSurface& s, std::vector<QString> lines, calc::Verdict verdict, const QString& limit,
+                const VerdictSpelling& spelling = kAfterValue);
+
 // A ratio check as the calculation decided it, closed by an empty line:
-// " < 1 ∴O.K" or " > 1 ∴NG" after the value; no verdict prints nothing
-// after it. An empty head prints no heading line.
+// " < 1 ∴O.K" or " > 1 ∴NG" after the value. An empty head prints no
+// heading line.
 void RatioCheck(DrawingSurface& s, const QString& head, const QString& value, calc::Verdict verdict);
 
 // σbx and σby from the moments (Nm) and section moduli (cm3), and their

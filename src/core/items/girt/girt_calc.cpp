@@ -50,6 +50,11 @@ void ShearAreas(const GirtInputs& in, double& awx, double& awy) {
     }
 }
 
+// δ against L/n of the chosen limit row, L the span in cm; both types alike.
+calc::DeflectionCheck SpanDeflectionCheck(const GirtInputs& in, double delta) {
+    return calc::CheckDeflection(delta, 100 * in.GirtSpan, calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow));
+}
+
 GirtResults Horizontal(const GirtInputs& in) {
     if (in.support == GirtSupport::None) return Refuse(in, GirtFault::NoSupport);
     if (!Positive(in.SectionZx)) return Refuse(in, GirtFault::Zx);
@@ -93,7 +98,7 @@ GirtResults Horizontal(const GirtInputs& in) {
     r.GirtDeflectionX = sc.deflection * (wx / 100) * span4 / (c * in.SectionIx);
     r.GirtDeflectionY = sc.deflection * (wy / 100) * span4 / (c * in.SectionIy);
     r.GirtDeflection = std::sqrt(std::pow(r.GirtDeflectionX, 2) + std::pow(r.GirtDeflectionY, 2));
-    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
+    r.GirtDeflectionCheck = SpanDeflectionCheck(in, r.GirtDeflection);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;
@@ -131,7 +136,7 @@ GirtResults Vertical(const GirtInputs& in) {
     r.GirtCombinedRatio = (r.GirtMomentX * 100) / (in.SectionZx * GirtFb)
                           + r.GirtAxialForce / (in.SectionArea * r.GirtAllowableCompression);
     r.GirtDeflection = k.deflection * (w / 100) * std::pow(L * 100, 4) / (DeflectionConstant(k.deflectionOver) * in.SectionIx);
-    r.GirtDeflectionDivisor = calc::DeflectionLimitDivisor(in.GirtDeflectionLimitRow);
+    r.GirtDeflectionCheck = SpanDeflectionCheck(in, r.GirtDeflection);
     r.valid = true;
     r.fault = GirtFault::None;
     return r;

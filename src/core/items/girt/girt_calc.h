@@ -26,7 +26,6 @@ inline GirtFamily GirtFamilyFromOptions(bool rm, bool y1, bool y2, bool m, bool 
 // Girts are light secondary members: short-term allowables only.
 inline constexpr double GirtFb = 23500.0;  // bending, N/cm2
 inline constexpr double GirtFs = 13500.0;  // shear, N/cm2
-inline constexpr double GirtYoung = 2.05e7;  // N/cm2
 
 struct GirtInputs {
     GirtType type = GirtType::None;
@@ -85,7 +84,7 @@ struct GirtResults {
     double GirtMomentX = 0;      // Mx (Nm)
     double GirtShearX = 0;       // Qx (N)
     double GirtDeflection = 0;   // δ (cm): √(δx²+δy²) horizontal, x-axis deflection vertical
-    int GirtDeflectionDivisor = 0;  // n of the limit L/n; 0 without a limit row
+    calc::DeflectionCheck GirtDeflectionCheck;  // δ against L/n (cm); no limit without a limit row
 
     // Horizontal girt.
     double GirtLoadY = 0;           // wy = G·B (N/m)
@@ -116,14 +115,11 @@ struct GirtResults {
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
 
-    // The verdicts, by the one rule on the values above: the ratio sums
-    // against 1, δ against L/n (L the span in cm).
+    // The ratio verdicts, by the one rule on the values above: the ratio sums
+    // against 1. The deflection check is the one above.
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(GirtBendingRatioX + GirtBendingRatioY); }
     calc::Verdict ShearVerdict() const { return calc::RatioVerdict(GirtShearRatioX + GirtShearRatioY); }
     calc::Verdict CombinedVerdict() const { return calc::RatioVerdict(GirtCombinedRatio); }
-    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
-        return calc::CheckDeflection(GirtDeflection, spanCm, GirtDeflectionDivisor);
-    }
 };
 
 // Allowable compressive stress for a slenderness λ (Λ = 120, F = 23500).

@@ -11,7 +11,7 @@ namespace {
 // The last line of both pages: δ against L/n, L the span in cm.
 void SpanDeflectionVerdict(DrawingSurface& s, const CaseRecord& rec, const GirtResults& r) {
     const double spanCm = 100 * Num(rec, F_L);
-    DeflectionVerdict(s, spanCm, r.DeflectionCheckOver(spanCm));
+    DeflectionVerdict(s, spanCm, r.GirtDeflectionCheck);
 }
 
 void InputLines(DrawingSurface& s, const CaseRecord& rec, const QString& spanSymbol) {

@@ -48,17 +48,17 @@ void ShearAreas(const PurlinInputs& in, double& awx, double& awy) {
     }
 }
 
-struct Decision {
-    PurlinGoverning which = PurlinGoverning::None;
+struct DesignLoads {
     double wx = 0, wy = 0;
 };
 
-// The weak-axis load follows the combination that governs.
-Decision Govern(double l1x, double l1y, double l2x, double l2y, double wind, double windY) {
-    switch (GoverningLoad(l1x, l2x, wind)) {
-    case PurlinGoverning::LongTerm: return {PurlinGoverning::LongTerm, l1x, l1y};
-    case PurlinGoverning::Snow: return {PurlinGoverning::Snow, l2x, l2y};
-    case PurlinGoverning::Wind: return {PurlinGoverning::Wind, std::fabs(wind), std::fabs(windY)};
+// The loads of the combination that governs: the weak-axis load follows it.
+DesignLoads LoadsOf(PurlinGoverning which, double l1x, double l1y, double l2x, double l2y, double wind,
+                    double windY) {
+    switch (which) {
+    case PurlinGoverning::LongTerm: return {l1x, l1y};
+    case PurlinGoverning::Snow: return {l2x, l2y};
+    case PurlinGoverning::Wind: return {std::fabs(wind), std::fabs(windY)};
     case PurlinGoverning::None: break;
     }
     return {};
@@ -207,11 +207,9 @@ void StressesAndRatios(const StressFields& f, const PurlinInputs& in, double awx
 void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r) {
     const double L1 = in.PurlinSpan;
     // 4. Governing combination of the span.
-    r.PurlinSpanWindFromLoad3 = r.SpanWindFromLoad3();
-    const double wd = r.PurlinSpanWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad4X;
-    const Decision span = Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, wd,
-                                 r.PurlinWindLoadY);
-    r.PurlinSpanGoverning = span.which;
+    const double wd = r.SpanWindFromLoad3() ? r.PurlinLoad3X : r.PurlinLoad4X;
+    const DesignLoads span = LoadsOf(r.SpanGoverning(), r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X,
+                                     r.PurlinLoad2Y, wd, r.PurlinWindLoadY);
     const double wx = span.wx, wy = span.wy;
     r.PurlinDesignLoadX = wx;
     r.PurlinDesignLoadY = wy;
@@ -234,7 +232,8 @@ void SpanCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r)
     r.PurlinDeflectionY = factor * (wy * 1e-2) * span4 / (k * in.SectionIy);
     r.PurlinDeflection =
         std::sqrt(r.PurlinDeflectionX * r.PurlinDeflectionX + r.PurlinDeflectionY * r.PurlinDeflectionY);
-    r.PurlinDeflectionDivisor = calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+    r.PurlinDeflectionCheck = calc::CheckDeflection(r.PurlinDeflection, 100 * L1,
+                                                    calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow));
 }
 
 // 6, 7 and 12: the eaves load ⑤, its governing combination and the cantilever's checks.
@@ -262,12 +261,11 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
     }
 
     // 7. Governing combination of the eaves: ③ against ⑤, never ④.
-    r.PurlinEavesWindFromLoad3 = r.EavesWindFromLoad3();
-    const double j = r.PurlinEavesWindFromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
-    const double jy = r.PurlinEavesWindFromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
-    const Decision eaves =
-        Govern(r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
-    r.PurlinEavesGoverning = eaves.which;
+    const bool fromLoad3 = r.EavesWindFromLoad3();
+    const double j = fromLoad3 ? r.PurlinLoad3X : r.PurlinLoad5X;
+    const double jy = fromLoad3 ? r.PurlinWindLoadY : r.PurlinLoad5Y;
+    const DesignLoads eaves =
+        LoadsOf(r.EavesGoverning(), r.PurlinLoad1X, r.PurlinLoad1Y, r.PurlinLoad2X, r.PurlinLoad2Y, j, jy);
     const double ex = eaves.wx, ey = eaves.wy;
     r.PurlinEavesDesignLoadX = ex;
     r.PurlinEavesDesignLoadY = ey;
@@ -285,8 +283,9 @@ void EavesCheck(const PurlinInputs& in, double awx, double awy, PurlinResults& r
     r.PurlinEavesDeflection = std::sqrt(r.PurlinEavesDeflectionX * r.PurlinEavesDeflectionX +
                                         r.PurlinEavesDeflectionY * r.PurlinEavesDeflectionY);
     // The eaves has no 1/300: its first row checks L/250 as the second does.
-    r.PurlinEavesDeflectionDivisor =
+    const int eavesDivisor =
         in.PurlinDeflectionLimitRow == 0 ? 250 : calc::DeflectionLimitDivisor(in.PurlinDeflectionLimitRow);
+    r.PurlinEavesDeflectionCheck = calc::CheckDeflection(r.PurlinEavesDeflection, 100 * L2, eavesDivisor);
 }
 
 }  // namespace

@@ -108,9 +108,7 @@ struct PurlinResults {
     double PurlinEavesXNoSnow = 0, PurlinEavesYNoSnow = 0;
     double PurlinEavesXSnow = 0, PurlinEavesYSnow = 0;
 
-    // Span.
-    PurlinGoverning PurlinSpanGoverning = PurlinGoverning::None;
-    bool PurlinSpanWindFromLoad3 = false;  // |③x| ≥ |④x|: ③ is the wind case compared
+    // Span: the combination that governs is SpanGoverning() below.
     double PurlinDesignLoadX = 0, PurlinDesignLoadY = 0;  // wx, wy (N/m)
     bool PurlinSpanLongTerm = false;    // wx equals ①x: long-term allowables
     double PurlinAllowableBending = 0;  // fb: 15600 long term, else 23500
@@ -122,11 +120,10 @@ struct PurlinResults {
     double PurlinShearStressX = 0, PurlinShearStressY = 0;
     double PurlinShearRatioX = 0, PurlinShearRatioY = 0;
     double PurlinDeflectionX = 0, PurlinDeflectionY = 0, PurlinDeflection = 0;
-    int PurlinDeflectionDivisor = 0;  // n of the limit L1/n; 0 without a limit row
+    calc::DeflectionCheck PurlinDeflectionCheck;  // δ against L1/n (cm); no limit without a limit row
 
-    // Eaves cantilever (eaves check on only; otherwise all zero / None).
-    PurlinGoverning PurlinEavesGoverning = PurlinGoverning::None;
-    bool PurlinEavesWindFromLoad3 = false;  // |③x| ≥ |⑤x|: ③ is the wind case compared
+    // Eaves cantilever (eaves check on only; otherwise all zero): the
+    // combination that governs is EavesGoverning() below.
     double PurlinEavesDesignLoadX = 0, PurlinEavesDesignLoadY = 0;
     bool PurlinEavesLongTerm = false;  // the eaves wx equals ①x
     double PurlinEavesAllowableBending = 0, PurlinEavesAllowableShear = 0;
@@ -137,7 +134,7 @@ struct PurlinResults {
     double PurlinEavesShearStressX = 0, PurlinEavesShearStressY = 0;
     double PurlinEavesShearRatioX = 0, PurlinEavesShearRatioY = 0;
     double PurlinEavesDeflectionX = 0, PurlinEavesDeflectionY = 0, PurlinEavesDeflection = 0;
-    int PurlinEavesDeflectionDivisor = 0;  // n of L2/n: the first row checks L/250 too
+    calc::DeflectionCheck PurlinEavesDeflectionCheck;  // δ against L2/n: the first row checks L/250 too
 
     // Shear areas to write back to the slot (SectionShearAreaX/Y) or to record
     // fields 46 and 47: computed for the family, otherwise the given ones, so
@@ -145,23 +142,18 @@ struct PurlinResults {
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
 
-    // The verdicts, by the one rule on the values above: the ratio sums
-    // against 1, δ against L/n (L in cm, the span or the eaves length).
+    // The ratio verdicts, by the one rule on the values above: the ratio sums
+    // against 1. The deflection checks are the ones above.
     calc::Verdict BendingVerdict() const { return calc::RatioVerdict(PurlinBendingRatioX + PurlinBendingRatioY); }
     calc::Verdict ShearVerdict() const { return calc::RatioVerdict(PurlinShearRatioX + PurlinShearRatioY); }
-    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
-        return calc::CheckDeflection(PurlinDeflection, spanCm, PurlinDeflectionDivisor);
-    }
     calc::Verdict EavesBendingVerdict() const {
         return calc::RatioVerdict(PurlinEavesBendingRatioX + PurlinEavesBendingRatioY);
     }
     calc::Verdict EavesShearVerdict() const { return calc::RatioVerdict(PurlinEavesShearRatioX + PurlinEavesShearRatioY); }
-    calc::DeflectionCheck EavesDeflectionCheckOver(double lengthCm) const {
-        return calc::CheckDeflection(PurlinEavesDeflection, lengthCm, PurlinEavesDeflectionDivisor);
-    }
 
-    // The choices, from the combinations above. The wind case the span
-    // compares: ③ when |③| is at least |④|; the eaves: ③ against ⑤.
+    // The choices, made once from the combinations above: the calculation
+    // takes its design loads by them and the sheet names them. The wind case
+    // the span compares: ③ when |③| is at least |④|; the eaves: ③ against ⑤.
     bool SpanWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad4X); }
     bool EavesWindFromLoad3() const { return calc::AtLeastAsLarge(PurlinLoad3X, PurlinLoad5X); }
     LoadGoverning SpanGoverning() const {

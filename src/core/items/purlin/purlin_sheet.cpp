@@ -152,11 +152,10 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     Empty(s);
     if (!r.valid) return;
 
-    const double heavySnow = Num(rec, F_Yuki);
-    if (heavySnow == 0)
-        NormalLoadLines(s, rec, r, in.eaves);
-    else if (heavySnow == 1)
+    if (in.heavySnow)
         HeavySnowLoadLines(s, rec, r, in.eaves);
+    else
+        NormalLoadLines(s, rec, r, in.eaves);
     Empty(s);
 
     const QString sentence = GoverningSentence(r.SpanGoverning(), r.SpanWindFromLoad3(), QStringLiteral("③"),
@@ -183,7 +182,7 @@ void DrawPurlinMainPage(DrawingSurface& s, const CaseRecord& rec, const PurlinRe
     SpanDeflectionLines(s, SpanCount(in.support), 0.01 * r.PurlinDesignLoadX, 0.01 * r.PurlinDesignLoadY, lengthCm,
                         in.SectionIx, in.SectionIy, r.PurlinDeflectionX, r.PurlinDeflectionY);
     DeflectionSumLine(s, r.PurlinDeflectionX, r.PurlinDeflectionY, r.PurlinDeflection);
-    DeflectionVerdict(s, lengthCm, r.DeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.PurlinDeflectionCheck);
 }
 
 void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinResults& r) {
@@ -234,7 +233,7 @@ void DrawPurlinEavesPage(DrawingSurface& s, const CaseRecord& rec, const PurlinR
     PrintLine(s, kIn16 + "δy=wy･L^4/8E･Iy");
     PrintLine(s, kIn19 + "=(" + wyc + "×" + L + "^4)/(8×2.05×10^7×" + F(in.SectionIy, "0.0") + ")=" + dy + "cm");
     DeflectionSumLine(s, r.PurlinEavesDeflectionX, r.PurlinEavesDeflectionY, r.PurlinEavesDeflection);
-    DeflectionVerdict(s, lengthCm, r.EavesDeflectionCheckOver(lengthCm));
+    DeflectionVerdict(s, lengthCm, r.PurlinEavesDeflectionCheck);
 }
 
 ResultArrays<PurlinResults, purlin::kCaseSlots>& PurlinResultArrays() { return JobResultArrays<PurlinResults, purlin::kCaseSlots>(); }

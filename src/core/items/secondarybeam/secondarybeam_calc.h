@@ -17,6 +17,9 @@ enum class BeamTerm { None, Long, Short };
 // How the shear area is formed; None keeps the shear area given.
 enum class BeamWeb { None, Rolled, Angle, LippedChannel, TwoLippedChannels };
 
+// The beam forms E·I first and divides by the coefficient after, not by
+// DeflectionConstant's (k × 2.05) × 10^7: the two differ in the last bits,
+// and this order keeps every printed digit of the beam's cases.
 inline constexpr double BeamYoung = 2.05e7;        // N/cm2
 inline constexpr double BeamFsLong = 9000e-3;      // kN/cm2
 inline constexpr double BeamFsShort = 13500e-3;    // kN/cm2

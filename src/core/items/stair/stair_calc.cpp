@@ -83,7 +83,9 @@ StairResults CalculateStair(const StairInputs& in) {
     r.StairDeflection =
         k.deflection * (10 * w) * (span * span * span * span) / (calc::DeflectionConstant(k.deflectionOver) * r.StairPlateInertia);
 
-    const double perBolt = 1e-3 * (kBoltArea * (r.longTerm ? 15000.0 : 22500.0));
+    // For both stresses area × fso is exactly 10^-3 × (area × the N/cm2
+    // value): n keeps every printed digit whichever way it is formed.
+    const double perBolt = kBoltArea * r.fso();
     r.StairBoltCount = r.StairShear / perBolt;
 
     if (!calc::AllPrintable({r.StairLoadLong, r.StairLoadSnow, L, r.StairPlateModulus, r.StairPlateInertia, r.StairMoment,

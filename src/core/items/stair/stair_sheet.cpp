@@ -186,21 +186,15 @@ void DrawStairBlock(DrawingSurface& s, const CaseRecord& rec, const StairResults
     PrintLine(s, in16 + "fb=" + fb + (r.longTerm ? "kN/cm2 (長期)" : "kN/cm2 (短期)"));
     const QString sb = F(r.StairBendingStress, "0.00");
     PrintLine(s, in16 + "σb=M/Z=" + F(100 * r.StairMoment, "0.00") + "/" + Z + "=" + sb + "kN/cm2");
-    const QString ratio = in16 + "σb/fb=" + sb + "/" + fb + "=" + F(r.StairBendingRatio, "0.000");
-    if (r.BendingOk())
-        PrintLine(s, ratio + " < 1 ∴O.K");
-    else
-        Failing(s, {ratio + " > 1 ∴NG"});
+    CheckLines(s, {in16 + "σb/fb=" + sb + "/" + fb + "=" + F(r.StairBendingRatio, "0.000")}, r.BendingVerdict(),
+               QStringLiteral("1"));
     Empty(s);
 
     const QString span = F(100 * r.StairTotalLength, "0.0");
     SpanDeflectionFormula(s, 1, in16, Indent(18), ws, F(10 * r.StairLoadDesign, "0.00"), span,
                           F(r.StairPlateInertia, "0"), F(r.StairDeflection, "0.000"));
-    const QString limit = "L/300=" + span + "/300=" + F(r.DeflectionLimit(), "0.000") + "cm ";
-    if (r.DeflectionOk())
-        PrintLine(s, Indent(18) + "< " + limit + "∴O.K");
-    else
-        Failing(s, {Indent(18) + "> " + limit + "∴NG"});
+    const calc::DeflectionCheck check = r.Deflection();
+    CheckLines(s, {Indent(18)}, check.verdict, "L/300=" + span + "/300=" + F(check.limit, "0.000") + "cm", kOwnLine);
     Empty(s);
 
     PrintLine(s, in16 + "接合部仕口 HTB M16 による一面摩擦仕口とする");

@@ -97,7 +97,9 @@ StudResults CalculateStud(const StudInputs& in) {
                     r.StudAllowableBendingStress, r.StudCombinedRatio, r.StudDeflection, r.SectionFlangeArea,
                     r.StudBendingStressUncapped}))
         return Refuse(StudFault::NotFinite);
-    r.StudDeflectionDivisor = calc::DeflectionLimitDivisor(in.StudDeflectionLimitRow);
+    // δ of the buckling length, checked against the height.
+    r.StudDeflectionCheck =
+        calc::CheckDeflection(r.StudDeflection, 100 * H, calc::DeflectionLimitDivisor(in.StudDeflectionLimitRow));
     r.valid = true;
     r.fault = StudFault::None;
     return r;

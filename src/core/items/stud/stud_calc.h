@@ -71,7 +71,7 @@ struct StudResults {
     double StudAllowableBendingStress = 0;      // fb (kN/cm2), at most 15.6
     double StudCombinedRatio = 0;               // σc/fc + σb/fb
     double StudDeflection = 0;                  // δ (cm)
-    int StudDeflectionDivisor = 0;  // n of the limit H/n; 0 without a limit row
+    calc::DeflectionCheck StudDeflectionCheck;  // δ against H/n (cm); no limit without a limit row
 
     // Open families: Af (cm2) and fb before the cap, for the slot and the
     // sheet; 0 and not computed for the closed ones.
@@ -79,12 +79,10 @@ struct StudResults {
     double SectionFlangeArea = 0;
     double StudBendingStressUncapped = 0;  // fb0 (kN/cm2)
 
-    // The verdicts, by the one rule on the values above: the combined ratio
-    // against 1, δ against H/n (H in cm); and whether fb0 was capped.
+    // The ratio verdict, by the one rule on the values above: the combined
+    // ratio against 1 (the deflection check is the one above); and whether
+    // fb0 was capped.
     calc::Verdict CombinedVerdict() const { return calc::RatioVerdict(StudCombinedRatio); }
-    calc::DeflectionCheck DeflectionCheckOver(double heightCm) const {
-        return calc::CheckDeflection(StudDeflection, heightCm, StudDeflectionDivisor);
-    }
     bool FbCapped() const { return calc::CapFb(StudBendingStressUncapped).capped; }
 };
 

@@ -92,8 +92,8 @@ void DrawStudBlock(DrawingSurface& s, const CaseRecord& rec, const StudResults& 
 
     SpanDeflectionFormula(s, 1, in16, Indent(19), ws, F(r.StudWindLineLoad / 100, "0.0000"), F(lk, "0.0"),
                           F(in.SectionIx, "0.0"), F(r.StudDeflection, "0.000"), QStringLiteral("Lk"));
-    const int n = r.StudDeflectionDivisor;
-    DeflectionVerdict(s, 100 * in.StudHeight, r.DeflectionCheckOver(100 * in.StudHeight), n == 300 ? "0.0" : "0.0#");
+    const calc::DeflectionCheck& check = r.StudDeflectionCheck;
+    DeflectionVerdict(s, 100 * in.StudHeight, check, check.divisor == 300 ? "0.0" : "0.0#");
 }
 
 ResultArrays<StudResults, stud::kCaseSlots>& StudResultArrays() { return JobResultArrays<StudResults, stud::kCaseSlots>(); }

@@ -122,7 +122,8 @@ WindBeamResults CalculateWindBeam(const WindBeamInputs& in) {
     Stresses(in, r);
     Deflections(in, r);
     if (!Printable(r)) return refuse(WindBeamFault::NotFinite);
-    r.WindBeamDeflectionDivisor = calc::DeflectionLimitDivisor(in.WindBeamDeflectionLimitRow);
+    r.WindBeamDeflectionCheck = calc::CheckDeflection(r.WindBeamDeflection, 100 * in.WindBeamLength,
+                                                      calc::DeflectionLimitDivisor(in.WindBeamDeflectionLimitRow));
     r.valid = true;
     return r;
 }

@@ -83,7 +83,7 @@ struct WindBeamResults {
     double WindBeamDeflectionX = 0;  // δx (cm)
     double WindBeamDeflectionY = 0;  // δy
     double WindBeamDeflection = 0;   // δ
-    int WindBeamDeflectionDivisor = 0;  // n of the limit L/n; 0 without a limit row
+    calc::DeflectionCheck WindBeamDeflectionCheck;  // δ against L/n (cm); no limit without a limit row
 
     // The areas used: computed with a family, else the given ones, so
     // writing them back to the slot or the record always matches.
@@ -91,18 +91,15 @@ struct WindBeamResults {
     double SectionShearAreaX = 0;
     double SectionShearAreaY = 0;
 
-    // The verdicts, by the one rule on the values above: each ratio against
-    // 1 (the screen's weigh both terms), δ against L/n (L in cm); and
-    // whether fb was capped.
+    // The ratio verdicts, by the one rule on the values above: each ratio
+    // against 1 (the screen's weigh both terms; the deflection check is the
+    // one above); and whether fb was capped.
     calc::Verdict BendingVerdictLong() const { return calc::RatioVerdict(WindBeamBendingRatioLong); }
     calc::Verdict BendingVerdictShort() const { return calc::RatioVerdict(WindBeamBendingRatioShort); }
     calc::Verdict ShearVerdictLong() const { return calc::RatioVerdict(WindBeamShearRatioLong); }
     calc::Verdict ShearVerdictShort() const { return calc::RatioVerdict(WindBeamShearRatioShort); }
     calc::Verdict BendingVerdict() const { return calc::AllPass({BendingVerdictLong(), BendingVerdictShort()}); }
     calc::Verdict ShearVerdict() const { return calc::AllPass({ShearVerdictLong(), ShearVerdictShort()}); }
-    calc::DeflectionCheck DeflectionCheckOver(double spanCm) const {
-        return calc::CheckDeflection(WindBeamDeflection, spanCm, WindBeamDeflectionDivisor);
-    }
     bool FbCapped() const { return calc::CapFb(WindBeamBucklingStress).capped; }
 };
 

@@ -11,16 +11,9 @@ using namespace windbeam;
 
 namespace {
 
-// A check whose last line carries the calculation's verdict: O.K, or NG
-// with every line of it in the failure colour.
-void Verdict(DrawingSurface& s, std::vector<QString> lines, calc::Verdict verdict) {
-    if (verdict == calc::Verdict::Ok) {
-        lines.back() += QStringLiteral(" < 1 ∴O.K");
-        for (const QString& l : lines) PrintLine(s, l);
-    } else {
-        lines.back() += QStringLiteral(" > 1 ∴NG");
-        Failing(s, lines);
-    }
+// A ratio check whose last line carries the calculation's verdict.
+void RatioLines(DrawingSurface& s, const std::vector<QString>& lines, calc::Verdict verdict) {
+    CheckLines(s, lines, verdict, QStringLiteral("1"));
 }
 
 // Awx and Awy (derived only with a family), τ and the long- and short-term
@@ -38,10 +31,10 @@ void ShearLines(DrawingSurface& s, const WindBeamInputs& in, const WindBeamResul
     const QString fsS = F(WindBeamFsShort, "0");
     PrintLine(s, in16 + "τx=Qx/Awx=" + F(r.WindBeamShearX, "0.00") + "/" + awx + "=" + tx + "N");
     PrintLine(s, in16 + "τy=Qy/Awy=" + F(r.WindBeamShearY, "0.00") + "/" + awy + "=" + ty + "N");
-    Verdict(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
+    RatioLines(s, {in16 + "長期τ/fs=τy/fs=" + ty + "/" + F(WindBeamFsLong, "0") + "=" +
                 F(r.WindBeamShearRatioLong, "0.000")},
             r.ShearVerdictLong());
-    Verdict(s,
+    RatioLines(s,
             {in16 + "短期τ/fs=τx/fs＋τy/fs", "                     　　=" + tx + "/" + fsS + "＋" + ty + "/" + fsS +
                                                   "=" + F(r.WindBeamShearRatioShort, "0.000")},
             r.ShearVerdictShort());
@@ -107,9 +100,9 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     const QString fby = F(WindBeamFbyLong, "0");
     PrintLine(s, in16 + "σbx=Mx/Zx=" + F(100 * r.WindBeamMomentX, "0") + "/" + Zx + "=" + sbx + "N/cm2");
     PrintLine(s, in16 + "σby=My/Zy=" + F(100 * r.WindBeamMomentY, "0") + "/" + Zy + "=" + sby + "N/cm2");
-    Verdict(s, {in16 + "長期σb/fb=σby/fb=" + sby + "/" + fby + "=" + F(r.WindBeamBendingRatioLong, "0.000")},
+    RatioLines(s, {in16 + "長期σb/fb=σby/fb=" + sby + "/" + fby + "=" + F(r.WindBeamBendingRatioLong, "0.000")},
             r.BendingVerdictLong());
-    Verdict(s,
+    RatioLines(s,
             {in16 + "短期σb/fb=σbx/fb＋σby/fb",
              "                      　　=" + sbx + "/(" + F(1000 * r.WindBeamAllowableBendingStress, "0") + "×1.5)＋" +
                  sby + "/(" + fby + "×1.5)=" + F(r.WindBeamBendingRatioShort, "0.000")},
@@ -121,7 +114,7 @@ void DrawWindBeamPage(DrawingSurface& s, const CaseRecord& rec, const WindBeamRe
     SpanDeflectionLines(s, 1, r.WindBeamLoadX / 100, r.WindBeamLoadY / 100, 100 * in.WindBeamLength, in.SectionIx,
                         in.SectionIy, r.WindBeamDeflectionX, r.WindBeamDeflectionY);
     DeflectionSumLine(s, r.WindBeamDeflectionX, r.WindBeamDeflectionY, r.WindBeamDeflection);
-    DeflectionVerdict(s, 100 * in.WindBeamLength, r.DeflectionCheckOver(100 * in.WindBeamLength));
+    DeflectionVerdict(s, 100 * in.WindBeamLength, r.WindBeamDeflectionCheck);
 }
 
 ResultArrays<WindBeamResults, windbeam::kCaseSlots>& WindBeamResultArrays() { return JobResultArrays<WindBeamResults, windbeam::kCaseSlots>(); }

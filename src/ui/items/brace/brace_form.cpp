@@ -329,8 +329,8 @@ void Form8::GamenHyouji() {
         ClearResults();
         return;
     }
-    ShowTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.TensionVerdict(),
-             Format(r.BraceTensionRatio, "0.000"), QStringLiteral("<  1 ∴O.K"), QStringLiteral(">  1 ∴NG"));
+    ShowTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.TensionVerdict(), Format(r.BraceTensionRatio, "0.000"),
+             QStringLiteral("1"), {.afterSign = "  "});
     if (r.hasBoltCount) {
         label("lbl5")->setCaption(r.bolt == BraceBolt::HighStrength ? QStringLiteral("HTB") : QString());
         label("lbl6")->setCaption(Format(BraceBoltsRequired(r.BraceBoltCount), "0"));
@@ -342,10 +342,10 @@ void Form8::GamenHyouji() {
     }
     if (r.hasWeld) {
         const calc::Verdict weld = r.WeldVerdict();
-        const bool ok = weld == calc::Verdict::Ok;
         label("lbl10")->setCaption(QStringLiteral("ρ＝"));
         label("lbl11")->setCaption(Format(r.BraceWeldStress, "0.000"));
-        label("lbl12")->setCaption(ok ? QStringLiteral("<") : QStringLiteral(">"));
+        // The sign alone: fw and its unit have labels of their own.
+        if (weld != calc::Verdict::None) label("lbl12")->setCaption(VerdictWords(weld, {}, {.ok = "", .ng = ""}));
         label("lbl13")->setCaption(QStringLiteral("ｆw＝"));
         label("lbl14")->setCaption(Format(BraceFw, "0.0"));
         label("lbl15")->setCaption(QStringLiteral("kN/cm2"));

@@ -279,7 +279,7 @@ void Form7::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.DeckBendingRatio, "0.000"));
     label("lbl5")->setCaption(Format(r.DeckDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.DeckBendingRatio, r.BendingVerdict());
-    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeflectionCheckOver(100 * var(F_Span)));
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeckDeflectionCheck);
 }
 
 void Form7::ClearResults() {

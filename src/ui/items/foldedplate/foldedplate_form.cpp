@@ -242,7 +242,7 @@ void Form10::GamenHyouji() {
     label("lbl2")->setCaption(Format(r.FoldedPlateBendingRatio, "0.000"));
     label("lbl8")->setCaption(Format(r.FoldedPlateDeflection, "0.000"));
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.FoldedPlateBendingRatio, r.BendingVerdict());
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheckOver(100 * var(F_L1)));
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.FoldedPlateDeflectionCheck);
 }
 
 void Form10::ClearResults() {

@@ -15,16 +15,16 @@ calc::Verdict StoredVerdict(const QString& caption) {
 }
 
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, calc::Verdict v,
-              const QString& valueText, const QString& okText, const QString& ngText) {
+              const QString& valueText, const QString& limit, const VerdictSpelling& spelling) {
     value->setCaption(valueText);
     for (CaptionLabel* l : {name, value, verdict}) l->setForeColor(VerdictColour(v));
     if (v == calc::Verdict::None) return;
-    verdict->setCaption(v == calc::Verdict::Ok ? okText : ngText);
+    verdict->setCaption(VerdictWords(v, limit, spelling));
     if (v == calc::Verdict::Ng) Ui().beep();
 }
 
 void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio, calc::Verdict v) {
-    ShowTrio(name, value, verdict, v, Format(ratio, "0.000"), QStringLiteral("< 1 ∴O.K"), QStringLiteral("> 1 ∴NG"));
+    ShowTrio(name, value, verdict, v, Format(ratio, "0.000"), QStringLiteral("1"));
 }
 
 void AddDeflectionLimitRows(ListBox* list) {
@@ -33,9 +33,9 @@ void AddDeflectionLimitRows(ListBox* list) {
 
 void ShowDeflectionTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict,
                         const calc::DeflectionCheck& check) {
-    const int n = check.divisor;
-    ShowTrio(name, value, verdict, check.verdict, value->caption(), QStringLiteral("cm < L/%1 ∴O.K").arg(n),
-             QStringLiteral("cm > L/%1 ∴NG").arg(n));
+    // The value label ends in its number: the unit opens the words.
+    ShowTrio(name, value, verdict, check.verdict, value->caption(), QStringLiteral("L/%1").arg(check.divisor),
+             {.lead = "cm "});
 }
 
 TextBox* OutOfRangeBox(std::span<TextBox* const> boxes) {

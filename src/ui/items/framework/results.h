@@ -13,6 +13,7 @@
 #include "items/framework/calc_kit.h"
 #include "items/framework/controls.h"
 #include "items/framework/input_checks.h"
+#include "items/framework/verdict_words.h"
 
 // The screen's one colour rule: a check that failed in colour 13; a pass, a
 // result without a verdict and no result in colour 0.
@@ -30,11 +31,13 @@ struct VerdictLabels {
     std::vector<const char*> labels;
 };
 
-// Name, value and verdict of one check, as the calculation decided it: O.K
-// in colour 0, NG in colour 13 with a beep. Without a verdict the verdict
-// caption stays as it is and the three are in colour 0.
+// The one way the screen shows a check's verdict: name, value and verdict
+// as the calculation decided it, the verdict's words against the limit in
+// the verdict label; O.K in colour 0, NG in colour 13 with a beep. Without a
+// verdict there are no words: the verdict caption is not written, and the
+// three are in colour 0.
 void ShowTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, calc::Verdict v,
-              const QString& valueText, const QString& okText, const QString& ngText);
+              const QString& valueText, const QString& limit, const VerdictSpelling& spelling = {});
 // A ratio against 1: "< 1 ∴O.K" or "> 1 ∴NG", the ratio in "0.000".
 void ShowRatioTrio(CaptionLabel* name, CaptionLabel* value, CaptionLabel* verdict, double ratio, calc::Verdict v);
 

@@ -245,7 +245,7 @@ void Form4::GamenHyouji() {
         label("lbl8")->setCaption(Format(r.GirtDeflection, "0.000"));
         ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.GirtCombinedRatio, r.CombinedVerdict());
     }
-    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.DeflectionCheckOver(100 * var(F_L)));
+    ShowDeflectionTrio(label("lbl7"), label("lbl8"), label("lbl9"), r.GirtDeflectionCheck);
 }
 
 void Form4::ClearResults() {

@@ -262,8 +262,8 @@ void Form5::GamenHyouji() {
     ShowRatioTrio(label("lbl1"), label("lbl2"), label("lbl3"), r.StudCombinedRatio, r.CombinedVerdict());
     label("lbl5")->setCaption(Format(r.StudDeflection, "0.000"));
     // Without a limit row there is no verdict, not an earlier one.
-    if (!r.StudDeflectionDivisor) label("lbl6")->setCaption(QString());
-    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.DeflectionCheckOver(100 * var(F_H)));
+    if (!r.StudDeflectionCheck.divisor) label("lbl6")->setCaption(QString());
+    ShowDeflectionTrio(label("lbl4"), label("lbl5"), label("lbl6"), r.StudDeflectionCheck);
 }
 
 void Form5::emptyResultCaptions() {

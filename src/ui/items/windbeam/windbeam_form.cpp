@@ -242,7 +242,7 @@ void Form6::GamenHyouji() {
     ShowRatioTrio(label("lbl2"), label("lbl3"), label("lbl4"), bending, r.BendingVerdict());
     ShowRatioTrio(label("lbl5"), label("lbl6"), label("lbl7"), shear, r.ShearVerdict());
     showVerdictColour("lbl7", r.ShearVerdict());
-    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.DeflectionCheckOver(100 * var(F_L)));
+    ShowDeflectionTrio(label("lbl8"), label("lbl9"), label("lbl10"), r.WindBeamDeflectionCheck);
 }
 
 void Form6::ClearResults() {

@@ -108,10 +108,10 @@ void SectionAndStressLines(DrawingSurface& s, const Case& c, const BeamResults& 
     auto ratioLine = [&](const QString& head, const QString& divisor, double ratio, calc::Verdict verdict) {
         if (!longTerm && !shortTerm) return;
         const QString body = in12 + head + (longTerm ? "/" + divisor : "/(1.5×" + divisor + ")") + "=" + F(ratio, "0.000");
-        if (verdict == calc::Verdict::Ok)
-            Line(s, body + " < 1  ∴ O.K");
-        else
-            sheet::Failing(s, {body + " > 1"});
+        // This sheet's own spelling: "∴ O.K" after two spaces, and a failure
+        // shown by its sign alone.
+        sheet::CheckLines(s, {body}, verdict, QStringLiteral("1"),
+                          {.lead = " ", .beforeConclusion = "  ", .ok = "∴ O.K", .ng = ""});
     };
     ratioLine("∴σb/fb=" + F(r.BendingStress, "0.00"), F(fb, "0.0#"), r.BendingRatio, r.BendingVerdict());
     Empty(s);
@@ -123,12 +123,9 @@ void SectionAndStressLines(DrawingSurface& s, const Case& c, const BeamResults& 
 void LimitAndBoltLines(DrawingSurface& s, const Case& c, const BeamResults& r, const BlockValues& v) {
     const int n = r.DeflectionDivisor;
     if (!n) return;
-    const QString tail = QStringLiteral("L/%1=").arg(n) + F(100 * c.L, "0.0") + QStringLiteral("/%1=").arg(n) +
-                         F(r.DeflectionLimit, "0.000");
-    if (r.DeflectionVerdict() == calc::Verdict::Ok)
-        Line(s, Indent(16) + "< " + tail + "cm ∴O.K");
-    else
-        sheet::Failing(s, {Indent(16) + "> " + tail + "cm ∴NG"});
+    const QString limit = QStringLiteral("L/%1=").arg(n) + F(100 * c.L, "0.0") + QStringLiteral("/%1=").arg(n) +
+                          F(r.DeflectionLimit, "0.000") + "cm";
+    sheet::CheckLines(s, {Indent(16)}, r.DeflectionVerdict(), limit, sheet::kOwnLine);
     if (!r.HasBolts) return;
     const BeamBolt bolt = BoltForShear(v.shear);
     const QString name = QString::fromLatin1(bolt.name);
