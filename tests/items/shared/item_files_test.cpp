@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     }
     void storeCase(const ItemRow& row, const char* place = nullptr) {
-        typeCase(row, place);
+        ASSERT_NO_FATAL_FAILURE(typeCase(row, place));
         f->cmd("cmd_H")->click();
         ASSERT_TRUE(f->IsStoredCase(f->selectedSlot()));
     }
@@ -133,8 +133,8 @@ protected:
 class ItemRecords : public ItemFiles, public ::testing::WithParamInterface<ItemRow> {};
 
 TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int slot = f->selectedSlot();
     CaseRecord stored = f->book().records[slot - 1];
     const std::vector<FieldKind> kinds = f->FieldKinds();
@@ -171,10 +171,10 @@ TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
 // the item file: each field goes to its control and comes back unchanged,
 // also after the boxes are read again. The file reads without any form.
 TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int first = f->selectedSlot();
-    storeCase(GetParam(), "Other");
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam(), "Other"));
     ASSERT_NE(f->selectedSlot(), first);
     const QString stored = EncodeRecord(f->book().records[first - 1]);
 
@@ -189,20 +189,20 @@ TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
 }
 
 TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int slot = f->selectedSlot();
     const std::vector<CaseRecord> good = f->book().records;
     const auto groups = f->OptionGroupFields();
     ASSERT_FALSE(groups.empty());
     for (const RecordOptionGroup& g : groups) {
-        writeItemFile(good);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
         ASSERT_TRUE(f->Yomitori());
         for (bool allOff : {false, true}) {
             if (allOff && g.noneAllowed) continue;
             std::vector<CaseRecord> bad = good;
             for (int field : g.fields) bad[slot - 1][field - 1] = !allOff;  // all on, or all off
-            writeItemFile(bad);
+            ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
             ui.shown.clear();
             EXPECT_FALSE(f->Yomitori()) << g.fields.front() << (allOff ? " none" : " two");
             ASSERT_EQ(ui.shown.size(), 1u);
@@ -213,7 +213,7 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
         std::vector<CaseRecord> freeSlot = good;
         freeSlot[slot - 1] = CaseRecord(static_cast<size_t>(f->item().recordFields));
         for (int field : g.fields) freeSlot[slot - 1][field - 1] = false;
-        writeItemFile(freeSlot);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(freeSlot));
         EXPECT_TRUE(f->Yomitori()) << ui.lastText().toStdString();
     }
 }
@@ -221,8 +221,8 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
 // A value too large for the calculation names the cause and the box,
 // instead of a section fault or no answer at all.
 TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const auto [box, text] = GetParam().huge;
     road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
     ui.shown.clear();
@@ -239,8 +239,8 @@ const char kOutOfRange[] = "入力値が大きすぎるか小さすぎるため�
 // A size no calculation can mean, typed: out of range at its box (a
 // subnormal span turned NG cases into O.K).
 TEST_P(ItemRecords, ATypedSpanOfNoMeaningfulSizeIsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const char* span = GetParam().span.first;
     for (const char* text : {"1e-320", "1e-101", "2e100"}) {
         road::TypeOver(f->ctl().get<TextBox>(span), QString::fromUtf8(text));
@@ -253,8 +253,8 @@ TEST_P(ItemRecords, ATypedSpanOfNoMeaningfulSizeIsOutOfRange) {
 // A finite result its mask cannot print (a ratio of 1e15 or more) is out of
 // range like one that overflows: never shown, so never stored.
 TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const auto [box, text] = GetParam().unprintable;
     road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
     QCoreApplication::processEvents();
@@ -270,8 +270,8 @@ TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
 // "表示", "全頁印刷" and "表示頁印刷" need a stored case: a calculated case not
 // yet stored is refused before any printer dialog, and nothing prints.
 TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     QStringList printed;
     ui.printer = road::RecordingPrinter(&printed);
     for (const char* b : {"cmd_I", "cmd2", "cmd3"}) {
@@ -286,13 +286,13 @@ TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
 
 TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
     const ItemRow& row = GetParam();
-    open(row);
-    storeCase(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
+    ASSERT_NO_FATAL_FAILURE(storeCase(row));
     const int slot = f->selectedSlot();
     const QString caption = f->slotOption(slot)->text();
     std::vector<CaseRecord> bad = f->book().records;
     bad[slot - 1][row.span.second - 1] = 1e100;
-    writeItemFile(bad);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
     ui.shown.clear();
     f->OpenSlot(slot);
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -307,16 +307,16 @@ TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
 
 TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     const ItemRow& row = GetParam();
-    open(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
     // The span box's own message at "計　算".
-    typeCase(row);
+    ASSERT_NO_FATAL_FAILURE(typeCase(row));
     road::TypeOver(f->ctl().get<TextBox>(row.span.first), QStringLiteral("0"));
     ui.shown.clear();
     f->cmd("cmd1")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     const QString spanMessage = ui.shown[0].text;
 
-    storeCase(row);
+    ASSERT_NO_FATAL_FAILURE(storeCase(row));
     const int slot = f->selectedSlot();
     const QString caption = f->slotOption(slot)->text();
     auto printAll = [this] {
@@ -332,12 +332,12 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
 
     const std::vector<CaseRecord> good = f->book().records;
     for (auto [value, check] : {std::pair{0.0, spanMessage}, {1e-320, QString::fromUtf8(kOutOfRange)}}) {
-        writeItemFile(good);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
         f->OpenSlot(slot);
         ASSERT_TRUE(f->hasResult()) << value;
         std::vector<CaseRecord> bad = good;
         bad[slot - 1][row.span.second - 1] = value;
-        writeItemFile(bad);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
         // The reload before a print finds the shown case refused: its verdict goes.
         EXPECT_FALSE(hasVerdict(printAll())) << value;
         EXPECT_FALSE(f->hasResult()) << value;
@@ -360,13 +360,13 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     }
     // Clearing the verdict never takes the item file, even when the job
     // file left the slot without a caption.
-    writeItemFile(good);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
     f->OpenSlot(slot);
     ASSERT_TRUE(f->hasResult());
     f->book().setCaption(slot, QString());
     std::vector<CaseRecord> bad = good;
     bad[slot - 1][row.span.second - 1] = 0.0;
-    writeItemFile(bad);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
     ui.shown.clear();
     f->OpenSlot(slot);
     EXPECT_FALSE(f->hasResult());
@@ -377,7 +377,7 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
 // A slot without a stored record draws nothing: not before any case is read,
 // not past the table, not at a free slot beside a stored one.
 TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
-    open(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
     RecordingSurface s;
     SetOutputSurface(&s);
     const int last = f->item().caseSlots;
@@ -386,7 +386,7 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 
     SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     SetOutputSurface(&s);
     const int stored = f->selectedSlot();
     f->book().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
@@ -419,6 +419,7 @@ protected:
         for (int n : stored) {
             f->slotOption(n)->setValue(true);
             storeCase(row(), ("Ｋ" + QByteArray::number(n) + "Ｋ").constData());
+            if (HasFatalFailure()) return {};
         }
         RecordingSurface s;
         SetOutputSurface(&s);
@@ -440,9 +441,10 @@ protected:
 };
 
 TEST_P(TwoCasesAPage, ANewPageFollowsALowerBlockOnlyWhenAnotherCaseComes) {
-    open(row());
+    ASSERT_NO_FATAL_FAILURE(open(row()));
     const std::vector<int>& stored = std::get<1>(GetParam());
     const QStringList blocks = printAll(stored);
+    if (HasFatalFailure()) return;
     const QString all = blocks.join(' ');
     ASSERT_EQ(blocks.size(), 4) << all.toStdString();
     const QString top = blocks[0].section('@', 1);
@@ -513,14 +515,14 @@ protected:
 
 TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
     const auto& [row, command, target] = GetParam();
-    open(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
     switch (command) {
-        case Command::StoreFirst: typeCase(row); break;
+        case Command::StoreFirst: ASSERT_NO_FATAL_FAILURE(typeCase(row)); break;
         case Command::StoreSecond:
-            storeCase(row);
-            typeCase(row, "second");
+            ASSERT_NO_FATAL_FAILURE(storeCase(row));
+            ASSERT_NO_FATAL_FAILURE(typeCase(row, "second"));
             break;
-        case Command::DeleteLast: storeCase(row); break;
+        case Command::DeleteLast: ASSERT_NO_FATAL_FAILURE(storeCase(row)); break;
     }
     const QString targetName = target == Target::ItemFile ? f->FileName() : QStringLiteral("J");
     const Snapshot before = snapshot();
@@ -610,8 +612,11 @@ protected:
         for (const QString& folder : {root->path(), root->dataFile()})
             for (const QString& n : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(n));
         open(row);
+        if (HasFatalFailure()) return {};
         storeCase(row, "A1");
+        if (HasFatalFailure()) return {};
         storeCase(row, "A2");
+        if (HasFatalFailure()) return {};
         main->FileNew();  // the job left: its lock goes
         return JobFiles(root->path());
     }
@@ -623,6 +628,7 @@ protected:
     int run(const std::map<QString, QByteArray>& files, const QString& dir, int item, const char* command,
             const QString& at) {
         CopyJob(files, dir);
+        if (HasFatalFailure()) return -1;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
@@ -671,6 +677,7 @@ protected:
     }
     void cutEverywhere(const ItemRow& row, int item, const char* command, bool everyStep) {
         const std::map<QString, QByteArray> before = twoCases(row);
+        if (HasFatalFailure()) return;
         QTemporaryDir scratch;
         const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
         ASSERT_EQ(run(before, done, item, command, QStringLiteral("never")), 0);
@@ -680,7 +687,7 @@ protected:
         if (!everyStep) {
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
             ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
-            reopenAndCheck(row, dir, before, after, std::string(row.name) + " " + command);
+            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, before, after, std::string(row.name) + " " + command));
             return;
         }
         for (int k = 0;; ++k) {
@@ -692,7 +699,8 @@ protected:
                 EXPECT_GT(k, 10) << "every step of the command was cut";
                 break;
             }
-            reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k));
+            ASSERT_NO_FATAL_FAILURE(
+                reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k)));
             if (HasFailure()) break;
         }
     }
@@ -712,7 +720,7 @@ TEST_F(CutSaves, Child) {
     start()->Calculate();
     f = choose(row.id);
     if (store) {
-        typeCase(row, "A3");
+        ASSERT_NO_FATAL_FAILURE(typeCase(row, "A3"));
     } else {
         f->slotOption(1)->setValue(true);
     }

@@ -147,7 +147,7 @@ class FamilyClickedAgain : public OptionForm, public ::testing::WithParamInterfa
 
 TEST_P(FamilyClickedAgain, RefillsTheListAtTheFamilysRow) {
     const FamilyRow& row = GetParam();
-    open(row.id);
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
     OptionBase* family = opt(row.option);
     click(family);
     ListBox* cbo1 = list("cbo1");
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Items, FamilyClickedAgain,
 class CountClickedAgain : public OptionForm {};
 
 TEST_F(CountClickedAgain, RedrawsTheMarksOfItsLoads) {
-    open(ItemId::Kobari);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Kobari));
     click(opt("opt6"));
     click(opt("opt_p2"));
     QWidget* spacing = f->ctl().widget("lbl_ab");
@@ -209,7 +209,7 @@ class GroupTabStops : public OptionForm, public ::testing::WithParamInterface<Ta
 
 TEST_P(GroupTabStops, LandOnTheSelectedOptionAndLeaveTheGroup) {
     const TabRow& row = GetParam();
-    open(row.id);
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
     for (const char* o : row.on) opt(o)->setValue(true);
     f->ctl().widget(u(row.from))->setFocus(Qt::TabFocusReason);
     const QStringList want = u(row.stops).split(' ');
@@ -255,7 +255,7 @@ class GroupArrows : public OptionForm {};
 
 // Inside a group the arrow keys move and choose, as the engineer's click.
 TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
-    open(ItemId::Moya);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Moya));
     opt("opt_rm")->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Down);
     EXPECT_EQ(FocusedControl(), QStringLiteral("opt_m"));
@@ -279,7 +279,7 @@ TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
 // runs its Click, whoever gives the focus: Tab into a group left unchosen
 // (as a stored record may leave it) chooses its first option.
 TEST_F(GroupArrows, ASecondaryBeamOptionTabbedIntoWhileOffTurnsOn) {
-    open(ItemId::Kobari);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Kobari));
     for (const char* o : {"opt1", "opt2", "opt3"}) {
         QAbstractButton* b = opt(o)->button();
         b->setAutoExclusive(false);

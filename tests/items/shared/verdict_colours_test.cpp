@@ -136,9 +136,9 @@ protected:
     void storeBoth(bool failingFirst = false) {
         enterNewJob(QStringLiteral("J"));
         choose(row().id);
-        calculate(failingFirst);
+        ASSERT_NO_FATAL_FAILURE(calculate(failingFirst));
         form()->cmd("cmd_H")->click();
-        calculate(!failingFirst);
+        ASSERT_NO_FATAL_FAILURE(calculate(!failingFirst));
         form()->cmd("cmd_H")->click();
         ASSERT_TRUE(form()->IsStoredCase(1) && form()->IsStoredCase(2));
     }
@@ -157,18 +157,18 @@ TEST_P(VerdictColours, CalculatingShowsEachVerdictInItsColour) {
     enterNewJob(QStringLiteral("J"));
     choose(row().id);
     int ng = 0, ok = 0;
-    calculate(false);
+    ASSERT_NO_FATAL_FAILURE(calculate(false));
     EXPECT_TRUE(coloursFollowVerdicts(nullptr, &ok));
     EXPECT_GT(ok, 0) << "the passing case passes no check";
-    calculate(true);
+    ASSERT_NO_FATAL_FAILURE(calculate(true));
     EXPECT_TRUE(coloursFollowVerdicts(&ng));
     EXPECT_GT(ng, 0) << "the failing case fails no check";
-    calculate(false);
+    ASSERT_NO_FATAL_FAILURE(calculate(false));
     EXPECT_TRUE(coloursFollowVerdicts());
 }
 
 TEST_P(VerdictColours, OpeningEachSlotShowsItsVerdictsInTheirColours) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int n : {1, 2, 1, 2}) {
         clickSlot(n);
         EXPECT_TRUE(coloursFollowVerdicts()) << "slot " << n;
@@ -178,11 +178,11 @@ TEST_P(VerdictColours, OpeningEachSlotShowsItsVerdictsInTheirColours) {
 // A slot under change clicked again brings back its stored case, captions
 // as stored, without calculating: their colours are the stored verdicts'.
 TEST_P(VerdictColours, TheSlotUnderChangeClickedAgainShowsItsStoredVerdictsInTheirColours) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int slot : {1, 2}) {
         clickSlot(slot);
         form()->cmd("cmd_C")->click();
-        calculate(slot == 1);  // the other verdicts than stored
+        ASSERT_NO_FATAL_FAILURE(calculate(slot == 1));  // the other verdicts than stored
         int calculatedNg = 0;
         EXPECT_TRUE(coloursFollowVerdicts(&calculatedNg)) << "slot " << slot << " calculated";
         clickSlot(slot);
@@ -205,9 +205,9 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
             choose(other.id);
         }
     };
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     chooseInTurn("picked");
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     choose(other.id);
     chooseInTurn("picked, another item chosen first");
 
@@ -219,10 +219,10 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
         form()->cmd("cmd_C")->click();
     }
     ItemForm* f = choose(other.id);
-    calculateOn(f, other, false);
+    ASSERT_NO_FATAL_FAILURE(calculateOn(f, other, false));
     f->cmd("cmd_H")->click();
     ASSERT_TRUE(f->IsStoredCase(1));
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     choose(other.id);
     chooseInTurn("picked with no case ticked");
     for (int slot : {2, 1}) {
@@ -232,7 +232,7 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
 }
 
 TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdicts) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int slot : {2, 1}) {
         clickSlot(slot);
         QStringList printed;
@@ -245,7 +245,7 @@ TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdic
     // the reload recalculates the case on the form.
     clickSlot(1);
     form()->cmd("cmd_C")->click();
-    calculate(true);
+    ASSERT_NO_FATAL_FAILURE(calculate(true));
     QStringList printed;
     ui.printer = road::RecordingPrinter(&printed);
     form()->cmd("cmd2")->click();
@@ -255,7 +255,7 @@ TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdic
         clickSlot(slot);
         form()->cmd("cmd_E")->click();
         EXPECT_TRUE(coloursFollowVerdicts()) << "slot " << slot << " deleted";
-        calculate(slot == 2);
+        ASSERT_NO_FATAL_FAILURE(calculate(slot == 2));
         EXPECT_TRUE(coloursFollowVerdicts()) << "calculated after deleting slot " << slot;
     }
 }
