@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <set>
 
 #include "common/recording_surface.h"
 #include "items/framework/controls.h"
@@ -65,6 +66,19 @@ TEST_P(ItemConformance, ItsFormBuildsAsRegistered) {
     EXPECT_FALSE(f->hasResult());
     // Every control the typed case names is on the form.
     for (const auto& [box, text] : item().typedCase.texts) EXPECT_NE(f->ctl().get<TextBox>(box), nullptr) << box;
+}
+
+// Every control a table of the item names is a control of its form: a row
+// naming one the form lacks would never run (an input check skipped).
+TEST_P(ItemConformance, EveryControlItsTablesNameIsOnItsForm) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::set<std::string> tables;
+    for (const auto& [table, name] : f->tableNames()) {
+        tables.insert(table);
+        EXPECT_TRUE(f->ctl().has(name)) << "the " << table << " table names " << name.toStdString();
+    }
+    for (const char* table : {"field", "input check", "editing", "verdict"})
+        EXPECT_TRUE(tables.count(table)) << "no " << table << " table";
 }
 
 TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm) {

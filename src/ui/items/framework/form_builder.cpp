@@ -119,6 +119,30 @@ void FitCaption(QWidget* w) {
     }
 }
 
+namespace {
+
+void DefaultUnknownControl(const QString& name) {
+#ifndef NDEBUG
+    qFatal("no control named %s", qUtf8Printable(name));
+#else
+    qWarning("no control named %s", qUtf8Printable(name));
+#endif
+}
+
+UnknownControlHandler unknownControl = DefaultUnknownControl;
+
+}  // namespace
+
+void SetUnknownControlHandler(UnknownControlHandler handler) {
+    unknownControl = handler ? handler : DefaultUnknownControl;
+}
+
+QWidget* ControlSet::widget(const QString& name) const {
+    QWidget* w = widgets_.value(name);
+    if (!w) unknownControl(name);
+    return w;
+}
+
 QWidget* ControlSet::group(const char* name, int left, int top, int width, int height) {
     auto* g = new QWidget(parent_);
     g->setObjectName(QString::fromUtf8(name));
