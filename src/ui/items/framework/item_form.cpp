@@ -113,8 +113,6 @@ bool ItemForm::IsStoredCase(int n) const { return book().isStored(n); }
 
 const CaseRecord* ItemForm::storedRecord(int n) const { return book().storedRecord(n, item_.recordFields); }
 
-QString ItemForm::CaseSectionNo(int n) const { return book().sectionNo(n); }
-
 SectionProperties ItemForm::ChosenSection() {
     const SectionProperties saved = CurrentSection();
     RefreshSection();

@@ -167,7 +167,6 @@ public:
     // Record n when slot n holds a stored case with every field, else null:
     // sheets draw through it and never index past the table.
     const CaseRecord* storedRecord(int n) const;
-    QString CaseSectionNo(int n) const;
     // The section the list's chosen row gives (RefreshSection), without
     // changing the section slot: for trying a case before it is calculated.
     SectionProperties ChosenSection();
