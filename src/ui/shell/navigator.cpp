@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/fonts.h"
+#include "common/palette.h"
 #include "common/state.h"
 #include "common/twips.h"
 #include "items/framework/item_form.h"
@@ -44,7 +45,7 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
         {"Line1", CtlKind::VLine, 1785, 0, 30, 7320},
     });
     auto* note = ctl_.get<QLabel>("Label1");
-    SetTextColour(note, QColor(0, 0, 128));
+    SetTextColour(note, RoleColor(PaletteRole::Help));
     connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { BackToStart(); });
 
     // Focus order: the hidden entries and the items' options in the items'

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/fonts.h"
+#include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/controls.h"
 
@@ -227,10 +228,10 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
 
 void StyleItemFormTexts(ControlSet& ctl, std::initializer_list<const char*> title,
                         std::initializer_list<const char*> help, const char* calculate) {
-    for (const char* t : title) SetTextColour(ctl.widget(QString::fromUtf8(t)), QColor(0, 128, 0));
-    for (const char* h : help) SetTextColour(ctl.widget(QString::fromUtf8(h)), QColor(0, 0, 128));
+    for (const char* t : title) SetTextColour(ctl.widget(QString::fromUtf8(t)), RoleColor(PaletteRole::Title));
+    for (const char* h : help) SetTextColour(ctl.widget(QString::fromUtf8(h)), RoleColor(PaletteRole::Help));
     if (auto* b = dynamic_cast<ColourButton*>(ctl.widget(QString::fromUtf8(calculate))))
-        b->setColours(QColor(255, 224, 192), ColourButton::Greying::AsOthers);
+        b->setColours(RoleColor(PaletteRole::CalculateButton), ColourButton::Greying::AsOthers);
     for (auto names : {title, help})
         for (const char* n : names) FitCaption(ctl.widget(QString::fromUtf8(n)));
     FitCaption(ctl.widget(QString::fromUtf8(calculate)));

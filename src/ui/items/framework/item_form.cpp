@@ -9,6 +9,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
+#include "common/palette.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
@@ -48,22 +49,23 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         const char* name;
         const char* caption;
         int left, top, width, height;
-        const char* color;
+        PaletteRole colour;
     };
     const int x = L.saveLeft;
     const Btn buttons[] = {
-        {"cmd_H", "計算結果の保存", x, L.buttonsTop, L.saveWidth, L.buttonsHeight, "#c0ffc0"},
-        {"cmd_I", "表示", x + L.saveWidth - 15, L.buttonsTop, L.smallWidth, L.buttonsHeight, "#80ffff"},
+        {"cmd_H", "計算結果の保存", x, L.buttonsTop, L.saveWidth, L.buttonsHeight, PaletteRole::SaveButton},
+        {"cmd_I", "表示", x + L.saveWidth - 15, L.buttonsTop, L.smallWidth, L.buttonsHeight, PaletteRole::ShowButton},
         {"cmd_C", "変更", x + L.saveWidth + L.smallWidth - 30, L.buttonsTop, L.smallWidth, L.buttonsHeight,
-         "#ffff80"},
+         PaletteRole::ChangeButton},
         {"cmd_E", "削除", x + L.saveWidth + 2 * L.smallWidth - 45, L.buttonsTop, L.smallWidth, L.buttonsHeight,
-         "#ffc0c0"},
-        {"cmd2", "全頁印刷", x, L.printTop, L.printAllWidth, L.printHeight, "#c0c0ff"},
-        {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight, "#c0c0ff"},
+         PaletteRole::DeleteButton},
+        {"cmd2", "全頁印刷", x, L.printTop, L.printAllWidth, L.printHeight, PaletteRole::PrintButton},
+        {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight,
+         PaletteRole::PrintButton},
     };
     for (const Btn& b : buttons) {
         auto* w = static_cast<ColourButton*>(ctl_.build({b.name, CtlKind::Button, b.left, b.top, b.width, b.height, b.caption}));
-        w->setColours(QColor(QString::fromLatin1(b.color)), ColourButton::Greying::Grey);
+        w->setColours(RoleColor(b.colour), ColourButton::Greying::Grey);
         // Fitted again for the room the colours' frame leaves.
         w->setFont(font());
         w->setText(QString::fromUtf8(b.caption));
