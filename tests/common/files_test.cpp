@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/record.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 
 namespace {
 QByteArray readAll(const QString& path) {
@@ -244,4 +245,40 @@ TEST(TextFiles, AWriteIsDurableAndKeepsTheFilesPermissions) {
     EXPECT_EQ(readAll(path), QByteArray("new\r\ntwo\r\n"));
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"item.text"}));
+}
+
+// A stamp that differs from the one seen in any one field but the read-only
+// bit is another file, or the same one changed since; a change of the
+// inode's change time alone is left to the content to decide.
+TEST(FileStamps, DifferingInAnyOneFieldButReadOnlyIsAnotherFile) {
+    FileStamp seen;
+    seen.exists = true;
+    seen.regular = true;
+    seen.size = 120;
+    seen.modifiedNs = 1'700'000'000'000'000'000;
+    seen.changedNs = 1'700'000'000'500'000'000;
+    seen.inode = 4711;
+    seen.device = 2049;
+    const struct {
+        const char* field;
+        void (*change)(FileStamp&);
+        bool same, sameButChangeTime;
+    } cases[] = {
+        {"exists", [](FileStamp& s) { s.exists = false; }, false, false},
+        {"regular", [](FileStamp& s) { s.regular = false; }, false, false},
+        {"readOnly", [](FileStamp& s) { s.readOnly = true; }, true, true},
+        {"size", [](FileStamp& s) { ++s.size; }, false, false},
+        {"modifiedNs", [](FileStamp& s) { ++s.modifiedNs; }, false, false},
+        {"changedNs", [](FileStamp& s) { ++s.changedNs; }, false, true},
+        {"inode", [](FileStamp& s) { ++s.inode; }, false, false},
+        {"device", [](FileStamp& s) { ++s.device; }, false, false},
+    };
+    EXPECT_TRUE(seen.sameFile(seen));
+    for (const auto& c : cases) {
+        FileStamp now = seen;
+        c.change(now);
+        EXPECT_EQ(seen.sameFile(now), c.same) << c.field;
+        EXPECT_EQ(now.sameFile(seen), c.same) << c.field;
+        EXPECT_EQ(seen.sameButChangeTime(now), c.sameButChangeTime) << c.field;
+    }
 }

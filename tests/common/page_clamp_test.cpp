@@ -101,6 +101,29 @@ TEST(PageClampTexts, FarOffTextIsPrintedWholeOnThePageAsGiven) {
                   .toStdString());
 }
 
+// Latin-1 signs (× ± °) take half an em like ASCII, full-width characters a
+// whole one: a far-off text with them ends at the page's right edge.
+TEST(PageClampTexts, LatinOneSignsAreAsWideAsAscii) {
+    const struct {
+        const char* text;
+        double ems;
+    } cases[] = {{"abc", 1.5}, {"2×3", 1.5}, {"±0.5", 2}, {"30°", 1.5}, {"×±°", 1.5},
+                 {"ｱｲ", 1},    {"Ｌ1", 1.5}, {"→", 1},     {"", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(EstimatedTextWidth(u(c.text), 10), c.ems * 200) << c.text;
+
+    RecordingSurface page;
+    {
+        PageClamp s(page);
+        s.SetFontSize(10);
+        s.SetCurrentX(1e9);
+        s.PrintText(u("2×3"));
+        s.SetCurrentX(1e9);
+        s.SetCurrentY(400);
+        s.PrintText(u("２×３"));
+    }
+    EXPECT_EQ(page.transcript().toStdString(), u("T 11606 0 10 0 |2×3|\nT 11406 400 10 0 |２×３|\n").toStdString());
+}
+
 TEST(PageClampTexts, AWideTextFarOffStartsAtTheLeftEdge) {
     RecordingSurface page;
     {

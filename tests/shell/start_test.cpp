@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include "common/fonts.h"
 #include "shell_fixture.h"
 #include "shell/version_box.h"
 
@@ -237,6 +238,37 @@ TEST_F(ShellTest, NavigatorCaptionsAndOrder) {
     }
     EXPECT_EQ(static_cast<QPushButton*>(nav->control("cmd1"))->text(), QStringLiteral("＜ 起動画面"));
     EXPECT_TRUE(nav->control("opt_sn")->isHidden());
+}
+
+// The navigator's Tab order goes over the options, then the ticks (the
+// secondary beam's after the stair's), then the button; each option has
+// its designed font.
+TEST_F(ShellTest, NavigatorTabOrderAndFonts) {
+    enterNewJob("A");
+    Form2* nav = main->form2();
+    QStringList chain;
+    QWidget* first = nav->control("opt_sn");
+    QWidget* w = first;
+    do {
+        if (!w->objectName().isEmpty() && nav->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first && chain.size() < 100);
+    EXPECT_EQ(chain.join(' ').section(QStringLiteral(" cmd1"), 0, 0) + QStringLiteral(" cmd1"),
+              QStringLiteral("opt_sn opt_wi opt_y opt_m opt_d opt_h opt_t opt_p opt_b opt_s opt_k "
+                             "chk_sn chk_wi chk_y chk_m chk_d chk_h chk_t chk_p chk_b chk_s chk_k cmd1"));
+    const struct {
+        ItemId id;
+        const char* family;
+        double points;
+    } fonts[] = {{ItemId::Seppan, "ＭＳ Ｐゴシック", 9.75}, {ItemId::Moya, "ＭＳ ゴシック", 9.75},
+                 {ItemId::Dekki, "ＭＳ ゴシック", 9},        {ItemId::Stairs, "ＭＳ Ｐゴシック", 9.75},
+                 {ItemId::Kobari, "ＭＳ ゴシック", 9.75}};
+    for (const auto& f : fonts) {
+        const QFont font = nav->option(f.id)->button()->font();
+        EXPECT_EQ(font.family(), FormFont(QString::fromUtf8(f.family), f.points).family()) << Item(f.id).form;
+        EXPECT_EQ(font.pointSizeF(), f.points) << Item(f.id).form;
+    }
 }
 
 TEST_F(ShellTest, VersionBoxShowsNameAndVersion) {

@@ -1,6 +1,8 @@
 #include <QMdiArea>
 #include <QScrollBar>
 
+#include "items/framework/item_registry.h"
+#include "job/job_file.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -39,4 +41,32 @@ TEST_F(ShellTest, AWindowSmallerThanTheFormScrollsToItsLastSlot) {
     const QPoint gap = purlins->mapTo(area->viewport(), QPoint(0, 0)) -
                        main->form2()->mapTo(area->viewport(), QPoint(0, 0));
     EXPECT_EQ(gap, QPoint(Twips(1815), 0));
+}
+
+// A window that closes takes away only the view it set: a later window of
+// the item (or a later navigator) keeps hearing of every change, and once
+// that one closes too nothing is told any more.
+TEST_F(ShellTest, AClosingWindowTakesAwayOnlyItsOwnView) {
+    enterNewJob("J");
+    ItemForm* first = choose(ItemId::Moya);
+    ASSERT_NE(first, nullptr);
+    auto second = std::unique_ptr<ItemForm>(CreateItemForm(ItemId::Moya, nullptr));
+    auto navigator = std::make_unique<Form2>(main.get());
+
+    main->closeItemForms();
+    main->closeNavigator();
+    CaseBook& book = second->book();
+    book.setBlock({QStringLiteral("P1")}, {1});
+    EXPECT_EQ(second->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(second->slotTick(1)->value(), 1);
+    EnteredJobTicks().setItem(ItemId::Moya, 1);
+    EXPECT_EQ(navigator->tick(ItemId::Moya)->value(), 1);
+
+    // The owners gone, a change reaches no window (the sanitizer build
+    // would see a call into a freed one).
+    second.reset();
+    navigator.reset();
+    book.setCaption(2, QStringLiteral("P2"));
+    EnteredJobTicks().setItem(ItemId::Moya, 0);
+    EXPECT_EQ(book.caption(2), QStringLiteral("P2"));
 }

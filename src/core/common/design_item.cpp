@@ -1,6 +1,5 @@
 #include "common/design_item.h"
 
-#include <QString>
 #include <algorithm>
 
 namespace {
@@ -31,7 +30,6 @@ const std::array<ItemId, kItemCount>& TickOrder() {
 int TickLineIndex(ItemId id) { return Item(id).tickLine; }
 
 const std::array<ItemId, kItemCount>& FormOrder() {
-    static const std::array<ItemId, kItemCount> order =
-        IdsSortedBy([](const DesignItem& it) { return QString::fromLatin1(it.form).mid(4).toInt(); });
+    static const std::array<ItemId, kItemCount> order = IdsSortedBy([](const DesignItem& it) { return it.windowOrder; });
     return order;
 }

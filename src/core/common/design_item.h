@@ -25,6 +25,9 @@ struct DesignItem {
     const char* chapterTitle;  // ".母屋の設計"
     const char* resultLabel;   // label that is empty exactly when no result shows
     int tickLine;              // its tick line in the job file (0-based, after the two hidden ones)
+    int windowOrder;           // its window's place when the item windows are gone through (0-based)
+    int navTabOrder;           // its option's and tick box's place in the navigator's Tab order (0-based)
+    const char* navFont;       // the navigator option's font, at 9.75 pt; null: the navigator's own
 };
 
 // In the navigator's order, top to bottom: the rows of the registered items
@@ -40,5 +43,6 @@ const std::array<ItemId, kItemCount>& BlockOrder();
 const std::array<ItemId, kItemCount>& TickOrder();
 // Index of the item's tick line (0-based) in the job file.
 int TickLineIndex(ItemId id);
-// The windows' order: by the number of their form (Form3 .. Form11).
+// The order the item windows are gone through (hidden, closed): each item's
+// windowOrder.
 const std::array<ItemId, kItemCount>& FormOrder();

@@ -33,7 +33,6 @@ public:
 
     QString transcript() const;  // lines joined with "\n", trailing "\n"
     QStringList lines() const { return lines_; }
-    void clearTranscript() { lines_.clear(); }
 
     double currentX() const { return x_; }
     double currentY() const { return y_; }

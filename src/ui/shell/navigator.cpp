@@ -1,6 +1,9 @@
 #include "shell/navigator.h"
 
+#include <array>
+
 #include "common/fonts.h"
+#include "common/palette.h"
 #include "common/state.h"
 #include "common/twips.h"
 #include "items/framework/item_form.h"
@@ -29,11 +32,8 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
     options_.add(ctl_.get<PushOption>("opt_sn"));
     options_.add(ctl_.get<PushOption>("opt_wi"));
     for (const DesignItem& it : DesignItems()) {
-        const char* font = kGothic;
-        if (it.id == ItemId::Seppan || it.id == ItemId::Stairs) font = kPGothic;
-        if (it.id == ItemId::Dekki) font = nullptr;
         auto* o = static_cast<PushOption*>(
-            ctl_.build({it.optionName, CtlKind::PushOpt, 300, it.navTop, 1395, 375, it.navCaption, font, 9.75}));
+            ctl_.build({it.optionName, CtlKind::PushOpt, 300, it.navTop, 1395, 375, it.navCaption, it.navFont, 9.75}));
         ctl_.build({it.tickName, CtlKind::Tick, 60, it.navTop + 60, 195, 255});
         options_.add(o);
         const ItemId id = it.id;
@@ -45,15 +45,18 @@ Form2::Form2(MDIForm1* main) : main_(main), ctl_(this) {
         {"Line1", CtlKind::VLine, 1785, 0, 30, 7320},
     });
     auto* note = ctl_.get<QLabel>("Label1");
-    SetTextColour(note, QColor(0, 0, 128));
+    SetTextColour(note, RoleColor(PaletteRole::Help));
     connect(ctl_.get<QPushButton>("cmd1"), &QPushButton::clicked, this, [this] { BackToStart(); });
 
-    // Focus order: hidden entries, the items (secondary beams after stairs), ticks, the button.
-    QList<QWidget*> order;
-    for (const char* n : {"opt_sn", "opt_wi", "opt_y", "opt_m", "opt_d", "opt_h", "opt_t", "opt_p", "opt_b",
-                          "opt_s", "opt_k", "chk_sn", "chk_wi", "chk_y", "chk_m", "chk_d", "chk_h", "chk_t",
-                          "chk_p", "chk_b", "chk_s", "chk_k", "cmd1"})
-        order << ctl_.widget(n);
+    // Focus order: the hidden entries and the items' options in the items'
+    // navigator Tab order, the ticks likewise, the button.
+    std::array<const DesignItem*, kItemCount> byTab{};
+    for (const DesignItem& it : DesignItems()) byTab[static_cast<size_t>(it.navTabOrder)] = &it;
+    QList<QWidget*> order{ctl_.widget("opt_sn"), ctl_.widget("opt_wi")};
+    for (const DesignItem* it : byTab) order << option(it->id);
+    order << ctl_.widget("chk_sn") << ctl_.widget("chk_wi");
+    for (const DesignItem* it : byTab) order << tick(it->id);
+    order << ctl_.widget("cmd1");
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
     // Each box shows its line of the job's ticks. The engineer may tick or

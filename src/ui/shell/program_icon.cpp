@@ -7,13 +7,14 @@
 #include <map>
 
 #include "common/fonts.h"
+#include "common/palette.h"
 
 QPixmap ProgramIconPixmap(int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor green(0, 128, 0);
+    const QColor green = RoleColor(PaletteRole::Title);
     const int frame = qMax(1, size / 16);
     p.setPen(QPen(green, frame));
     p.drawRect(QRectF(frame / 2.0, frame / 2.0, size - frame, size - frame));

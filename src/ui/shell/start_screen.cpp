@@ -11,6 +11,7 @@
 
 #include "job/file_guard.h"
 #include "common/fonts.h"
+#include "common/palette.h"
 #include "common/state.h"
 #include "common/textfile.h"
 #include "common/twips.h"
@@ -79,11 +80,11 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     });
     ctl_.get<QFrame>("Shape1")->setLineWidth(2);
     auto* title = ctl_.get<QLabel>("Label1");
-    SetTextColour(title, QColor(0, 128, 0));
+    SetTextColour(title, RoleColor(PaletteRole::Title));
     title->setAlignment(Qt::AlignCenter);
     for (const char* hint : {"lbl1", "lbl2", "lbl3"}) {
         auto* l = ctl_.get<QLabel>(hint);
-        SetTextColour(l, QColor(0, 0, 128));
+        SetTextColour(l, RoleColor(PaletteRole::Help));
         l->hide();
     }
     auto* jobs = new JobList(this);

@@ -50,7 +50,7 @@ QString KindLetters(const std::vector<FieldKind>& kinds) {
 
 TEST(ItemList, EveryItemIsRegisteredOnceInTheNavigatorsOrder) {
     std::set<QString> forms, words, suffixes, letters;
-    std::set<int> tickLines;
+    std::set<int> tickLines, windows, tabs;
     for (std::size_t i = 0; i < kItemCount; ++i) {
         const ItemDescription& d = *RegisteredItems()[i];
         SCOPED_TRACE(d.englishName);
@@ -64,6 +64,12 @@ TEST(ItemList, EveryItemIsRegisteredOnceInTheNavigatorsOrder) {
         EXPECT_TRUE(tickLines.insert(d.design.tickLine).second);
         EXPECT_GE(d.design.tickLine, kHiddenTickLines);
         EXPECT_LT(d.design.tickLine, kTickLines);
+        // Places in orders over the nine: each once.
+        for (auto [place, seen] : {std::pair{d.design.windowOrder, &windows}, {d.design.navTabOrder, &tabs}}) {
+            EXPECT_TRUE(seen->insert(place).second) << place;
+            EXPECT_GE(place, 0);
+            EXPECT_LT(place, static_cast<int>(kItemCount));
+        }
         EXPECT_GT(d.typedCase.texts.size(), 1u);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <set>
 
 #include "common/recording_surface.h"
 #include "items/framework/controls.h"
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_P(ItemConformance, ItsFormBuildsAsRegistered) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(f->id(), GetParam());
     EXPECT_EQ(f->objectName(), QString::fromLatin1(item().design.form));
     EXPECT_EQ(f->slotCount(), item().design.caseSlots);
@@ -67,8 +68,21 @@ TEST_P(ItemConformance, ItsFormBuildsAsRegistered) {
     for (const auto& [box, text] : item().typedCase.texts) EXPECT_NE(f->ctl().get<TextBox>(box), nullptr) << box;
 }
 
+// Every control a table of the item names is a control of its form: a row
+// naming one the form lacks would never run (an input check skipped).
+TEST_P(ItemConformance, EveryControlItsTablesNameIsOnItsForm) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::set<std::string> tables;
+    for (const auto& [table, name] : f->tableNames()) {
+        tables.insert(table);
+        EXPECT_TRUE(f->ctl().has(name)) << "the " << table << " table names " << name.toStdString();
+    }
+    for (const char* table : {"field", "input check", "editing", "verdict"})
+        EXPECT_TRUE(tables.count(table)) << "no " << table << " table";
+}
+
 TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const int fields = item().design.recordFields;
     const CaseRecord fresh = f->BuildRecord();
     ASSERT_EQ(static_cast<int>(fresh.size()), fields);
@@ -87,8 +101,8 @@ TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm
 }
 
 TEST_P(ItemConformance, ItsTypedCaseCalculatesStoresAndDraws) {
-    open();
-    typeCase();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(typeCase());
     f->cmd("cmd1")->click();
     ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     f->cmd("cmd_H")->click();
@@ -113,8 +127,8 @@ TEST_P(ItemConformance, ItsTypedCaseCalculatesStoresAndDraws) {
 }
 
 TEST_P(ItemConformance, ClearingEmptiesEveryBoxOfTheRecord) {
-    open();
-    typeCase();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(typeCase());
     f->cmd("cmd1")->click();
     ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     f->Syoukyo();
@@ -127,8 +141,8 @@ TEST_P(ItemConformance, ClearingEmptiesEveryBoxOfTheRecord) {
 }
 
 TEST_P(ItemConformance, TheScreensCaseIsKeptApartFromTheStoredCases) {
-    open();
-    typeCase();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(typeCase());
     f->cmd("cmd1")->click();
     f->cmd("cmd_H")->click();
     ASSERT_TRUE(f->IsStoredCase(1)) << ui.lastText().toStdString();
@@ -167,13 +181,13 @@ TEST_P(ItemConformance, TheScreensCaseIsKeptApartFromTheStoredCases) {
 }
 
 TEST_P(ItemConformance, WhetherAResultShowsFollowsEveryCommand) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto agrees = [this](const char* step) {
         EXPECT_EQ(f->hasResult(), !shownCaption().isEmpty()) << step;
         return f->hasResult();
     };
     EXPECT_FALSE(agrees("built"));
-    typeCase();
+    ASSERT_NO_FATAL_FAILURE(typeCase());
     f->cmd("cmd1")->click();
     EXPECT_TRUE(agrees("calculated"));
     TextBox* third = f->ctl().get<TextBox>(item().typedCase.texts.at(2).first);

@@ -97,6 +97,7 @@ TEST(FieldTable, KindsAndChecksComeFromTheRows) {
                       [](const CaseRecord& r) {
                           return RecordNumber(r, 2) < 0 ? QStringLiteral("negative") : QString();
                       },
+                      {},
                       {}};
     EXPECT_EQ(record.kinds(), (std::vector<FieldKind>{FieldKind::Text, FieldKind::Number, FieldKind::Index,
                                                       FieldKind::Bool, FieldKind::Number}));

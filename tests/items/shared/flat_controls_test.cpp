@@ -154,3 +154,27 @@ TEST(FlatControls, ColouredButtonsLookAsTheirStyleRules) {
                 for (QWidget* w : {static_cast<QWidget*>(styled), static_cast<QWidget*>(drawn)}) w->hide();
             }
 }
+
+// A case slot's tick box is narrower than the style's mark and draws the
+// mark itself: tabbed to, it still shows the focus frame, and loses it with
+// the focus, in each of its three states.
+TEST(FlatControls, ANarrowSlotTickBoxShowsItsFocusFrameWhenTabbedTo) {
+    Bench b;
+    auto* tick = new TickBox(&b.window);
+    Place(tick, QRect(5, 5, 13, 17));  // 195 x 255 twips
+    QStyleOptionButton opt;
+    opt.initFrom(tick);
+    ASSERT_LT(tick->width(), tick->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, tick));
+    for (int value : {0, 1, 2}) {
+        tick->setValue(value);
+        const QImage plain = Shot(tick);
+        tick->setFocus(Qt::TabFocusReason);
+        b.window.setAttribute(Qt::WA_KeyboardFocusChange);
+        ASSERT_TRUE(tick->hasFocus());
+        const QImage focused = Shot(tick);
+        tick->clearFocus();
+        b.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        EXPECT_GT(Differing(plain, focused), 0) << "no focus frame at " << value;
+        EXPECT_EQ(Differing(plain, Shot(tick)), 0) << "the frame stays at " << value;
+    }
+}

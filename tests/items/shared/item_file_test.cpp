@@ -127,12 +127,12 @@ TEST_F(ItemFileTest, RemovesOnlyTheFileItLastSaw) {
 
     // Written by another program since: left alone.
     ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
-    put(path, "\"9\",\"X\",1\r\n,,\r\n,,\r\n");
+    ASSERT_NO_FATAL_FAILURE(put(path, "\"9\",\"X\",1\r\n,,\r\n,,\r\n"));
     file.removeIfOwn();
     EXPECT_TRUE(QFile::exists(path));
 
     // Refused when read: left alone too.
-    put(path, "junk\r\n");
+    ASSERT_NO_FATAL_FAILURE(put(path, "junk\r\n"));
     EXPECT_FALSE(file.load().ok);
     file.removeIfOwn();
     EXPECT_TRUE(QFile::exists(path));

@@ -1,7 +1,7 @@
 // What every item's files must stand: a stored record reads back as itself,
 // a record with two options of one group on is refused, and a write that
 // fails at any point of either file leaves both files and the slots as they
-// were. Each item adds one row to kItems.
+// were. Each item registered adds one row to kRows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "common/textfile.h"
+#include "items/item_list.h"
 #include "items/item_records.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
@@ -26,54 +27,42 @@
 
 namespace {
 
+// What these tests need of each registered item besides its typed case.
 struct ItemRow {
-    const char* name;
     ItemId id;
-    std::vector<const char*> options;  // turned on first
-    std::vector<std::pair<const char*, const char*>> texts;
     std::pair<const char*, const char*> huge;  // a box and a value whose result overflows
     std::pair<const char*, int> span;          // a box that refuses 0 and its record field
     // A box and a value within range whose results are too large to print.
     std::pair<const char*, const char*> unprintable;
+    const char* name() const { return RegisteredItem(id).englishName; }
+    const TypedCase& typed() const { return RegisteredItem(id).typedCase; }
 };
 
-// One valid case of each item, as an engineer types it.
-const ItemRow kItems[] = {
-    {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
-     {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
-      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
-     {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
-    {"Girt", ItemId::Doubuti, {"opt_dy"},
-     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
-     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
-    {"Stud", ItemId::Mabasira, {"opt_h"},
-     {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
-      {"txt_J", "300"}, {"txt_W", "1000"}},
-     {"txt_H", "1e300"}, {"txt_H", 3}, {"txt_W", "1e20"}},
-    {"WindBeam", ItemId::Taifubari, {"opt_h"},
-     {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
-      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
-     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
-    {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
-     {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
-      {"txt2", "80"}, {"txt3", "20"}},
-     {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_G", "1e20"}},
-    {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
-     {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
-      {"txt_T", "6"}, {"txt_L", "5"}},
-     {"txt_P", "1e308"}, {"txt_L2", 6}, {"txt_P", "1e20"}},
-    {"Stair", ItemId::Stairs, {"opt_S1"},
-     {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
-      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
-     {"txt_L2", "1e300"}, {"txt_L2", 9}, {"txt_G", "1e20"}},
-    {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
-     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
-      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
-     {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
-    {"SecondaryBeam", ItemId::Kobari, {"opt4"},
-     {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
-     {"txt_L", "1e300"}, {"txt_L", 11}, {"txt_w12", "1e20"}},
+const ItemRow kRows[] = {
+    {ItemId::Moya, {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
+    {ItemId::Doubuti, {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
+    {ItemId::Mabasira, {"txt_H", "1e300"}, {"txt_H", 3}, {"txt_W", "1e20"}},
+    {ItemId::Taifubari, {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_W", "1e20"}},
+    {ItemId::Dekki, {"txt_L", "1e300"}, {"txt_L", 3}, {"txt_G", "1e20"}},
+    {ItemId::Bresu, {"txt_P", "1e308"}, {"txt_L2", 6}, {"txt_P", "1e20"}},
+    {ItemId::Stairs, {"txt_L2", "1e300"}, {"txt_L2", 9}, {"txt_G", "1e20"}},
+    {ItemId::Seppan, {"txt_L1", "1e300"}, {"txt_L1", 3}, {"txt_G", "1e20"}},
+    {ItemId::Kobari, {"txt_L", "1e300"}, {"txt_L", 11}, {"txt_w12", "1e20"}},
 };
+
+const ItemRow* RowOf(ItemId id) {
+    for (const ItemRow& r : kRows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+// The registered items, in their order, each with its row.
+std::vector<ItemRow> Items() {
+    std::vector<ItemRow> rows;
+    for (const ItemDescription* d : RegisteredItems())
+        if (const ItemRow* r = RowOf(d->design.id)) rows.push_back(*r);
+    return rows;
+}
 
 // Records as their item-file lines, for comparing tables whatever length
 // their free slots' records have in memory.
@@ -86,7 +75,7 @@ QStringList Lines(const std::vector<CaseRecord>& records, int fields) {
     return out;
 }
 
-void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name(); }
 
 std::optional<QByteArray> FileBytes(const QString& path) {
     QFile f(path);
@@ -105,14 +94,14 @@ protected:
         ASSERT_NE(f, nullptr);
     }
     void typeCase(const ItemRow& row, const char* place = nullptr) {
-        for (const char* o : row.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
-        for (const auto& [box, text] : row.texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
-        if (place) f->ctl().get<TextBox>(row.texts[1].first)->setText(QString::fromUtf8(place));
+        for (const char* o : row.typed().options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
+        for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
+        if (place) f->ctl().get<TextBox>(row.typed().texts[1].first)->setText(QString::fromUtf8(place));
         f->cmd("cmd1")->click();
         ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     }
     void storeCase(const ItemRow& row, const char* place = nullptr) {
-        typeCase(row, place);
+        ASSERT_NO_FATAL_FAILURE(typeCase(row, place));
         f->cmd("cmd_H")->click();
         ASSERT_TRUE(f->IsStoredCase(f->selectedSlot()));
     }
@@ -133,8 +122,8 @@ protected:
 class ItemRecords : public ItemFiles, public ::testing::WithParamInterface<ItemRow> {};
 
 TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int slot = f->selectedSlot();
     CaseRecord stored = f->book().records[slot - 1];
     const std::vector<FieldKind> kinds = f->FieldKinds();
@@ -171,10 +160,10 @@ TEST_P(ItemRecords, AStoredRecordReadsBackAsItself) {
 // the item file: each field goes to its control and comes back unchanged,
 // also after the boxes are read again. The file reads without any form.
 TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int first = f->selectedSlot();
-    storeCase(GetParam(), "Other");
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam(), "Other"));
     ASSERT_NE(f->selectedSlot(), first);
     const QString stored = EncodeRecord(f->book().records[first - 1]);
 
@@ -189,20 +178,20 @@ TEST_P(ItemRecords, AStoredCaseOpensAndStoresAgainByteForByte) {
 }
 
 TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
-    open(GetParam());
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     const int slot = f->selectedSlot();
     const std::vector<CaseRecord> good = f->book().records;
     const auto groups = f->OptionGroupFields();
     ASSERT_FALSE(groups.empty());
     for (const RecordOptionGroup& g : groups) {
-        writeItemFile(good);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
         ASSERT_TRUE(f->Yomitori());
         for (bool allOff : {false, true}) {
             if (allOff && g.noneAllowed) continue;
             std::vector<CaseRecord> bad = good;
             for (int field : g.fields) bad[slot - 1][field - 1] = !allOff;  // all on, or all off
-            writeItemFile(bad);
+            ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
             ui.shown.clear();
             EXPECT_FALSE(f->Yomitori()) << g.fields.front() << (allOff ? " none" : " two");
             ASSERT_EQ(ui.shown.size(), 1u);
@@ -213,7 +202,7 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
         std::vector<CaseRecord> freeSlot = good;
         freeSlot[slot - 1] = CaseRecord(static_cast<size_t>(f->item().recordFields));
         for (int field : g.fields) freeSlot[slot - 1][field - 1] = false;
-        writeItemFile(freeSlot);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(freeSlot));
         EXPECT_TRUE(f->Yomitori()) << ui.lastText().toStdString();
     }
 }
@@ -221,8 +210,8 @@ TEST_P(ItemRecords, AnOptionGroupWithTwoOnOrARequiredOneWithNoneIsRefused) {
 // A value too large for the calculation names the cause and the box,
 // instead of a section fault or no answer at all.
 TEST_P(ItemRecords, AnOverflowingInputIsRefusedAsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const auto [box, text] = GetParam().huge;
     road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
     ui.shown.clear();
@@ -239,8 +228,8 @@ const char kOutOfRange[] = "入力値が大きすぎるか小さすぎるため�
 // A size no calculation can mean, typed: out of range at its box (a
 // subnormal span turned NG cases into O.K).
 TEST_P(ItemRecords, ATypedSpanOfNoMeaningfulSizeIsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const char* span = GetParam().span.first;
     for (const char* text : {"1e-320", "1e-101", "2e100"}) {
         road::TypeOver(f->ctl().get<TextBox>(span), QString::fromUtf8(text));
@@ -253,8 +242,8 @@ TEST_P(ItemRecords, ATypedSpanOfNoMeaningfulSizeIsOutOfRange) {
 // A finite result its mask cannot print (a ratio of 1e15 or more) is out of
 // range like one that overflows: never shown, so never stored.
 TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     const auto [box, text] = GetParam().unprintable;
     road::TypeOver(f->ctl().get<TextBox>(box), QString::fromUtf8(text));
     QCoreApplication::processEvents();
@@ -270,8 +259,8 @@ TEST_P(ItemRecords, AResultItsMaskCannotPrintIsOutOfRange) {
 // "表示", "全頁印刷" and "表示頁印刷" need a stored case: a calculated case not
 // yet stored is refused before any printer dialog, and nothing prints.
 TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
-    open(GetParam());
-    typeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(typeCase(GetParam()));
     QStringList printed;
     ui.printer = road::RecordingPrinter(&printed);
     for (const char* b : {"cmd_I", "cmd2", "cmd3"}) {
@@ -286,13 +275,13 @@ TEST_P(ItemRecords, ShowAndPrintNeedAStoredCase) {
 
 TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
     const ItemRow& row = GetParam();
-    open(row);
-    storeCase(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
+    ASSERT_NO_FATAL_FAILURE(storeCase(row));
     const int slot = f->selectedSlot();
     const QString caption = f->slotOption(slot)->text();
     std::vector<CaseRecord> bad = f->book().records;
     bad[slot - 1][row.span.second - 1] = 1e100;
-    writeItemFile(bad);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
     ui.shown.clear();
     f->OpenSlot(slot);
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -307,16 +296,16 @@ TEST_P(ItemRecords, AStoredCaseWhoseResultsCannotBePrintedSaysWhy) {
 
 TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     const ItemRow& row = GetParam();
-    open(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
     // The span box's own message at "計　算".
-    typeCase(row);
+    ASSERT_NO_FATAL_FAILURE(typeCase(row));
     road::TypeOver(f->ctl().get<TextBox>(row.span.first), QStringLiteral("0"));
     ui.shown.clear();
     f->cmd("cmd1")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     const QString spanMessage = ui.shown[0].text;
 
-    storeCase(row);
+    ASSERT_NO_FATAL_FAILURE(storeCase(row));
     const int slot = f->selectedSlot();
     const QString caption = f->slotOption(slot)->text();
     auto printAll = [this] {
@@ -332,12 +321,12 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
 
     const std::vector<CaseRecord> good = f->book().records;
     for (auto [value, check] : {std::pair{0.0, spanMessage}, {1e-320, QString::fromUtf8(kOutOfRange)}}) {
-        writeItemFile(good);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
         f->OpenSlot(slot);
         ASSERT_TRUE(f->hasResult()) << value;
         std::vector<CaseRecord> bad = good;
         bad[slot - 1][row.span.second - 1] = value;
-        writeItemFile(bad);
+        ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
         // The reload before a print finds the shown case refused: its verdict goes.
         EXPECT_FALSE(hasVerdict(printAll())) << value;
         EXPECT_FALSE(f->hasResult()) << value;
@@ -360,13 +349,13 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
     }
     // Clearing the verdict never takes the item file, even when the job
     // file left the slot without a caption.
-    writeItemFile(good);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(good));
     f->OpenSlot(slot);
     ASSERT_TRUE(f->hasResult());
     f->book().setCaption(slot, QString());
     std::vector<CaseRecord> bad = good;
     bad[slot - 1][row.span.second - 1] = 0.0;
-    writeItemFile(bad);
+    ASSERT_NO_FATAL_FAILURE(writeItemFile(bad));
     ui.shown.clear();
     f->OpenSlot(slot);
     EXPECT_FALSE(f->hasResult());
@@ -377,7 +366,7 @@ TEST_P(ItemRecords, AStoredSpanTheChecksRefuseGivesNoVerdict) {
 // A slot without a stored record draws nothing: not before any case is read,
 // not past the table, not at a free slot beside a stored one.
 TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
-    open(GetParam());
+    ASSERT_NO_FATAL_FAILURE(open(GetParam()));
     RecordingSurface s;
     SetOutputSurface(&s);
     const int last = f->item().caseSlots;
@@ -386,7 +375,7 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 
     SetOutputSurface(static_cast<DrawingSurface*>(nullptr));
-    storeCase(GetParam());
+    ASSERT_NO_FATAL_FAILURE(storeCase(GetParam()));
     SetOutputSurface(&s);
     const int stored = f->selectedSlot();
     f->book().records.resize(static_cast<size_t>(stored));  // a table cut short after the stored case
@@ -397,8 +386,12 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(Items()),
+                         [](const auto& info) { return std::string(info.param.name()); });
+
+TEST(ItemFilesRows, EveryRegisteredItemHasOne) {
+    for (const ItemDescription* d : RegisteredItems()) EXPECT_NE(RowOf(d->design.id), nullptr) << d->englishName;
+}
 
 // --- Two cases a page -------------------------------------------------------
 
@@ -407,18 +400,15 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(kItems),
 const std::vector<int> kStoredSlots[] = {{1, 2, 3}, {1, 3, 4}, {2, 5, 8}};
 
 class TwoCasesAPage : public ItemFiles,
-                      public ::testing::WithParamInterface<std::tuple<const char*, std::vector<int>>> {
+                      public ::testing::WithParamInterface<std::tuple<ItemId, std::vector<int>>> {
 protected:
-    const ItemRow& row() const {
-        for (const ItemRow& r : kItems)
-            if (std::string(r.name) == std::get<0>(GetParam())) return r;
-        throw std::logic_error("no such item");
-    }
+    const ItemRow& row() const { return *RowOf(std::get<0>(GetParam())); }
     // The blocks in print order as "<slot>@<y>", with "|" for a new page.
     QStringList printAll(const std::vector<int>& stored) {
         for (int n : stored) {
             f->slotOption(n)->setValue(true);
             storeCase(row(), ("Ｋ" + QByteArray::number(n) + "Ｋ").constData());
+            if (HasFatalFailure()) return {};
         }
         RecordingSurface s;
         SetOutputSurface(&s);
@@ -440,9 +430,10 @@ protected:
 };
 
 TEST_P(TwoCasesAPage, ANewPageFollowsALowerBlockOnlyWhenAnotherCaseComes) {
-    open(row());
+    ASSERT_NO_FATAL_FAILURE(open(row()));
     const std::vector<int>& stored = std::get<1>(GetParam());
     const QStringList blocks = printAll(stored);
+    if (HasFatalFailure()) return;
     const QString all = blocks.join(' ');
     ASSERT_EQ(blocks.size(), 4) << all.toStdString();
     const QString top = blocks[0].section('@', 1);
@@ -454,10 +445,11 @@ TEST_P(TwoCasesAPage, ANewPageFollowsALowerBlockOnlyWhenAnotherCaseComes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, TwoCasesAPage,
-                         ::testing::Combine(::testing::Values("Stud", "DeckPlate", "Brace", "Stair"),
+                         ::testing::Combine(::testing::Values(ItemId::Mabasira, ItemId::Dekki, ItemId::Bresu,
+                                                              ItemId::Stairs),
                                             ::testing::ValuesIn(kStoredSlots)),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param);
+                             std::string name = RegisteredItem(std::get<0>(info.param)).englishName;
                              for (int n : std::get<1>(info.param)) name += "_" + std::to_string(n);
                              return name;
                          });
@@ -513,14 +505,14 @@ protected:
 
 TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
     const auto& [row, command, target] = GetParam();
-    open(row);
+    ASSERT_NO_FATAL_FAILURE(open(row));
     switch (command) {
-        case Command::StoreFirst: typeCase(row); break;
+        case Command::StoreFirst: ASSERT_NO_FATAL_FAILURE(typeCase(row)); break;
         case Command::StoreSecond:
-            storeCase(row);
-            typeCase(row, "second");
+            ASSERT_NO_FATAL_FAILURE(storeCase(row));
+            ASSERT_NO_FATAL_FAILURE(typeCase(row, "second"));
             break;
-        case Command::DeleteLast: storeCase(row); break;
+        case Command::DeleteLast: ASSERT_NO_FATAL_FAILURE(storeCase(row)); break;
     }
     const QString targetName = target == Target::ItemFile ? f->FileName() : QStringLiteral("J");
     const Snapshot before = snapshot();
@@ -567,12 +559,12 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
 
 std::string FailedWriteName(const ::testing::TestParamInfo<std::tuple<ItemRow, Command, Target>>& info) {
     const char* commands[] = {"StoreFirst", "StoreSecond", "DeleteLast"};
-    return std::string(std::get<0>(info.param).name) + commands[int(std::get<1>(info.param))] +
+    return std::string(std::get<0>(info.param).name()) + commands[int(std::get<1>(info.param))] +
            (std::get<2>(info.param) == Target::ItemFile ? "ItemFile" : "JobFile");
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, FailedWrites,
-                         ::testing::Combine(::testing::ValuesIn(kItems),
+                         ::testing::Combine(::testing::ValuesIn(Items()),
                                             ::testing::Values(Command::StoreFirst, Command::StoreSecond,
                                                               Command::DeleteLast),
                                             ::testing::Values(Target::ItemFile, Target::JobFile)),
@@ -613,8 +605,11 @@ protected:
         for (const QString& folder : {root->path(), root->dataFile()})
             for (const QString& n : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(n));
         open(row);
+        if (HasFatalFailure()) return {};
         storeCase(row, "A1");
+        if (HasFatalFailure()) return {};
         storeCase(row, "A2");
+        if (HasFatalFailure()) return {};
         main->FileNew();  // the job left: its lock goes
         return JobFiles(root->path());
     }
@@ -626,6 +621,7 @@ protected:
     int run(const std::map<QString, QByteArray>& files, const QString& dir, int item, const char* command,
             const QString& at) {
         CopyJob(files, dir);
+        if (HasFatalFailure()) return -1;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
@@ -672,8 +668,10 @@ protected:
         main->FileNew();
         State().ProgramFolder = root->path();
     }
-    void cutEverywhere(const ItemRow& row, int item, const char* command, bool everyStep) {
+    void cutEverywhere(const ItemRow& row, const char* command, bool everyStep) {
+        const int item = static_cast<int>(row.id);
         const std::map<QString, QByteArray> before = twoCases(row);
+        if (HasFatalFailure()) return;
         QTemporaryDir scratch;
         const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
         ASSERT_EQ(run(before, done, item, command, QStringLiteral("never")), 0);
@@ -683,7 +681,7 @@ protected:
         if (!everyStep) {
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
             ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
-            reopenAndCheck(row, dir, before, after, std::string(row.name) + " " + command);
+            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, before, after, std::string(row.name()) + " " + command));
             return;
         }
         for (int k = 0;; ++k) {
@@ -695,7 +693,8 @@ protected:
                 EXPECT_GT(k, 10) << "every step of the command was cut";
                 break;
             }
-            reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k));
+            ASSERT_NO_FATAL_FAILURE(
+                reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k)));
             if (HasFailure()) break;
         }
     }
@@ -705,7 +704,7 @@ protected:
 TEST_F(CutSaves, Child) {
     const QString dir = qEnvironmentVariable("VARDENEL_CUT_ROOT");
     if (dir.isEmpty()) GTEST_SKIP() << "only as the process a cut save test starts";
-    const ItemRow& row = kItems[qEnvironmentVariableIntValue("VARDENEL_CUT_ITEM")];
+    const ItemRow& row = *RowOf(static_cast<ItemId>(qEnvironmentVariableIntValue("VARDENEL_CUT_ITEM")));
     const bool store = qEnvironmentVariable("VARDENEL_CUT_COMMAND") == QLatin1String("store");
     const QString at = qEnvironmentVariable("VARDENEL_CUT_AT");
     State().ProgramFolder = dir;
@@ -715,7 +714,7 @@ TEST_F(CutSaves, Child) {
     start()->Calculate();
     f = choose(row.id);
     if (store) {
-        typeCase(row, "A3");
+        ASSERT_NO_FATAL_FAILURE(typeCase(row, "A3"));
     } else {
         f->slotOption(1)->setValue(true);
     }
@@ -738,15 +737,15 @@ TEST_F(CutSaves, Child) {
 
 TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepReadsWhollyBeforeOrAfter) {
     for (const char* command : {"store", "delete"}) {
-        cutEverywhere(kItems[0], 0, command, true);
+        cutEverywhere(*RowOf(ItemId::Moya), command, true);
         if (HasFailure()) return;
     }
 }
 
 TEST_F(CutSaves, EveryItemCutBetweenItsTwoFilesReadsWhollyBeforeOrAfter) {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
+    for (const ItemRow& row : Items())
         for (const char* command : {"store", "delete"}) {
-            cutEverywhere(kItems[i], i, command, false);
+            cutEverywhere(row, command, false);
             if (HasFailure()) return;
         }
 }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <map>
 
+#include "items/item_list.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
 
@@ -22,53 +24,31 @@ QString FocusedControl() {
     return w ? w->objectName() : QString();
 }
 
+// A registered item, its typed case on the form, and a box whose typing
+// puts its stored case under change.
 struct CaseRow {
-    const char* name;
     ItemId id;
-    std::vector<const char*> options;
-    std::vector<std::pair<const char*, const char*>> texts;
-    const char* edited;  // a box whose typing puts the stored case under change
+    const char* edited;
+    const TypedCase& typed() const { return RegisteredItem(id).typedCase; }
 };
 
-// One valid case of each item, as an engineer types it.
-const CaseRow kCases[] = {
-    {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
-     {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "5"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
-      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
-     "txt_L1"},
-    {"Girt", ItemId::Doubuti, {"opt_dy"},
-     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "5"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
-     "txt_L"},
-    {"Stud", ItemId::Mabasira, {"opt_h"},
-     {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
-      {"txt_J", "300"}, {"txt_W", "1000"}},
-     "txt_H"},
-    {"WindBeam", ItemId::Taifubari, {"opt_h"},
-     {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
-      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
-     "txt_L"},
-    {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
-     {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
-      {"txt2", "80"}, {"txt3", "20"}},
-     "txt_L"},
-    {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
-     {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
-      {"txt_T", "6"}, {"txt_L", "5"}},
-     "txt_P"},
-    {"Stair", ItemId::Stairs, {"opt_S1"},
-     {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
-      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
-     "txt_L2"},
-    {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
-     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
-      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
-     "txt_L1"},
-    {"SecondaryBeam", ItemId::Kobari, {"opt4"},
-     {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
-     "txt_L"},
+const std::map<ItemId, const char*> kEdited = {
+    {ItemId::Moya, "txt_L1"}, {ItemId::Doubuti, "txt_L"},    {ItemId::Mabasira, "txt_H"},
+    {ItemId::Taifubari, "txt_L"}, {ItemId::Dekki, "txt_L"},  {ItemId::Bresu, "txt_P"},
+    {ItemId::Stairs, "txt_L2"}, {ItemId::Seppan, "txt_L1"}, {ItemId::Kobari, "txt_L"},
 };
 
-void PrintTo(const CaseRow& row, std::ostream* os) { *os << row.name; }
+// Every registered item: one without a box here fails its own test.
+std::vector<CaseRow> Cases() {
+    std::vector<CaseRow> rows;
+    for (const ItemDescription* d : RegisteredItems()) {
+        const auto edited = kEdited.find(d->design.id);
+        rows.push_back({d->design.id, edited != kEdited.end() ? edited->second : nullptr});
+    }
+    return rows;
+}
+
+void PrintTo(const CaseRow& row, std::ostream* os) { *os << RegisteredItem(row.id).englishName; }
 
 class OptionForm : public AppFixture {
 protected:
@@ -96,9 +76,10 @@ class SlotClickedAgain : public OptionForm, public ::testing::WithParamInterface
 
 TEST_P(SlotClickedAgain, PutsTheStoredCaseUnderChangeBackOnTheForm) {
     const CaseRow& row = GetParam();
-    open(row.id);
-    for (const char* o : row.options) opt(o)->setValue(true);
-    for (const auto& [box, text] : row.texts) f->ctl().get<TextBox>(box)->setText(u(text));
+    ASSERT_NE(row.edited, nullptr) << "no box to edit";
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
+    for (const char* o : row.typed().options) opt(o)->setValue(true);
+    for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(u(text));
     f->cmd("cmd1")->click();
     ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
     f->cmd("cmd_H")->click();
@@ -133,8 +114,8 @@ TEST_P(SlotClickedAgain, PutsTheStoredCaseUnderChangeBackOnTheForm) {
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, SlotClickedAgain, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, SlotClickedAgain, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(RegisteredItem(info.param.id).englishName); });
 
 struct FamilyRow {
     const char* name;
@@ -147,7 +128,7 @@ class FamilyClickedAgain : public OptionForm, public ::testing::WithParamInterfa
 
 TEST_P(FamilyClickedAgain, RefillsTheListAtTheFamilysRow) {
     const FamilyRow& row = GetParam();
-    open(row.id);
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
     OptionBase* family = opt(row.option);
     click(family);
     ListBox* cbo1 = list("cbo1");
@@ -180,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Items, FamilyClickedAgain,
 class CountClickedAgain : public OptionForm {};
 
 TEST_F(CountClickedAgain, RedrawsTheMarksOfItsLoads) {
-    open(ItemId::Kobari);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Kobari));
     click(opt("opt6"));
     click(opt("opt_p2"));
     QWidget* spacing = f->ctl().widget("lbl_ab");
@@ -209,7 +190,7 @@ class GroupTabStops : public OptionForm, public ::testing::WithParamInterface<Ta
 
 TEST_P(GroupTabStops, LandOnTheSelectedOptionAndLeaveTheGroup) {
     const TabRow& row = GetParam();
-    open(row.id);
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
     for (const char* o : row.on) opt(o)->setValue(true);
     f->ctl().widget(u(row.from))->setFocus(Qt::TabFocusReason);
     const QStringList want = u(row.stops).split(' ');
@@ -255,7 +236,7 @@ class GroupArrows : public OptionForm {};
 
 // Inside a group the arrow keys move and choose, as the engineer's click.
 TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
-    open(ItemId::Moya);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Moya));
     opt("opt_rm")->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Down);
     EXPECT_EQ(FocusedControl(), QStringLiteral("opt_m"));
@@ -279,7 +260,7 @@ TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
 // runs its Click, whoever gives the focus: Tab into a group left unchosen
 // (as a stored record may leave it) chooses its first option.
 TEST_F(GroupArrows, ASecondaryBeamOptionTabbedIntoWhileOffTurnsOn) {
-    open(ItemId::Kobari);
+    ASSERT_NO_FATAL_FAILURE(open(ItemId::Kobari));
     for (const char* o : {"opt1", "opt2", "opt3"}) {
         QAbstractButton* b = opt(o)->button();
         b->setAutoExclusive(false);

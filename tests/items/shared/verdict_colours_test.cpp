@@ -10,6 +10,7 @@
 #include <map>
 
 #include "common/palette.h"
+#include "items/item_list.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
 
@@ -23,16 +24,19 @@ struct Check {
     std::vector<const char*> labels;
 };
 
+// What these tests need of each registered item besides its typed case: the
+// texts typed over it so that every check passes, the box and value that
+// make the case fail, and its checks.
 struct ItemRow {
-    const char* name;
     ItemId id;
-    std::vector<const char*> options;  // turned on first
-    std::vector<std::pair<const char*, const char*>> texts;
-    std::pair<const char*, const char*> failing;  // the box and value that make the case fail
+    std::vector<std::pair<const char*, const char*>> passing;
+    std::pair<const char*, const char*> failing;
     std::vector<Check> checks;
+    const char* name() const { return RegisteredItem(id).englishName; }
+    const TypedCase& typed() const { return RegisteredItem(id).typedCase; }
 };
 
-void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name(); }
 
 const std::vector<Check> kThreeChecks = {{"lbl3", "NG", {"lbl1", "lbl2", "lbl3"}},
                                          {"lbl6", "NG", {"lbl4", "lbl5", "lbl6"}},
@@ -40,50 +44,38 @@ const std::vector<Check> kThreeChecks = {{"lbl3", "NG", {"lbl1", "lbl2", "lbl3"}
 const std::vector<Check> kTwoChecks = {{"lbl3", "NG", {"lbl1", "lbl2", "lbl3"}},
                                        {"lbl6", "NG", {"lbl4", "lbl5", "lbl6"}}};
 
-// One case of each item as an engineer types it, and one box that makes it fail.
-const ItemRow kItems[] = {
-    {"Purlin", ItemId::Moya, {"opt_A", "opt_nn"},
-     {{"txt_o", "4.1"}, {"txt_N", "Y1"}, {"txt_L1", "3"}, {"txt_B", "1"}, {"txt_G", "600"}, {"txt_S", "300"},
-      {"txt_W1", "500"}, {"txt_W2", "1000"}, {"txt_A", "3"}},
-     {"txt_G", "6000"}, kThreeChecks},
-    {"Girt", ItemId::Doubuti, {"opt_dy"},
-     {{"txt_S", "5.1"}, {"txt_M", "W1"}, {"txt_L", "3"}, {"txt_B", "1"}, {"txt_G", "200"}, {"txt_W", "1000"}},
-     {"txt_W", "10000"}, kThreeChecks},
-    {"Stud", ItemId::Mabasira, {"opt_h"},
-     {{"txt_o", "6.1"}, {"txt_C", "X1"}, {"txt_H", "4"}, {"txt_LK", "4"}, {"txt_B", "3"}, {"txt_G", "500"},
-      {"txt_J", "300"}, {"txt_W", "1000"}},
-     {"txt_W", "100000"}, kTwoChecks},
-    {"WindBeam", ItemId::Taifubari, {"opt_h"},
-     {{"txt_S", "6.1"}, {"txt_B", "WB1"}, {"txt_L", "5"}, {"txt_LB", "5"}, {"txt_H1", "1.5"}, {"txt_H2", "1.5"},
-      {"txt_G1", "200"}, {"txt_G2", "200"}, {"txt_J", "200"}, {"txt_W", "1000"}},
-     {"txt_W", "100000"},
+const ItemRow kRows[] = {
+    {ItemId::Moya, {{"txt_L1", "3"}}, {"txt_G", "6000"}, kThreeChecks},
+    {ItemId::Doubuti, {{"txt_L", "3"}}, {"txt_W", "10000"}, kThreeChecks},
+    {ItemId::Mabasira, {}, {"txt_W", "100000"}, kTwoChecks},
+    {ItemId::Taifubari, {}, {"txt_W", "100000"},
      // The term label above both rows takes the shear check's colour.
      {{"lbl4", "NG", {"lbl2", "lbl3", "lbl4"}},
       {"lbl7", "NG", {"lbl1", "lbl5", "lbl6", "lbl7"}},
       {"lbl10", "NG", {"lbl8", "lbl9", "lbl10"}}}},
-    {"DeckPlate", ItemId::Dekki, {"opt_S2", "opt1", "opt_Z2"},
-     {{"txt_o", "6.1"}, {"txt_N", "F2"}, {"txt_L", "3"}, {"txt_G", "2000"}, {"txt_S", "1500"}, {"txt1", "QL"},
-      {"txt2", "80"}, {"txt3", "20"}},
-     {"txt_G", "200000"}, kTwoChecks},
-    {"Brace", ItemId::Bresu, {"opt_s", "opt_b1"},
-     {{"txt_o", "8.1"}, {"txt_M", "V1"}, {"txt_P", "12"}, {"txt_N", "2"}, {"txt_L1", "4"}, {"txt_L2", "3"},
-      {"txt_T", "6"}, {"txt_L", "5"}},
-     {"txt_P", "1200"},
+    {ItemId::Dekki, {}, {"txt_G", "200000"}, kTwoChecks},
+    {ItemId::Bresu, {}, {"txt_P", "1200"},
      {{"lbl3", "NG", {"lbl1", "lbl2", "lbl3"}},
       {"lbl12", ">", {"lbl9", "lbl10", "lbl11", "lbl12", "lbl13", "lbl14", "lbl15"}}}},
-    {"Stair", ItemId::Stairs, {"opt_S1"},
-     {{"txt_o", "9.1"}, {"txt_N", "S1"}, {"txt_G", "3000"}, {"txt_L1", "1"}, {"txt_L2", "3"}, {"txt_L3", "1"},
-      {"txt_B", "1.2"}, {"txt_H", "2"}, {"txt_PT", "9"}, {"txt_PH", "200"}},
-     {"txt_G", "300000"}, kTwoChecks},
-    {"FoldedPlate", ItemId::Seppan, {"opt_nn", "opt1"},
-     {{"txt_o", "2.1"}, {"txt_N", "Ａ棟"}, {"txt_L1", "4.5"}, {"txt_G", "500"}, {"txt_S", "300"}, {"txt_W1", "100"},
-      {"txt_W2", "400"}, {"txt1", "折板 ８８"}, {"txt2", "192"}, {"txt3", "41.5"}, {"txt4", "148"}, {"txt5", "35.8"}},
-     {"txt_G", "50000"},
+    {ItemId::Stairs, {}, {"txt_G", "300000"}, kTwoChecks},
+    {ItemId::Seppan, {}, {"txt_G", "50000"},
      {{"lbl3", "NG", {"lbl1", "lbl2", "lbl3"}}, {"lbl9", "NG", {"lbl7", "lbl8", "lbl9"}}}},
-    {"SecondaryBeam", ItemId::Kobari, {"opt4"},
-     {{"txt_o", "1"}, {"txt_B", "B1"}, {"txt_w12", "10"}, {"txt_L", "6"}},
-     {"txt_w12", "1000"}, kThreeChecks},
+    {ItemId::Kobari, {}, {"txt_w12", "1000"}, kThreeChecks},
 };
+
+const ItemRow* RowOf(ItemId id) {
+    for (const ItemRow& r : kRows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+// The registered items, in their order, each with its row.
+std::vector<ItemRow> Items() {
+    std::vector<ItemRow> rows;
+    for (const ItemDescription* d : RegisteredItems())
+        if (const ItemRow* r = RowOf(d->design.id)) rows.push_back(*r);
+    return rows;
+}
 
 class VerdictColours : public AppFixture, public ::testing::WithParamInterface<ItemRow> {
 protected:
@@ -122,8 +114,9 @@ protected:
 
     // The item's case typed on its form and calculated.
     void calculateOn(ItemForm* f, const ItemRow& item, bool failing) {
-        for (const char* o : item.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
-        for (const auto& [box, text] : item.texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
+        for (const char* o : item.typed().options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
+        for (const auto& [box, text] : item.typed().texts) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
+        for (const auto& [box, text] : item.passing) f->ctl().get<TextBox>(box)->setText(QString::fromUtf8(text));
         if (failing) f->ctl().get<TextBox>(item.failing.first)->setText(QString::fromUtf8(item.failing.second));
         f->cmd("cmd1")->click();
         ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
@@ -136,9 +129,9 @@ protected:
     void storeBoth(bool failingFirst = false) {
         enterNewJob(QStringLiteral("J"));
         choose(row().id);
-        calculate(failingFirst);
+        ASSERT_NO_FATAL_FAILURE(calculate(failingFirst));
         form()->cmd("cmd_H")->click();
-        calculate(!failingFirst);
+        ASSERT_NO_FATAL_FAILURE(calculate(!failingFirst));
         form()->cmd("cmd_H")->click();
         ASSERT_TRUE(form()->IsStoredCase(1) && form()->IsStoredCase(2));
     }
@@ -157,18 +150,18 @@ TEST_P(VerdictColours, CalculatingShowsEachVerdictInItsColour) {
     enterNewJob(QStringLiteral("J"));
     choose(row().id);
     int ng = 0, ok = 0;
-    calculate(false);
+    ASSERT_NO_FATAL_FAILURE(calculate(false));
     EXPECT_TRUE(coloursFollowVerdicts(nullptr, &ok));
     EXPECT_GT(ok, 0) << "the passing case passes no check";
-    calculate(true);
+    ASSERT_NO_FATAL_FAILURE(calculate(true));
     EXPECT_TRUE(coloursFollowVerdicts(&ng));
     EXPECT_GT(ng, 0) << "the failing case fails no check";
-    calculate(false);
+    ASSERT_NO_FATAL_FAILURE(calculate(false));
     EXPECT_TRUE(coloursFollowVerdicts());
 }
 
 TEST_P(VerdictColours, OpeningEachSlotShowsItsVerdictsInTheirColours) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int n : {1, 2, 1, 2}) {
         clickSlot(n);
         EXPECT_TRUE(coloursFollowVerdicts()) << "slot " << n;
@@ -178,11 +171,11 @@ TEST_P(VerdictColours, OpeningEachSlotShowsItsVerdictsInTheirColours) {
 // A slot under change clicked again brings back its stored case, captions
 // as stored, without calculating: their colours are the stored verdicts'.
 TEST_P(VerdictColours, TheSlotUnderChangeClickedAgainShowsItsStoredVerdictsInTheirColours) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int slot : {1, 2}) {
         clickSlot(slot);
         form()->cmd("cmd_C")->click();
-        calculate(slot == 1);  // the other verdicts than stored
+        ASSERT_NO_FATAL_FAILURE(calculate(slot == 1));  // the other verdicts than stored
         int calculatedNg = 0;
         EXPECT_TRUE(coloursFollowVerdicts(&calculatedNg)) << "slot " << slot << " calculated";
         clickSlot(slot);
@@ -196,8 +189,8 @@ TEST_P(VerdictColours, TheSlotUnderChangeClickedAgainShowsItsStoredVerdictsInThe
 // opens the first ticked case (recalculated only when the item was current),
 // or slot 1 as stored when no case is ticked; later choices show it again.
 TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryChoice) {
-    storeBoth(true);
-    const ItemRow& other = kItems[row().id == ItemId::Moya ? 1 : 0];
+    ASSERT_NO_FATAL_FAILURE(storeBoth(true));
+    const ItemRow& other = *RowOf(row().id == ItemId::Moya ? ItemId::Doubuti : ItemId::Moya);
     auto chooseInTurn = [&](const char* when) {
         for (int choice = 1; choice <= 3; ++choice) {
             choose(row().id);
@@ -205,9 +198,9 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
             choose(other.id);
         }
     };
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     chooseInTurn("picked");
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     choose(other.id);
     chooseInTurn("picked, another item chosen first");
 
@@ -219,10 +212,10 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
         form()->cmd("cmd_C")->click();
     }
     ItemForm* f = choose(other.id);
-    calculateOn(f, other, false);
+    ASSERT_NO_FATAL_FAILURE(calculateOn(f, other, false));
     f->cmd("cmd_H")->click();
     ASSERT_TRUE(f->IsStoredCase(1));
-    pickJobAgain();
+    ASSERT_NO_FATAL_FAILURE(pickJobAgain());
     choose(other.id);
     chooseInTurn("picked with no case ticked");
     for (int slot : {2, 1}) {
@@ -232,7 +225,7 @@ TEST_P(VerdictColours, ThePickedJobsItemShowsItsVerdictsInTheirColoursOnEveryCho
 }
 
 TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdicts) {
-    storeBoth();
+    ASSERT_NO_FATAL_FAILURE(storeBoth());
     for (int slot : {2, 1}) {
         clickSlot(slot);
         QStringList printed;
@@ -245,7 +238,7 @@ TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdic
     // the reload recalculates the case on the form.
     clickSlot(1);
     form()->cmd("cmd_C")->click();
-    calculate(true);
+    ASSERT_NO_FATAL_FAILURE(calculate(true));
     QStringList printed;
     ui.printer = road::RecordingPrinter(&printed);
     form()->cmd("cmd2")->click();
@@ -255,12 +248,16 @@ TEST_P(VerdictColours, TheReloadBeforeAPrintAndADeleteKeepColoursWithTheirVerdic
         clickSlot(slot);
         form()->cmd("cmd_E")->click();
         EXPECT_TRUE(coloursFollowVerdicts()) << "slot " << slot << " deleted";
-        calculate(slot == 2);
+        ASSERT_NO_FATAL_FAILURE(calculate(slot == 2));
         EXPECT_TRUE(coloursFollowVerdicts()) << "calculated after deleting slot " << slot;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, VerdictColours, ::testing::ValuesIn(kItems),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, VerdictColours, ::testing::ValuesIn(Items()),
+                         [](const auto& info) { return std::string(info.param.name()); });
+
+TEST(VerdictColourRows, EveryRegisteredItemHasOne) {
+    for (const ItemDescription* d : RegisteredItems()) EXPECT_NE(RowOf(d->design.id), nullptr) << d->englishName;
+}
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "items/brace/brace_item.h"
 
+#include "common/fonts.h"
 #include "items/brace/brace_sheet.h"
 #include "items/brace/brace_record.h"
 
 const ItemDescription& BraceItem() {
     static const ItemDescription item{
         {ItemId::Bresu, "Form8", "Bresu", 9, "b", "opt_b", "chk_b", "水平ブレース", 4980,
-         brace_record::kCaseSlots, brace_record::FieldCount, "_Bresu.text", ".ブレースの設計", "lbl2", 7},
+         brace_record::kCaseSlots, brace_record::FieldCount, "_Bresu.text", ".ブレースの設計", "lbl2", 7, 5, 6, kGothic},
         brace_record::Record,
         BraceSheet,
         "brace",

@@ -75,7 +75,8 @@ const ItemRecord& Record() {
                                    Table().specs(),
                                    {{{RoundBar, FlatBar, Angle}, false}, {{HighStrength, Ordinary}, true}},
                                    ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kChecks, kWeldChecks}};
     return record;
 }
 

@@ -6,7 +6,7 @@
 const ItemDescription& DeckPlateItem() {
     static const ItemDescription item{
         {ItemId::Dekki, "Form7", "Dekki", 8, "p", "opt_p", "chk_p", "デッキプレート", 3780,
-         deckplate::kCaseSlots, deckplate::F_Count, "_Dekki.text", ".デッキプレートの設計", "lbl2", 6},
+         deckplate::kCaseSlots, deckplate::F_Count, "_Dekki.text", ".デッキプレートの設計", "lbl2", 6, 4, 5, nullptr},
         deckplate::Record,
         DeckPlateSheet,
         "deckplate",

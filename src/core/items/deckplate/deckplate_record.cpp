@@ -69,7 +69,8 @@ const ItemRecord& Record() {
                                     {{F_NoSnow, F_WithSnow}, false},
                                     {{F_Listed, F_Typed}, false}},
                                    ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kHeadChecks, kSnowChecks, kTypedSectionChecks}};
     return record;
 }
 

@@ -1,12 +1,13 @@
 #include "items/foldedplate/foldedplate_item.h"
 
+#include "common/fonts.h"
 #include "items/foldedplate/foldedplate_sheet.h"
 #include "items/foldedplate/foldedplate_record.h"
 
 const ItemDescription& FoldedPlateItem() {
     static const ItemDescription item{
         {ItemId::Seppan, "Form10", "Seppan", 3, "y", "opt_y", "chk_y", "折       板", 780,
-         foldedplate::kCaseSlots, foldedplate::F_Count, "_Seppan.text", ".折板の設計", "lbl2", 10},
+         foldedplate::kCaseSlots, foldedplate::F_Count, "_Seppan.text", ".折板の設計", "lbl2", 10, 7, 0, kPGothic},
         foldedplate::Record,
         FoldedPlateSheet,
         "foldedplate",

@@ -75,7 +75,8 @@ const ItemRecord& Record() {
                                    Table().specs(),
                                    {{{F_Ny, F_Nn}, false}, {{F_Opt1, F_Opt2, F_Opt3}, false}},
                                    ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kHeadChecks, kEavesChecks, kSectionChecks}};
     return record;
 }
 

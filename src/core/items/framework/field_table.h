@@ -18,6 +18,7 @@
 #include "common/numfmt.h"
 #include "common/record.h"
 #include "common/section.h"
+#include "items/framework/input_checks.h"
 #include "items/framework/item_file.h"
 
 // How a box shows a stored number of 0.
@@ -72,6 +73,9 @@ struct ItemRecord {
     // The input checks of "計　算" on a stored record: the first failure's
     // message, "" when sound.
     std::function<QString(const CaseRecord&)> storedInputs;
+    // Every input-check table of the item, each whole, also those the form
+    // runs only when an option asks for them.
+    std::vector<InputChecks> checks;
 
     std::vector<FieldKind> kinds() const;
     // The option groups, then validate.

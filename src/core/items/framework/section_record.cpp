@@ -8,24 +8,6 @@ const std::vector<SectionFamily>& SixFamilies() {
     return families;
 }
 
-void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
-                     std::initializer_list<SectionValue> members) {
-    int f = firstField - 1;
-    for (SectionValue m : members) {
-        const std::optional<double>& v = s.*m;
-        r[f++] = v ? FieldValue(*v) : FieldValue(std::monostate{});
-    }
-}
-
-void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
-                       std::initializer_list<SectionValue> members) {
-    int f = firstField - 1;
-    for (SectionValue m : members) {
-        const FieldValue& v = r[f++];
-        s.*m = FieldIsEmpty(v) ? std::nullopt : std::optional<double>(FieldNumber(v));
-    }
-}
-
 QString CheckStoredSectionRow(const CaseRecord& r, int familyField, const std::vector<SectionFamily>& families,
                               int sectionRowField) {
     int rows = families.empty() ? 0 : static_cast<int>(FamilyRows(families.front()).size());

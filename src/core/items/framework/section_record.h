@@ -1,9 +1,8 @@
 #pragma once
-// A section slot's values as fields of a case record, and the checks of the
-// stored list rows: what a record needs of the catalogue, without any form.
+// The checks of a stored record's list rows, and the six families of the roof
+// and wall members: what a record needs of the catalogue, without any form.
 #include <QString>
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -15,14 +14,6 @@
 const std::vector<SectionFamily>& SixFamilies();
 inline constexpr std::initializer_list<const char*> kSixFamilyOptions = {"opt_rm", "opt_y1", "opt_y2",
                                                                           "opt_m",  "opt_k1", "opt_k2"};
-
-// Section values as record fields and back: the members in the order given,
-// the first at field firstField (1-based); an unset value is an empty field.
-using SectionValue = std::optional<double> SectionProperties::*;
-void SectionToRecord(const SectionProperties& s, CaseRecord& r, int firstField,
-                     std::initializer_list<SectionValue> members);
-void SectionFromRecord(const CaseRecord& r, int firstField, SectionProperties& s,
-                       std::initializer_list<SectionValue> members);
 
 // The section row of a stored record must be a row of the first family whose
 // option field is on (fields familyField.. in the order of families; none on

@@ -1,12 +1,13 @@
 #include "items/girt/girt_item.h"
 
+#include "common/fonts.h"
 #include "items/girt/girt_sheet.h"
 #include "items/girt/girt_record.h"
 
 const ItemDescription& GirtItem() {
     static const ItemDescription item{
         {ItemId::Doubuti, "Form4", "Doubuti", 5, "d", "opt_d", "chk_d", "胴    縁", 1980,
-         girt::kCaseSlots, girt::F_Count, "_Doubuti.text", ".胴縁の設計", "lbl2", 3},
+         girt::kCaseSlots, girt::F_Count, "_Doubuti.text", ".胴縁の設計", "lbl2", 3, 1, 2, kGothic},
         girt::Record,
         GirtSheet,
         "girt",

@@ -64,7 +64,8 @@ const ItemRecord& Record() {
                                     {{F_Opt1, F_Opt2, F_Opt3}, false},
                                     {{F_Rm, F_Y1, F_Y2, F_M, F_K1, F_K2}, false}},
                                    ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kHeadChecks, kNumberChecks}};
     return record;
 }
 

@@ -107,7 +107,8 @@ const ItemRecord& Record() {
          {{F_OptP1, F_OptP2, F_OptP3}, true},
          {{F_OptH, F_OptI, F_OptM, F_OptY1, F_OptY2, F_OptRm, F_OptRm1, F_OptRm2, F_OptFlat}, false}},
         ValidateRecord,
-        CheckStoredInputs};
+        CheckStoredInputs,
+                                   {kHeadChecks, kUniformLoadChecks, kUniformLoadOrNoneChecks, kPointLoadChecks, kSpanChecks, kSpacingChecks}};
     return record;
 }
 

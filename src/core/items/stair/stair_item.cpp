@@ -1,12 +1,13 @@
 #include "items/stair/stair_item.h"
 
+#include "common/fonts.h"
 #include "items/stair/stair_sheet.h"
 #include "items/stair/stair_record.h"
 
 const ItemDescription& StairItem() {
     static const ItemDescription item{
         {ItemId::Stairs, "Form9", "Stairs", std::nullopt, "s", "opt_s", "chk_s", "階      段", 5580,
-         stair::kCaseSlots, stair::F_Count, "_Stairs.text", ".階段ささら桁の設計", "lbl2", 8},
+         stair::kCaseSlots, stair::F_Count, "_Stairs.text", ".階段ささら桁の設計", "lbl2", 8, 6, 7, kPGothic},
         stair::Record,
         StairSheet,
         "stair",

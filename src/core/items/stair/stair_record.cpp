@@ -65,7 +65,8 @@ const FieldTable<StairInputs>& Table() {
 
 const ItemRecord& Record() {
     static const ItemRecord record{F_Count, Table().specs(), {{{F_NoSnow, F_Snow}, false}}, ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kHeadChecks, kSnowChecks, kSizeChecks}};
     return record;
 }
 

@@ -1,12 +1,13 @@
 #include "items/stud/stud_item.h"
 
+#include "common/fonts.h"
 #include "items/stud/stud_sheet.h"
 #include "items/stud/stud_record.h"
 
 const ItemDescription& StudItem() {
     static const ItemDescription item{
         {ItemId::Mabasira, "Form5", "Mabasira", 6, "h", "opt_h", "chk_h", "間    柱", 2580,
-         stud::kCaseSlots, stud::F_Count, "_Mabasira.text", ".間柱の設計", "lbl2", 4},
+         stud::kCaseSlots, stud::F_Count, "_Mabasira.text", ".間柱の設計", "lbl2", 4, 2, 3, kGothic},
         stud::Record,
         StudSheet,
         "stud",

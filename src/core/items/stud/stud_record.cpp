@@ -65,7 +65,8 @@ const ItemRecord& Record() {
                                    Table().specs(),
                                    {{{F_OptH, F_OptK1, F_OptRm, F_OptRm1, F_OptRm2}, false}},
                                    ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kChecks}};
     return record;
 }
 

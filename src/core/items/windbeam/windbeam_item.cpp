@@ -1,12 +1,13 @@
 #include "items/windbeam/windbeam_item.h"
 
+#include "common/fonts.h"
 #include "items/windbeam/windbeam_sheet.h"
 #include "items/windbeam/windbeam_record.h"
 
 const ItemDescription& WindBeamItem() {
     static const ItemDescription item{
         {ItemId::Taifubari, "Form6", "Taifubari", 7, "t", "opt_t", "chk_t", "耐 風 梁", 3180,
-         windbeam::kCaseSlots, windbeam::F_Count, "_Taifubari.text", ".耐風梁の設計", "lbl3", 5},
+         windbeam::kCaseSlots, windbeam::F_Count, "_Taifubari.text", ".耐風梁の設計", "lbl3", 5, 3, 4, kGothic},
         windbeam::Record,
         WindBeamSheet,
         "windbeam",

@@ -68,7 +68,8 @@ const FieldTable<WindBeamInputs>& Table() {
 
 const ItemRecord& Record() {
     static const ItemRecord record{F_Count, Table().specs(), {{{F_OptH, F_OptM}, false}}, ValidateRecord,
-                                   CheckStoredInputs};
+                                   CheckStoredInputs,
+                                   {kChecks}};
     return record;
 }
 

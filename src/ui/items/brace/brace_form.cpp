@@ -1,13 +1,12 @@
 #include "items/brace/brace_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "common/palette.h"
 #include "common/ui_seam.h"
 #include "items/brace/brace_record.h"
 #include "items/brace/brace_sheet.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 
 namespace R = brace_record;
@@ -28,71 +27,55 @@ const QString kHoleTooLarge = QStringLiteral("ボルト径が部材に対して�
 
 // The fixed sketch at the left of the form: the braced panel under P, the
 // round-bar joint and the flat-bar and angle joint. Drawn in form twips.
-class BraceSketch : public QWidget {
-public:
-    BraceSketch(QWidget* parent, int left, int top) : QWidget(parent), left_(left), top_(top) {}
+void DrawBraceSketch(SketchPainter& s) {
+    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
+    s.pen(RoleColor(PaletteRole::Ink));
+    s.line(1500, 840, 1500, 2160);
+    s.line(1500, 840, 2400, 840);
+    s.pen(RoleColor(PaletteRole::Member));
+    s.line(2400, 840, 1500, 2160);
+    s.pen(RoleColor(PaletteRole::Ink));
+    s.line(780, 840, 1380, 840);
+    s.line(1380, 840, 1260, 780);
+    s.line(2700, 840, 3060, 840);
+    s.line(3060, 840, 3060, 2160);
+    s.line(3060, 2160, 2700, 2160);
+    s.line(1500, 2400, 1500, 2760);
+    s.line(1500, 2760, 2400, 2760);
+    s.line(2400, 2760, 2400, 2400);
+    text(780, 600, "Ｐ");
+    text(2100, 1500, "Ｔ");
+    text(2760, 1380, "Ｌ1");
+    text(1860, 2550, "Ｌ2");
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto at = [this](double x, double y) { return QPointF(Pixels(x - left_), Pixels(y - top_)); };
-        auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(at(x1, y1), at(x2, y2)); };
-        auto text = [&](double x, double y, const char* s) {
-            p.drawText(QRectF(at(x, y), QSizeF(200, 20)), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(s));
-        };
-        const QPen black(Qt::black);
-        p.setPen(black);
-        line(1500, 840, 1500, 2160);
-        line(1500, 840, 2400, 840);
-        p.setPen(QPen(QColor(192, 64, 0)));
-        line(2400, 840, 1500, 2160);
-        p.setPen(black);
-        line(780, 840, 1380, 840);
-        line(1380, 840, 1260, 780);
-        line(2700, 840, 3060, 840);
-        line(3060, 840, 3060, 2160);
-        line(3060, 2160, 2700, 2160);
-        line(1500, 2400, 1500, 2760);
-        line(1500, 2760, 2400, 2760);
-        line(2400, 2760, 2400, 2400);
-        text(780, 600, "Ｐ");
-        text(2100, 1500, "Ｔ");
-        text(2760, 1380, "Ｌ1");
-        text(1860, 2550, "Ｌ2");
-
-        static const double roundJoint[][4] = {
-            {960, 3840, 960, 4200},   {960, 3840, 2220, 3840},  {960, 4200, 2220, 4200},  {1080, 4020, 1200, 4020},
-            {1140, 3960, 1140, 4080}, {2220, 3840, 2220, 3990}, {2220, 4200, 2220, 4050}, {1710, 3990, 3150, 3990},
-            {1710, 4050, 3150, 4050}, {1710, 4080, 1710, 3960}, {1380, 4020, 1200, 3540}, {1560, 4080, 1860, 4680},
-            {2010, 4080, 2280, 4560}, {2280, 4560, 2940, 4560}, {2760, 4440, 2760, 4680}, {2880, 4440, 2820, 4440},
-            {2760, 4500, 2820, 4440}, {2760, 4500, 2760, 4560}, {2760, 4560, 2760, 4620}, {2760, 4620, 2820, 4680},
-            {2820, 4680, 2880, 4680}, {2220, 3960, 1710, 3960}, {2220, 4080, 1710, 4080}, {1320, 4020, 1440, 4020},
-            {2700, 4020, 2940, 3660}, {1620, 3840, 840, 3720},  {1620, 4200, 840, 4320},
-        };
-        static const double flatJoint[][4] = {
-            {600, 5820, 1800, 6000},  {600, 6420, 1800, 6240},  {1200, 6120, 1320, 6120}, {1260, 6060, 1260, 6180},
-            {1500, 6120, 1620, 6120}, {1080, 6000, 2820, 6000}, {1080, 6240, 2820, 6240}, {1080, 6240, 1080, 6000},
-            {1260, 6120, 1560, 5580}, {1560, 6060, 1560, 6180}, {2280, 6120, 2520, 5760},
-        };
-        for (const auto& l : roundJoint) line(l[0], l[1], l[2], l[3]);
-        for (const auto& l : flatJoint) line(l[0], l[1], l[2], l[3]);
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        line(1560, 3840, 1560, 4200);
-        line(1380, 3960, 1380, 4080);
-        line(1740, 6000, 1740, 6240);
-        p.setPen(black);
-        text(360, 3300, "取付ボルト");
-        text(1860, 4680, "ＦＢ");
-        text(2340, 4320, "溶接");
-        text(2940, 3480, "丸鋼");
-        text(1560, 5400, "取付ボルト");
-        text(2520, 5580, "平鋼、山形鋼");
-    }
-
-private:
-    int left_, top_;
-};
+    static const double roundJoint[][4] = {
+        {960, 3840, 960, 4200},   {960, 3840, 2220, 3840},  {960, 4200, 2220, 4200},  {1080, 4020, 1200, 4020},
+        {1140, 3960, 1140, 4080}, {2220, 3840, 2220, 3990}, {2220, 4200, 2220, 4050}, {1710, 3990, 3150, 3990},
+        {1710, 4050, 3150, 4050}, {1710, 4080, 1710, 3960}, {1380, 4020, 1200, 3540}, {1560, 4080, 1860, 4680},
+        {2010, 4080, 2280, 4560}, {2280, 4560, 2940, 4560}, {2760, 4440, 2760, 4680}, {2880, 4440, 2820, 4440},
+        {2760, 4500, 2820, 4440}, {2760, 4500, 2760, 4560}, {2760, 4560, 2760, 4620}, {2760, 4620, 2820, 4680},
+        {2820, 4680, 2880, 4680}, {2220, 3960, 1710, 3960}, {2220, 4080, 1710, 4080}, {1320, 4020, 1440, 4020},
+        {2700, 4020, 2940, 3660}, {1620, 3840, 840, 3720},  {1620, 4200, 840, 4320},
+    };
+    static const double flatJoint[][4] = {
+        {600, 5820, 1800, 6000},  {600, 6420, 1800, 6240},  {1200, 6120, 1320, 6120}, {1260, 6060, 1260, 6180},
+        {1500, 6120, 1620, 6120}, {1080, 6000, 2820, 6000}, {1080, 6240, 2820, 6240}, {1080, 6240, 1080, 6000},
+        {1260, 6120, 1560, 5580}, {1560, 6060, 1560, 6180}, {2280, 6120, 2520, 5760},
+    };
+    for (const auto& l : roundJoint) s.line(l[0], l[1], l[2], l[3]);
+    for (const auto& l : flatJoint) s.line(l[0], l[1], l[2], l[3]);
+    s.pen(RoleColor(PaletteRole::Ink), 1, Qt::DotLine);
+    s.line(1560, 3840, 1560, 4200);
+    s.line(1380, 3960, 1380, 4080);
+    s.line(1740, 6000, 1740, 6240);
+    s.pen(RoleColor(PaletteRole::Ink));
+    text(360, 3300, "取付ボルト");
+    text(1860, 4680, "ＦＢ");
+    text(2340, 4320, "溶接");
+    text(2940, 3480, "丸鋼");
+    text(1560, 5400, "取付ボルト");
+    text(2520, 5580, "平鋼、山形鋼");
+}
 
 const ControlSpec kControls[] = {
     {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
@@ -205,7 +188,8 @@ Form8::Form8(QWidget* parent) : ItemForm(ItemId::Bresu, R::Record(), parent) { b
 OptionBase* Form8::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form8::build() {
-    ctl_.place(new BraceSketch(this, 0, 480), "Picture1", 0, 480, 3885, 6345);
+    ctl_.place(new FormSketch(this, DrawBraceSketch, {.points = SketchPoints::AsGiven, .originY = 480}), "Picture1", 0,
+               480, 3885, 6345);
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);

@@ -2,6 +2,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
+#include "common/palette.h"
 #include "items/deckplate/deckplate_record.h"
 #include "items/deckplate/deckplate_sheet.h"
 #include "items/framework/form_sketch.h"
@@ -23,10 +24,10 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 // The fixed explanatory drawing at the left of the form: the deck's profile
 // on a beam, and a plan of the deck over beams with its spans.
 void DrawDeckSketch(SketchPainter& s) {
-    const QColor orange(192, 64, 0);
+    const QColor orange = RoleColor(PaletteRole::Member);
     // Section: trapezoidal ribs, top flats at 1500, bottom flats at 1680,
     // cut where the beam ends at 3180.
-    s.pen(Qt::black);
+    s.pen(RoleColor(PaletteRole::Ink));
     s.baselineText(1500, 960, QStringLiteral("断　面"));
     s.pen(orange, 2);
     constexpr double kDeckEnd = 3180;
@@ -44,7 +45,7 @@ void DrawDeckSketch(SketchPainter& s) {
         rib(x + 210, 1500, x + 510, 1500);
         rib(x + 510, 1500, x + 600, 1680);
     }
-    s.pen(Qt::black);
+    s.pen(RoleColor(PaletteRole::Ink));
     s.line(540, 1700, 3180, 1700);
     s.line(540, 1760, 3180, 1760);
     s.baselineText(2400, 1300, QStringLiteral("デッキプレート"));
@@ -56,7 +57,7 @@ void DrawDeckSketch(SketchPainter& s) {
     s.baselineText(1500, 3300, QStringLiteral("平　面"));
     s.pen(orange);
     for (int i = 0; i < 26; ++i) s.line(780 + 60 * i, 3540, 780 + 60 * i, 6060);
-    s.pen(Qt::black);
+    s.pen(RoleColor(PaletteRole::Ink));
     for (double y : {3780.0, 4440.0, 5100.0, 5760.0}) {
         s.line(540, y - 30, 2580, y - 30);
         s.line(540, y + 30, 2580, y + 30);

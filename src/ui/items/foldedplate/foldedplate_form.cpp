@@ -1,17 +1,68 @@
 #include "items/foldedplate/foldedplate_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "common/palette.h"
 #include "items/foldedplate/foldedplate_record.h"
 #include "items/foldedplate/foldedplate_sheet.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 
 using namespace foldedplate;
 
 namespace {
+
+// The form's fixed drawing, under its controls: the frame lines, the sloping
+// sheet on its beams in section and in plan with the spans.
+void DrawFoldedPlateSketch(SketchPainter& s) {
+    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
+    // Frame lines.
+    s.pen(RoleColor(PaletteRole::Ink), 2);
+    s.line(0, 420, 9120, 420);
+    s.pen(RoleColor(PaletteRole::Ink));
+    s.line(3900, 420, 3900, 6840);
+    s.line(3900, 2640, 9120, 2640);
+    s.line(7440, 420, 7440, 2640);
+    s.line(3900, 3780, 9060, 3780);
+    s.line(3900, 5700, 6960, 5700);
+    s.line(6960, 3780, 6960, 7380);
+    s.line(0, 6840, 9060, 6840);
+
+    // Section view: the sloping sheet on three beams.
+    s.pen(RoleColor(PaletteRole::Member));
+    s.line(840, 2190, 3060, 1980);
+    s.pen(RoleColor(PaletteRole::Member), 2);
+    s.line(840, 2280, 3060, 2070);
+    s.pen(RoleColor(PaletteRole::Member));
+    s.line(840, 2280, 840, 2190);
+    s.pen(RoleColor(PaletteRole::Ink));
+    for (auto [x, top, bottom] : {std::array{1230, 2280, 2400}, std::array{1950, 2220, 2340},
+                                  std::array{2670, 2160, 2280}}) {
+        s.line(x, top, x, bottom);
+        s.line(x - 30, top, x + 30, top);
+        s.line(x - 30, bottom, x + 30, bottom);
+    }
+    s.line(2040, 2100, 1680, 1740);
+    text(1320, 1560, "折版");
+    text(1680, 2640, "断　面");
+
+    // Plan: sheet lines over three beams, the spans below.
+    s.pen(RoleColor(PaletteRole::Member));
+    for (int i = 0; i < 16; ++i) s.line(840, 3600 + 120 * i, 3060, 3600 + 120 * i);
+    s.pen(RoleColor(PaletteRole::Ink));
+    s.line(840, 3600, 840, 5460);
+    for (int x : {1200, 1260, 1920, 1980, 2640, 2700}) s.line(x, 3600, x, 5460);
+    s.line(2940, 3390, 2670, 3900);
+    text(3000, 3240, "梁");
+    s.line(3360, 4440, 2340, 4920);
+    text(3360, 4260, "折版");
+    s.line(840, 5940, 2670, 5940);
+    for (int x : {840, 1230, 1950, 2670}) s.line(x, 5580, x, 5940);
+    text(900, 5730, "Ｌ2");
+    text(1440, 5730, "Ｌ1");
+    text(2160, 5730, "Ｌ1");
+    text(1680, 6180, "平　面");
+}
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};
 const ControlSpec kControls[] = {
@@ -155,62 +206,7 @@ void Form10::eavesOn(bool on) {
 
 void Form10::paintEvent(QPaintEvent* e) {
     ItemForm::paintEvent(e);
-    QPainter p(this);
-    auto pt = [](int x, int y) { return QPointF(Twips(x), Twips(y)); };
-    auto line = [&](int x1, int y1, int x2, int y2) { p.drawLine(pt(x1, y1), pt(x2, y2)); };
-    auto text = [&](int x, int y, const char* s) {
-        p.drawText(QRectF(pt(x, y), QSizeF(Twips(1200), Twips(240))), Qt::AlignLeft | Qt::AlignTop,
-                   QString::fromUtf8(s));
-    };
-    const QPen black(Qt::black, 1);
-    const QPen sheet(QColor(192, 64, 0), 1);
-
-    // Frame lines.
-    p.setPen(QPen(Qt::black, 2));
-    line(0, 420, 9120, 420);
-    p.setPen(black);
-    line(3900, 420, 3900, 6840);
-    line(3900, 2640, 9120, 2640);
-    line(7440, 420, 7440, 2640);
-    line(3900, 3780, 9060, 3780);
-    line(3900, 5700, 6960, 5700);
-    line(6960, 3780, 6960, 7380);
-    line(0, 6840, 9060, 6840);
-
-    // Section view: the sloping sheet on three beams.
-    p.setPen(sheet);
-    line(840, 2190, 3060, 1980);
-    p.setPen(QPen(sheet.color(), 2));
-    line(840, 2280, 3060, 2070);
-    p.setPen(sheet);
-    line(840, 2280, 840, 2190);
-    p.setPen(black);
-    for (auto [x, top, bottom] : {std::array{1230, 2280, 2400}, std::array{1950, 2220, 2340},
-                                  std::array{2670, 2160, 2280}}) {
-        line(x, top, x, bottom);
-        line(x - 30, top, x + 30, top);
-        line(x - 30, bottom, x + 30, bottom);
-    }
-    line(2040, 2100, 1680, 1740);
-    text(1320, 1560, "折版");
-    text(1680, 2640, "断　面");
-
-    // Plan: sheet lines over three beams, the spans below.
-    p.setPen(sheet);
-    for (int i = 0; i < 16; ++i) line(840, 3600 + 120 * i, 3060, 3600 + 120 * i);
-    p.setPen(black);
-    line(840, 3600, 840, 5460);
-    for (int x : {1200, 1260, 1920, 1980, 2640, 2700}) line(x, 3600, x, 5460);
-    line(2940, 3390, 2670, 3900);
-    text(3000, 3240, "梁");
-    line(3360, 4440, 2340, 4920);
-    text(3360, 4260, "折版");
-    line(840, 5940, 2670, 5940);
-    for (int x : {840, 1230, 1950, 2670}) line(x, 5580, x, 5940);
-    text(900, 5730, "Ｌ2");
-    text(1440, 5730, "Ｌ1");
-    text(2160, 5730, "Ｌ1");
-    text(1680, 6180, "平　面");
+    FormSketch::paint(this, DrawFoldedPlateSketch);
 }
 
 bool Form10::CheckInputs() {

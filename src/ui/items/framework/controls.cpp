@@ -196,7 +196,7 @@ public:
     using QFrame::QFrame;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), RoleColor(PaletteRole::Ink)); }
 };
 
 class DottedRule : public QFrame {
@@ -209,7 +209,7 @@ protected:
         // along the box's very top, so the dots come out grey.
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::FlatCap));
+        p.setPen(QPen(RoleColor(PaletteRole::Ink), 1, Qt::DotLine, Qt::FlatCap));
         p.drawLine(QLineF(0, 0, width() - 1, 0));
     }
 };
@@ -245,7 +245,7 @@ void ColourButton::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect r = rect();
     p.fillRect(r, back_);
-    const QColor frame(128, 128, 128);
+    const QColor frame = RoleColor(PaletteRole::ButtonFrame);
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
     p.fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);

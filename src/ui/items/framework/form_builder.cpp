@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/fonts.h"
+#include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/controls.h"
 
@@ -119,6 +120,30 @@ void FitCaption(QWidget* w) {
     }
 }
 
+namespace {
+
+void DefaultUnknownControl(const QString& name) {
+#ifndef NDEBUG
+    qFatal("no control named %s", qUtf8Printable(name));
+#else
+    qWarning("no control named %s", qUtf8Printable(name));
+#endif
+}
+
+UnknownControlHandler unknownControl = DefaultUnknownControl;
+
+}  // namespace
+
+void SetUnknownControlHandler(UnknownControlHandler handler) {
+    unknownControl = handler ? handler : DefaultUnknownControl;
+}
+
+QWidget* ControlSet::widget(const QString& name) const {
+    QWidget* w = widgets_.value(name);
+    if (!w) unknownControl(name);
+    return w;
+}
+
 QWidget* ControlSet::group(const char* name, int left, int top, int width, int height) {
     auto* g = new QWidget(parent_);
     g->setObjectName(QString::fromUtf8(name));
@@ -203,10 +228,10 @@ QWidget* ControlSet::build(const ControlSpec& s, QWidget* parentOverride) {
 
 void StyleItemFormTexts(ControlSet& ctl, std::initializer_list<const char*> title,
                         std::initializer_list<const char*> help, const char* calculate) {
-    for (const char* t : title) SetTextColour(ctl.widget(QString::fromUtf8(t)), QColor(0, 128, 0));
-    for (const char* h : help) SetTextColour(ctl.widget(QString::fromUtf8(h)), QColor(0, 0, 128));
+    for (const char* t : title) SetTextColour(ctl.widget(QString::fromUtf8(t)), RoleColor(PaletteRole::Title));
+    for (const char* h : help) SetTextColour(ctl.widget(QString::fromUtf8(h)), RoleColor(PaletteRole::Help));
     if (auto* b = dynamic_cast<ColourButton*>(ctl.widget(QString::fromUtf8(calculate))))
-        b->setColours(QColor(255, 224, 192), ColourButton::Greying::AsOthers);
+        b->setColours(RoleColor(PaletteRole::CalculateButton), ColourButton::Greying::AsOthers);
     for (auto names : {title, help})
         for (const char* n : names) FitCaption(ctl.widget(QString::fromUtf8(n)));
     FitCaption(ctl.widget(QString::fromUtf8(calculate)));

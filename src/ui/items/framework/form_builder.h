@@ -44,6 +44,13 @@ int CaptionOverflow(const QWidget* w);
 // drawn narrower (down to 75 %), then smaller (down to 6 pt).
 void FitCaption(QWidget* w);
 
+// What a lookup of a name no control has does. A table that names a control
+// its form lacks would otherwise skip its row without a word (an input
+// check that never runs): debug builds stop, tests fail the running test,
+// other builds warn.
+using UnknownControlHandler = void (*)(const QString& name);
+void SetUnknownControlHandler(UnknownControlHandler handler);
+
 class ControlSet {
 public:
     explicit ControlSet(QWidget* parent) : parent_(parent) {}
@@ -62,11 +69,16 @@ public:
     }
     // A widget made elsewhere (a form's sketch), named and placed like the rest.
     QWidget* place(QWidget* w, const char* name, int left, int top, int width, int height);
+    // The control of that name, which must exist; get gives null when it
+    // is of another kind (a field's control is tried as each kind in turn).
     template <class T>
     T* get(const QString& name) const {
-        return dynamic_cast<T*>(widgets_.value(name));
+        return dynamic_cast<T*>(widget(name));
     }
-    QWidget* widget(const QString& name) const { return widgets_.value(name); }
+    QWidget* widget(const QString& name) const;
+    // For a control that only some forms have: null when there is none.
+    QWidget* find(const QString& name) const { return widgets_.value(name); }
+    bool has(const QString& name) const { return widgets_.contains(name); }
     void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
+#include "common/palette.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
@@ -49,22 +50,23 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
         const char* name;
         const char* caption;
         int left, top, width, height;
-        const char* color;
+        PaletteRole colour;
     };
     const int x = L.saveLeft;
     const Btn buttons[] = {
-        {"cmd_H", "計算結果の保存", x, L.buttonsTop, L.saveWidth, L.buttonsHeight, "#c0ffc0"},
-        {"cmd_I", "表示", x + L.saveWidth - 15, L.buttonsTop, L.smallWidth, L.buttonsHeight, "#80ffff"},
+        {"cmd_H", "計算結果の保存", x, L.buttonsTop, L.saveWidth, L.buttonsHeight, PaletteRole::SaveButton},
+        {"cmd_I", "表示", x + L.saveWidth - 15, L.buttonsTop, L.smallWidth, L.buttonsHeight, PaletteRole::ShowButton},
         {"cmd_C", "変更", x + L.saveWidth + L.smallWidth - 30, L.buttonsTop, L.smallWidth, L.buttonsHeight,
-         "#ffff80"},
+         PaletteRole::ChangeButton},
         {"cmd_E", "削除", x + L.saveWidth + 2 * L.smallWidth - 45, L.buttonsTop, L.smallWidth, L.buttonsHeight,
-         "#ffc0c0"},
-        {"cmd2", "全頁印刷", x, L.printTop, L.printAllWidth, L.printHeight, "#c0c0ff"},
-        {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight, "#c0c0ff"},
+         PaletteRole::DeleteButton},
+        {"cmd2", "全頁印刷", x, L.printTop, L.printAllWidth, L.printHeight, PaletteRole::PrintButton},
+        {"cmd3", "表示頁印刷", x + L.printAllWidth - 15, L.printTop, L.printOneWidth, L.printHeight,
+         PaletteRole::PrintButton},
     };
     for (const Btn& b : buttons) {
         auto* w = static_cast<ColourButton*>(ctl_.build({b.name, CtlKind::Button, b.left, b.top, b.width, b.height, b.caption}));
-        w->setColours(QColor(QString::fromLatin1(b.color)), ColourButton::Greying::Grey);
+        w->setColours(RoleColor(b.colour), ColourButton::Greying::Grey);
         // Fitted again for the room the colours' frame leaves.
         w->setFont(font());
         w->setText(QString::fromUtf8(b.caption));
@@ -85,7 +87,8 @@ void ItemForm::buildCaseControls(const SlotLayout& L) {
     connect(cmd("cmd_E"), &QPushButton::clicked, this, [this] { DeleteCase(); });
     connect(cmd("cmd2"), &QPushButton::clicked, this, [this] { PrintSheets(true); });
     connect(cmd("cmd3"), &QPushButton::clicked, this, [this] { PrintSheets(false); });
-    if (auto* calc = cmd("cmd1")) connect(calc, &QPushButton::clicked, this, [this] { Calculate(); });
+    if (auto* calc = dynamic_cast<QPushButton*>(ctl_.find(QStringLiteral("cmd1"))))
+        connect(calc, &QPushButton::clicked, this, [this] { Calculate(); });
     if (CaptionLabel* r = resultLabel()) {
         r->onChange = [this, r] {
             if (r->caption().isEmpty()) Hyouji_1();
@@ -99,21 +102,19 @@ CaptionLabel* ItemForm::resultLabel() const {
 
 QPushButton* ItemForm::cmd(const char* name) const { return ctl_.get<QPushButton>(QString::fromUtf8(name)); }
 
-SectionList* ItemForm::sectionList() { return ctl_.get<ListBox>(QStringLiteral("cbo1")); }
-SectionList* ItemForm::boltList() { return ctl_.get<ListBox>(QStringLiteral("cbo2")); }
+SectionList* ItemForm::sectionList() { return dynamic_cast<ListBox*>(ctl_.find(QStringLiteral("cbo1"))); }
+SectionList* ItemForm::boltList() { return dynamic_cast<ListBox*>(ctl_.find(QStringLiteral("cbo2"))); }
 
 QString ItemForm::FileName() const { return State().JobName + QString::fromUtf8(item_.fileSuffix); }
 
 QString ItemForm::CaseCaption() const {
-    if (auto* n = ctl_.get<TextBox>(QStringLiteral("txt_N"))) return n->text();
+    if (auto* n = dynamic_cast<TextBox*>(ctl_.find(QStringLiteral("txt_N")))) return n->text();
     return {};
 }
 
 bool ItemForm::IsStoredCase(int n) const { return book().isStored(n); }
 
 const CaseRecord* ItemForm::storedRecord(int n) const { return book().storedRecord(n, item_.recordFields); }
-
-QString ItemForm::CaseSectionNo(int n) const { return book().sectionNo(n); }
 
 SectionProperties ItemForm::ChosenSection() {
     const SectionProperties saved = CurrentSection();
@@ -568,9 +569,11 @@ void ItemForm::wireList(ListBox* list, QWidget* next, bool clearOnFocus, bool cl
 }
 
 void ItemForm::wire(std::span<const EditRule> rules) {
+    editing_ = rules;
     for (size_t i = 0; i < rules.size(); ++i) {
         const EditRule& r = rules[i];
         QWidget* w = ctl_.widget(QString::fromUtf8(r.control));
+        if (!w) continue;
         const char* to = r.enter.nextRow && i + 1 < rules.size() ? rules[i + 1].control : r.enter.to;
         QWidget* next = to ? ctl_.widget(QString::fromUtf8(to)) : nullptr;
         if (auto* box = dynamic_cast<TextBox*>(w)) {
@@ -612,19 +615,41 @@ bool NameRange(const QString& name, QString* stem, int* from, int* to) {
 }  // namespace
 
 void ItemForm::orderTabs(std::span<const char* const> names) {
-    std::vector<QWidget*> order;
+    tabOrder_.clear();
     for (const char* n : names) {
         const QString name = QString::fromUtf8(n);
         QString stem;
         int from = 0, to = 0;
         if (!NameRange(name, &stem, &from, &to)) {
-            order.push_back(ctl_.widget(name));
+            tabOrder_ << name;
             continue;
         }
         const int step = from <= to ? 1 : -1;
-        for (int i = from; i != to + step; i += step) order.push_back(ctl_.widget(stem + QString::number(i)));
+        for (int i = from; i != to + step; i += step) tabOrder_ << stem + QString::number(i);
     }
+    std::vector<QWidget*> order;
+    for (const QString& name : tabOrder_)
+        if (QWidget* w = ctl_.widget(name)) order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+std::vector<ItemForm::TableName> ItemForm::tableNames() const {
+    std::vector<TableName> out;
+    auto add = [&out](const char* table, const char* name) { out.push_back({table, QString::fromUtf8(name)}); };
+    for (const FieldSpec& s : record_.specs)
+        if (s.control) add("field", s.control);
+    for (InputChecks rows : record_.checks)
+        for (const InputCheck& c : rows) add("input check", c.control);
+    for (const EditRule& r : editing_) {
+        add("editing", r.control);
+        if (r.enter.to) add("editing", r.enter.to);
+    }
+    for (const VerdictLabels& c : checks_) {
+        add("verdict", c.verdict);
+        for (const char* l : c.labels) add("verdict", l);
+    }
+    for (const QString& name : tabOrder_) out.push_back({"tab", name});
+    return out;
 }
 
 void ItemForm::addOptions(OptionGroup& group, std::initializer_list<const char*> options) {

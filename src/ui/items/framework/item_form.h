@@ -149,6 +149,14 @@ public:
     virtual void AfterOpenSlot(int /*n*/) {}
 
     const ItemRecord& record() const { return record_; }
+    // Every control name the form's tables give, with its table: the
+    // record's fields and input checks, the editing rules, the verdict
+    // labels and the form's own Tab order. Each must be a control of the form.
+    struct TableName {
+        const char* table;
+        QString name;
+    };
+    std::vector<TableName> tableNames() const;
     std::vector<FieldKind> FieldKinds() const { return record_.kinds(); }
     const std::vector<RecordOptionGroup>& OptionGroupFields() const { return record_.groups; }
     // Every check a record of the item file passes before it is used: its
@@ -159,7 +167,6 @@ public:
     // Record n when slot n holds a stored case with every field, else null:
     // sheets draw through it and never index past the table.
     const CaseRecord* storedRecord(int n) const;
-    QString CaseSectionNo(int n) const;
     // The section the list's chosen row gives (RefreshSection), without
     // changing the section slot: for trying a case before it is calculated.
     SectionProperties ChosenSection();
@@ -268,6 +275,8 @@ private:
     std::unique_ptr<CaseSlotsPanel> slots_;
     std::vector<QWidget*> focusClears_;
     std::span<const VerdictLabels> checks_;
+    std::span<const EditRule> editing_;
+    QStringList tabOrder_;  // the form's own, ranges spelt out
     // The window's command in progress, not the case's state:
     bool restoring_ = false;    // putting a failed command back, or clearing a stored case's verdict: nothing is deleted
     bool deleting_ = false;     // a delete is under way: its command removes the item file

@@ -1,10 +1,8 @@
 #include "items/girt/girt_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 #include "items/girt/girt_record.h"
 #include "items/girt/girt_sheet.h"
@@ -20,56 +18,44 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 // The fixed explanatory sketch at the left of the form: the section of a
 // horizontal girt with its axes, horizontal girts between columns, and
 // vertical girts between beams in plan and elevation.
-class GirtSketch : public QWidget {
-public:
-    using QWidget::QWidget;
+void DrawGirtSketch(SketchPainter& s) {
+    auto text = [&s](double x, double y, const char* t) { s.baselineText(x, y, QString::fromUtf8(t)); };
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](double tw) { return Pixels(tw); };
-        auto line = [&](double x1, double y1, double x2, double y2) {
-            p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));
-        };
-        auto text = [&](double x, double y, const char* s) { p.drawText(QPointF(t(x), t(y)), QString::fromUtf8(s)); };
+    // Sections: a lipped channel and an angle, with the axes.
+    s.line(600, 300, 1000, 300);
+    s.line(600, 300, 600, 1000);
+    s.line(600, 1000, 1000, 1000);
+    s.line(1000, 300, 1000, 420);
+    s.line(1000, 1000, 1000, 880);
+    s.line(400, 650, 1250, 650);
+    s.line(800, 150, 800, 1150);
+    text(1300, 700, "Ｘ");
+    text(740, 120, "Ｙ");
+    text(300, 1400, "リップみぞ形鋼");
+    s.line(2400, 300, 2400, 1000);
+    s.line(2400, 1000, 2900, 1000);
+    text(2300, 1400, "山形鋼");
 
-        // Sections: a lipped channel and an angle, with the axes.
-        line(600, 300, 1000, 300);
-        line(600, 300, 600, 1000);
-        line(600, 1000, 1000, 1000);
-        line(1000, 300, 1000, 420);
-        line(1000, 1000, 1000, 880);
-        line(400, 650, 1250, 650);
-        line(800, 150, 800, 1150);
-        text(1300, 700, "Ｘ");
-        text(740, 120, "Ｙ");
-        text(300, 1400, "リップみぞ形鋼");
-        line(2400, 300, 2400, 1000);
-        line(2400, 1000, 2900, 1000);
-        text(2300, 1400, "山形鋼");
+    // Horizontal girts between columns.
+    for (double x : {300.0, 3300.0}) s.line(x, 1800, x, 3500);
+    for (double y : {2100.0, 2700.0, 3300.0}) s.line(300, y, 3300, y);
+    s.line(300, 3750, 3300, 3750);
+    text(1700, 3700, "Ｌ");
+    s.line(3500, 2100, 3500, 2700);
+    text(3560, 2460, "Ｂ");
+    text(1200, 4050, "横　胴　縁");
 
-        // Horizontal girts between columns.
-        for (double x : {300.0, 3300.0}) line(x, 1800, x, 3500);
-        for (double y : {2100.0, 2700.0, 3300.0}) line(300, y, 3300, y);
-        line(300, 3750, 3300, 3750);
-        text(1700, 3700, "Ｌ");
-        line(3500, 2100, 3500, 2700);
-        text(3560, 2460, "Ｂ");
-        text(1200, 4050, "横　胴　縁");
-
-        // Vertical girts between beams: plan, then elevation.
-        line(300, 4300, 3300, 4300);
-        for (double x : {700.0, 1500.0, 2300.0}) p.drawRect(QRectF(t(x), t(4350), t(120), t(120)));
-        line(700, 4650, 1500, 4650);
-        text(1050, 4620, "Ｂ");
-        for (double y : {4900.0, 5900.0}) line(300, y, 3300, y);
-        for (double x : {700.0, 1500.0, 2300.0}) line(x, 4900, x, 5900);
-        line(3500, 4900, 3500, 5900);
-        text(3560, 5450, "Ｈ");
-        text(1200, 6250, "縦　胴　縁");
-    }
-};
+    // Vertical girts between beams: plan, then elevation.
+    s.line(300, 4300, 3300, 4300);
+    for (double x : {700.0, 1500.0, 2300.0}) s.rect(x, 4350, 120, 120);
+    s.line(700, 4650, 1500, 4650);
+    text(1050, 4620, "Ｂ");
+    for (double y : {4900.0, 5900.0}) s.line(300, y, 3300, y);
+    for (double x : {700.0, 1500.0, 2300.0}) s.line(x, 4900, x, 5900);
+    s.line(3500, 4900, 3500, 5900);
+    text(3560, 5450, "Ｈ");
+    text(1200, 6250, "縦　胴　縁");
+}
 
 const ControlSpec kControls[] = {
     {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
@@ -152,7 +138,7 @@ Form4::Form4(QWidget* parent) : ItemForm(ItemId::Doubuti, Record(), parent) { bu
 OptionBase* Form4::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form4::build() {
-    ctl_.place(new GirtSketch(this), "Picture1", 60, 480, 3840, 6360);
+    ctl_.place(new FormSketch(this, DrawGirtSketch, {.points = SketchPoints::AsGiven}), "Picture1", 60, 480, 3840, 6360);
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);

@@ -1,10 +1,8 @@
 #include "items/purlin/purlin_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 #include "items/purlin/purlin_record.h"
 #include "items/purlin/purlin_sheet.h"
@@ -16,38 +14,29 @@ namespace {
 // The fixed explanatory sketch at the left of the form: roof section with
 // the slope triangle, a purlin with its axes and load components, and the
 // plan with the spans.
-class PurlinSketch : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](int tw) { return Pixels(tw); };
-        // Roof section and slope triangle.
-        p.drawLine(QPointF(t(120), t(1500)), QPointF(t(1800), t(900)));
-        p.drawLine(QPointF(t(1200), t(1500)), QPointF(t(1800), t(1500)));
-        p.drawLine(QPointF(t(1800), t(1500)), QPointF(t(1800), t(1286)));
-        p.drawText(QPointF(t(1850), t(1440)), QStringLiteral("A"));
-        p.drawText(QPointF(t(1450), t(1680)), QStringLiteral("10"));
-        p.drawText(QPointF(t(420), t(1480)), QStringLiteral("θ"));
-        // A purlin with its axes and load components.
-        p.drawRect(QRectF(t(2300), t(1000), t(300), t(420)));
-        p.drawLine(QPointF(t(2050), t(1210)), QPointF(t(2850), t(1210)));
-        p.drawLine(QPointF(t(2450), t(800)), QPointF(t(2450), t(1620)));
-        p.drawText(QPointF(t(2880), t(1250)), QStringLiteral("Ｘ"));
-        p.drawText(QPointF(t(2400), t(780)), QStringLiteral("Ｙ"));
-        p.drawText(QPointF(t(2880), t(1000)), QStringLiteral("Wx"));
-        p.drawText(QPointF(t(2100), t(1700)), QStringLiteral("Wy"));
-        // Plan: beams and the spans.
-        for (int x : {300, 1700, 3100}) p.drawLine(QPointF(t(x), t(2400)), QPointF(t(x), t(4300)));
-        for (int y : {2700, 3300, 3900}) p.drawLine(QPointF(t(120), t(y)), QPointF(t(3500), t(y)));
-        p.drawText(QPointF(t(900), t(4500)), QStringLiteral("Ｌ1"));
-        p.drawText(QPointF(t(3200), t(4500)), QStringLiteral("Ｌ2"));
-    }
-};
+void DrawPurlinSketch(SketchPainter& s) {
+    auto text = [&s](double x, double y, const char* t) { s.baselineText(x, y, QString::fromUtf8(t)); };
+    // Roof section and slope triangle.
+    s.line(120, 1500, 1800, 900);
+    s.line(1200, 1500, 1800, 1500);
+    s.line(1800, 1500, 1800, 1286);
+    text(1850, 1440, "A");
+    text(1450, 1680, "10");
+    text(420, 1480, "θ");
+    // A purlin with its axes and load components.
+    s.rect(2300, 1000, 300, 420);
+    s.line(2050, 1210, 2850, 1210);
+    s.line(2450, 800, 2450, 1620);
+    text(2880, 1250, "Ｘ");
+    text(2400, 780, "Ｙ");
+    text(2880, 1000, "Wx");
+    text(2100, 1700, "Wy");
+    // Plan: beams and the spans.
+    for (int x : {300, 1700, 3100}) s.line(x, 2400, x, 4300);
+    for (int y : {2700, 3300, 3900}) s.line(120, y, 3500, y);
+    text(900, 4500, "Ｌ1");
+    text(3200, 4500, "Ｌ2");
+}
 
 const ControlSpec kControls[] = {
     {"lbl_sec", CtlKind::Label, 180, 120, 240, 255, "§", kGothic, 12},
@@ -162,7 +151,8 @@ OptionBase* Form3::opt(const char* name) const {
 }
 
 void Form3::build() {
-    ctl_.place(new PurlinSketch(this), "Picture1", 60, 1020, 3780, 4800);
+    ctl_.place(new FormSketch(this, DrawPurlinSketch, {.points = SketchPoints::AsGiven, .smooth = true}), "Picture1", 60,
+               1020, 3780, 4800);
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);

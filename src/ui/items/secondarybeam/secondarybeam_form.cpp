@@ -8,6 +8,7 @@
 
 #include "common/fonts.h"
 #include "common/numfmt.h"
+#include "common/palette.h"
 #include "common/twips.h"
 #include "items/framework/results.h"
 #include "items/secondarybeam/secondarybeam_record.h"
@@ -48,7 +49,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(QPen(Qt::black, width_));
+        p.setPen(QPen(RoleColor(PaletteRole::Ink), width_));
         p.drawLine(a_, b_);
     }
 

@@ -1,10 +1,9 @@
 #include "items/stair/stair_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "common/palette.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 #include "items/stair/stair_record.h"
 #include "items/stair/stair_sheet.h"
@@ -16,61 +15,46 @@ namespace {
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
-class StairSketch : public QWidget {
-public:
-    explicit StairSketch(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        const QPointF origin = pos();
-        auto t = [&](double x, double y) { return QPointF(Pixels(x), Pixels(y)) - origin; };
-        auto line = [&](double x1, double y1, double x2, double y2) { p.drawLine(t(x1, y1), t(x2, y2)); };
-        auto text = [&](double x, double y, const char* s) {
-            p.drawText(QRectF(t(x, y), QSizeF(60, 16)), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(s));
-        };
-        const QPen stringer(QColor(192, 64, 0), 1), black(Qt::black, 1);
-
-        p.setPen(stringer);
-        for (auto [x1, y1, x2, y2] : {std::array{780, 2760, 1440, 2760}, {1440, 2760, 2940, 1620},
-                                      {2940, 1620, 3540, 1620}, {780, 2760, 780, 2880}, {3540, 1620, 3540, 1740},
-                                      {780, 2880, 1500, 2880}, {3540, 1740, 3000, 1740}, {3000, 1740, 1500, 2880}})
-            line(x1, y1, x2, y2);
-        p.setPen(black);
-        for (auto [x1, y1, x2, y2] :
-             {std::array{780, 2880, 720, 3000}, {720, 3000, 840, 3000}, {840, 3000, 780, 2880},
-              {3540, 1740, 3480, 1860}, {3480, 1860, 3600, 1860}, {3600, 1860, 3540, 1740},
-              {780, 2340, 1380, 2340}, {780, 2520, 1440, 2520}, {780, 2520, 780, 2340}, {1380, 2340, 2880, 1200},
-              {1440, 2520, 2940, 1380}, {2880, 1200, 3540, 1200}, {2940, 1380, 3540, 1380},
-              {3540, 1380, 3540, 1200}, {300, 2880, 300, 1620}, {600, 1620, 300, 1620}, {600, 2880, 300, 2880},
-              {780, 5460, 3540, 5460}, {2100, 2340, 2520, 2760}, {780, 3600, 780, 4440}, {3540, 3600, 3540, 4440},
-              {1380, 4020, 2940, 4020}, {2940, 4020, 2760, 3960}, {2940, 4020, 2760, 4080},
-              {300, 3600, 300, 4440}, {300, 3600, 600, 3600}, {300, 4440, 600, 4440}, {1920, 4470, 2160, 4740}})
-            line(x1, y1, x2, y2);
-        for (int x : {900, 1020, 1140, 1260, 1380}) line(x, 2340, x, 2520);
-        for (int x : {2940, 3060, 3180, 3300, 3420}) line(x, 1200, x, 1380);
-        const int slope[][2] = {{2250, 2460}, {2160, 2400}, {2070, 2310}, {1980, 2220}, {1890, 2100}, {1800, 2040},
-                                {1680, 1920}, {1620, 1860}, {1500, 1740}, {1440, 1680}, {1320, 1560}, {1260, 1470}};
-        for (int i = 0; i < 12; ++i) line(1500 + 120 * i, slope[i][0], 1500 + 120 * i, slope[i][1]);
-        for (int x : {780, 1380, 2940, 3540}) line(x, 5040, x, 5460);
-        for (int x = 1380; x <= 2940; x += 120) line(x, 3600, x, 4440);
-        p.setPen(stringer);
-        for (auto [x1, y1, x2, y2] : {std::array{780, 3600, 3540, 3600}, {780, 4440, 3540, 4440},
-                                      {780, 3570, 3540, 3570}, {780, 4470, 3540, 4470}, {780, 3630, 780, 3570},
-                                      {780, 4470, 780, 4440}, {3540, 4470, 3540, 4440}, {3540, 3600, 3540, 3570}})
-            line(x1, y1, x2, y2);
-        p.setPen(black);
-        text(2940, 960, "ｗ");
-        text(60, 2160, "Ｈ");
-        text(960, 5220, "Ｌ1");
-        text(2040, 5220, "Ｌ2");
-        text(3120, 5220, "Ｌ3");
-        text(2520, 2760, "ささら桁");
-        text(60, 3960, "Ｂ");
-        text(2160, 4740, "ささら桁");
-    }
-};
+void DrawStairSketch(SketchPainter& s) {
+    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
+    s.pen(RoleColor(PaletteRole::Member));
+    for (auto [x1, y1, x2, y2] : {std::array{780, 2760, 1440, 2760}, {1440, 2760, 2940, 1620},
+                                  {2940, 1620, 3540, 1620}, {780, 2760, 780, 2880}, {3540, 1620, 3540, 1740},
+                                  {780, 2880, 1500, 2880}, {3540, 1740, 3000, 1740}, {3000, 1740, 1500, 2880}})
+        s.line(x1, y1, x2, y2);
+    s.pen(RoleColor(PaletteRole::Ink));
+    for (auto [x1, y1, x2, y2] :
+         {std::array{780, 2880, 720, 3000}, {720, 3000, 840, 3000}, {840, 3000, 780, 2880},
+          {3540, 1740, 3480, 1860}, {3480, 1860, 3600, 1860}, {3600, 1860, 3540, 1740},
+          {780, 2340, 1380, 2340}, {780, 2520, 1440, 2520}, {780, 2520, 780, 2340}, {1380, 2340, 2880, 1200},
+          {1440, 2520, 2940, 1380}, {2880, 1200, 3540, 1200}, {2940, 1380, 3540, 1380},
+          {3540, 1380, 3540, 1200}, {300, 2880, 300, 1620}, {600, 1620, 300, 1620}, {600, 2880, 300, 2880},
+          {780, 5460, 3540, 5460}, {2100, 2340, 2520, 2760}, {780, 3600, 780, 4440}, {3540, 3600, 3540, 4440},
+          {1380, 4020, 2940, 4020}, {2940, 4020, 2760, 3960}, {2940, 4020, 2760, 4080},
+          {300, 3600, 300, 4440}, {300, 3600, 600, 3600}, {300, 4440, 600, 4440}, {1920, 4470, 2160, 4740}})
+        s.line(x1, y1, x2, y2);
+    for (int x : {900, 1020, 1140, 1260, 1380}) s.line(x, 2340, x, 2520);
+    for (int x : {2940, 3060, 3180, 3300, 3420}) s.line(x, 1200, x, 1380);
+    const int slope[][2] = {{2250, 2460}, {2160, 2400}, {2070, 2310}, {1980, 2220}, {1890, 2100}, {1800, 2040},
+                            {1680, 1920}, {1620, 1860}, {1500, 1740}, {1440, 1680}, {1320, 1560}, {1260, 1470}};
+    for (int i = 0; i < 12; ++i) s.line(1500 + 120 * i, slope[i][0], 1500 + 120 * i, slope[i][1]);
+    for (int x : {780, 1380, 2940, 3540}) s.line(x, 5040, x, 5460);
+    for (int x = 1380; x <= 2940; x += 120) s.line(x, 3600, x, 4440);
+    s.pen(RoleColor(PaletteRole::Member));
+    for (auto [x1, y1, x2, y2] : {std::array{780, 3600, 3540, 3600}, {780, 4440, 3540, 4440},
+                                  {780, 3570, 3540, 3570}, {780, 4470, 3540, 4470}, {780, 3630, 780, 3570},
+                                  {780, 4470, 780, 4440}, {3540, 4470, 3540, 4440}, {3540, 3600, 3540, 3570}})
+        s.line(x1, y1, x2, y2);
+    s.pen(RoleColor(PaletteRole::Ink));
+    text(2940, 960, "ｗ");
+    text(60, 2160, "Ｈ");
+    text(960, 5220, "Ｌ1");
+    text(2040, 5220, "Ｌ2");
+    text(3120, 5220, "Ｌ3");
+    text(2520, 2760, "ささら桁");
+    text(60, 3960, "Ｂ");
+    text(2160, 4740, "ささら桁");
+}
 
 const ControlSpec kControls[] = {
     {"lbl_sec", CtlKind::Label, 180, 120, 255, 195, "§"},
@@ -167,7 +151,8 @@ Form9::Form9(QWidget* parent) : ItemForm(ItemId::Stairs, Record(), parent) { bui
 OptionBase* Form9::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form9::build() {
-    ctl_.place(new StairSketch(this), "Picture1", 0, 435, 3765, 6390);
+    ctl_.place(new FormSketch(this, DrawStairSketch, {.points = SketchPoints::AsGiven, .originY = 435}), "Picture1", 0,
+               435, 3765, 6390);
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"lbl_sec", "lbl_title"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);

@@ -1,10 +1,9 @@
 #include "items/stud/stud_form.h"
 
-#include <QPainter>
-
 #include "common/fonts.h"
 #include "common/numfmt.h"
-#include "common/twips.h"
+#include "common/palette.h"
+#include "items/framework/form_sketch.h"
 #include "items/framework/results.h"
 #include "items/stud/stud_record.h"
 #include "items/stud/stud_sheet.h"
@@ -22,87 +21,78 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 // The fixed explanatory sketch at the left of the form: the stud sections
 // standing on the wall in plan, and the stud between beam and floor in
 // elevation.
-class StudSketch : public QWidget {
-public:
-    using QWidget::QWidget;
+void DrawStudSketch(SketchPainter& s) {
+    const QPen plain(RoleColor(PaletteRole::Ink), 1);
+    const QPen dashDot(RoleColor(PaletteRole::Ink), 1, Qt::DashDotLine);
+    const QPen dotted(RoleColor(PaletteRole::Ink), 1, Qt::DotLine);
+    const QPen member(RoleColor(PaletteRole::Member), 2);
+    auto line = [&s](const QPen& pen, double x1, double y1, double x2, double y2) {
+        s.pen(pen);
+        s.line(x1, y1, x2, y2);
+    };
+    auto text = [&](double x, double y, const char* t) {
+        s.pen(plain);
+        s.baselineText(x, y, QString::fromUtf8(t));
+    };
+    // A lipped channel: web at x, flanges of width b towards dir, lips.
+    auto channel = [&](double x, double dir, double top, double bottom, double b) {
+        line(member, x, top, x, bottom);
+        line(member, x, top, x + dir * b, top);
+        line(member, x, bottom, x + dir * b, bottom);
+        line(member, x + dir * b, top, x + dir * b, top + 90);
+        line(member, x + dir * b, bottom, x + dir * b, bottom - 90);
+    };
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(FormFont(QString::fromUtf8(kGothic), 9));
-        auto t = [](double tw) { return Pixels(tw); };
-        const QPen plain(Qt::black, 1);
-        QPen dashDot(Qt::black, 1, Qt::DashDotLine);
-        QPen dotted(Qt::black, 1, Qt::DotLine);
-        const QPen member(QColor(192, 64, 0), 2);
-        auto line = [&](const QPen& pen, double x1, double y1, double x2, double y2) {
-            p.setPen(pen);
-            p.drawLine(QPointF(t(x1), t(y1)), QPointF(t(x2), t(y2)));
-        };
-        auto text = [&](double x, double y, const char* s) {
-            p.setPen(plain);
-            p.drawText(QPointF(t(x), t(y)), QString::fromUtf8(s));
-        };
-        // A lipped channel: web at x, flanges of width b towards dir, lips.
-        auto channel = [&](double x, double dir, double top, double bottom, double b) {
-            line(member, x, top, x, bottom);
-            line(member, x, top, x + dir * b, top);
-            line(member, x, bottom, x + dir * b, bottom);
-            line(member, x + dir * b, top, x + dir * b, top + 90);
-            line(member, x + dir * b, bottom, x + dir * b, bottom - 90);
-        };
+    // Plan (coordinates relative to the picture).
+    line(dashDot, 60, 1020, 3660, 1020);
+    text(3500, 960, "Ｘ");
+    line(plain, 60, 1260, 3660, 1260);
+    line(plain, 60, 1320, 3660, 1320);
+    text(3300, 1520, "壁材");
+    // H section, web across the wall.
+    line(member, 420, 780, 780, 780);
+    line(member, 420, 1260, 780, 1260);
+    line(member, 600, 780, 600, 1260);
+    line(dashDot, 600, 600, 600, 1440);
+    text(540, 540, "Ｙ");
+    text(360, 1640, "Ｈ型鋼");
+    line(plain, 780, 840, 1080, 600);
+    text(1100, 600, "間柱");
+    // Two lipped channels back to back (I) and as a box.
+    channel(1700, -1, 780, 1260, 240);
+    channel(1740, 1, 780, 1260, 240);
+    line(dashDot, 1720, 600, 1720, 1440);
+    text(1660, 540, "Ｙ");
+    text(1480, 1640, "(Ｉ形)");
+    channel(2640, 1, 780, 1260, 240);
+    channel(3120, -1, 780, 1260, 240);
+    line(dashDot, 2880, 600, 2880, 1440);
+    text(2820, 540, "Ｙ");
+    text(2640, 1640, "(箱形)");
+    text(1800, 1900, "リップみぞ形鋼");
+    text(1440, 2340, "平　面");
 
-        // Plan (coordinates relative to the picture).
-        line(dashDot, 60, 1020, 3660, 1020);
-        text(3500, 960, "Ｘ");
-        line(plain, 60, 1260, 3660, 1260);
-        line(plain, 60, 1320, 3660, 1320);
-        text(3300, 1520, "壁材");
-        // H section, web across the wall.
-        line(member, 420, 780, 780, 780);
-        line(member, 420, 1260, 780, 1260);
-        line(member, 600, 780, 600, 1260);
-        line(dashDot, 600, 600, 600, 1440);
-        text(540, 540, "Ｙ");
-        text(360, 1640, "Ｈ型鋼");
-        line(plain, 780, 840, 1080, 600);
-        text(1100, 600, "間柱");
-        // Two lipped channels back to back (I) and as a box.
-        channel(1700, -1, 780, 1260, 240);
-        channel(1740, 1, 780, 1260, 240);
-        line(dashDot, 1720, 600, 1720, 1440);
-        text(1660, 540, "Ｙ");
-        text(1480, 1640, "(Ｉ形)");
-        channel(2640, 1, 780, 1260, 240);
-        channel(3120, -1, 780, 1260, 240);
-        line(dashDot, 2880, 600, 2880, 1440);
-        text(2820, 540, "Ｙ");
-        text(2640, 1640, "(箱形)");
-        text(1800, 1900, "リップみぞ形鋼");
-        text(1440, 2340, "平　面");
-
-        // Elevation.
-        line(plain, 60, 2820, 3660, 2820);
-        line(plain, 60, 2940, 3660, 2940);
-        text(1700, 2760, "梁");
-        for (double x : {240.0, 3360.0}) {
-            line(plain, x, 2940, x, 5640);
-            line(plain, x + 120, 2940, x + 120, 5640);
-        }
-        text(40, 4300, "柱");
-        text(3500, 4300, "柱");
-        line(plain, 60, 5640, 3660, 5640);
-        line(member, 1800, 2940, 1800, 5640);
-        text(1860, 4300, "間柱");
-        line(dotted, 1200, 2940, 1200, 5640);
-        line(dotted, 2400, 2940, 2400, 5640);
-        line(plain, 1200, 5760, 2400, 5760);
-        text(1740, 5940, "Ｂ");
-        line(plain, 3000, 2940, 3000, 5640);
-        text(3060, 4300, "Ｈ");
-        text(180, 6140, "立　面");
+    // Elevation.
+    line(plain, 60, 2820, 3660, 2820);
+    line(plain, 60, 2940, 3660, 2940);
+    text(1700, 2760, "梁");
+    for (double x : {240.0, 3360.0}) {
+        line(plain, x, 2940, x, 5640);
+        line(plain, x + 120, 2940, x + 120, 5640);
     }
-};
+    text(40, 4300, "柱");
+    text(3500, 4300, "柱");
+    line(plain, 60, 5640, 3660, 5640);
+    line(member, 1800, 2940, 1800, 5640);
+    text(1860, 4300, "間柱");
+    line(dotted, 1200, 2940, 1200, 5640);
+    line(dotted, 2400, 2940, 2400, 5640);
+    line(plain, 1200, 5760, 2400, 5760);
+    text(1740, 5940, "Ｂ");
+    line(plain, 3000, 2940, 3000, 5640);
+    text(3060, 4300, "Ｈ");
+    text(180, 6140, "立　面");
+}
 
 // The form's controls (twips), in creation order.
 const ControlSpec kControls[] = {
@@ -191,7 +181,7 @@ Form5::Form5(QWidget* parent) : ItemForm(ItemId::Mabasira, Record(), parent) { b
 OptionBase* Form5::opt(const char* name) const { return dynamic_cast<OptionBase*>(ctl_.widget(QString::fromUtf8(name))); }
 
 void Form5::build() {
-    ctl_.place(new StudSketch(this), "Picture1", 60, 480, 3780, 6300);
+    ctl_.place(new FormSketch(this, DrawStudSketch, {.points = SketchPoints::AsGiven}), "Picture1", 60, 480, 3780, 6300);
     ctl_.build(kControls);
     StyleItemFormTexts(ctl_, {"Label1", "Label2"}, {"lbl_help1", "lbl_help2"}, "cmd1");
     ctl_.build(kGroups);

@@ -22,8 +22,8 @@ const QString kNoUnbracedLength = QStringLiteral("支点間長さを入力して
 // against the wall boards with its axes, and the wall elevation with the
 // tributary strip of the beam.
 void DrawWindBeamSketch(SketchPainter& s) {
-    const QColor black = PaletteColor(kColorOk);
-    const QColor brown(192, 64, 0);
+    const QColor black = RoleColor(PaletteRole::Ink);
+    const QColor brown = RoleColor(PaletteRole::Member);
     auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
 
     // Dividing lines.
