@@ -37,7 +37,6 @@ struct Case {
           third(sheet::On(r, F_Opt3)),
           loads(PointCountFromOptions(sheet::On(r, F_OptP1), sheet::On(r, F_OptP2), sheet::On(r, F_OptP3))) {}
 
-    bool anyType() const { return simple || cantilever || third; }
     // Distance of load i (0-based) from A, and the rest of the beam beyond it.
     double x(int i) const { return i == 0 ? a[0] : i == 1 ? a[0] + a[1] : a[0] + a[1] + a[2]; }
     double rest(int i) const {
