@@ -136,13 +136,7 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     // own goes into its file box.
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
-    const bool accepted = dialog_->exec() == QDialog::Accepted;
-    // Qt gives up the dialog's window when it closes; it is made again a
-    // moment later, once the window has painted, rather than at the next job.
-    QTimer::singleShot(250, dialog_.data(), [d = dialog_.data()] {
-        if (!d->isVisible()) d->winId();
-    });
-    if (!accepted) return nullptr;
+    if (dialog_->exec() != QDialog::Accepted) return nullptr;
     // The dialog's printer never prints: a printer that has printed keeps
     // state from that job (its last pen, in the PDF engine). Each job prints
     // on a fresh one with the dialog's settings.
