@@ -12,7 +12,6 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QPrintEngine>
-#include <QPrinterInfo>
 #include <QPageRanges>
 #include <QPointer>
 #include <QStandardPaths>
@@ -60,8 +59,9 @@ MsgAnswer RealUi::message(const MessageRequest& r) {
 void RealUi::beep() { QApplication::beep(); }
 
 QString ProposedPdfPath(const QString& documentName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    // Qt reads the user's folder settings anew at each question: once per run.
+    static const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : documents;
     return QDir(folder).filePath(documentName + QStringLiteral(".pdf"));
 }
 
@@ -69,7 +69,7 @@ void NamePrintJob(QPrinter& printer, const QString& documentName) {
     printer.setDocName(documentName);
     // With a printer installed the dialog keeps it chosen; a preset file
     // would turn the job into a PDF.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
+    if (!PrintersInstalled()) printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
 void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
