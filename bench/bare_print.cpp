@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
         }
         probe::out("print_ms", all);
         probe::out("print_peak_kib", probe::peakKiB());
+        probe::out("print_rss_kib", probe::residentKiB());
         QCoreApplication::exit(0);
     });
     w.show();

@@ -236,9 +236,12 @@ int main(int argc, char** argv) {
                 add(t + "cpu.program", a.values["idle_cpu_ms"], l);
                 add(t + "cpu.bare", b.values["idle_cpu_ms"], l);
                 add(t + "cpu.ratio", a.values["idle_cpu_ms"] / b.values["idle_cpu_ms"], l);
-                add(t + "rss.program", a.values["idle_peak_kib"], l);
-                add(t + "rss.bare", b.values["idle_peak_kib"], l);
-                add(t + "rss.open", a.values["open_peak_kib"], l);
+                add(t + "peak.program", a.values["idle_peak_kib"], l);
+                add(t + "peak.bare", b.values["idle_peak_kib"], l);
+                add(t + "peak.open", a.values["open_peak_kib"], l);
+                add(t + "rss.program", a.values["idle_rss_kib"], l);
+                add(t + "rss.bare", b.values["idle_rss_kib"], l);
+                add(t + "rss.open", a.values["open_rss_kib"], l);
             }
             // The first printer dialog comes first in every other session.
             const bool dialogFirst = r % 2;
@@ -322,21 +325,25 @@ int main(int argc, char** argv) {
     for (const std::string& pf : platforms) {
         const std::string t = pf == "xcb" ? "x." : "off.";
         const std::string on = pf == "xcb" ? " (X)" : " (offscreen)";
-        const double bare = quantile(cells[t + "rss.bare"].v, 0.5);
-        auto mem = [&](const std::string& what, const std::string& key, const std::string& goal = "") {
-            const double v = quantile(cells[key].v, 0.5);
-            char m[120];
-            std::snprintf(m, sizeof m, "%.1f MiB (+%.1f) | %.1f", v / 1024, (v - bare) / 1024,
-                          quantile(cells[key].load, 0.5));
-            row(what, m, goal);
-        };
-        char m[80];
-        std::snprintf(m, sizeof m, "%.1f MiB | ", bare / 1024);
-        row("peak memory, idle: bare window" + on, m);
-        mem("peak memory, idle: program started" + on, t + "rss.program");
-        mem("peak memory, idle: full job open" + on, t + "rss.open", "≤ +15");
-        mem("peak memory, idle: after print-all" + on, t + "print_peak_kib", "≤ +20");
-        mem("peak memory, idle: print floor after print-all" + on, t + "floor.print_peak_kib");
+        for (const char* kind : {"rss", "peak"}) {
+            const std::string k = kind;
+            const std::string what = k == "rss" ? "memory resident when idle: " : "peak memory, read when idle: ";
+            const double bare = quantile(cells[t + k + ".bare"].v, 0.5);
+            auto mem = [&](const std::string& m, const std::string& key, const std::string& goal = "") {
+                const double v = quantile(cells[key].v, 0.5);
+                char c[120];
+                std::snprintf(c, sizeof c, "%.1f MiB (+%.1f) | %.1f", v / 1024, (v - bare) / 1024,
+                              quantile(cells[key].load, 0.5));
+                row(what + m + on, c, goal);
+            };
+            char c[80];
+            std::snprintf(c, sizeof c, "%.1f MiB | ", bare / 1024);
+            row(what + "bare window" + on, c);
+            mem("program started", t + k + ".program");
+            mem("full job open", t + k + ".open", k == "rss" ? "≤ +15" : "");
+            mem("after print-all", t + (k == "rss" ? "print_rss_kib" : "print_peak_kib"), k == "rss" ? "≤ +20" : "");
+            mem("print floor after print-all", t + (k == "rss" ? "floor.print_rss_kib" : "floor.print_peak_kib"));
+        }
     }
     for (const char* item : {"purlin", "girt", "stud", "windbeam", "deckplate", "brace", "stair", "foldedplate",
                              "secondarybeam"})

@@ -44,14 +44,18 @@ inline double threadCpuMs() {
 }
 inline double msBetween(long long a, long long b) { return (b - a) / 1e6; }
 
-// Peak resident memory of this process so far.
-inline long peakKiB() {
+// A line of /proc/self/status, in KiB.
+inline long statusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray k(key);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
+// Peak resident memory of this process so far, and resident memory now.
+inline long peakKiB() { return statusKiB("VmHWM:"); }
+inline long residentKiB() { return statusKiB("VmRSS:"); }
 
 inline void out(const char* key, double value) {
     std::printf("%s %.4f\n", key, value);
@@ -148,12 +152,13 @@ public:
     }
 
     // Once idle: prints "idle <ns>" (the start of the quiet), the process CPU
-    // time then and the peak memory, then runs then (or quits the application).
+    // time then and the peak and resident memory, then runs then (or quits the application).
     void report(std::function<void()> then = {}) {
         arm([then](long long quietFrom) {
             outNs("idle", quietFrom);
             out("idle_cpu_ms", processCpuMs());
             out("idle_peak_kib", peakKiB());
+            out("idle_rss_kib", residentKiB());
             if (then) then();
             else QCoreApplication::exit(0);
         });

@@ -208,6 +208,7 @@ int start(probe::ProbeApplication& app) {
                 enterJob(main.form19());
                 idle->wait();
                 out("open_peak_kib", probe::peakKiB());
+                out("open_rss_kib", probe::residentKiB());
                 QCoreApplication::exit(0);
             });
         });
@@ -252,8 +253,9 @@ struct Session {
 
     // With printers installed, the file (PDF) entry of the dialog's list;
     // without, the dialog offers nothing else and the program proposes the file.
-    static void chooseFilePrinter(QPrintDialog* d) {
-        if (QPrinterInfo::availablePrinterNames().isEmpty()) return;
+    bool printers = false;  // asked before anything is timed
+    void chooseFilePrinter(QPrintDialog* d) const {
+        if (!printers) return;
         for (QComboBox* c : d->findChildren<QComboBox*>())
             for (int i = 0; i < c->count(); ++i)
                 if (c->itemText(i).contains(QLatin1String("PDF"))) c->setCurrentIndex(i);
@@ -354,6 +356,7 @@ struct Session {
     }
 
     void run(bool dialogFirst) {
+        printers = !QPrinterInfo::availablePrinterNames().isEmpty();
         idle = std::make_unique<probe::IdleWatch>();
         settle();  // the engineer reads the start screen
         Form19* s = main->form19();
@@ -384,6 +387,7 @@ struct Session {
         laterShows(purlin);
         printAll();
         out("print_peak_kib", probe::peakKiB());
+        out("print_rss_kib", probe::residentKiB());
         recalculations();
         if (messages) std::fprintf(stderr, "%d messages in the session\n", messages);
         QCoreApplication::exit(messages ? 3 : 0);
