@@ -170,26 +170,35 @@ public:
     }
 
 private:
-    // One step per zero timer: the window answers between them.
+    // One step at a time, each when the event loop has nothing else to do:
+    // a command clicked meanwhile, and its window's paint, come first.
     void next() {
-        QTimer::singleShot(0, this, [this] {
-            switch (step_++) {
-                case 1: PreparePageFont(11); break;
-                case 2: PreparePageFont(9); break;
-                case 3:
-                    // The dialog once the printer question is answered, never waiting for it.
-                    if (!DefaultPrinterKnown()) {
-                        --step_;
-                        QTimer::singleShot(20, this, [this] { next(); });
-                        return;
-                    }
-                    if (ui_) ui_->preparePrinterDialog();
-                    break;
-                default: return;
-            }
-            next();
-        });
+        if (!idle_) {
+            idle_ = new QTimer(this);
+            idle_->setSingleShot(true);
+            idle_->setInterval(0);  // a zero timer runs only once no other event is waiting
+            connect(idle_, &QTimer::timeout, this, [this] { step(); });
+        }
+        idle_->start();
     }
+    void step() {
+        switch (step_++) {
+            case 1: PreparePageFont(11); break;
+            case 2: PreparePageFont(9); break;
+            case 3:
+                // The dialog once the printer question is answered, never waiting for it.
+                if (!DefaultPrinterKnown()) {
+                    --step_;
+                    QTimer::singleShot(20, this, [this] { next(); });
+                    return;
+                }
+                if (ui_) ui_->preparePrinterDialog();
+                break;
+            default: return;
+        }
+        next();
+    }
+    QTimer* idle_ = nullptr;
     RealUi* ui_;
     int step_ = 0;
 };
