@@ -1,8 +1,8 @@
-// The bench's driver: starts every sample as a fresh process and times it
-// from outside (fork to exit, and wait4's CPU time and peak memory), the
-// children's own clock readings aligned with the fork. Program and floors
-// run interleaved, in alternating order; the table gives medians with the
-// 25th–75th percentiles, and the 1-minute load average over the samples.
+// The bench's driver: starts every sample as a fresh process, from its fork,
+// the children's own clock readings aligned with the fork; all children get
+// the same environment. Program and floors run interleaved, in alternating
+// order; the table gives medians with the 25th–75th percentiles, and the
+// 1-minute load average over the samples.
 //   bench_run BIN_DIR ROUNDS
 // Needs QT_QPA_PLATFORM unset and DISPLAY set for the X rows.
 #include <fcntl.h>
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
                 "environment; start times from fork to the window's first paint and to the process really\n"
                 "idle (event loop blocked, no thread busy for 300 ms: deferred work included); every click\n"
                 "as soon as the window it needs has painted; a print from the click until idle again;\n"
-                "memory: peak resident, read when idle after the step;\n"
+                "memory: resident, and the peak so far, read when idle after the step;\n"
                 "load: median 1-minute load average when the samples started\n\n",
                 rounds);
     std::printf("| measurement | median (25th–75th) | load | goal |\n|---|---|---|---|\n");
