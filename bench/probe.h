@@ -11,13 +11,16 @@
 //   (deferred work on other threads included), then ends the program.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -41,14 +44,18 @@ inline double threadCpuMs() {
 }
 inline double msBetween(long long a, long long b) { return (b - a) / 1e6; }
 
-// Peak resident memory of this process so far.
-inline long peakKiB() {
+// A line of /proc/self/status, in KiB.
+inline long statusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray k(key);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
+// Peak resident memory of this process so far, and resident memory now.
+inline long peakKiB() { return statusKiB("VmHWM:"); }
+inline long residentKiB() { return statusKiB("VmRSS:"); }
 
 inline void out(const char* key, double value) {
     std::printf("%s %.4f\n", key, value);
@@ -105,19 +112,15 @@ inline void reportFirstPaint(QWidget* w, std::function<void()> then = {}) {
     });
 }
 
-// Once started, waits until the main thread has been blocked in its event
-// loop and the whole process has used no processor for quietMs, prints
-// "idle <ns>" (the start of that quiet), the process CPU time then and the
-// peak memory, and quits the application.
+// Watches the whole process from a thread of its own and tells when it went
+// really idle: the main thread blocked in its event loop and no thread using
+// the processor for quietMs (longer than any deferred timer the program sets,
+// so that deferred work counts). The watcher's own polling is left out; a
+// wake-up of the main thread costing under 0.5 ms of processor in a 5 ms poll
+// (a text cursor's blink) does not count as work.
 class IdleWatch {
 public:
-    explicit IdleWatch(int quietMs = 250) : quietNs_(quietMs * 1000000LL) {}
-    ~IdleWatch() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-
-    void start() {
+    explicit IdleWatch(int quietMs = 300) : quietNs_(quietMs * 1000000LL) {
         auto* d = QAbstractEventDispatcher::instance();
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [this] {
             blockedSince_ = monoNs();
@@ -127,43 +130,98 @@ public:
                          Qt::DirectConnection);
         thread_ = std::thread([this] { run(); });
     }
+    ~IdleWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
 
-private:
-    void run() {
-        // The process's CPU time less this thread's own polling.
-        auto others = [] { return processCpuMs() - threadCpuMs(); };
-        double lastCpu = others();
-        long long busyAt = monoNs();
-        while (!stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const double cpu = others();
-            const long long now = monoNs();
-            if (cpu - lastCpu > 0.2) busyAt = now;
-            lastCpu = cpu;
-            if (!blocked_) continue;
-            const long long quietFrom = std::max(blockedSince_.load(), busyAt);
-            if (now - quietFrom < quietNs_) continue;
+    // Runs the event loop until the process is idle; the moment the quiet began.
+    long long wait() {
+        QEventLoop loop;
+        long long at = 0;
+        arm([&](long long quietFrom) {
+            at = quietFrom;
+            loop.quit();
+        });
+        loop.exec();
+        return at;
+    }
+
+    // Once idle: prints "idle <ns>" (the start of the quiet), the process CPU
+    // time then and the peak and resident memory, then runs then (or quits the application).
+    void report(std::function<void()> then = {}) {
+        arm([then](long long quietFrom) {
             outNs("idle", quietFrom);
             out("idle_cpu_ms", processCpuMs());
             out("idle_peak_kib", peakKiB());
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-            return;
+            out("idle_rss_kib", residentKiB());
+            if (then) then();
+            else QCoreApplication::exit(0);
+        });
+    }
+
+private:
+    // done runs on the main thread.
+    void arm(std::function<void(long long)> done) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = std::move(done);
+            armed_ = true;
+        }
+        wake_.notify_all();
+    }
+
+    void run() {
+        constexpr long long kPollNs = 5000000;
+        // The process's CPU time less this thread's own polling.
+        auto others = [] { return processCpuMs() - threadCpuMs(); };
+        while (true) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || armed_; });
+                if (stop_) return;
+            }
+            double lastCpu = others();
+            long long last = monoNs(), busyAt = last, quietFrom = last;
+            while (true) {
+                std::this_thread::sleep_for(std::chrono::nanoseconds(kPollNs));
+                if (stop_) return;
+                const double cpu = others();
+                const long long now = monoNs();
+                if (cpu - lastCpu > 0.5) {
+                    busyAt = now;
+                    // Work that ended with the main thread blocking ended then.
+                    const long long blocked = blockedSince_;
+                    quietFrom = blocked_ && blocked > last ? blocked : now;
+                }
+                lastCpu = cpu;
+                last = now;
+                if (!blocked_ || now - busyAt < quietNs_) continue;
+                std::function<void(long long)> done;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    armed_ = false;
+                    done = std::move(done_);
+                }
+                QMetaObject::invokeMethod(qApp, [done, quietFrom] { done(quietFrom); }, Qt::QueuedConnection);
+                break;
+            }
         }
     }
 
     const long long quietNs_;
     std::atomic<bool> blocked_{false};
     std::atomic<long long> blockedSince_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool armed_ = false;
     std::atomic<bool> stop_{false};
+    std::function<void(long long)> done_;
     std::thread thread_;
 };
-
-// The program's font names mapped to the installed IPA fonts, as the
-// program maps them.
-inline void substituteFonts() {
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ 明朝"), {QStringLiteral("IPAMincho")});
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"), {QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic")});
-}
 
 }  // namespace probe

@@ -2,8 +2,9 @@
 // one fresh process per sample. They write "key value" lines on stdout.
 //
 //   vardenel_bench make-job DATA            the full job: every slot of all nine items
-//   vardenel_bench record-ops DATA FILE     each item's print-all page calls, for raw_replay
-//   vardenel_bench start DATA               the program to its first paint and idle
+//   vardenel_bench record-ops DATA FILE     each item's print-all page calls, for bare_print
+//   vardenel_bench start DATA               the program to its first paint and idle, then
+//                                           the full job entered, to idle
 //   vardenel_bench session DATA ORDER       pick, previews, printer dialogs, print-all
 //
 // start and session run the program as main() does, with its real message
@@ -47,8 +48,6 @@ using probe::msBetween;
 using probe::out;
 
 const QString kJob = QStringLiteral("全項目");
-constexpr int kIdleAfterStartMs = 600;  // the engineer looks at the start screen
-constexpr int kLookAtItemMs = 400;      // and at an item's window before a command
 
 // One valid case of each item as the item registers it, in the windows'
 // order; the second text is the member's name and is numbered per slot.
@@ -86,7 +85,7 @@ public:
     std::unique_ptr<DrawingSurface> openPrinter(const QString& name) override;
 };
 
-// The page calls as raw_replay reads them.
+// The page calls as bare_print reads them.
 class OpRecorder : public DrawingSurface {
 public:
     OpRecorder(QFile* f, const QString& job) : f_(f) { write(QStringLiteral("J ") + job); }
@@ -196,123 +195,156 @@ int recordOps(const QString& path) {
     return 0;
 }
 
+// To the first paint and idle; then the full job picked and entered, and the
+// peak memory once idle again.
 int start(probe::ProbeApplication& app) {
-    probe::IdleWatch idle;
+    std::unique_ptr<probe::IdleWatch> idle;
     return ProgramMain(app, [&idle](MDIForm1& main) {
         main.endProgram = [] {};
-        probe::reportFirstPaint(&main, [&idle] { idle.start(); });
+        probe::reportFirstPaint(&main, [&idle, &main] {
+            idle = std::make_unique<probe::IdleWatch>();
+            idle->report([&idle, &main] {
+                pickJob(main.form19());
+                enterJob(main.form19());
+                idle->wait();
+                out("open_peak_kib", probe::peakKiB());
+                out("open_rss_kib", probe::residentKiB());
+                QCoreApplication::exit(0);
+            });
+        });
     });
 }
 
 // --- A session with the real dialogs ------------------------------------------------
 
+// The engineer's clicks come the moment the window they need has painted;
+// each step ends when the program is idle again.
 struct Session {
     MDIForm1* main = nullptr;
-    std::map<QWidget*, long long> lastPaint;  // per window, its last completed paint
+    std::unique_ptr<probe::IdleWatch> idle;
     enum class Answer { Reject, PrintToFile } answer = Answer::Reject;
     long long dialogPainted = 0;  // the printer dialog's first paint since it opened
+    long long dialogAnswered = 0;
     int messages = 0;
+    long long paintSince = 0, painted = 0;  // waitPaint's
+    QEventLoop* paintLoop = nullptr;
 
     void watch(probe::ProbeApplication& app) {
         app.onPainted([this](QWidget* w, long long ns) {
-            lastPaint[w] = ns;
+            if (w == main && paintLoop && ns > paintSince && !painted) {
+                painted = ns;
+                paintLoop->quit();
+            }
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 ++messages;
                 std::fprintf(stderr, "message: %s\n", box->text().toUtf8().constData());
                 QTimer::singleShot(0, box, [box] { box->done(0); });
             } else if (auto* d = qobject_cast<QPrintDialog*>(w); d && !dialogPainted) {
                 dialogPainted = ns;
-                if (answer == Answer::Reject) {
-                    QTimer::singleShot(0, d, &QDialog::reject);
-                } else {
-                    chooseFilePrinter(d);
-                    QTimer::singleShot(0, d, &QDialog::accept);
-                }
+                if (answer == Answer::PrintToFile) chooseFilePrinter(d);
+                QTimer::singleShot(0, d, [this, d] {
+                    dialogAnswered = monoNs();
+                    if (answer == Answer::Reject) d->reject();
+                    else d->accept();
+                });
             }
         });
     }
 
     // With printers installed, the file (PDF) entry of the dialog's list;
     // without, the dialog offers nothing else and the program proposes the file.
-    static void chooseFilePrinter(QPrintDialog* d) {
-        if (QPrinterInfo::availablePrinterNames().isEmpty()) return;
+    bool printers = false;  // asked before anything is timed
+    void chooseFilePrinter(QPrintDialog* d) const {
+        if (!printers) return;
         for (QComboBox* c : d->findChildren<QComboBox*>())
             for (int i = 0; i < c->count(); ++i)
                 if (c->itemText(i).contains(QLatin1String("PDF"))) c->setCurrentIndex(i);
     }
 
-    // Runs the event loop for ms, as while the engineer looks.
-    static void pause(int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Runs the event loop until the main window has painted after since, or
-    // timeoutMs passed; the paint's time, or 0.
     long long paintAfter(long long since, int timeoutMs) {
-        const long long end = since + timeoutMs * 1000000LL;
-        while (monoNs() < end) {
-            auto it = lastPaint.find(main);
-            if (it != lastPaint.end() && it->second > since) return it->second;
-            QEventLoop loop;
-            QTimer::singleShot(2, &loop, &QEventLoop::quit);
-            loop.exec();
-            // What the main loop deletes between the engineer's clicks; this
-            // loop runs inside a timer of the main loop, which would not.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return 0;
+        QEventLoop loop;
+        paintSince = since;
+        painted = 0;
+        paintLoop = &loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        paintLoop = nullptr;
+        return painted;
     }
 
-    void showPreviews(ItemForm* f) {
-        for (int i = 0; i < 6; ++i) {
+    // Until idle; what the main loop deletes between the engineer's clicks
+    // (this runs inside a call from the main loop, which would not).
+    long long settle() {
+        const long long at = idle->wait();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return at;
+    }
+
+    void show(ItemForm* f, const char* key) {
+        const long long t0 = monoNs();
+        const double c0 = probe::threadCpuMs();
+        f->cmd("cmd_I")->click();
+        const double cpu = probe::threadCpuMs() - c0;
+        const long long shown = paintAfter(t0, 2000);
+        if (!shown || !main->previews().previews().ExistingForm24()) {
+            std::fprintf(stderr, "no preview shown\n");
+        } else {
+            out(key, msBetween(t0, shown));
+            if (QByteArray(key) == "show_first_ms") out("show_first_cpu_ms", cpu);
+        }
+        settle();
+    }
+
+    void laterShows(ItemForm* f) {
+        for (int i = 0; i < 5; ++i) {
             main->closePreviews();
-            paintAfter(monoNs(), 30);
-            const long long t0 = monoNs();
-            const double c0 = probe::threadCpuMs();
-            f->cmd("cmd_I")->click();
-            const double cpu = probe::threadCpuMs() - c0;
-            const long long painted = paintAfter(t0, 2000);
-            if (!painted || !main->previews().previews().ExistingForm24()) {
-                std::fprintf(stderr, "no preview shown\n");
-                continue;
-            }
-            out(i == 0 ? "show_first_ms" : "show_later_ms", msBetween(t0, painted));
-            if (i == 0) out("show_first_cpu_ms", cpu);
+            settle();
+            show(f, "show_later_ms");
         }
         main->closePreviews();
+        settle();
     }
 
     // "表示頁印刷", the dialog cancelled once painted.
-    void firstDialog(ItemForm* f) {
+    void dialog(ItemForm* f, const char* key) {
         answer = Answer::Reject;
         dialogPainted = 0;
         const long long t0 = monoNs();
         f->cmd("cmd3")->click();
-        if (dialogPainted) out("dialog_first_ms", msBetween(t0, dialogPainted));
+        if (dialogPainted) out(key, msBetween(t0, dialogPainted));
         else std::fprintf(stderr, "no printer dialog painted\n");
+        settle();
     }
 
     // "全頁印刷" of every item, each through the dialog answered with printing
-    // to a file: from the click until the job is written and the window has
-    // painted again.
+    // to a file, clicked once the item's window has painted: from the click
+    // until the program is idle again.
     void printAll() {
         answer = Answer::PrintToFile;
         double all = 0;
         int n = 0;
         for (const ItemRow& row : Items()) {
+            const long long c = monoNs();
             ItemForm* f = choose(*main, row.id);
-            pause(kLookAtItemMs);
-            dialogPainted = 0;
+            paintAfter(c, 500);
+            dialogPainted = dialogAnswered = 0;
             const long long t0 = monoNs();
             f->cmd("cmd2")->click();
             const long long back = monoNs();
-            const long long painted = paintAfter(back, 150);
-            const double ms = msBetween(t0, std::max(back, painted));
-            out(QStringLiteral("print_ms_%1").arg(n++).toUtf8().constData(), ms);
-            all += ms;
+            const long long quiet = std::max(back, settle());
+            const std::string k = std::to_string(n++);
+            out(("dialog_ms_" + k).c_str(), msBetween(t0, dialogPainted));
+            out(("pages_ms_" + k).c_str(), msBetween(dialogAnswered, back));
+            out(("print_ms_" + k).c_str(), msBetween(t0, quiet));
+            all += msBetween(t0, quiet);
+        }
+        out("print_ms", all);
+    }
+
+    // Each item's recalculation of its stored cases, per case.
+    void recalculations() {
+        for (const ItemRow& row : Items()) {
+            ItemForm* f = main->itemForm(row.id);
             constexpr int kRepeats = 20;
             const int cases = storedCases(f);
             const long long c0 = monoNs();
@@ -321,34 +353,42 @@ struct Session {
                 out(QStringLiteral("calc_%1_us").arg(QString::fromUtf8(row.name)).toUtf8().constData(),
                     msBetween(c0, monoNs()) * 1000.0 / kRepeats / cases);
         }
-        out("print_ms", all);
     }
 
     void run(bool dialogFirst) {
+        printers = !QPrinterInfo::availablePrinterNames().isEmpty();
+        idle = std::make_unique<probe::IdleWatch>();
+        settle();  // the engineer reads the start screen
         Form19* s = main->form19();
         long long t0 = monoNs();
         double c0 = probe::threadCpuMs();
         pickJob(s);
-        QCoreApplication::sendPostedEvents();
-        out("pick_ms", msBetween(t0, monoNs()));
+        const long long picked = paintAfter(t0, 500);
         out("pick_cpu_ms", probe::threadCpuMs() - c0);
+        out("pick_ms", msBetween(t0, picked));
+        out("pick_idle_ms", msBetween(t0, std::max(picked, settle())));
         t0 = monoNs();
         enterJob(s);
         out("enter_ms", msBetween(t0, monoNs()));
-        out("open_peak_kib", probe::peakKiB());
+        paintAfter(t0, 500);
+        t0 = monoNs();
         ItemForm* purlin = choose(*main, ItemId::Moya);
-        paintAfter(monoNs(), 50);
-        // Nobody clicks a command the moment its window appears.
-        pause(kLookAtItemMs);
+        paintAfter(t0, 500);
+        // The first command as soon as the item's window is there.
         if (dialogFirst) {
-            firstDialog(purlin);
-            showPreviews(purlin);
+            dialog(purlin, "dialog_first_ms");
+            show(purlin, "show_after_dialog_ms");
         } else {
-            showPreviews(purlin);
-            firstDialog(purlin);
+            show(purlin, "show_first_ms");
+            main->closePreviews();
+            settle();
+            dialog(purlin, "dialog_later_ms");
         }
+        laterShows(purlin);
         printAll();
         out("print_peak_kib", probe::peakKiB());
+        out("print_rss_kib", probe::residentKiB());
+        recalculations();
         if (messages) std::fprintf(stderr, "%d messages in the session\n", messages);
         QCoreApplication::exit(messages ? 3 : 0);
     }
@@ -360,9 +400,7 @@ int session(probe::ProbeApplication& app, bool dialogFirst) {
     return ProgramMain(app, [&s, dialogFirst](MDIForm1& main) {
         main.endProgram = [] {};
         s.main = &main;
-        probe::reportFirstPaint(&main, [&s, dialogFirst] {
-            QTimer::singleShot(kIdleAfterStartMs, [&s, dialogFirst] { s.run(dialogFirst); });
-        });
+        probe::reportFirstPaint(&main, [&s, dialogFirst] { s.run(dialogFirst); });
     });
 }
 

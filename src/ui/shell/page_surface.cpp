@@ -19,7 +19,13 @@
 PageMetrics A4PageMetrics() { return {11906, 16838, 11906, 16838}; }
 
 namespace {
-PageMetrics askDefaultPrinter() {
+// What the printer system says, asked once per run.
+struct PrinterAnswer {
+    PageMetrics metrics;
+    bool printersInstalled = false;
+};
+
+PageMetrics defaultPrinterMetrics() {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return A4PageMetrics();
     QPrinter printer(info, QPrinter::HighResolution);
@@ -36,6 +42,10 @@ PageMetrics askDefaultPrinter() {
     return m;
 }
 
+PrinterAnswer askPrinterSystem() {
+    return {defaultPrinterMetrics(), !QPrinterInfo::availablePrinterNames().isEmpty()};
+}
+
 QImage whitePage(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(kPixelsPerMetre);
@@ -50,7 +60,7 @@ QSize pageImageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWid
 // Members go in reverse order at exit: the worker is waited for first.
 struct Background {
     std::mutex mutex;
-    std::shared_future<PageMetrics> metrics;
+    std::shared_future<PrinterAnswer> answer;
     std::future<void> worker;
 };
 Background& background() {
@@ -69,32 +79,38 @@ const QImage& metricsDevice() {
 constexpr int kBandRows = 256;
 }  // namespace
 
-PageMetrics DefaultPageMetrics() {
+namespace {
+const PrinterAnswer& printerSystem() {
     // Asking the printer system costs tens of milliseconds: once per run.
-    static const PageMetrics metrics = [] {
-        std::shared_future<PageMetrics> asked;
+    static const PrinterAnswer answer = [] {
+        std::shared_future<PrinterAnswer> asked;
         {
             std::lock_guard<std::mutex> lock(background().mutex);
-            asked = background().metrics;
+            asked = background().answer;
         }
-        return asked.valid() ? asked.get() : askDefaultPrinter();
+        return asked.valid() ? asked.get() : askPrinterSystem();
     }();
-    return metrics;
+    return answer;
 }
+}  // namespace
+
+PageMetrics DefaultPageMetrics() { return printerSystem().metrics; }
+
+bool PrintersInstalled() { return printerSystem().printersInstalled; }
 
 bool DefaultPrinterKnown() {
     Background& b = background();
     std::lock_guard<std::mutex> lock(b.mutex);
-    return !b.metrics.valid() || b.metrics.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return !b.answer.valid() || b.answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void AskDefaultPrinterInBackground() {
     Background& b = background();
     std::lock_guard<std::mutex> lock(b.mutex);
-    if (b.metrics.valid()) return;
-    auto answer = std::make_shared<std::promise<PageMetrics>>();
-    b.metrics = answer->get_future().share();
-    b.worker = std::async(std::launch::async, [answer] { answer->set_value(askDefaultPrinter()); });
+    if (b.answer.valid()) return;
+    auto answer = std::make_shared<std::promise<PrinterAnswer>>();
+    b.answer = answer->get_future().share();
+    b.worker = std::async(std::launch::async, [answer] { answer->set_value(askPrinterSystem()); });
 }
 
 void PreparePageFont(double points) {

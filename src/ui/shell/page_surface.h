@@ -27,6 +27,8 @@ PageMetrics A4PageMetrics();
 // installed. Asked once per run and kept; waits for the question when
 // AskDefaultPrinterInBackground started it.
 PageMetrics DefaultPageMetrics();
+// Whether any printer is installed; asked with the default printer, once per run.
+bool PrintersInstalled();
 // Starts asking the printer system on a worker thread: the window's thread
 // waits for it only when it needs the answer.
 void AskDefaultPrinterInBackground();

@@ -12,7 +12,6 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QPrintEngine>
-#include <QPrinterInfo>
 #include <QPageRanges>
 #include <QPointer>
 #include <QStandardPaths>
@@ -60,8 +59,9 @@ MsgAnswer RealUi::message(const MessageRequest& r) {
 void RealUi::beep() { QApplication::beep(); }
 
 QString ProposedPdfPath(const QString& documentName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    // Qt reads the user's folder settings anew at each question: once per run.
+    static const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : documents;
     return QDir(folder).filePath(documentName + QStringLiteral(".pdf"));
 }
 
@@ -69,7 +69,7 @@ void NamePrintJob(QPrinter& printer, const QString& documentName) {
     printer.setDocName(documentName);
     // With a printer installed the dialog keeps it chosen; a preset file
     // would turn the job into a PDF.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(ProposedPdfPath(documentName));
+    if (!PrintersInstalled()) printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
 void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
@@ -136,13 +136,7 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     // own goes into its file box.
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
-    const bool accepted = dialog_->exec() == QDialog::Accepted;
-    // Qt gives up the dialog's window when it closes; it is made again a
-    // moment later, once the window has painted, rather than at the next job.
-    QTimer::singleShot(250, dialog_.data(), [d = dialog_.data()] {
-        if (!d->isVisible()) d->winId();
-    });
-    if (!accepted) return nullptr;
+    if (dialog_->exec() != QDialog::Accepted) return nullptr;
     // The dialog's printer never prints: a printer that has printed keeps
     // state from that job (its last pen, in the PDF engine). Each job prints
     // on a fresh one with the dialog's settings.
@@ -176,26 +170,35 @@ public:
     }
 
 private:
-    // One step per zero timer: the window answers between them.
+    // One step at a time, each when the event loop has nothing else to do:
+    // a command clicked meanwhile, and its window's paint, come first.
     void next() {
-        QTimer::singleShot(0, this, [this] {
-            switch (step_++) {
-                case 1: PreparePageFont(11); break;
-                case 2: PreparePageFont(9); break;
-                case 3:
-                    // The dialog once the printer question is answered, never waiting for it.
-                    if (!DefaultPrinterKnown()) {
-                        --step_;
-                        QTimer::singleShot(20, this, [this] { next(); });
-                        return;
-                    }
-                    if (ui_) ui_->preparePrinterDialog();
-                    break;
-                default: return;
-            }
-            next();
-        });
+        if (!idle_) {
+            idle_ = new QTimer(this);
+            idle_->setSingleShot(true);
+            idle_->setInterval(0);  // a zero timer runs only once no other event is waiting
+            connect(idle_, &QTimer::timeout, this, [this] { step(); });
+        }
+        idle_->start();
     }
+    void step() {
+        switch (step_++) {
+            case 1: PreparePageFont(11); break;
+            case 2: PreparePageFont(9); break;
+            case 3:
+                // The dialog once the printer question is answered, never waiting for it.
+                if (!DefaultPrinterKnown()) {
+                    --step_;
+                    QTimer::singleShot(20, this, [this] { next(); });
+                    return;
+                }
+                if (ui_) ui_->preparePrinterDialog();
+                break;
+            default: return;
+        }
+        next();
+    }
+    QTimer* idle_ = nullptr;
     RealUi* ui_;
     int step_ = 0;
 };
