@@ -22,6 +22,7 @@
 #include "items/item_list.h"
 #include "items/item_records.h"
 #include "support/app_fixture.h"
+#include "support/registry_rows.h"
 #include "support/road.h"
 #include "support/transcript.h"
 
@@ -50,19 +51,10 @@ const ItemRow kRows[] = {
     {ItemId::Kobari, {"txt_L", "1e300"}, {"txt_L", 11}, {"txt_w12", "1e20"}},
 };
 
-const ItemRow* RowOf(ItemId id) {
-    for (const ItemRow& r : kRows)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+const ItemRow* RowOf(ItemId id) { return RowFor(kRows, id); }
 
 // The registered items, in their order, each with its row.
-std::vector<ItemRow> Items() {
-    std::vector<ItemRow> rows;
-    for (const ItemDescription* d : RegisteredItems())
-        if (const ItemRow* r = RowOf(d->design.id)) rows.push_back(*r);
-    return rows;
-}
+std::vector<ItemRow> Items() { return InRegistryOrder(kRows); }
 
 // Records as their item-file lines, for comparing tables whatever length
 // their free slots' records have in memory.

@@ -12,6 +12,7 @@
 #include "common/palette.h"
 #include "items/item_list.h"
 #include "support/app_fixture.h"
+#include "support/registry_rows.h"
 #include "support/road.h"
 
 namespace {
@@ -63,19 +64,10 @@ const ItemRow kRows[] = {
     {ItemId::Kobari, {}, {"txt_w12", "1000"}, kThreeChecks},
 };
 
-const ItemRow* RowOf(ItemId id) {
-    for (const ItemRow& r : kRows)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+const ItemRow* RowOf(ItemId id) { return RowFor(kRows, id); }
 
 // The registered items, in their order, each with its row.
-std::vector<ItemRow> Items() {
-    std::vector<ItemRow> rows;
-    for (const ItemDescription* d : RegisteredItems())
-        if (const ItemRow* r = RowOf(d->design.id)) rows.push_back(*r);
-    return rows;
-}
+std::vector<ItemRow> Items() { return InRegistryOrder(kRows); }
 
 class VerdictColours : public AppFixture, public ::testing::WithParamInterface<ItemRow> {
 protected:
