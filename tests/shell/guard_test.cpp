@@ -796,6 +796,13 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
     SetWriteFaultHook([](const QString&, WriteStep step, int) {
         return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish;
     });
+    // At the start the job is not opened: the message says only that the
+    // save could not be undone.
+    ui.shown.clear();
+    start()->Load();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」の途中で終わった保存を元に戻せませんでした。")))
+        << lastMessage().toStdString();
     ui.shown.clear();
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());

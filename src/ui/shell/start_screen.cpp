@@ -222,10 +222,10 @@ bool Form19::lockJob(const QString& job, JobLock& lock) {
 }
 
 
-Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet) {
+Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool opening) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
     const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
-    if (!cut.resolved && cut.cannotWrite) {
+    if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and printed.
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
                                  "件名は読み取りと印刷のためだけに開きます。計算結果の保存も削除もできません。\n"
@@ -235,10 +235,12 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet) {
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
+        // A spoiled journal, or one that cannot be undone where the job is
+        // not being opened (at the start, before a deletion).
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を元に戻せませんでした。\n%2\n"
                                  "ファイル「%3」と、フォルダ「%4」の件名「%1」のファイルを確かめてください。")
                       .arg(job, cut.why, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder())));
-        return CutSave::Failed;
+        return cut.cannotWrite ? CutSave::ReadOnly : CutSave::Failed;
     }
     if (cut.undone && !quiet) {
         Ui().message({QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
@@ -261,7 +263,7 @@ void Form19::resolveCutSaves() {
         // A job another window has open is its own to resolve.
         JobLock lock;
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
-        resolveCutSave(job);
+        resolveCutSave(job, false, false);
     }
 }
 
@@ -283,7 +285,7 @@ void Form19::deleteJob(const QString& picked) {
         }
     }
     // What a cut save left goes first, so that nothing of it outlives the job.
-    if (resolveCutSave(picked, true) != CutSave::Resolved) return;
+    if (resolveCutSave(picked, true, false) != CutSave::Resolved) return;
     // Exactly this job's files: its nine item files by name, then its job
     // file. The job file goes last and only when every item file went, so a
     // job that could not be removed whole stays listed and can be deleted
@@ -395,7 +397,7 @@ void Form19::Calculate() {
         };
         if (QFileInfo::exists(CommitJournalPath(JobFilePathFor(job)))) {
             if (!takeLock()) return;
-            if (resolveCutSave(job, true) != CutSave::Resolved) {
+            if (resolveCutSave(job, true, false) != CutSave::Resolved) {
                 name->setEnabled(true);
                 name->focusCaretAtStart();
                 return;
