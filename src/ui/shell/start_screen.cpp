@@ -513,23 +513,14 @@ void Form19::ReadAgainKeepingInputs() {
 }
 
 bool Form19::MayWrite(ItemId id) {
-    const QString job = State().JobName;
-    struct Target {
-        QString path;
-        QString what;
-    };
-    const Target targets[] = {
-        {QDir(DataFileFolder()).filePath(job + QString::fromUtf8(Item(id).fileSuffix)),
-         QStringLiteral("計算データのファイル「%1」").arg(job + QString::fromUtf8(Item(id).fileSuffix))},
-        {JobFilePathFor(job), QStringLiteral("件名のファイル「%1」").arg(job)},
-    };
+    const QString targets[] = {ItemFilePath(id), JobFilePathFor(State().JobName)};
     QStringList changed;
-    for (const Target& t : targets) {
-        switch (const FileGuard g = CheckBeforeWrite(t.path)) {
+    for (const QString& path : targets) {
+        switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
-            case FileGuard::Changed: changed << t.what; break;
+            case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
-            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, t.what)); return false;
+            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path))); return false;
         }
     }
     if (changed.isEmpty()) return true;

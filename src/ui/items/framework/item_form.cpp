@@ -222,13 +222,10 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
         case CaseBook::Result::Unreadable: unreadableFile(); return;
-        case CaseBook::Result::Guarded: {
-            const bool jobFile = out.guardedPath == JobFilePathFor(State().JobName);
-            message(FileGuardRefusal(out.guard, jobFile ? QStringLiteral("件名のファイル「%1」").arg(State().JobName)
-                                                        : QStringLiteral("計算データのファイル「%1」").arg(FileName())));
+        case CaseBook::Result::Guarded:
+            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath)));
             if (out.guard == FileGuard::Changed) Shell()->RereadJob();
             return;
-        }
         case CaseBook::Result::ItemFileFailed:
             if (deleting_) {
                 message(QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。\n%2").arg(FileName(), out.why));

@@ -1,5 +1,9 @@
 #include "items/framework/shell_services.h"
 
+#include <QFileInfo>
+
+#include "common/state.h"
+
 namespace {
 ShellServices* g_shell = nullptr;
 
@@ -17,6 +21,12 @@ ShellServices* Shell() {
 }
 
 void SetShell(ShellServices* shell) { g_shell = shell; }
+
+QString JobFileTitle(const QString& path) {
+    const QString job = State().JobName;
+    if (path == JobFilePathFor(job)) return QStringLiteral("件名のファイル「%1」").arg(job);
+    return QStringLiteral("計算データのファイル「%1」").arg(QFileInfo(path).fileName());
+}
 
 QString FileGuardRefusal(FileGuard guard, const QString& what) {
     switch (guard) {

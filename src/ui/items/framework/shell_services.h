@@ -31,6 +31,9 @@ public:
 ShellServices* Shell();
 void SetShell(ShellServices* shell);
 
+// A file of the entered job as the engineer knows it: "件名のファイル「J」"
+// for the job file, "計算データのファイル「<name>」" for an item file.
+QString JobFileTitle(const QString& path);
 // Why a store or delete wrote nothing because of the guard on one of its
-// files (what: the file as the engineer knows it).
+// files (what: its JobFileTitle).
 QString FileGuardRefusal(FileGuard guard, const QString& what);
