@@ -1,5 +1,7 @@
 #include "common/fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 #include <future>
 #include <mutex>
@@ -17,6 +19,12 @@ struct FontSetUp {
 FontSetUp& fontSetUp() {
     static FontSetUp s;
     return s;
+}
+
+// The program's font names whose IPA face is installed, and that face's family.
+QHash<QString, QString>& installedFaces() {
+    static QHash<QString, QString> faces;
+    return faces;
 }
 
 // The IPA Gothic faces hint their half-width Latin letters so that, at the
@@ -63,14 +71,21 @@ void InstallFontSubstitutions() {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.reading.valid()) s.reading.wait();
     }
-    QFont::insertSubstitutions(QString::fromUtf8(kMincho), QStringList() << "IPAMincho");
-    QFont::insertSubstitutions(QString::fromUtf8(kGothic), QStringList() << "IPAGothic");
-    QFont::insertSubstitutions(QString::fromUtf8(kPGothic), QStringList() << "IPAPGothic");
+    const std::pair<const char*, const char*> faces[] = {
+        {kMincho, "IPAMincho"}, {kGothic, "IPAGothic"}, {kPGothic, "IPAPGothic"}};
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& [name, face] : faces) {
+        QFont::insertSubstitutions(QString::fromUtf8(name), QStringList() << face);
+        // Asked for by a name the machine lacks, Qt looks for fallbacks
+        // (a costly font-configuration sort) before it reaches the
+        // substitute: a face that is there is named directly.
+        if (installed.contains(QLatin1String(face))) installedFaces().insert(QString::fromUtf8(name), QLatin1String(face));
+    }
     AutoHintGothicFaces();
 }
 
 QFont NamedFont(const QString& family, double points) {
-    QFont f(family);
+    QFont f(installedFaces().value(family, family));
     f.setPointSizeF(points);
     return f;
 }
