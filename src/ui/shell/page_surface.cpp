@@ -118,7 +118,10 @@ void PreparePageFont(double points) {
     QPainter p(&scratch);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(NamedFont(QString::fromUtf8(kMincho), points));
-    p.drawText(QPointF(0, 24), QStringLiteral("§0123456789.,-+=()/:<>∴"));
+    // Figures and signs only: the first Japanese or symbol glyph makes
+    // FreeType's hinter load dozens of sample ideographs, about 2 MiB of the
+    // font file, which waits for the first page that needs it.
+    p.drawText(QPointF(0, 24), QStringLiteral("0123456789.,-+=()/:<>"));
 }
 
 PageSurface::PageSurface(const PageMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {

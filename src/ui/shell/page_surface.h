@@ -34,9 +34,8 @@ bool PrintersInstalled();
 void AskDefaultPrinterInBackground();
 // Whether DefaultPageMetrics would answer without waiting.
 bool DefaultPrinterKnown();
-// The sheets' font at one of its sizes, as the page draws it, with its
-// figures and signs: font engines and their glyphs are kept per thread, so
-// this runs on the window's thread.
+// The sheets' font at one of its sizes, as the page draws it: font engines
+// are kept per thread, so this runs on the window's thread.
 void PreparePageFont(double points);
 
 class PageSurface : public QWidget, public DrawingSurface {
