@@ -1,5 +1,8 @@
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "items/framework/item_registry.h"
 #include "job/job_file.h"
@@ -69,4 +72,37 @@ TEST_F(ShellTest, AClosingWindowTakesAwayOnlyItsOwnView) {
     book.setCaption(2, QStringLiteral("P2"));
     EnteredJobTicks().setItem(ItemId::Moya, 0);
     EXPECT_EQ(book.caption(2), QStringLiteral("P2"));
+}
+
+// A modal dialog is not announced to forms that are hidden meanwhile: a form
+// hidden while the dialog is up, or shown under it, takes clicks and keys
+// once the dialog is gone, as the form that stayed in front does.
+TEST_F(ShellTest, FormsHiddenOrShownUnderADialogTakeInputOnceItCloses) {
+    enterNewJob("J");
+    ItemForm* purlins = choose(ItemId::Moya);
+    ItemForm* girts = choose(ItemId::Doubuti);  // the purlins' form is hidden
+    ASSERT_FALSE(visible(purlins));
+
+    QDialog dialog(main.get());
+    dialog.setModal(true);
+    QTimer::singleShot(0, &dialog, [&] {
+        choose(ItemId::Moya);  // shown while the dialog blocks the window
+        dialog.accept();
+    });
+    dialog.exec();
+    ASSERT_TRUE(visible(purlins));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+
+    for (ItemForm* f : {purlins, girts}) {
+        choose(f == purlins ? ItemId::Moya : ItemId::Doubuti);
+        QApplication::processEvents();
+        auto* box = qobject_cast<QLineEdit*>(f->ctl().widget(f == purlins ? "txt_N" : "txt_M"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), box) << f->objectName().toStdString();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12"));
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << f->objectName().toStdString();
+    }
 }

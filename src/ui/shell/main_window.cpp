@@ -94,8 +94,25 @@ QMdiSubWindow* MDIForm1::subOf(QWidget* w) const {
     return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
 }
 
+namespace {
+// A modal dialog is announced to every widget of the window it blocks, and
+// a hidden child window keeps its hundred controls: the pair of
+// announcements stops at a hidden child, which shows nothing to block.
+class HiddenChildQuiet : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::WindowBlocked && e->type() != QEvent::WindowUnblocked) return false;
+        auto* sub = static_cast<QWidget*>(o);
+        return !sub->isVisible();
+    }
+};
+}  // namespace
+
 QMdiSubWindow* MDIForm1::adopt(QWidget* w, bool showIt) {
+    if (!quietHidden_) quietHidden_ = new HiddenChildQuiet(this);
     QMdiSubWindow* sub = area_->addSubWindow(w, Qt::FramelessWindowHint | Qt::SubWindow);
+    sub->installEventFilter(quietHidden_);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(w->objectName() + QStringLiteral("_frame"));
     sub->resize(w->size());

@@ -85,6 +85,7 @@ private:
     QPointer<Form2> form2_;
     std::array<QPointer<ItemForm>, 9> items_;
     PreviewHost* previews_ = nullptr;
+    QObject* quietHidden_ = nullptr;
     QList<QAction*> mainMenus_;
     QList<QAction*> previewMenus_;
 };
