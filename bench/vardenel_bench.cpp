@@ -430,7 +430,6 @@ int main(int argc, char** argv) {
     const QString arg3 = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     Args a(argv[0], {QStringLiteral("--data"), data});
     TuneMemory();      // as main() does
-    BeginFontSetUp();
     probe::ProbeApplication app(a.argc, a.ptrs.data());
     if (cmd == QLatin1String("start")) return start(app);
     if (cmd == QLatin1String("session")) return session(app, arg3 == QLatin1String("dialog-first"));

@@ -15,7 +15,6 @@ int RunTestProgram(int argc, char** argv) {
         qputenv("TMPDIR", "/dev/shm");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // As main() starts the program.
-    BeginFontSetUp();
     Application app(argc, argv);
     InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,23 +3,12 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
-#include <future>
-#include <mutex>
 
 #ifdef VARDENEL_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
 namespace {
-
-struct FontSetUp {
-    std::mutex mutex;
-    std::future<void> reading;  // waited for at exit too
-};
-FontSetUp& fontSetUp() {
-    static FontSetUp s;
-    return s;
-}
 
 // The program's font names whose IPA face is installed, and that face's family.
 QHash<QString, QString>& installedFaces() {
@@ -56,21 +45,10 @@ void AutoHintGothicFaces() {
 
 }  // namespace
 
-void BeginFontSetUp() {
-#ifdef VARDENEL_FONTCONFIG
-    FontSetUp& s = fontSetUp();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.reading.valid()) s.reading = std::async(std::launch::async, [] { FcInit(); });
-#endif
-}
-
 void InstallFontSubstitutions() {
-    {
-        // Asked meanwhile, fontconfig would read its configuration a second time.
-        FontSetUp& s = fontSetUp();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.reading.valid()) s.reading.wait();
-    }
+    // The font configuration is read here, on the window's thread: read on a
+    // worker beside the application's start, it slowed the start down, both
+    // threads faulting in and mapping memory at once.
     const std::pair<const char*, const char*> faces[] = {
         {kMincho, "IPAMincho"}, {kGothic, "IPAGothic"}, {kPGothic, "IPAPGothic"}};
     const QStringList installed = QFontDatabase::families();

@@ -2,10 +2,6 @@
 #include <QFont>
 #include <QString>
 
-// Starts reading the font configuration and caches of the machine on a
-// worker thread, to go on beside the application's own start; called first
-// thing in main(). InstallFontSubstitutions waits for it.
-void BeginFontSetUp();
 // The program names its fonts as the sheets and forms do; map them once to
 // the IPA fonts installed on the machine.
 void InstallFontSubstitutions();

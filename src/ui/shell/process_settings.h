@@ -14,9 +14,9 @@ inline void TuneMemory() {
     // the same memory in again. Freed memory is kept for reuse instead.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    // The few worker threads (font set-up, the printer question, the printer
-    // dialog's file list) allocate little; an arena each would keep pages of
-    // its own for the rest of the run.
+    // The few worker threads (the printer question, the printer dialog's
+    // file list) allocate little; an arena each would keep pages of its own
+    // for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
 #endif
 }
