@@ -28,7 +28,6 @@ const QString kHoleTooLarge = QStringLiteral("ボルト径が部材に対して�
 // The fixed sketch at the left of the form: the braced panel under P, the
 // round-bar joint and the flat-bar and angle joint. Drawn in form twips.
 void DrawBraceSketch(SketchPainter& s) {
-    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
     s.pen(RoleColor(PaletteRole::Ink));
     s.line(1500, 840, 1500, 2160);
     s.line(1500, 840, 2400, 840);
@@ -43,10 +42,10 @@ void DrawBraceSketch(SketchPainter& s) {
     s.line(1500, 2400, 1500, 2760);
     s.line(1500, 2760, 2400, 2760);
     s.line(2400, 2760, 2400, 2400);
-    text(780, 600, "Ｐ");
-    text(2100, 1500, "Ｔ");
-    text(2760, 1380, "Ｌ1");
-    text(1860, 2550, "Ｌ2");
+    s.text(780, 600, "Ｐ");
+    s.text(2100, 1500, "Ｔ");
+    s.text(2760, 1380, "Ｌ1");
+    s.text(1860, 2550, "Ｌ2");
 
     static const double roundJoint[][4] = {
         {960, 3840, 960, 4200},   {960, 3840, 2220, 3840},  {960, 4200, 2220, 4200},  {1080, 4020, 1200, 4020},
@@ -69,12 +68,12 @@ void DrawBraceSketch(SketchPainter& s) {
     s.line(1380, 3960, 1380, 4080);
     s.line(1740, 6000, 1740, 6240);
     s.pen(RoleColor(PaletteRole::Ink));
-    text(360, 3300, "取付ボルト");
-    text(1860, 4680, "ＦＢ");
-    text(2340, 4320, "溶接");
-    text(2940, 3480, "丸鋼");
-    text(1560, 5400, "取付ボルト");
-    text(2520, 5580, "平鋼、山形鋼");
+    s.text(360, 3300, "取付ボルト");
+    s.text(1860, 4680, "ＦＢ");
+    s.text(2340, 4320, "溶接");
+    s.text(2940, 3480, "丸鋼");
+    s.text(1560, 5400, "取付ボルト");
+    s.text(2520, 5580, "平鋼、山形鋼");
 }
 
 const ControlSpec kControls[] = {

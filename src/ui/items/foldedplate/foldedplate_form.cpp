@@ -15,7 +15,6 @@ namespace {
 // The form's fixed drawing, under its controls: the frame lines, the sloping
 // sheet on its beams in section and in plan with the spans.
 void DrawFoldedPlateSketch(SketchPainter& s) {
-    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
     // Frame lines.
     s.pen(RoleColor(PaletteRole::Ink), 2);
     s.line(0, 420, 9120, 420);
@@ -43,8 +42,8 @@ void DrawFoldedPlateSketch(SketchPainter& s) {
         s.line(x - 30, bottom, x + 30, bottom);
     }
     s.line(2040, 2100, 1680, 1740);
-    text(1320, 1560, "折版");
-    text(1680, 2640, "断　面");
+    s.text(1320, 1560, "折版");
+    s.text(1680, 2640, "断　面");
 
     // Plan: sheet lines over three beams, the spans below.
     s.pen(RoleColor(PaletteRole::Member));
@@ -53,15 +52,15 @@ void DrawFoldedPlateSketch(SketchPainter& s) {
     s.line(840, 3600, 840, 5460);
     for (int x : {1200, 1260, 1920, 1980, 2640, 2700}) s.line(x, 3600, x, 5460);
     s.line(2940, 3390, 2670, 3900);
-    text(3000, 3240, "梁");
+    s.text(3000, 3240, "梁");
     s.line(3360, 4440, 2340, 4920);
-    text(3360, 4260, "折版");
+    s.text(3360, 4260, "折版");
     s.line(840, 5940, 2670, 5940);
     for (int x : {840, 1230, 1950, 2670}) s.line(x, 5580, x, 5940);
-    text(900, 5730, "Ｌ2");
-    text(1440, 5730, "Ｌ1");
-    text(2160, 5730, "Ｌ1");
-    text(1680, 6180, "平　面");
+    s.text(900, 5730, "Ｌ2");
+    s.text(1440, 5730, "Ｌ1");
+    s.text(2160, 5730, "Ｌ1");
+    s.text(1680, 6180, "平　面");
 }
 
 const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl8", "lbl9"};

@@ -25,8 +25,10 @@ public:
     void rect(double x, double y, double width, double height);
     // A caption whose top-left corner stands at (x, y), as a label would.
     void text(double x, double y, const QString& s);
+    void text(double x, double y, const char* utf8) { text(x, y, QString::fromUtf8(utf8)); }
     // A caption whose baseline starts at (x, y).
     void baselineText(double x, double y, const QString& s);
+    void baselineText(double x, double y, const char* utf8) { baselineText(x, y, QString::fromUtf8(utf8)); }
 
 private:
     QPointF at(double x, double y) const;

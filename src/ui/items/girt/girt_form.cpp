@@ -19,8 +19,6 @@ const QString kNoSection = QStringLiteral("使用材料を選択してくださ�
 // horizontal girt with its axes, horizontal girts between columns, and
 // vertical girts between beams in plan and elevation.
 void DrawGirtSketch(SketchPainter& s) {
-    auto text = [&s](double x, double y, const char* t) { s.baselineText(x, y, QString::fromUtf8(t)); };
-
     // Sections: a lipped channel and an angle, with the axes.
     s.line(600, 300, 1000, 300);
     s.line(600, 300, 600, 1000);
@@ -29,32 +27,32 @@ void DrawGirtSketch(SketchPainter& s) {
     s.line(1000, 1000, 1000, 880);
     s.line(400, 650, 1250, 650);
     s.line(800, 150, 800, 1150);
-    text(1300, 700, "Ｘ");
-    text(740, 120, "Ｙ");
-    text(300, 1400, "リップみぞ形鋼");
+    s.baselineText(1300, 700, "Ｘ");
+    s.baselineText(740, 120, "Ｙ");
+    s.baselineText(300, 1400, "リップみぞ形鋼");
     s.line(2400, 300, 2400, 1000);
     s.line(2400, 1000, 2900, 1000);
-    text(2300, 1400, "山形鋼");
+    s.baselineText(2300, 1400, "山形鋼");
 
     // Horizontal girts between columns.
     for (double x : {300.0, 3300.0}) s.line(x, 1800, x, 3500);
     for (double y : {2100.0, 2700.0, 3300.0}) s.line(300, y, 3300, y);
     s.line(300, 3750, 3300, 3750);
-    text(1700, 3700, "Ｌ");
+    s.baselineText(1700, 3700, "Ｌ");
     s.line(3500, 2100, 3500, 2700);
-    text(3560, 2460, "Ｂ");
-    text(1200, 4050, "横　胴　縁");
+    s.baselineText(3560, 2460, "Ｂ");
+    s.baselineText(1200, 4050, "横　胴　縁");
 
     // Vertical girts between beams: plan, then elevation.
     s.line(300, 4300, 3300, 4300);
     for (double x : {700.0, 1500.0, 2300.0}) s.rect(x, 4350, 120, 120);
     s.line(700, 4650, 1500, 4650);
-    text(1050, 4620, "Ｂ");
+    s.baselineText(1050, 4620, "Ｂ");
     for (double y : {4900.0, 5900.0}) s.line(300, y, 3300, y);
     for (double x : {700.0, 1500.0, 2300.0}) s.line(x, 4900, x, 5900);
     s.line(3500, 4900, 3500, 5900);
-    text(3560, 5450, "Ｈ");
-    text(1200, 6250, "縦　胴　縁");
+    s.baselineText(3560, 5450, "Ｈ");
+    s.baselineText(1200, 6250, "縦　胴　縁");
 }
 
 const ControlSpec kControls[] = {

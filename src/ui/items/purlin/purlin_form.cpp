@@ -15,27 +15,26 @@ namespace {
 // the slope triangle, a purlin with its axes and load components, and the
 // plan with the spans.
 void DrawPurlinSketch(SketchPainter& s) {
-    auto text = [&s](double x, double y, const char* t) { s.baselineText(x, y, QString::fromUtf8(t)); };
     // Roof section and slope triangle.
     s.line(120, 1500, 1800, 900);
     s.line(1200, 1500, 1800, 1500);
     s.line(1800, 1500, 1800, 1286);
-    text(1850, 1440, "A");
-    text(1450, 1680, "10");
-    text(420, 1480, "θ");
+    s.baselineText(1850, 1440, "A");
+    s.baselineText(1450, 1680, "10");
+    s.baselineText(420, 1480, "θ");
     // A purlin with its axes and load components.
     s.rect(2300, 1000, 300, 420);
     s.line(2050, 1210, 2850, 1210);
     s.line(2450, 800, 2450, 1620);
-    text(2880, 1250, "Ｘ");
-    text(2400, 780, "Ｙ");
-    text(2880, 1000, "Wx");
-    text(2100, 1700, "Wy");
+    s.baselineText(2880, 1250, "Ｘ");
+    s.baselineText(2400, 780, "Ｙ");
+    s.baselineText(2880, 1000, "Wx");
+    s.baselineText(2100, 1700, "Wy");
     // Plan: beams and the spans.
     for (int x : {300, 1700, 3100}) s.line(x, 2400, x, 4300);
     for (int y : {2700, 3300, 3900}) s.line(120, y, 3500, y);
-    text(900, 4500, "Ｌ1");
-    text(3200, 4500, "Ｌ2");
+    s.baselineText(900, 4500, "Ｌ1");
+    s.baselineText(3200, 4500, "Ｌ2");
 }
 
 const ControlSpec kControls[] = {

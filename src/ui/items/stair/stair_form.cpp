@@ -16,7 +16,6 @@ const char* const kResultLabels[] = {"lbl2", "lbl3", "lbl5", "lbl6"};
 // The fixed explanatory sketch in the left panel: the stringer in elevation
 // with its load and supports, and the stair in plan. Drawn in form twips.
 void DrawStairSketch(SketchPainter& s) {
-    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
     s.pen(RoleColor(PaletteRole::Member));
     for (auto [x1, y1, x2, y2] : {std::array{780, 2760, 1440, 2760}, {1440, 2760, 2940, 1620},
                                   {2940, 1620, 3540, 1620}, {780, 2760, 780, 2880}, {3540, 1620, 3540, 1740},
@@ -46,14 +45,14 @@ void DrawStairSketch(SketchPainter& s) {
                                   {780, 4470, 780, 4440}, {3540, 4470, 3540, 4440}, {3540, 3600, 3540, 3570}})
         s.line(x1, y1, x2, y2);
     s.pen(RoleColor(PaletteRole::Ink));
-    text(2940, 960, "ｗ");
-    text(60, 2160, "Ｈ");
-    text(960, 5220, "Ｌ1");
-    text(2040, 5220, "Ｌ2");
-    text(3120, 5220, "Ｌ3");
-    text(2520, 2760, "ささら桁");
-    text(60, 3960, "Ｂ");
-    text(2160, 4740, "ささら桁");
+    s.text(2940, 960, "ｗ");
+    s.text(60, 2160, "Ｈ");
+    s.text(960, 5220, "Ｌ1");
+    s.text(2040, 5220, "Ｌ2");
+    s.text(3120, 5220, "Ｌ3");
+    s.text(2520, 2760, "ささら桁");
+    s.text(60, 3960, "Ｂ");
+    s.text(2160, 4740, "ささら桁");
 }
 
 const ControlSpec kControls[] = {

@@ -32,7 +32,7 @@ void DrawStudSketch(SketchPainter& s) {
     };
     auto text = [&](double x, double y, const char* t) {
         s.pen(plain);
-        s.baselineText(x, y, QString::fromUtf8(t));
+        s.baselineText(x, y, t);
     };
     // A lipped channel: web at x, flanges of width b towards dir, lips.
     auto channel = [&](double x, double dir, double top, double bottom, double b) {

@@ -24,7 +24,6 @@ const QString kNoUnbracedLength = QStringLiteral("支点間長さを入力して
 void DrawWindBeamSketch(SketchPainter& s) {
     const QColor black = RoleColor(PaletteRole::Ink);
     const QColor brown = RoleColor(PaletteRole::Member);
-    auto text = [&s](double x, double y, const char* t) { s.text(x, y, QString::fromUtf8(t)); };
 
     // Dividing lines.
     s.pen(black, 2);
@@ -39,11 +38,11 @@ void DrawWindBeamSketch(SketchPainter& s) {
     // Section: wall boards, the H against them, the axes.
     s.line(1380, 960, 1380, 2460);
     s.line(1440, 960, 1440, 2460);
-    text(600, 2220, "壁材");
+    s.text(600, 2220, "壁材");
     s.line(900, 2300, 1380, 2150);
-    text(2280, 1140, "耐風梁");
+    s.text(2280, 1140, "耐風梁");
     s.line(2280, 1300, 1990, 1560);
-    text(1500, 2580, "断　面");
+    s.text(1500, 2580, "断　面");
     s.pen(brown, 2);
     s.line(1500, 1500, 1500, 1860);
     s.line(1980, 1500, 1980, 1860);
@@ -51,27 +50,27 @@ void DrawWindBeamSketch(SketchPainter& s) {
     s.pen(black, 1, Qt::DashDotLine);
     s.line(900, 1680, 2340, 1680);
     s.line(1740, 960, 1740, 2340);
-    text(2400, 1620, "Ｘ");
-    text(1680, 780, "Ｙ");
+    s.text(2400, 1620, "Ｘ");
+    s.text(1680, 780, "Ｙ");
 
     // Elevation: beam, columns, the wind beam and its strip.
     s.pen(black);
     s.line(480, 3240, 3000, 3240);
     s.line(480, 3420, 3000, 3420);
-    text(870, 2880, "梁");
+    s.text(870, 2880, "梁");
     s.line(480, 5640, 3000, 5640);
     for (double x : {630.0, 750.0, 2730.0, 2850.0}) s.line(x, 3420, x, 5640);
-    text(150, 5100, "柱");
-    text(1440, 4620, "耐風梁");
+    s.text(150, 5100, "柱");
+    s.text(1440, 4620, "耐風梁");
     s.line(3600, 3900, 3600, 5040);
     for (double y : {3900.0, 4380.0, 5040.0}) s.line(3540, y, 3660, y);
-    text(3420, 4080, "H1");
-    text(3420, 4620, "H2");
-    text(2160, 4020, "Ｇ1");
-    text(2160, 4680, "Ｇ2");
+    s.text(3420, 4080, "H1");
+    s.text(3420, 4620, "H2");
+    s.text(2160, 4020, "Ｇ1");
+    s.text(2160, 4680, "Ｇ2");
     s.line(690, 6300, 2790, 6300);
-    text(1650, 6090, "Ｌ");
-    text(1470, 6540, "立　面");
+    s.text(1650, 6090, "Ｌ");
+    s.text(1470, 6540, "立　面");
     s.pen(black, 1, Qt::DotLine);
     s.line(750, 3900, 2730, 3900);
     s.line(750, 5040, 2730, 5040);
