@@ -339,7 +339,8 @@ TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {
     JobLock a;
     const JobLock::Outcome none = a.acquire(QDir(dir.path()).filePath(QStringLiteral("gone/J")));
     EXPECT_EQ(none.result, JobLock::Result::NotMade);
-    EXPECT_FALSE(none.why.isEmpty());
+    // In the engineer's words, never the system's.
+    EXPECT_EQ(none.why, QStringLiteral("フォルダがありません。"));
     EXPECT_FALSE(a.holds(QDir(dir.path()).filePath(QStringLiteral("gone/J"))));
     // A full disk while the lock is written: no empty lock is left behind.
     const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
@@ -347,7 +348,10 @@ TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {
         return !(path.endsWith(QLatin1String(".lock")) && step == WriteStep::Write);
     });
     JobLock b;
-    EXPECT_EQ(b.acquire(job).result, JobLock::Result::NotMade);
+    const JobLock::Outcome full = b.acquire(job);
+    EXPECT_EQ(full.result, JobLock::Result::NotMade);
+    EXPECT_EQ(full.why, QStringLiteral("ディスクに空きがありません。"));
+    EXPECT_FALSE(full.cannotStore);
     SetWriteFaultHook(nullptr);
     EXPECT_FALSE(QFile::exists(JobLockPath(job)));
 }

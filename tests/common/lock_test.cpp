@@ -1,6 +1,7 @@
-// The job's lock where its holder cannot simply be asked: an earlier start
-// that got this process's number, a number another program runs now, a clock
-// set back, and another window working on the same lock at the same moment.
+// The job's lock where its holder cannot simply be asked: another process
+// holding it whatever its lock file says, an earlier start that got this
+// process's number, a number another program runs now, a clock set back, and
+// another window working on the same lock at the same moment.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,10 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
 
 #include <csignal>
 #include <ctime>
@@ -17,8 +22,10 @@
 #include <utime.h>
 
 #include "common/textfile.h"
+#include "job/file_guard.h"
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "support/other_program.h"
 
 namespace {
 
@@ -78,6 +85,184 @@ protected:
     QByteArray host = QSysInfo::machineHostName().toUtf8();
     qint64 now = 1000;
 };
+
+// What this process writes into a lock, with another process number.
+QByteArray ownTextNaming(qint64 pid) {
+    QTemporaryDir d;
+    const QString j = QDir(d.path()).filePath(QStringLiteral("J"));
+    JobLock l;
+    if (l.acquire(j).result != Result::Locked) return {};
+    const QByteArray own = bytesOf(JobLockPath(j));
+    return QByteArray::number(pid) + own.mid(own.indexOf('\n'));
+}
+
+// A process folder in which the process pid runs the program exe.
+void fakeProcess(const QString& proc, qint64 pid, const QString& exe) {
+    const QString entry = QStringLiteral("%1/%2").arg(proc).arg(pid);
+    ASSERT_TRUE(QDir().mkpath(entry));
+    ASSERT_TRUE(QFile::link(exe, entry + QStringLiteral("/exe")));
+}
+
+// Another process holds the job: held, whatever its lock file says and
+// whatever can be seen of the process number it names (as in another
+// process-number space: a sandbox or a container).
+TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
+    put(job, "job");
+    OtherProgram other(job);
+    ASSERT_TRUE(other.locked());
+    const QByteArray written = bytesOf(lock);
+    ASSERT_TRUE(written.startsWith(QByteArray::number(other.pid()) + '\n'));
+    const QString gone = path(QStringLiteral("proc-empty"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString bash = path(QStringLiteral("proc-bash"));
+    fakeProcess(bash, other.pid(), QStringLiteral("/usr/bin/bash"));
+    struct Case {
+        const char* name;
+        QByteArray text;  // written in place (the holder's lock stays on it)
+        QString proc;     // what the process folder shows
+    };
+    const Case cases[] = {
+        {"as written", written, {}},
+        {"its number gone from the process folder", written, gone},
+        {"its number running another program", written, bash},
+        {"naming this process's own number", ownTextNaming(QCoreApplication::applicationPid()), {}},
+        {"naming another computer", "4242\nvardenel\nother-computer\n", {}},
+        {"spoiled long ago", "", {}},
+    };
+    for (const Case& c : cases) {
+        put(lock, c.text);
+        setModified(lock, -3600);
+        SetJobLockProcFolder(c.proc);
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere) << c.name;
+        EXPECT_EQ(got.held, JobLock::Holder::Alive) << c.name;
+        EXPECT_EQ(bytesOf(lock), c.text) << c.name;
+    }
+    SetJobLockProcFolder({});
+
+    // Killed: its lock is free at once, whatever the text names (here a
+    // live process that runs this program) and however young it is.
+    put(lock, written);
+    other.kill();
+    OtherProcess alive;
+    const QString same = path(QStringLiteral("proc-same"));
+    fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
+    SetJobLockProcFolder(same);
+    useClock();
+    put(lock, QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n')));
+    JobLock b;
+    EXPECT_EQ(b.acquire(job).result, Result::Locked);
+    EXPECT_TRUE(bytesOf(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+// Programs started at once for the same stale lock: one of them wins.
+TEST_F(LockFile, ProgramsRacingForAStaleLockLeaveOneWinner) {
+    put(job, "job");
+    const QByteArray stale = ownTextNaming(999999);
+    for (int round = 0; round < 3; ++round) {
+        QFile::remove(lock);
+        put(lock, stale);
+        std::vector<std::unique_ptr<OtherProgram>> racers;
+        for (int i = 0; i < 4; ++i) racers.push_back(std::make_unique<OtherProgram>(job, false));
+        int won = 0;
+        for (auto& r : racers) won += r->settle() ? 1 : 0;
+        EXPECT_EQ(won, 1) << "round " << round;
+        EXPECT_FALSE(QFile::exists(remover));
+    }
+}
+
+// A lock file deleted by hand while its holder lives: the holder's shared
+// lock on the job file keeps every other window out, also after the
+// holder's own save put a new job file in place.
+TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
+    put(job, "job");
+    {
+        OtherProgram other(job);
+        ASSERT_TRUE(other.locked());
+        ASSERT_TRUE(QFile::remove(lock));
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::Alive);
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+    JobLock mine;
+    ASSERT_EQ(mine.acquire(job).result, Result::Locked);
+    ASSERT_EQ(WriteTextFile(job, {QStringLiteral("saved")}), QString());
+    NoteFileWritten(job);
+    ASSERT_TRUE(QFile::remove(lock));
+    JobLock second;
+    EXPECT_EQ(second.acquire(job).result, Result::HeldElsewhere);
+    EXPECT_FALSE(QFile::exists(lock));
+    mine.release();
+    EXPECT_EQ(second.acquire(job).result, Result::Locked);
+}
+
+// A new job has no job file yet: a second lock made after the first one's
+// file was deleted by hand is not the first's to remove, though it says the
+// same (two locks of one process).
+TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
+    JobLock first;
+    ASSERT_EQ(first.acquire(job).result, Result::Locked);
+    const QByteArray text = bytesOf(lock);
+    ASSERT_TRUE(QFile::remove(lock));
+    JobLock second;
+    ASSERT_EQ(second.acquire(job).result, Result::Locked);
+    ASSERT_EQ(bytesOf(lock), text);
+    first.release();
+    EXPECT_TRUE(QFile::exists(lock));
+    JobLock third;
+    EXPECT_EQ(third.acquire(job).result, Result::HeldElsewhere);
+    second.release();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+// A lock from an earlier boot of this computer: its process number may run
+// this very program again, but not the window that locked.
+TEST_F(LockFile, ALockFromAnEarlierBootIsTakenOver) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    OtherProcess alive;
+    const QString proc = path(QStringLiteral("proc"));
+    fakeProcess(proc, alive.pid(), QStringLiteral("/opt/v/vardenel"));
+    SetJobLockProcFolder(proc);
+    const QByteArray head = QByteArray::number(alive.pid()) + "\nvardenel\n" + host + '\n' +
+                            QSysInfo::machineUniqueId() + '\n';
+    for (const QByteArray& tail : {QByteArray("earlier-boot\n"), QByteArray("earlier-boot\nofd-lock\n")}) {
+        put(lock, head + tail);
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::Locked) << tail.constData();
+        a.release();
+        // The same boot: that process may be the window.
+        put(lock, head + QSysInfo::bootUniqueId() + '\n');
+        JobLock b;
+        EXPECT_EQ(b.acquire(job).result, Result::HeldElsewhere);
+        QFile::remove(lock);
+    }
+}
+
+// A crash-left lock in a folder that takes no change: the job opens without
+// a lock of its own, to read and print, and the lock is left as it is.
+TEST_F(LockFile, ACrashLeftLockInAFolderThatTakesNoChangeOpensToRead) {
+    const QByteArray left = ownTextNaming(999999);
+    put(lock, left);
+    for (const int error : {EROFS, EACCES}) {
+        // Only new files are refused: the lock file, being there, is found.
+        SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+            if (p != remover || step != WriteStep::Open) return true;
+            errno = error;
+            return false;
+        });
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::NotMade) << error;
+        EXPECT_TRUE(got.cannotStore) << error;
+        EXPECT_EQ(got.why, error == EROFS ? QStringLiteral("フォルダが読み取り専用です。")
+                                          : QStringLiteral("フォルダに書き込む権限がありません。"));
+        EXPECT_EQ(bytesOf(lock), left);
+        EXPECT_FALSE(QFile::exists(remover));
+    }
+}
 
 TEST_F(LockFile, OneNamingThisProcessIsTakenOverUnlessAJobLockHereHoldsIt) {
     // What this process writes, as an earlier start that got the same number

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
 #include <iostream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "common/textfile.h"
 #include "job/job_file.h"
 #include "shell_fixture.h"
+#include "support/other_program.h"
 #include "test_item_form.h"
 
 namespace {
@@ -48,50 +50,7 @@ QByteArray itemFile(std::initializer_list<QByteArray> records) {
     return b;
 }
 
-// Another copy of the program holding a job's lock, in a process of its own.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QString& jobFile) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VARDENEL_HOLD_LOCK"), jobFile);
-        // The other program runs its one test whatever shard this one is.
-        for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-            env.remove(QString::fromLatin1(v));
-        p_.setProcessEnvironment(env);
-        p_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockHolder.*")});
-        if (!p_.waitForStarted(10000)) return;
-        QByteArray said;
-        while (!said.contains("locked") && p_.waitForReadyRead(10000)) said += p_.readAllStandardOutput();
-        locked_ = said.contains("locked") && p_.state() == QProcess::Running;
-    }
-    ~OtherProgram() { kill(); }
-    bool locked() const { return locked_; }
-    qint64 pid() const { return p_.processId(); }
-    // Ends at once, leaving its lock file behind as a crash would.
-    void kill() {
-        if (p_.state() == QProcess::NotRunning) return;
-        p_.kill();
-        p_.waitForFinished(10000);
-    }
-
-private:
-    QProcess p_;
-    bool locked_ = false;
-};
-
 }  // namespace
-
-// Runs only as the other program of OtherProgram.
-TEST(LockHolder, HoldsAJobForAnotherProcess) {
-    const QString job = qEnvironmentVariable("VARDENEL_HOLD_LOCK");
-    if (job.isEmpty()) GTEST_SKIP() << "only as the other program";
-    JobLock lock;
-    ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
-    std::cout << "locked" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-}
 
 class GuardTest : public ShellTest {
 protected:
@@ -169,10 +128,11 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。")));
     EXPECT_TRUE(lastMessage().contains(QString::number(other.pid()))) << lastMessage().toStdString();
-    // Which file to remove once no window has the job.
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("ロックファイル「%1」を削除してかまいません")
-                                           .arg(QDir::toNativeSeparators(root->file("J.lock")))))
+    // A holder known to live is asked to close the job; its lock file is
+    // never offered for deletion.
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\nこの件名を開いているウィンドウで件名を閉じてから、やり直してください。")))
         << lastMessage().toStdString();
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("削除"))) << lastMessage().toStdString();
     EXPECT_FALSE(main->hasForm2());
     // "計　算" says so again and opens nothing.
     start()->Calculate();
@@ -208,9 +168,9 @@ TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
         root->write("J.lock", bytes);
         pick("J");
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。\n別のウィンドウで")))
-            << lastMessage().toStdString();
-        EXPECT_TRUE(lastMessage().contains(QDir::toNativeSeparators(root->file("J.lock"))));
+        EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、別のウィンドウで開かれています。\n"
+                                                "ロックファイル「%1」は書き込み中か壊れています。数秒後にやり直してください。")
+                                     .arg(QDir::toNativeSeparators(root->file("J.lock"))));
         EXPECT_FALSE(main->hasForm2());
         struct utimbuf old {};
         old.actime = old.modtime = ::time(nullptr) - kUnreadableLockStaleSeconds - 2;
@@ -241,6 +201,118 @@ TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobWithAWarning) {
     EXPECT_TRUE(visible(main->form2()));
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
     EXPECT_FALSE(root->exists("J.lock"));
+}
+
+// Only a holder the program cannot see, on another computer, has its lock
+// file offered for deletion.
+TEST_F(GuardTest, OnlyALockOfAnotherComputerIsOfferedForDeletion) {
+    makeJobJ();
+    root->write("J.lock", "4242\nvardenel\nother-computer\n");
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、別のウィンドウで開かれています。\n"
+                                            "（コンピュータ「other-computer」のプロセス 4242）\n"
+                                            "そのコンピュータでこの件名を開いていないとき（電源が切れているときなど）は、"
+                                            "ロックファイル「%1」を削除してかまいません。")
+                                 .arg(QDir::toNativeSeparators(root->file("J.lock"))));
+    EXPECT_FALSE(main->hasForm2());
+}
+
+// A job in a folder that takes no change opens to read and print, whatever
+// a crash left there, with one message that says why and what to do; a
+// store writes nothing. Writable again, the job opens as usual.
+TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    // What a window of this program that crashed leaves: its own words, its
+    // process gone.
+    QByteArray crashLeft;
+    {
+        JobLock crashed;
+        ASSERT_EQ(crashed.acquire(root->file("X")).result, JobLock::Result::Locked);
+        const QByteArray own = root->bytes("X.lock");
+        crashLeft = "999999" + own.mid(own.indexOf('\n'));
+    }
+    const QString root_ = QDir::toNativeSeparators(root->path());
+    const QString advice = QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
+                                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーして、"
+                                          "そこで件名を開いてください。")
+                               .arg(root_);
+    const QString readOnly = QStringLiteral("フォルダ「%1」に書き込めません。件名「J」は、読み取りと印刷のためだけに開きます。\n"
+                                            "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n")
+                                 .arg(root_) +
+                             advice;
+    enum class Left { Nothing, Lock, LockAndJournal };
+    for (const Left left : {Left::Nothing, Left::Lock, Left::LockAndJournal}) {
+        SCOPED_TRACE(int(left));
+        main->FileNew();
+        if (left != Left::Nothing) root->write("J.lock", crashLeft);
+        if (left == Left::LockAndJournal) {
+            SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+                if (path.endsWith(QLatin1String("J.commit")) && step == WriteStep::Finish) throw 1;
+                return true;
+            });
+            const TextReadResult itemLines = ReadTextFile(root->file("DataFile/J_Moya.text"));
+            const TextReadResult jobLines = ReadTextFile(root->file("J"));
+            EXPECT_THROW(CommitFiles(root->file("J.commit"), {{root->file("DataFile/J_Moya.text"), false, itemLines.lines},
+                                                               {root->file("J"), false, jobLines.lines}}),
+                         int);
+        }
+        // No new file can be made, nor any renamed or removed; a lock file
+        // that is there is found as it is.
+        SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+            if (step == WriteStep::Open && path.endsWith(QLatin1String("J.lock")) && QFileInfo::exists(path)) return true;
+            if (step == WriteStep::Open) errno = EROFS;
+            return step != WriteStep::Open && step != WriteStep::Rename && step != WriteStep::Remove &&
+                   step != WriteStep::Finish;
+        });
+        ui.shown.clear();
+        pickAndEnter("J");
+        ASSERT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+        if (left == Left::LockAndJournal) {
+            EXPECT_TRUE(lastMessage().startsWith(
+                QStringLiteral("件名「J」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。")))
+                << lastMessage().toStdString();
+            EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\n件名は読み取りと印刷のためだけに開きます。"
+                                                             "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n") +
+                                               advice))
+                << lastMessage().toStdString();
+        } else {
+            EXPECT_EQ(lastMessage(), readOnly);
+        }
+        ASSERT_TRUE(main->hasForm2());
+        TestItemForm* f = choose(ItemId::Moya);
+        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+        ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+        ui.printerDialogs = 0;
+        f->PrintSheets(true);
+        EXPECT_EQ(ui.printerDialogs, 1);
+        ui.printer = nullptr;
+        typeCase(f, "2", "P2", "0.6");
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ui.shown.empty());
+        if (left == Left::Nothing) {
+            EXPECT_FALSE(root->exists("J.lock"));
+        } else {
+            EXPECT_EQ(root->bytes("J.lock"), crashLeft);
+        }
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+
+        // Writable again: the job opens as usual (a cut save is put back, once).
+        ui.shown.clear();
+        main->FileNew();
+        pickAndEnter("J");
+        EXPECT_EQ(ui.shown.size(), left == Left::LockAndJournal ? 1u : 0u) << lastMessage().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        EXPECT_TRUE(root->bytes("J.lock").startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        EXPECT_FALSE(root->exists("J.commit"));
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    }
 }
 
 // Another program rewrote the item file in place and put its size and time

@@ -92,5 +92,6 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);
 // step fail as a failing disk would.
 using WriteFaultHook = std::function<bool(const QString& path, WriteStep step, int index)>;
 void SetWriteFaultHook(WriteFaultHook hook);
-// Whether the hook fails that step (for writers of their own, such as the lock).
+// Whether the hook fails that step (for writers of their own, such as the lock,
+// which take the errno the hook sets as the failure's cause).
 bool WriteStepFails(const QString& path, WriteStep step, int index = 0);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "common/state.h"
+#include "job/job_lock.h"
 
 namespace {
 
@@ -73,10 +74,14 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     }
     seen.refused = !r.ok && !r.missing;
     seenFiles()[path] = seen;
+    JobLockFileSeen(path);
     return r;
 }
 
-void NoteFileWritten(const QString& path) { seenFiles()[path] = lookNow(path); }
+void NoteFileWritten(const QString& path) {
+    seenFiles()[path] = lookNow(path);
+    JobLockFileSeen(path);
+}
 
 void NoteFileSighted(const QString& path) {
     if (!seenFiles().count(path)) seenFiles()[path] = lookNow(path);

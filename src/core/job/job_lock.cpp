@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
@@ -25,6 +24,10 @@ namespace {
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 const QString kRealProc = QStringLiteral("/proc");
+
+// The last line of a lock whose holder took the system's lock on it: only
+// then does a free system lock mean that the holder is gone.
+const QByteArray kSystemLockMark = "ofd-lock";
 
 std::function<qint64()>& clockSeam() {
     static std::function<qint64()> now;
@@ -44,11 +47,47 @@ qint64 steadyMs() {
         .count();
 }
 
-// The lock files this process's JobLocks hold, by device and inode.
-std::multiset<std::pair<quint64, quint64>>& heldHere() {
-    static std::multiset<std::pair<quint64, quint64>> held;
+// The JobLocks of this process that hold a job.
+std::set<JobLock*>& heldHere() {
+    static std::set<JobLock*> held;
     return held;
 }
+
+// --- The system's locks ----------------------------------------------------------
+
+enum class SystemLock {
+    Free,  // no other open file holds one: taken, where it was asked for
+    Held,
+    None,  // the file system takes no such lock, or it could not be asked
+};
+
+struct flock wholeFile(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    return fl;
+}
+
+// Whether another open file holds a lock on the file that a lock for
+// writing would meet (this process's other open files count as others).
+SystemLock probe(int fd) {
+    struct flock fl = wholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
+    return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
+}
+
+// Takes the lock of that type (F_WRLCK or F_RDLCK) on fd, without waiting.
+SystemLock take(int fd, short type) {
+    struct flock fl = wholeFile(type);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return SystemLock::Free;
+    return errno == EAGAIN || errno == EACCES ? SystemLock::Held : SystemLock::None;
+}
+
+int openToLook(const QString& path) {
+    return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// --- The holder the lock file names ----------------------------------------------
 
 QString programNameOf(const QString& proc, qint64 pid) {
     const QString exe = QStringLiteral("%1/%2/exe").arg(proc).arg(pid);
@@ -74,11 +113,19 @@ QByteArray processNameOf(const QString& proc, qint64 pid) {
     return name;
 }
 
-QByteArray thisHolder() {
+// Whether the process of that number still runs.
+bool processLives(qint64 pid) {
+    if (!procSeam().isEmpty()) return QFileInfo::exists(QStringLiteral("%1/%2").arg(procSeam()).arg(pid));
+    return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+QByteArray thisHolder(bool systemLocked) {
     const qint64 pid = QCoreApplication::applicationPid();
-    return QByteArray::number(pid) + '\n' + programNameOf(kRealProc, pid).toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
+    QByteArray text = QByteArray::number(pid) + '\n' + programNameOf(kRealProc, pid).toUtf8() + '\n' +
+                      QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                      QSysInfo::bootUniqueId() + '\n';
+    if (systemLocked) text += kSystemLockMark + '\n';
+    return text;
 }
 
 struct Holder {
@@ -86,6 +133,7 @@ struct Holder {
     qint64 pid = 0;
     QString program, host;
     QByteArray machine, boot;
+    bool systemLocked = false;
 };
 
 Holder parseHolder(const QByteArray& bytes) {
@@ -94,14 +142,25 @@ Holder parseHolder(const QByteArray& bytes) {
     if (lines.size() < 3) return h;
     bool ok = false;
     h.pid = lines[0].toLongLong(&ok);
-    if (!ok || h.pid <= 0 || lines[2].trimmed().isEmpty()) return h;
+    // A computer may have no host name; then only a text written whole (to
+    // the end of its boot line) names it.
+    const bool whole = lines.size() > 5;
+    if (!ok || h.pid <= 0 || (lines[2].trimmed().isEmpty() && !whole)) return h;
     h.program = QString::fromUtf8(lines[1]);
     h.host = QString::fromUtf8(lines[2]);
     if (lines.size() > 3) h.machine = lines[3];
     if (lines.size() > 4) h.boot = lines[4];
+    h.systemLocked = lines.size() > 5 && lines[5] == kSystemLockMark;
     h.readable = true;
     return h;
 }
+
+bool onThisComputer(const Holder& h) {
+    if (h.host != QSysInfo::machineHostName()) return false;
+    return h.machine.isEmpty() || QSysInfo::machineUniqueId().isEmpty() || h.machine == QSysInfo::machineUniqueId();
+}
+
+// --- The lock file as seen ---------------------------------------------------------
 
 struct Seen {
     bool exists = false;
@@ -111,12 +170,16 @@ struct Seen {
     qint64 size = 0;
     time_t modified = 0;
     long modifiedNs = 0;
+    SystemLock system = SystemLock::None;
 
     bool sameAs(const Seen& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
                modified == o.modified && modifiedNs == o.modifiedNs && bytes == o.bytes;
     }
 };
+
+// No lock text comes near this size; a larger file is not read.
+constexpr qint64 kLockTextLimit = 4096;
 
 Seen look(const QString& path) {
     Seen s;
@@ -128,8 +191,26 @@ Seen look(const QString& path) {
     s.size = st.st_size;
     s.modified = st.st_mtim.tv_sec;
     s.modifiedNs = st.st_mtim.tv_nsec;
-    const BytesReadResult b = ReadFileBytes(path);
-    if (b.ok && b.bytes.size() < 4096) s.bytes = b.bytes;
+    if (!S_ISREG(st.st_mode)) return s;
+    const int fd = openToLook(path);
+    if (fd < 0) return s;
+    struct stat opened {};
+    // What was opened must be what was seen: else it is seen as it was.
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
+        QByteArray bytes;
+        char piece[1024];
+        bool whole = false;
+        while (bytes.size() < kLockTextLimit) {
+            const ssize_t n = ::read(fd, piece, sizeof piece);
+            if (n < 0 && errno == EINTR) continue;
+            whole = n == 0;
+            if (n <= 0) break;
+            bytes.append(piece, n);
+        }
+        if (whole) s.bytes = bytes;
+        s.system = probe(fd);
+    }
+    ::close(fd);
     return s;
 }
 
@@ -149,63 +230,130 @@ bool oldEnough(const QString& path, const Seen& s) {
            now - w->second.since > qint64(kUnreadableLockStaleSeconds) * 1000;
 }
 
-// Whether the lock as seen can be taken over: its holder was on this
-// computer and is gone, or it names no holder and is no longer being written.
-bool stale(const QString& lockPath, const Seen& s) {
+enum class Judged {
+    Stale,          // no live holder: taken over
+    Alive,          // a holder that lives
+    OtherComputer,  // a holder elsewhere, whose life cannot be seen from here
+    Unknown,        // names no holder, and may be being written
+};
+
+bool heldByThisProcess(const Seen& s) {
+    for (const JobLock* l : heldHere())
+        if (l->holdsLockFile(s.device, s.inode)) return true;
+    return false;
+}
+
+Judged judge(const QString& lockPath, const Seen& s) {
+    if (s.system == SystemLock::Held) return Judged::Alive;
     const Holder h = parseHolder(s.bytes);
-    if (!h.readable) return oldEnough(lockPath, s);
-    if (h.host != QSysInfo::machineHostName()) return false;
-    if (!h.machine.isEmpty() && !QSysInfo::machineUniqueId().isEmpty() && h.machine != QSysInfo::machineUniqueId())
-        return false;
-    if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId()) return true;
+    if (!h.readable) return oldEnough(lockPath, s) ? Judged::Stale : Judged::Unknown;
+    const bool here = onThisComputer(h);
+    if (s.system == SystemLock::Free && h.systemLocked) {
+        // On this running system (the same boot, whatever the host name a
+        // container gives) or this computer, the system's lock is the whole
+        // truth. Another computer's may not reach here.
+        const bool thisSystem = !h.boot.isEmpty() && h.boot == QSysInfo::bootUniqueId();
+        return thisSystem || here ? Judged::Stale : Judged::OtherComputer;
+    }
+    // A holder that took no system lock, or a file system that keeps none:
+    // judged by what the lock says.
+    if (!here) return Judged::OtherComputer;
+    if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())
+        return Judged::Stale;
     // This process's own number: an earlier start that got the same number
     // (as the first process of a container does) left it, unless a JobLock
     // here holds it.
-    if (h.pid == QCoreApplication::applicationPid()) return !heldHere().count({s.device, s.inode});
-    if (::kill(static_cast<pid_t>(h.pid), 0) != 0 && errno == ESRCH) return true;
+    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : Judged::Stale;
+    if (!processLives(h.pid)) return Judged::Stale;
     // A process of that number that runs another program took the number over.
-    if (h.program.isEmpty()) return false;
+    if (h.program.isEmpty()) return Judged::Alive;
     const QString running = programNameOf(procFolder(), h.pid);
-    if (!running.isEmpty()) return running != h.program;
+    if (!running.isEmpty()) return running != h.program ? Judged::Stale : Judged::Alive;
     // Another user's process: only the name it was started by can be read,
     // cut short. Started by this window's own name, it may be a copy of this
     // program reached by a link of another name.
     const QByteArray name = processNameOf(procFolder(), h.pid);
-    return !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
-           name != processNameOf(kRealProc, QCoreApplication::applicationPid());
+    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
+                       name != processNameOf(kRealProc, QCoreApplication::applicationPid());
+    return other ? Judged::Stale : Judged::Alive;
 }
 
 QString describe(const Holder& h) {
     return h.readable ? QStringLiteral("コンピュータ「%1」のプロセス %2").arg(h.host).arg(h.pid) : QString();
 }
 
+// Whether a failure to make a file says that the folder takes no change.
+bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
+
+// Why a file could not be made, in the engineer's words.
+QString reasonOf(int error) {
+    switch (error) {
+        case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
+        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
+        case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
+        case EACCES:
+        case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("フォルダがありません。");
+        case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
+        case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
+        default: return QStringLiteral("ファイルを作成できません。");
+    }
+}
+
+// Makes a new file for the lock or the remover; a failing write hook fails
+// it as the disk would (with the error the hook gives, else a full disk).
+int makeNew(const QString& path, int flags) {
+    errno = 0;
+    if (WriteStepFails(path, WriteStep::Open)) {
+        if (!errno) errno = ENOSPC;
+        return -1;
+    }
+    return ::open(native(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+enum class Removal { Removed, Kept, Failed };
+
 // Removes the stale lock, unless another window is taking it over right now
 // (the remover's own small lock says so) or it changed since it was judged.
-bool removeStale(const QString& lockPath, const Seen& judged) {
+// Failed: the remover could not be made (*error says why).
+Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
-    auto make = [&remover] {
-        if (WriteStepFails(remover, WriteStep::Open)) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::open(native(remover).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    };
-    int fd = make();
+    int fd = makeNew(remover, O_WRONLY);
     if (fd < 0 && errno == EEXIST) {
         // One left by a window that ended while removing.
         const Seen left = look(remover);
         if (left.exists && oldEnough(remover, left)) {
             ::unlink(native(remover).constData());
-            fd = make();
+            fd = makeNew(remover, O_WRONLY);
         }
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        *error = errno;
+        return errno == EEXIST ? Removal::Kept : Removal::Failed;
+    }
     ::close(fd);
     const Seen now = look(lockPath);
     bool removed = false;
-    if (now.exists && now.sameAs(judged) && stale(lockPath, now)) removed = ::unlink(native(lockPath).constData()) == 0;
+    if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale)
+        removed = ::unlink(native(lockPath).constData()) == 0;
     ::unlink(native(remover).constData());
-    return removed;
+    return removed ? Removal::Removed : Removal::Kept;
+}
+
+// Whether another window still has the job whose lock file was deleted
+// under it: its shared lock on the job file says so.
+bool jobFileSharedElsewhere(const QString& jobFilePath) {
+    const int fd = openToLook(jobFilePath);
+    if (fd < 0) return false;
+    const bool held = probe(fd) == SystemLock::Held;
+    ::close(fd);
+    return held;
+}
+
+void closeFd(int* fd) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
 }
 
 }  // namespace
@@ -218,15 +366,18 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
     Outcome out;
     if (holds(jobFilePath)) return out;
     const QString lockPath = JobLockPath(jobFilePath);
-    const QByteArray bytes = thisHolder();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = -1;
-        if (WriteStepFails(lockPath, WriteStep::Open)) {
-            errno = ENOSPC;
-        } else {
-            fd = ::open(native(lockPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        }
+        const int fd = makeNew(lockPath, O_RDWR);
         if (fd >= 0) {
+            // The system's lock before the text: no window reads this holder
+            // without it. (Other windows only ask about it, so none holds it.)
+            const SystemLock system = take(fd, F_WRLCK);
+            if (system == SystemLock::Held) {
+                ::close(fd);
+                out.result = Result::HeldElsewhere;
+                return out;
+            }
+            const QByteArray bytes = thisHolder(system == SystemLock::Free);
             struct stat st {};
             errno = 0;
             const bool written = !WriteStepFails(lockPath, WriteStep::Write) &&
@@ -234,12 +385,21 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                                  ::fstat(fd, &st) == 0;
             // A short write sets no error: the disk is full.
             const int writeError = errno ? errno : ENOSPC;
-            ::close(fd);
             if (!written) {
                 // An empty lock would keep the job from every window for a while.
                 ::unlink(native(lockPath).constData());
+                ::close(fd);
                 out.result = Result::NotMade;
-                out.why = QString::fromLocal8Bit(std::strerror(writeError));
+                out.why = reasonOf(writeError);
+                return out;
+            }
+            // The lock file of a window that has the job was deleted by hand:
+            // that window still has it.
+            if (jobFileSharedElsewhere(jobFilePath)) {
+                ::unlink(native(lockPath).constData());
+                ::close(fd);
+                out.result = Result::HeldElsewhere;
+                out.held = Holder::Alive;
                 return out;
             }
             release();
@@ -247,19 +407,38 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             bytes_ = bytes;
             device_ = st.st_dev;
             inode_ = st.st_ino;
-            heldHere().insert({device_, inode_});
+            lockFd_ = fd;
+            heldHere().insert(this);
+            shareJobFile();
             return out;
         }
         if (errno != EEXIST) {
             out.result = Result::NotMade;
-            out.cannotStore = errno == EROFS || errno == EACCES || errno == EPERM;
-            out.why = QString::fromLocal8Bit(std::strerror(errno));
+            out.cannotStore = folderReadOnly(errno);
+            out.why = reasonOf(errno);
             return out;
         }
         const Seen seen = look(lockPath);
         if (!seen.exists) continue;  // gone meanwhile: try again
-        if (attempt == 0 && stale(lockPath, seen) && removeStale(lockPath, seen)) continue;
+        const Judged judged = judge(lockPath, seen);
+        if (attempt == 0 && judged == Judged::Stale) {
+            int error = 0;
+            switch (removeStale(lockPath, seen, &error)) {
+                case Removal::Removed: continue;
+                case Removal::Kept: break;
+                case Removal::Failed:
+                    // A lock nobody holds, in a folder that takes no change (or
+                    // a full disk): the job opens without a lock of its own.
+                    out.result = Result::NotMade;
+                    out.cannotStore = folderReadOnly(error);
+                    out.why = reasonOf(error);
+                    return out;
+            }
+        }
         out.result = Result::HeldElsewhere;
+        out.held = judged == Judged::Alive           ? Holder::Alive
+                   : judged == Judged::OtherComputer ? Holder::OtherComputer
+                                                     : Holder::Unknown;
         out.holder = describe(parseHolder(seen.bytes));
         return out;
     }
@@ -267,18 +446,42 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
     return out;
 }
 
+void JobLock::shareJobFile() {
+    struct stat st {};
+    if (::stat(native(path_).constData(), &st) != 0) return;
+    if (jobFd_ >= 0 && quint64(st.st_dev) == jobDevice_ && quint64(st.st_ino) == jobInode_) return;
+    int fd = openToLook(path_);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || take(fd, F_RDLCK) != SystemLock::Free) {
+        ::close(fd);
+        return;
+    }
+    closeFd(&jobFd_);
+    jobFd_ = fd;
+    jobDevice_ = opened.st_dev;
+    jobInode_ = opened.st_ino;
+}
+
+bool JobLock::holdsLockFile(quint64 device, quint64 inode) const {
+    return !path_.isEmpty() && device_ == device && inode_ == inode;
+}
+
 void JobLock::release() {
     if (path_.isEmpty()) return;
     // Only while it is still this window's: another program may have removed
-    // it and another window taken the job since.
+    // it and another window taken the job since. Removed before the system's
+    // lock goes, so that no window finds it free with this window's text.
     const QString lockPath = JobLockPath(path_);
     const Seen now = look(lockPath);
     if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_)
         ::unlink(native(lockPath).constData());
-    if (const auto it = heldHere().find({device_, inode_}); it != heldHere().end()) heldHere().erase(it);
+    heldHere().erase(this);
+    closeFd(&lockFd_);
+    closeFd(&jobFd_);
     path_.clear();
     bytes_.clear();
-    device_ = inode_ = 0;
+    device_ = inode_ = jobDevice_ = jobInode_ = 0;
 }
 
 void JobLock::adopt(JobLock& other) {
@@ -288,9 +491,22 @@ void JobLock::adopt(JobLock& other) {
     std::swap(bytes_, other.bytes_);
     std::swap(device_, other.device_);
     std::swap(inode_, other.inode_);
+    std::swap(lockFd_, other.lockFd_);
+    std::swap(jobFd_, other.jobFd_);
+    std::swap(jobDevice_, other.jobDevice_);
+    std::swap(jobInode_, other.jobInode_);
+    if (!path_.isEmpty()) {
+        heldHere().erase(&other);
+        heldHere().insert(this);
+    }
 }
 
 bool JobLock::holds(const QString& jobFilePath) const { return !path_.isEmpty() && path_ == jobFilePath; }
+
+void JobLockFileSeen(const QString& path) {
+    for (JobLock* l : heldHere())
+        if (l->path_ == path) l->shareJobFile();
+}
 
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
 

@@ -3,15 +3,26 @@
 // the job is open. It holds the holder's process, program and computer, as
 // Qt's lock files do, so that copies of the program read each other's.
 //
-// A lock whose holder is gone (on this computer) is taken over: its process
-// has ended, its number now runs another program, or it is this very
-// process's number though no JobLock here holds the lock (an earlier start
-// that got the same number). So is one that names no readable holder once it
-// is older than the time a lock takes to be written, by its modification time
+// While a window has the job it also holds a lock the system keeps on that
+// file (an open-file-description lock), freed when its process ends however
+// it ends. That lock decides: one that can be had has no live holder, and
+// one that cannot is held, whatever the file says. The system's lock holds
+// across process-number spaces (sandboxes, containers), users, program names
+// and host names; the text only names the holder for the message.
+//
+// The window also keeps a shared lock on the job file itself, so that a lock
+// file deleted by hand while the job is open lets no second window in.
+//
+// Where the file system takes no such lock, or the lock file was written by
+// a program that took none, the text is judged as before: a lock whose
+// holder is gone (on this computer) is taken over: its process has ended,
+// its number now runs another program, or it is this very process's number
+// though no JobLock here holds the lock (an earlier start that got the same
+// number). A lock that names no readable holder is taken over once it is
+// older than the time a lock takes to be written, by its modification time
 // or by how long this program has seen it unchanged (the clock may have been
-// set back). A lock is written without waiting for the disk: a crash can
-// leave it empty or spoiled, and the rule above then frees it. Leaving a job
-// removes the lock only while it is still this window's.
+// set back). Leaving a job removes the lock only while it is still this
+// window's.
 #include <QByteArray>
 #include <QString>
 
@@ -29,8 +40,15 @@ public:
         HeldElsewhere,  // another window has the job
         NotMade,        // no lock could be made: the job opens unguarded
     };
+    // What is known of another window that holds the job.
+    enum class Holder {
+        Unknown,        // a lock being written, or spoiled: it frees itself
+        Alive,          // a window that lives, on this computer or one the system's lock reaches
+        OtherComputer,  // a window of another computer, alive or not
+    };
     struct Outcome {
         Result result = Result::Locked;
+        Holder held = Holder::Unknown;  // HeldElsewhere
         QString holder;            // HeldElsewhere: computer and process, where the lock says
         QString why;               // NotMade: the reason
         bool cannotStore = false;  // NotMade: the folder takes no file at all
@@ -42,21 +60,35 @@ public:
     // Takes over the lock other holds (giving up this one's).
     void adopt(JobLock& other);
     bool holds(const QString& jobFilePath) const;
+    // Whether this lock made the lock file of that device and inode.
+    bool holdsLockFile(quint64 device, quint64 inode) const;
 
 private:
+    friend void JobLockFileSeen(const QString& path);
+    void shareJobFile();
+
     QString path_;       // the job file's, while locked
     QByteArray bytes_;   // what the lock file says
     quint64 device_ = 0;  // the lock file made
     quint64 inode_ = 0;
+    int lockFd_ = -1;     // holds the system's lock on the lock file
+    int jobFd_ = -1;      // holds the shared lock on the job file
+    quint64 jobDevice_ = 0;
+    quint64 jobInode_ = 0;
 };
 
 QString JobLockPath(const QString& jobFilePath);
+
+// The job file at path was read or written just now: a lock held on the job
+// moves its shared lock to the file now there.
+void JobLockFileSeen(const QString& path);
 
 // A lock file that names no readable holder is stale once this old.
 inline constexpr int kUnreadableLockStaleSeconds = 5;
 
 // Test seams: the monotonic clock (milliseconds) a lock's age is also judged
-// by, and the folder the running processes are read from (/proc). An empty
-// one puts the real one back.
+// by, and the folder the running processes are read from (/proc): set, a
+// process lives while its folder there exists. An empty one puts the real
+// one back.
 void SetJobLockClock(std::function<qint64()> now);
 void SetJobLockProcFolder(const QString& folder);

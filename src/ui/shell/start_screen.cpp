@@ -188,39 +188,72 @@ void Form19::Pick(const QString& picked) {
 
 namespace {
 
+QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))); }
+
 // The refusal, with the holder of the lock where the lock says who it is,
-// and the lock file to remove when no window has the job any more.
-QString HeldElsewhere(const QString& text, const QString& job, const QString& holder) {
+// and the way out: a window known to live closes the job; only a holder the
+// program cannot see (another computer's) may have its lock file removed.
+QString HeldElsewhere(const QString& text, const QString& job, const JobLock::Outcome& got) {
     QString m = text;
-    if (!holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(holder);
-    return m + QStringLiteral("\n別のウィンドウでこの件名を開いていないときは、ロックファイル「%1」を削除してかまいません。")
-                   .arg(QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))));
+    if (!got.holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(got.holder);
+    switch (got.held) {
+        case JobLock::Holder::Alive:
+            return m + QStringLiteral("\nこの件名を開いているウィンドウで件名を閉じてから、やり直してください。");
+        case JobLock::Holder::OtherComputer:
+            return m + QStringLiteral("\nそのコンピュータでこの件名を開いていないとき（電源が切れているときなど）は、"
+                                      "ロックファイル「%1」を削除してかまいません。")
+                           .arg(LockFileText(job));
+        case JobLock::Holder::Unknown: break;
+    }
+    return m + QStringLiteral("\nロックファイル「%1」は書き込み中か壊れています。数秒後にやり直してください。").arg(LockFileText(job));
 }
 
-QString OpenElsewhere(const QString& job, const QString& holder) {
-    return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, holder);
+QString OpenElsewhere(const QString& job, const JobLock::Outcome& got) {
+    return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, got);
+}
+
+// What to do about a folder that cannot be written, to store again.
+QString WritableAdvice() {
+    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
+    return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
+                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーして、そこで件名を開いてください。")
+        .arg(root);
+}
+
+// A job in a folder that takes no change: read and printed, never written.
+QString ReadOnlyFolder(const QString& job, bool opening) {
+    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
+    if (!opening)
+        return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果の保存と削除は、"
+                              "フォルダに書き込めるようになるまでできません。")
+            .arg(root, job);
+    return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
+                          "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n%3")
+        .arg(root, job, WritableAdvice());
 }
 
 }  // namespace
 
-bool Form19::lockJob(const QString& job, JobLock& lock) {
+Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool opening) {
     const JobLock::Outcome got = lock.acquire(JobFilePathFor(job));
     switch (got.result) {
-        case JobLock::Result::Locked: return true;
+        case JobLock::Result::Locked: return LockState::Locked;
         case JobLock::Result::HeldElsewhere:
-            failedPickWhy_ = OpenElsewhere(job, got.holder);
+            failedPickWhy_ = OpenElsewhere(job, got);
             ShowError(failedPickWhy_);
-            return false;
+            return LockState::Refused;
         case JobLock::Result::NotMade: break;
     }
-    QString m = QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
-                               "別のウィンドウでもこの件名を開けるため、同じ件名を同時に開かないでください。")
-                    .arg(job, QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))), got.why);
-    if (got.cannotStore) m += QStringLiteral("\nこのフォルダにはファイルを作成できないため、計算結果の保存も削除もできません。");
-    ShowError(m);
-    return true;
+    if (got.cannotStore) {
+        // An opening says so once the job's files are known to be readable.
+        if (!opening) ShowError(ReadOnlyFolder(job, false));
+        return LockState::ReadOnly;
+    }
+    ShowError(QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                             "別のウィンドウでもこの件名を開けるため、同じ件名を同時に開かないでください。")
+                  .arg(job, LockFileText(job), got.why));
+    return LockState::Locked;
 }
-
 
 Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool opening) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
@@ -228,10 +261,9 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and printed.
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
-                                 "件名は読み取りと印刷のためだけに開きます。計算結果の保存も削除もできません。\n"
-                                 "フォルダ「%3」と「%4」に書き込めるようにしてから、件名を開き直してください。")
-                      .arg(job, cut.why, QDir::toNativeSeparators(State().ProgramFolder),
-                           QDir::toNativeSeparators(DataFileFolder())));
+                                 "件名は読み取りと印刷のためだけに開きます。"
+                                 "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n%3")
+                      .arg(job, cut.why, WritableAdvice()));
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
@@ -280,7 +312,7 @@ void Form19::deleteJob(const QString& picked) {
         const JobLock::Outcome got = lock.acquire(jobPath);
         if (got.result == JobLock::Result::HeldElsewhere) {
             ShowError(HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
-                                    picked, got.holder));
+                                    picked, got));
             return;
         }
     }
@@ -316,11 +348,15 @@ bool Form19::readJobFile(const QString& picked) {
     // Locked before anything is read: a cut save is undone under the lock.
     const bool own = lock_.holds(path);
     JobLock lock;
-    if (!own && !lockJob(picked, lock)) return false;
-    if (resolveCutSave(picked) == CutSave::Failed) {
+    const LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
+    if (locked == LockState::Refused) return false;
+    const CutSave cut = resolveCutSave(picked);
+    if (cut == CutSave::Failed) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
         return false;
     }
+    // Said once: a save left cut short has said it already.
+    if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(ReadOnlyFolder(picked, true));
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
@@ -387,7 +423,7 @@ void Form19::Calculate() {
         JobLock lock;
         bool locked = false;
         auto takeLock = [&] {
-            if (!locked && !lockJob(job, lock)) {
+            if (!locked && lockJob(job, lock, false) == LockState::Refused) {
                 name->setEnabled(true);
                 name->focusCaretAtStart();
                 return false;

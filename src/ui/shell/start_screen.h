@@ -50,10 +50,12 @@ private:
     void enterJob(const QString& name);
     // Back to the start with no job: its windows closed, its lock given up.
     void leaveJob();
-    // Takes the job's lock into lock; false after a message when another
+    // Takes the job's lock into lock. Refused after a message when another
     // window has the job open. A lock that cannot be made opens the job
-    // after a message.
-    bool lockJob(const QString& name, JobLock& lock);
+    // after a message; ReadOnly when the folder takes no change at all (an
+    // opening leaves that message to its caller).
+    enum class LockState { Locked, ReadOnly, Refused };
+    LockState lockJob(const QString& name, JobLock& lock, bool opening);
     // Undoes what a cut save of the job left (the job locked), with a
     // message when it cannot be done: ReadOnly when nothing can be written
     // there (a job being opened still opens, to read and print). quiet: no
