@@ -34,6 +34,18 @@ QByteArray crlf(std::initializer_list<const char*> lines) {
 const QByteArray kJobWithP1 = crlf({" 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "P1", "",
                                     "", "", "", "", "", "", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
 
+// What every message about a job's file that could not be read tells the
+// engineer to do: the read's, and every store's or delete's it stops.
+const QString kWayOut = QStringLiteral(
+    "このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
+    "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
+    "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+
+// The refusal of a store or delete over a file that could not be read.
+QString unreadRefusal(const QString& file) {
+    return file + QStringLiteral("は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n") + kWayOut;
+}
+
 // A purlin record of the test form (47 fields).
 QByteArray record(const char* no, const char* place, const char* value, const char* ratio) {
     return QByteArray("\"") + no + "\",\"" + place + "\"," + value + ",\"" + ratio + "\"" + QByteArray(43, ',');
@@ -568,16 +580,16 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("「R_Moya.text」を読み込めませんでした")))
             << ui.shown[0].text.toStdString();
 
+        const QString refusal = unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"));
         ui.shown.clear();
         storeCase(f, "2", "P2", "0.6");
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「R_Moya.text」は読み込めなかったため、上書きしません")))
-            << lastMessage().toStdString();
+        EXPECT_EQ(lastMessage(), refusal);
         f->slotOption(1)->button()->click();
         ui.shown.clear();
         f->cmd("cmd_E")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("上書きしません"))) << lastMessage().toStdString();
+        EXPECT_EQ(lastMessage(), refusal);
 
         const QFileInfo after(path);
         EXPECT_EQ(after.isFile(), before.isFile());
@@ -649,9 +661,8 @@ TEST_F(GuardTest, MessagesSayWhatHappened) {
     start()->Calculate();
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(lastMessage(), QStringLiteral("「Bad」は件名のファイルとして読み込めなかったため、開けません。\n"
-                                            "文字コードが正しくありません。\n"
-                                            "このファイルは Shift_JIS（CP932）、改行 CR LF のテキストで保存してください。"
-                                            "その形で保存し直すか元のファイルに戻すまで、計算結果の保存も削除もできません。"));
+                                            "文字コードが正しくありません。\n") +
+                                 kWayOut);
     EXPECT_FALSE(main->hasForm2());
 
     // The job file holds a stored case whose item file is gone.
@@ -715,14 +726,20 @@ namespace {
 
 // What another program does to a file: an editor saving it as UTF-8, a copy
 // cut short, a line added after the first.
+// With why the read refuses the spoiled file, an item file's and a job file's.
 struct Spoil {
     const char* name;
     std::function<QByteArray(const QByteArray&)> apply;
+    const char* itemWhy;
+    const char* jobWhy;
 };
 const Spoil kSpoils[] = {
-    {"saved as UTF-8", [](const QByteArray& b) { return DecodeCp932(b).value_or(QString()).toUtf8(); }},
-    {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }},
-    {"a line added", [](const QByteArray& b) { return QByteArray(b).insert(b.indexOf("\r\n") + 2, "x\r\n"); }},
+    {"saved as UTF-8", [](const QByteArray& b) { return DecodeCp932(b).value_or(QString()).toUtf8(); },
+     "文字コードが正しくありません。", "文字コードが正しくありません。"},
+    {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }, "行数が 8 行ではありません。",
+     "行数が足りません。"},
+    {"a line added", [](const QByteArray& b) { return QByteArray(b).insert(b.indexOf("\r\n") + 2, "x\r\n"); },
+     "行数が 8 行ではありません。", "2行目が 0 または 1 ではありません。"},
 };
 
 }  // namespace
@@ -742,10 +759,10 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
     };
     enum class Command { StoreTwice, Delete };
     int n = 0;
-    for (const auto& [spoilName, spoil] : kSpoils) {
+    for (const Spoil& sp : kSpoils) {
         for (const auto& [pathName, path] : paths) {
             for (Command command : {Command::StoreTwice, Command::Delete}) {
-                const std::string trace = std::string(spoilName) + " / " + pathName +
+                const std::string trace = std::string(sp.name) + " / " + pathName +
                                           (command == Command::Delete ? " / delete" : " / store twice");
                 SCOPED_TRACE(trace);
                 const QString job = QStringLiteral("S%1").arg(++n);
@@ -753,9 +770,10 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                 TestItemForm* f = newJobWithTwoCases(job);
                 ASSERT_TRUE(f);
                 ASSERT_TRUE(root->bytes(itemRel).contains("\x97\xC0"));  // 梁 in CP932
-                const QByteArray spoiled = spoil(root->bytes(itemRel));
+                const QByteArray spoiled = sp.apply(root->bytes(itemRel));
                 root->write(itemRel, spoiled);
                 const QByteArray jobBytes = root->bytes(job);
+                const QString file = QStringLiteral("計算データのファイル「%1_Moya.text」").arg(job);
 
                 // The path reads the spoiled file and says it cannot.
                 switch (path) {
@@ -782,13 +800,14 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                         break;
                 }
                 ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
-                EXPECT_TRUE(ui.lastText().contains(QStringLiteral("を読み込めませんでした"))) << lastMessage().toStdString();
+                EXPECT_EQ(lastMessage(), file + QStringLiteral("を読み込めませんでした。\n") + QString::fromUtf8(sp.itemWhy) +
+                                             '\n' + kWayOut);
                 EXPECT_EQ(root->bytes(itemRel), spoiled);
 
+                // The same way out as the read, never "move it away".
                 auto refused = [&](const char* what) {
-                    ASSERT_FALSE(ui.shown.empty()) << what;
-                    EXPECT_TRUE(lastMessage().contains(QStringLiteral("読み込めなかったため、上書きしません")))
-                        << what << ": " << lastMessage().toStdString();
+                    ASSERT_EQ(ui.shown.size(), 1u) << what;
+                    EXPECT_EQ(lastMessage(), unreadRefusal(file)) << what;
                     EXPECT_EQ(root->bytes(itemRel), spoiled) << what;
                     EXPECT_EQ(root->bytes(job), jobBytes) << what;
                 };
@@ -817,15 +836,15 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
 // which cannot be read, and nothing is written.
 TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
     int n = 0;
-    for (const auto& [spoilName, spoil] : kSpoils) {
+    for (const Spoil& sp : kSpoils) {
         for (bool deleting : {false, true}) {
-            SCOPED_TRACE(std::string(spoilName) + (deleting ? " / delete" : " / store"));
+            SCOPED_TRACE(std::string(sp.name) + (deleting ? " / delete" : " / store"));
             const QString job = QStringLiteral("T%1").arg(++n);
             const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
             // Its captions hold 梁, which a UTF-8 save changes.
             TestItemForm* f = newJobWithTwoCases(job);
             ASSERT_TRUE(f);
-            const QByteArray spoiled = spoil(root->bytes(job));
+            const QByteArray spoiled = sp.apply(root->bytes(job));
             root->write(job, spoiled);
             const QByteArray item = root->bytes(itemRel);
             ui.shown.clear();
@@ -838,9 +857,12 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
                 f->cmd("cmd_H")->click();
             }
             QCoreApplication::processEvents();
-            ASSERT_FALSE(ui.shown.empty());
-            EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("このウィンドウの外で変更されています")));
-            EXPECT_TRUE(lastMessage().contains(QStringLiteral("件名のファイルとして読み込めませんでした"))) << lastMessage().toStdString();
+            ASSERT_EQ(ui.shown.size(), 2u);
+            EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名のファイル「%1」が、このウィンドウの外で変更されています。\n"
+                                                       "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
+                                            .arg(job));
+            EXPECT_EQ(ui.shown[1].text, QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job) +
+                                            QString::fromUtf8(sp.jobWhy) + '\n' + kWayOut);
             EXPECT_EQ(root->bytes(job), spoiled);
             EXPECT_EQ(root->bytes(itemRel), item);
             EXPECT_FALSE(main->hasForm2());

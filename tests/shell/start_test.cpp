@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "common/fonts.h"
+#include "job/job_file.h"
 #include "shell_fixture.h"
 #include "shell/version_box.h"
 
@@ -75,22 +76,58 @@ TEST_F(ShellTest, EmptyNameIsRefusedInEveryMode) {
     EXPECT_FALSE(main->hasForm2());
 }
 
+// The refusal names what the typed name holds that no name may, then the
+// whole rule, so that the next name typed is not refused again.
 TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
-    const char* bad[] = {"a/b", "..", "a*", ".", "a ", "x:y", "a.b", "<a>", "q?", "p|q", "tab\tname", "DataFile",
-                         "datafile"};
-    for (const char* n : bad) {
+    const QString rule = QStringLiteral(
+        "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
+        "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。");
+    struct Row {
+        QString name;
+        const char* found;  // the line between the first and the rule
+    };
+    const Row rows[] = {
+        {QStringLiteral("a/b"), "「/」は件名に使えません。"},
+        {QStringLiteral("a\\b"), "「\\」は件名に使えません。"},
+        {QStringLiteral("x:y"), "「:」は件名に使えません。"},
+        {QStringLiteral("a*"), "「*」は件名に使えません。"},
+        {QStringLiteral("q?"), "「?」は件名に使えません。"},
+        {QStringLiteral("\"q\""), "「\"」は件名に使えません。"},
+        {QStringLiteral("<a>"), "「<」「>」は件名に使えません。"},
+        {QStringLiteral("p|q"), "「|」は件名に使えません。"},
+        // Job files have no extension.
+        {QStringLiteral("a.b"), "「.」は件名に使えません。"},
+        {QStringLiteral("."), "「.」は件名に使えません。"},
+        {QStringLiteral(".."), "「.」は件名に使えません。"},
+        {QStringLiteral("a "), "末尾の空白は件名に使えません。"},
+        {QStringLiteral("tab\tname"), "制御文字は件名に使えません。"},
+        {QStringLiteral("del\x7f"), "制御文字は件名に使えません。"},
+        {QStringLiteral("DataFile"), "「DataFile」という名前は件名に使えません。"},
+        {QStringLiteral("datafile"), "「datafile」という名前は件名に使えません。"},
+        {QStringLiteral("母屋😀"), "Shift_JIS（CP932）で表せない文字「😀」は件名に使えません。"},
+        // An invisible character is named by its code.
+        {QStringLiteral("梁\u00A0😀1😀"), "Shift_JIS（CP932）で表せない文字「U+00A0」「😀」は件名に使えません。"},
+        // Every kind at once, each mark once, in the order typed.
+        {QStringLiteral("柱:1/2.3/4\t😀 "), "「:」「/」「.」、制御文字、Shift_JIS（CP932）で表せない文字「😀」、末尾の空白は件名に使えません。"},
+    };
+    for (const Row& r : rows) {
+        const std::string trace = r.name.toStdString();
+        SCOPED_TRACE(trace);
         ui.shown.clear();
-        enterNewJob(QString::fromUtf8(n));
-        ASSERT_EQ(ui.shown.size(), 1u) << n;
-        EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名に使用できない文字が含まれています。")) << n;
-        EXPECT_TRUE(visible(start())) << n;
+        enterNewJob(r.name);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名に使用できない文字が含まれています。\n") + QString::fromUtf8(r.found) + '\n' + rule);
+        EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
+        EXPECT_TRUE(visible(start()));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(start()->txt_Kenmei()->selectedText().isEmpty()) << n;  // caret at the start
-        EXPECT_EQ(start()->txt_Kenmei()->cursorPosition(), 0) << n;
+        EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
+        EXPECT_TRUE(start()->txt_Kenmei()->selectedText().isEmpty());  // caret at the start
+        EXPECT_EQ(start()->txt_Kenmei()->cursorPosition(), 0);
     }
-    ui.shown.clear();
-    enterNewJob(QString::fromUtf8("母屋😀"));
-    EXPECT_EQ(ui.lastText(), QStringLiteral("件名に使用できない文字が含まれています。"));
+    // A lone half of a surrogate pair (a cut paste) is named by its code.
+    EXPECT_EQ(JobNameRefusal(QStringLiteral("a") + QChar(0xD800)).section('\n', 1, 1),
+              QStringLiteral("Shift_JIS（CP932）で表せない文字「U+D800」は件名に使えません。"));
     EXPECT_EQ(QDir(root->path()).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(main->hasForm2());
 }

@@ -477,9 +477,7 @@ TextReadResult DecodeTextLines(const QByteArray& bytes) {
     TextReadResult r;
     auto text = DecodeCp932(bytes);
     if (!text) {
-        r.error = QStringLiteral("文字コードが正しくありません。\n"
-                                 "このファイルは Shift_JIS（CP932）、改行 CR LF のテキストで保存してください。"
-                                 "その形で保存し直すか元のファイルに戻すまで、計算結果の保存も削除もできません。");
+        r.error = QStringLiteral("文字コードが正しくありません。");
         return r;
     }
     QString t = *text;

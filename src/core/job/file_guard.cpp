@@ -73,9 +73,16 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
         r.error = b.error;
     }
     seen.refused = !r.ok && !r.missing;
+    if (seen.refused) r.error += QLatin1Char('\n') + UnreadableFileWayOut();
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
     return r;
+}
+
+QString UnreadableFileWayOut() {
+    return QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
+                          "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
+                          "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 }
 
 void NoteFileWritten(const QString& path) {

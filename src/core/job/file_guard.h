@@ -41,7 +41,14 @@ FileStamp StampOf(const QString& path);
 using LinesCheck = std::function<QString(const QStringList& lines)>;
 // Reads a file of the job whole, decodes it and runs the check; notes what
 // was seen, refused unless both passed. A missing file is seen as absent.
+// The reason of a refusal ends with UnreadableFileWayOut().
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {});
+
+// What the engineer does about a job's file the program could not read, said
+// alike by the read and by every command it stops. Moving the file away is
+// no way out: the job would show its captions over empty records, and the
+// next store would write a new file holding that one case.
+QString UnreadableFileWayOut();
 
 // The file as written or removed by this program just now.
 void NoteFileWritten(const QString& path);

@@ -144,20 +144,103 @@ int LongestJobFileNameBytes(const QString& name) {
     return static_cast<int>(longest) + kWriteNameExtraBytes;
 }
 
+namespace {
+
+const QString kNameMarks = QStringLiteral("\\/:*?\"<>|");
+
+// What a name holds that no job's name may: one description for the check
+// and for the message.
+struct NameFaults {
+    QString marks;             // of kNameMarks and ".", each once, as they come
+    bool control = false;      // a control character
+    bool unencodable = false;  // CP932 cannot hold the name
+    QStringList unholdable;    // its characters CP932 cannot hold, each once, as shown
+    bool trailingSpace = false;
+    bool reserved = false;     // the item files' folder lies beside the job files
+    bool any() const { return !marks.isEmpty() || control || unencodable || trailingSpace || reserved; }
+};
+
+// A character as the message shows it: itself where it can be seen, else
+// its code (a lone surrogate, a combining mark, an invisible space or format).
+QString shownCharacter(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        default: return QString::fromUcs4(&c, 1);
+    }
+}
+
+NameFaults FaultsOf(const QString& name) {
+    NameFaults f;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) f.control = true;
+        // Job files have no extension: a point would make the name one.
+        if ((kNameMarks.contains(c) || c == QLatin1Char('.')) && !f.marks.contains(c)) f.marks += c;
+    }
+    f.trailingSpace = name.endsWith(QLatin1Char(' '));
+    f.reserved = name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0;
+    // Character by character only when the whole name cannot be held.
+    f.unencodable = !CanEncodeCp932(name);
+    if (f.unencodable) {
+        for (qsizetype i = 0; i < name.size();) {
+            const bool pair = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+            const qsizetype n = pair ? 2 : 1;
+            const QString one = name.mid(i, n);
+            i += n;
+            if (CanEncodeCp932(one)) continue;
+            const char32_t c = pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode();
+            const QString shown = shownCharacter(c);
+            if (!f.unholdable.contains(shown)) f.unholdable << shown;
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
 JobNameFault CheckJobName(const QString& name) {
     if (name.isEmpty()) return JobNameFault::Empty;
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return JobNameFault::Characters;
-    if (name.endsWith(' ') || name.endsWith('.')) return JobNameFault::Characters;
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return JobNameFault::Characters;
-        if (QStringLiteral("\\/:*?\"<>|").contains(c)) return JobNameFault::Characters;
-    }
-    // Job files have no extension: a point would make the name one.
-    if (name.contains('.')) return JobNameFault::Characters;
-    // The item files' folder lies beside the job files.
-    if (name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0) return JobNameFault::Characters;
-    if (!CanEncodeCp932(name)) return JobNameFault::Characters;
+    if (FaultsOf(name).any()) return JobNameFault::Characters;
     // One file-name component holds 255 bytes.
     if (name.size() > 100 || LongestJobFileNameBytes(name) > 255) return JobNameFault::TooLong;
     return JobNameFault::None;
+}
+
+QString JobNameRefusal(const QString& name) {
+    switch (CheckJobName(name)) {
+        case JobNameFault::None: return {};
+        case JobNameFault::Empty: return QStringLiteral("件名を入力又は選択してください。");
+        case JobNameFault::TooLong: return QStringLiteral("件名が長すぎます。短い件名を入力してください。");
+        case JobNameFault::Characters: break;
+    }
+    const NameFaults f = FaultsOf(name);
+    QStringList found;
+    if (!f.marks.isEmpty()) {
+        QString marks;
+        for (QChar c : f.marks) marks += QStringLiteral("「%1」").arg(c);
+        found << marks;
+    }
+    if (f.control) found << QStringLiteral("制御文字");
+    if (f.unencodable) {
+        QString chars;
+        for (const QString& c : f.unholdable) chars += QStringLiteral("「%1」").arg(c);
+        found << QStringLiteral("Shift_JIS（CP932）で表せない文字") + chars;
+    }
+    if (f.trailingSpace) found << QStringLiteral("末尾の空白");
+    if (f.reserved) found << QStringLiteral("「%1」という名前").arg(name);
+    return QStringLiteral("件名に使用できない文字が含まれています。\n"
+                          "%1は件名に使えません。\n"
+                          "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
+                          "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。")
+        .arg(found.join(QStringLiteral("、")));
 }

@@ -73,6 +73,10 @@ QString TickText(int value);  // " 0 " / " 1 "
 enum class JobNameFault { None, Empty, Characters, TooLong };
 JobNameFault CheckJobName(const QString& name);
 inline bool IsValidJobName(const QString& name) { return CheckJobName(name) == JobNameFault::None; }
+// Why the name cannot be a job's, as the engineer is told it ("" when it
+// can): for characters, what this name holds that no name may, then the
+// whole rule.
+QString JobNameRefusal(const QString& name);
 // The job's own files: its job file, then its nine item files.
 QStringList JobFilesOf(const QString& job);
 // The longest name of a file the program makes for a job, in bytes on disk.

@@ -388,7 +388,7 @@ void Form19::Calculate() {
     TextBox* name = txt_Kenmei();
     const QString job = name->text();
     if (job.isEmpty()) {
-        ShowError(QStringLiteral("件名を入力又は選択してください。"));
+        ShowError(JobNameRefusal(job));
         if (opt2()->value()) {
             file1_->setFocus();
         } else {
@@ -401,10 +401,9 @@ void Form19::Calculate() {
         name->setEnabled(true);
         name->focusCaretAtStart();
     };
-    switch (CheckJobName(job)) {
-        case JobNameFault::None: break;
-        case JobNameFault::TooLong: refuseName(QStringLiteral("件名が長すぎます。短い件名を入力してください。")); return;
-        default: refuseName(QStringLiteral("件名に使用できない文字が含まれています。")); return;
+    if (const QString why = JobNameRefusal(job); !why.isEmpty()) {
+        refuseName(why);
+        return;
     }
     if (job != enteredJob_) {
         // A job picked in the list that could not be opened: say why again,

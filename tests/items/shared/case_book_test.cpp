@@ -355,7 +355,11 @@ TEST_F(EnteredJob, AJobFileReadIsDraftedBackLineForLineAndANewJobStartsBare) {
 
     // A name no job may have is refused before anything is written.
     State().JobName = QStringLiteral("a/b");
-    EXPECT_EQ(DraftJobFile().why, QStringLiteral("件名に使用できない文字が含まれています。"));
+    EXPECT_EQ(DraftJobFile().why,
+              QStringLiteral("件名に使用できない文字が含まれています。\n"
+                             "「/」は件名に使えません。\n"
+                             "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
+                             "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"));
 }
 
 TEST_F(EnteredJob, AStoreAndADeleteWriteTheJobFileTheBooksAndTicksMake) {

@@ -236,9 +236,7 @@ JobFileDraft DraftJobFile() {
         const CaseBook& book = CaseBookOf(id);
         content.blocks[id] = {book.captions(), book.ticks()};
     }
-    JobFileDraft draft{State().JobFilePath, JobFileLines(content), {}};
-    if (!IsValidJobName(job)) draft.why = QStringLiteral("件名に使用できない文字が含まれています。");
-    return draft;
+    return JobFileDraft{State().JobFilePath, JobFileLines(content), JobNameRefusal(job)};
 }
 
 void EnterJobFile(const JobFileContent& content) {

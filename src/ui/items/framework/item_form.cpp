@@ -170,10 +170,7 @@ bool ItemForm::Kakunou() {
     return err.isEmpty();
 }
 
-void ItemForm::unreadableFile() {
-    message(QStringLiteral("計算データのファイル「%1」を読み込めないため、上書きしません。保存も削除もしませんでした。")
-                .arg(FileName()));
-}
+void ItemForm::unreadableFile() { message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()))); }
 
 void ItemForm::writeFailed(const QString& why) {
     message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));

@@ -36,9 +36,9 @@ QString FileGuardRefusal(FileGuard guard, const QString& what) {
                                   "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
                 .arg(what);
         case FileGuard::Refused:
-            return QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n"
-                                  "このファイルを別の場所に移してから、件名を開き直してください。")
-                .arg(what);
+            // The way out the read gave.
+            return QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n").arg(what) +
+                   UnreadableFileWayOut();
         case FileGuard::ReadOnly: return QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(what);
     }
     return {};
