@@ -177,11 +177,11 @@ TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
     }
 }
 
-// Journals a hand or another program planted: a target changes only where
-// the command's own file took its place, and only a regular file of the
-// job's folder is put back in it. A journal that would put anything else
-// there is not followed at all.
-TEST_F(Commit, PlantedJournalsChangeOnlyWhatTheirCommandChanged) {
+// Journals a hand or another program planted, and what a finished write
+// left: a target changes only where the command's own file took its place,
+// and only a regular file of the job's folder is put back in it. A journal
+// that would put anything else there is not followed at all.
+TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged) {
     const QString outside = QDir(root.path()).filePath(QStringLiteral("elsewhere/cases"));
     enum class Kind { File, LinkOutside, LinkToJob, Folder, Fifo };
     struct Planted {
@@ -222,6 +222,8 @@ TEST_F(Commit, PlantedJournalsChangeOnlyWhatTheirCommandChanged) {
          {{itemTmp, Kind::File, "new\r\n"}, {itemOld, Kind::File, "older\r\n"}}, jobFiles, true, true, true},
         {"a removal of a file that was not there", head + "DataFile/J_Moya.text\t\t\r\n", {}, jobFiles, true,
          true, true},
+        // What a finished write leaves for a while: no save was cut short.
+        {"a lone second name, no journal", {}, {{itemOld, Kind::File, "old\r\n"}}, jobFiles, false, true, false},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(QDir(folder).removeRecursively()) << r.situation;
