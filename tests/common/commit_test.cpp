@@ -42,7 +42,8 @@ namespace {
 
 class Commit : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { makeJob(); }
+    void makeJob() {
         // The job's folder lies one down, so that names outside it are still
         // inside the test's own scratch folder.
         QDir(root.path()).mkpath(QStringLiteral("data/DataFile"));
@@ -60,6 +61,23 @@ protected:
             for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files | QDir::Hidden))
                 all << sub + QLatin1Char('/') + n;
         return all;
+    }
+    // Every name beside the job's files, whatever it is (a link, a folder,
+    // a FIFO).
+    QStringList entries() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(QDir(folder).filePath(sub))
+                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (sub != QLatin1String(".") || n != QLatin1String("DataFile")) all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    // A file's bytes, or what it is when it is not a regular file (a FIFO
+    // is never opened).
+    static QByteArray regularBytes(const QString& path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "<none>";
+        return S_ISREG(st.st_mode) ? bytesOf(path) : QByteArray("<not a regular file>");
     }
     QTemporaryDir root;
     QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
@@ -156,6 +174,87 @@ TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
         EXPECT_EQ(bytesOf(above), "above\r\n");
         EXPECT_EQ(bytesOf(elsewhere), "elsewhere\r\n");
         EXPECT_TRUE(QFile::exists(journal));  // kept for whoever repairs it
+    }
+}
+
+// Journals a hand or another program planted, and what a finished write
+// left: a target changes only where the command's own file took its place,
+// and only a regular file of the job's folder is put back in it. A journal
+// that would put anything else there is not followed at all.
+TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged) {
+    const QString outside = QDir(root.path()).filePath(QStringLiteral("elsewhere/cases"));
+    enum class Kind { File, LinkOutside, LinkToJob, Folder, Fifo };
+    struct Planted {
+        const char* name;  // in the job's folder
+        Kind kind;
+        QByteArray bytes;
+    };
+    const char* const itemOld = "DataFile/J_Moya.text.0123abcd.old";
+    const char* const itemTmp = "DataFile/J_Moya.text.0123abcd.tmp";
+    const QByteArray head = "Vardenel commit 1\r\n";
+    // The item file's new file took its name (unless it is still there), and
+    // its second name is to be put back.
+    const QByteArray renamed = head + "DataFile/J_Moya.text\t" + itemTmp + "\t" + itemOld + "\r\n";
+    const QString spoiled = QStringLiteral("記録の内容が正しくありません。");
+    const QStringList jobFiles{"./J", "DataFile/J_Moya.text"};
+    struct Row {
+        const char* situation;
+        QByteArray journal;  // none when empty
+        std::vector<Planted> planted;
+        QStringList left;    // in the job's folders after resolving
+        bool found, resolved, undone;
+    };
+    const Row rows[] = {
+        {"a second name linked to a file outside, after a sound entry",
+         head + "J\t\tJ.0123abcd.old\r\nDataFile/J_Moya.text\t\t" + itemOld + "\r\n",
+         {{"J.0123abcd.old", Kind::File, "older job\r\n"}, {itemOld, Kind::LinkOutside, {}}},
+         {"./J", "./J.0123abcd.old", "./J.commit", "DataFile/J_Moya.text", itemOld},
+         true, false, false},
+        {"a second name linked to the job's own file", renamed, {{itemOld, Kind::LinkToJob, {}}},
+         {"./J", "./J.commit", "DataFile/J_Moya.text", itemOld}, true, false, false},
+        {"a second name that is a folder", renamed, {{itemOld, Kind::Folder, {}}},
+         {"./J", "./J.commit", "DataFile/J_Moya.text", itemOld}, true, false, false},
+        {"a second name that is a FIFO", renamed, {{itemOld, Kind::Fifo, {}}},
+         {"./J", "./J.commit", "DataFile/J_Moya.text", itemOld}, true, false, false},
+        {"a new file never renamed, no second name", head + "DataFile/J_Moya.text\t" + itemTmp + "\t\r\n",
+         {{itemTmp, Kind::File, "new\r\n"}}, jobFiles, true, true, true},
+        {"a new file never renamed, a second name of other bytes", renamed,
+         {{itemTmp, Kind::File, "new\r\n"}, {itemOld, Kind::File, "older\r\n"}}, jobFiles, true, true, true},
+        {"a removal of a file that was not there", head + "DataFile/J_Moya.text\t\t\r\n", {}, jobFiles, true,
+         true, true},
+        // What a finished write leaves for a while: no save was cut short.
+        {"a lone second name, no journal", {}, {{itemOld, Kind::File, "old\r\n"}}, jobFiles, false, true, false},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(QDir(folder).removeRecursively()) << r.situation;
+        makeJob();
+        put(outside, "outside\r\n");
+        for (const Planted& p : r.planted) {
+            const QString path = QDir(folder).filePath(QString::fromLatin1(p.name));
+            switch (p.kind) {
+                case Kind::File: put(path, p.bytes); break;
+                case Kind::LinkOutside: ASSERT_TRUE(QFile::link(outside, path)); break;
+                case Kind::LinkToJob: ASSERT_TRUE(QFile::link(job, path)); break;
+                case Kind::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+                case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+            }
+        }
+        if (!r.journal.isEmpty()) put(journal, r.journal);
+
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        // The item file is the one it was, and nothing outside changed.
+        EXPECT_EQ(regularBytes(item).toStdString(), "old\r\n") << r.situation;
+        EXPECT_EQ(bytesOf(job), "job\r\n") << r.situation;
+        EXPECT_EQ(bytesOf(outside), "outside\r\n") << r.situation;
+        EXPECT_EQ(entries().join(QLatin1Char(' ')).toStdString(), r.left.join(QLatin1Char(' ')).toStdString())
+            << r.situation;
+        EXPECT_EQ(cut.found, r.found) << r.situation;
+        EXPECT_EQ(cut.resolved, r.resolved) << r.situation;
+        EXPECT_EQ(cut.undone, r.undone) << r.situation;
+        // Refused as a journal this program never writes, not as a folder
+        // that takes no change.
+        EXPECT_FALSE(cut.cannotWrite) << r.situation;
+        EXPECT_EQ(cut.why.toStdString(), (r.resolved ? QString() : spoiled).toStdString()) << r.situation;
     }
 }
 

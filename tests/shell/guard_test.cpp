@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <iostream>
 #include <string>
@@ -929,6 +930,41 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_FALSE(root->exists("J.commit"));
+}
+
+// A journal planted by hand whose second name of the item file is a link to a
+// file elsewhere: it is not followed. The pick says the cut save could not be
+// undone and which files to check, the job does not open, and the item
+// file's cases stay in the folder.
+TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("cases"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("outside\r\n");
+    }
+    ASSERT_TRUE(QFile::link(outside, root->file("DataFile/J_Moya.text.0123abcd.old")));
+    const QByteArray journal = "Vardenel commit 1\r\nDataFile/J_Moya.text\tDataFile/J_Moya.text.0123abcd.tmp\t"
+                               "DataFile/J_Moya.text.0123abcd.old\r\n";
+    root->write("J.commit", journal);
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 2u) << lastMessage().toStdString();
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("件名「J」の途中で終わった保存を元に戻せませんでした。\n記録の内容が正しくありません。\n"
+                             "ファイル「%1」と、フォルダ「%2」の件名「J」のファイルを確かめてください。")
+                  .arg(QDir::toNativeSeparators(root->file("J.commit")), QDir::toNativeSeparators(root->dataFile())));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「J」の途中で終わった保存を元に戻せなかったため、開けません。"));
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_FALSE(QFileInfo(root->file("DataFile/J_Moya.text")).isSymLink());
+    EXPECT_EQ(root->bytes("J.commit"), journal);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "outside\r\n");
 }
 
 // A leftover of a cut write that cannot be removed is not reported as a save

@@ -154,26 +154,54 @@ bool keepOld(const QString& path, const QString& backup) {
     return ok;
 }
 
-// Undoes the entries; "" when every file reads as before.
+// What a name is, judged by the name itself: a symbolic link is a link,
+// whatever it points at.
+enum class NameKind { Absent, RegularFile, Other, Unknown };
+NameKind kindOfName(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0) return S_ISREG(st.st_mode) ? NameKind::RegularFile : NameKind::Other;
+    return errno == ENOENT || errno == ENOTDIR ? NameKind::Absent : NameKind::Unknown;
+}
+
+// Undoes the entries; "" when every file reads as before. A target is put
+// back or removed only where the command changed it: a new file still under
+// its own name was never renamed, so its target is as before. The names left
+// beside the targets are cleared by the caller once the journal is gone, so
+// that an undo cut short is judged the same way again.
 QString undoEntries(const std::vector<Entry>& entries) {
     QString err;
     for (const Entry& e : entries) {
-        if (!e.backup.isEmpty()) {
-            if (QFileInfo::exists(e.backup)) {
-                if (stepFails(e.backup, WriteStep::Rename) ||
-                    ::rename(native(e.backup).constData(), native(e.target).constData()) != 0) {
-                    err = kCannotWrite;
-                } else {
-                    // A rename between two names of one file does nothing:
-                    // the target was never replaced, and the second name is
-                    // only left over.
-                    ::unlink(native(e.backup).constData());
-                }
+        if (!e.made.isEmpty()) {
+            const NameKind made = kindOfName(e.made);
+            if (made == NameKind::Unknown) {
+                err = kCannotWrite;
+                continue;
             }
-        } else if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) {
-            err = kCannotWrite;
+            if (made != NameKind::Absent) continue;
         }
-        if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
+        if (!e.backup.isEmpty()) {
+            switch (kindOfName(e.backup)) {
+                case NameKind::Absent: break;  // put back already (an undo cut short)
+                case NameKind::RegularFile:
+                    if (stepFails(e.backup, WriteStep::Rename) ||
+                        ::rename(native(e.backup).constData(), native(e.target).constData()) != 0) {
+                        err = kCannotWrite;
+                    } else {
+                        // A rename between two names of one file does nothing:
+                        // the target was never removed, and the second name is
+                        // only left over.
+                        ::unlink(native(e.backup).constData());
+                    }
+                    break;
+                // Only a regular file of the folder takes the target's place.
+                case NameKind::Other:
+                case NameKind::Unknown: err = kCannotWrite; break;
+            }
+        } else if (!e.made.isEmpty()) {
+            // The new file took the name of one that was not there.
+            if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) err = kCannotWrite;
+        }
+        // (A removal of a file that was not there has nothing to undo.)
     }
     QStringList folders;
     for (const Entry& e : entries) {
@@ -321,8 +349,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // undo only undoes nothing again.)
     if (!undoEntries(entries).isEmpty()) {
         out.putBack = false;
-    } else {
-        removeJournal(journal);
+    } else if (removeJournal(journal)) {
+        dropPrepared();
     }
     return out;
 }
@@ -354,7 +382,10 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
                 return side.isEmpty() ||
                        (s.absolutePath() == t.absolutePath() && isSideName(s.fileName(), t.fileName(), ending));
             };
-            if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old")) {
+            // A second name takes the target's place: it must be a regular
+            // file, never a link (even to a file), a folder or a FIFO.
+            if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old") ||
+                (!e.backup.isEmpty() && kindOfName(e.backup) == NameKind::Other)) {
                 sound = false;
                 break;
             }

@@ -76,8 +76,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
 
 // Undoes a command the journal records as cut short, then removes what a cut
 // write of this program left beside the targets (".<8 hex>.tmp" and
-// ".<8 hex>.old" names, the journal's own temporary file). Only the targets
-// named are touched; a journal that names another file is not followed.
+// ".<8 hex>.old" names, the journal's own temporary file). A target whose
+// new file is still under its own name was never changed and stays. Only the
+// targets named are touched; a journal that names another file, or a second
+// name that is not a regular file (a link, a folder, a FIFO), is not followed.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
     bool undone = false;    // a file was put back, or a cut write's file cleared
