@@ -241,6 +241,20 @@ TEST_F(LockFile, ALockFromAnEarlierBootIsTakenOver) {
     }
 }
 
+// A computer with no host name writes an empty host line: a whole text
+// still names its holder, who is not taken for gone once it is a few seconds
+// old.
+TEST_F(LockFile, ALockOfAComputerWithoutAHostNameNamesItsHolder) {
+    if (host.isEmpty()) GTEST_SKIP() << "this computer has no host name itself";
+    put(lock, "4242\nvardenel\n\nmachine\nboot\n");
+    setModified(lock, -3600);
+    JobLock a;
+    const JobLock::Outcome got = a.acquire(job);
+    EXPECT_EQ(got.result, Result::HeldElsewhere);
+    EXPECT_EQ(got.held, JobLock::Holder::OtherComputer);
+    EXPECT_EQ(got.holder, QStringLiteral("コンピュータ「」のプロセス 4242"));
+}
+
 // A crash-left lock in a folder that takes no change: the job opens without
 // a lock of its own, to read and print, and the lock is left as it is.
 TEST_F(LockFile, ACrashLeftLockInAFolderThatTakesNoChangeOpensToRead) {

@@ -328,6 +328,23 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
     }
 }
 
+// A new job in a folder that takes no change: entered, with word that
+// nothing can be stored there.
+TEST_F(GuardTest, ANewJobInAFolderThatTakesNoChangeSaysNothingCanBeStored) {
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step == WriteStep::Open) errno = EACCES;
+        return step != WriteStep::Open;
+    });
+    enterNewJob("N");
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に書き込めません。件名「N」の計算結果の保存と削除は、"
+                                            "フォルダに書き込めるようになるまでできません。")
+                                 .arg(QDir::toNativeSeparators(root->path())));
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_FALSE(root->exists("N.lock"));
+}
+
 // Another program rewrote the item file in place and put its size and time
 // back, or put another file of the same size and time in its place: only
 // the inode's change time tells, and nothing is written over it.
