@@ -480,6 +480,42 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
     }
 }
 
+// An item file another program makes after the job was entered, new or
+// picked, where there was none: the job's entry saw it absent, so the first
+// store of the item does not write over it.
+TEST_F(GuardTest, AnItemFileMadeAfterTheJobWasEnteredIsNotWrittenOver) {
+    for (bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "picked" : "new");
+        const QString job = picked ? QStringLiteral("P") : QStringLiteral("N");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        main->FileNew();
+        enterNewJob(job);
+        if (picked) {
+            // A job of one wind beam case, picked again.
+            storeCase(choose(ItemId::Taifubari), "1", "W1", "0.5");
+            main->FileNew();
+            pickAndEnter(job.toUtf8().constData());
+        }
+        ASSERT_FALSE(root->exists(itemRel));
+        const std::optional<QByteArray> jobBytes =
+            root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt;
+        TestItemForm* f = choose(ItemId::Moya);
+        typeCase(f, "1", "A1", "0.6");
+        ASSERT_TRUE(f->hasResult());
+        const QByteArray theirs = itemFile({record("1", "Q1", "0.7", "0.700")});
+        root->write(itemRel, theirs);
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes(itemRel), theirs);
+        EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->bytes(itemRel), theirs);
+    }
+}
+
 // A store refused because another program changed the files keeps what the
 // engineer typed, in this item and in another open one, so that a second
 // press stores it; a case under change stays under change.

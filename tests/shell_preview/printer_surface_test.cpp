@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -203,6 +204,40 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
         EXPECT_EQ(shown, ahead) << name;
         EXPECT_EQ(proposed, ProposedPdfPath(u(name))) << name;
         EXPECT_EQ(ui.printerDialog(), ahead) << name;
+    }
+}
+
+// The one dialog serves every job, but copies do not carry over: each job
+// starts from one copy, whatever the job before chose.
+TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RealUi ui;
+    struct Job {
+        const char* name;
+        int chosen;  // copies the engineer sets; 0: left as shown
+    } jobs[] = {{"現場Ａ_母屋", 3}, {"現場Ａ_胴縁", 0}, {"現場Ａ_間柱", 2}, {"現場Ａ_妻柱", 0}};
+    for (const Job& job : jobs) {
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
+                    auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    if (!copies || !file) return d->reject();
+                    shown = copies->value();
+                    if (job.chosen) copies->setValue(job.chosen);
+                    file->setText(dir.filePath(QStringLiteral("sheet.pdf")));
+                    d->accept();
+                }
+        });
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u(job.name));
+        ASSERT_NE(printer, nullptr) << job.name;
+        EXPECT_EQ(shown, 1) << job.name;
+        auto* surface = dynamic_cast<PrinterSurface*>(printer.get());
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->printer()->copyCount(), job.chosen ? job.chosen : 1) << job.name;
+        printer->Abort();
     }
 }
 

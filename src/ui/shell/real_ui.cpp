@@ -14,6 +14,7 @@
 #include <QPrintEngine>
 #include <QPageRanges>
 #include <QPointer>
+#include <QSpinBox>
 #include <QStandardPaths>
 
 #include "common/drawing_surface.h"
@@ -132,10 +133,11 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     settings_->setPrintRange(QPrinter::AllPages);
     settings_->setPageRanges(QPageRanges());
     NamePrintJob(*settings_, documentName);
-    // The dialog reads its printer's file only when it is made: this job's
-    // own goes into its file box.
+    // The dialog reads its printer's file and copies only when it is made:
+    // this job's own go into its boxes, or the last job's would be printed.
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
+    if (auto* copies = dialog_->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(settings_->copyCount());
     if (dialog_->exec() != QDialog::Accepted) return nullptr;
     // The dialog's printer never prints: a printer that has printed keeps
     // state from that job (its last pen, in the PDF engine). Each job prints

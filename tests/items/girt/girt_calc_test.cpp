@@ -66,6 +66,7 @@ struct CalcCase {
     std::string name;
     GirtInputs in;
     std::vector<Expect> expect;
+    calc::Verdict deflection = calc::Verdict::None;  // none without a limit row
 };
 
 void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
@@ -80,6 +81,7 @@ TEST_P(GirtCalculation, MatchesHandValues) {
     EXPECT_EQ(r.type, c.in.type);
     for (const Expect& e : c.expect)
         EXPECT_NEAR(r.*(e.member), e.value, e.tol) << e.what;
+    EXPECT_EQ(r.GirtDeflectionCheck.verdict, c.deflection);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,6 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {R(GirtDeflectionX), 1.985, 0.0005},
                   {R(GirtDeflectionY), 1.985, 0.0005},
                   {R(GirtDeflection), 2.807, 0.0005}}},
+        // δx and δy each within L/200 = 2.500 cm, δ = 1.985·√2 beyond it:
+        // the resultant fails the girt.
+        CalcCase{"HorizontalResultantDeflectionOverTheLimitWhileEachAxisIsWithin",
+                 [] { GirtInputs in = StiffSection(GirtSupport::Simple); in.GirtDeflectionLimitRow = 2; return in; }(),
+                 {{R(GirtDeflectionX), 1.985, 0.0005},
+                  {R(GirtDeflectionY), 1.985, 0.0005},
+                  {R(GirtDeflection), 2.807, 0.0005}},
+                 calc::Verdict::Ng},
         CalcCase{"HorizontalTwoContinuousSpans", StiffSection(GirtSupport::TwoSpans),
                  {{R(GirtMomentX), 3125, 1e-9},
                   {R(GirtMomentY), 3125, 1e-9},

@@ -200,6 +200,18 @@ TEST_F(GirtFormTest, HorizontalGirtShowsRatiosVerdictsColoursAndBeeps) {
     EXPECT_NEAR(val(CurrentSection().SectionShearAreaX), 2.2563, 1e-12);
     EXPECT_NEAR(val(CurrentSection().SectionShearAreaY), 2.0884, 1e-12);
 
+    // W 500: bending 0.852 passes; δx = 2.460 cm is within L/200 = 2.500 cm,
+    // but δ = √(2.460² + 4.179²) = 4.849 cm is not.
+    f->box("txt_W")->setText("500");
+    calculate();
+    EXPECT_EQ(shown("lbl2"), QStringLiteral("0.852"));
+    EXPECT_EQ(shown("lbl3"), QStringLiteral("< 1 ∴O.K"));
+    EXPECT_EQ(shown("lbl8"), QStringLiteral("4.849"));
+    EXPECT_EQ(shown("lbl9"), QStringLiteral("cm > L/200 ∴NG"));
+    EXPECT_EQ(ui.beeps, 3);
+    expectColour({"lbl7", "lbl8", "lbl9"}, kColorNg);
+    expectColour({"lbl1", "lbl2", "lbl3"}, kColorOk);
+
     // Three spans of 2 m, L/150: every check O.K, names back in colour 0.
     f->opt("opt3")->setValue(true);
     f->list("cbo2")->setListIndex(3);
@@ -208,7 +220,7 @@ TEST_F(GirtFormTest, HorizontalGirtShowsRatiosVerdictsColoursAndBeeps) {
     EXPECT_EQ(shown("lbl3"), QStringLiteral("< 1 ∴O.K"));
     EXPECT_EQ(shown("lbl9"), QStringLiteral("cm < L/150 ∴O.K"));
     expectColour({"lbl1", "lbl2", "lbl3", "lbl7", "lbl8", "lbl9"}, kColorOk);
-    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_EQ(ui.beeps, 3);
 
     // A text typed into the limit list: the deflection without a verdict.
     f->list("cbo2")->setFocus();

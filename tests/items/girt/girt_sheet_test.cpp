@@ -441,6 +441,21 @@ TEST(HorizontalVerdict, DeflectionLimitByListRow) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
+// The worked girt under W 500 N/m2 at L/200: δx = 2.460 cm is within 2.500 cm,
+// δ = √(2.460² + 4.179²) = 4.849 cm is not, and the page says NG.
+TEST(HorizontalVerdict, TheResultantDeflectionDecides) {
+    FakeUi ui;
+    CaseRecord rec = WorkedHorizontal();
+    SetField(rec, 6, 500.0);
+    SetField(rec, 19, 2.0);
+    RecordingSurface s = DrawAtBlock(DrawGirtHorizontalPage, rec);
+    EXPECT_EQ(TextOf(FindLine(s, u("δ=SQR("))).toStdString(),
+              u("                 δ=SQR(δx^2＋δy^2)=SQR(2.460^2＋4.179^2)=4.849cm").toStdString());
+    EXPECT_EQ(TextOf(s.lines().back()).toStdString(), u("                   > L/200=500.0/200=2.500cm ∴NG").toStdString());
+    EXPECT_EQ(ColourOf(s.lines().back()), 13);
+    EXPECT_EQ(ui.beeps, 1);  // bending 0.852 and shear pass
+}
+
 // ---------------------------------------------------------------------------
 // Vertical page: buckling branch, verdicts and masks.
 

@@ -233,6 +233,28 @@ TEST(PurlinCalc, SpanMomentsShearsAndDeflectionsBySupport) {
     }
 }
 
+// A 45° roof (A/10 = 10), G+P 2000 N/m2 on a 1 m pitch: ① wx = wy = 2000/2 =
+// 1000 N/m. Ix = Iy = 200 cm4 over a simple 5 m span: δx = δy = 1.985 cm, each
+// within L/200 = 2.500 cm; δ = 1.985·√2 = 2.807 cm is beyond it and fails the span.
+TEST(PurlinCalc, TheSpanDeflectionIsJudgedByTheResultant) {
+    PurlinInputs in = LevelRoof(2000, 0, 0, 0);
+    in.slopeMode = PurlinSlopeMode::Ratio;
+    in.PurlinSlopeValue = 10;
+    in.SectionIx = 200;
+    in.SectionIy = 200;
+    in.PurlinDeflectionLimitRow = 2;
+    const PurlinResults r = CalculatePurlin(in);
+    ASSERT_TRUE(r.valid);
+    EXPECT_NEAR(r.PurlinDesignLoadX, 1000, 1e-9);
+    EXPECT_NEAR(r.PurlinDesignLoadY, 1000, 1e-9);
+    EXPECT_NEAR(r.PurlinDeflectionX, 1.9848831300813008, 1e-9);
+    EXPECT_NEAR(r.PurlinDeflectionY, 1.9848831300813008, 1e-9);
+    EXPECT_NEAR(r.PurlinDeflection, 2.807048642286536, 1e-9);
+    EXPECT_EQ(r.PurlinDeflectionCheck.divisor, 200);
+    EXPECT_DOUBLE_EQ(r.PurlinDeflectionCheck.limit, 2.5);
+    EXPECT_EQ(r.PurlinDeflectionCheck.verdict, calc::Verdict::Ng);
+}
+
 TEST(PurlinCalc, EavesCantileverDeflection) {
     // wx 100 N/m over 1 m, Ix 100 cm4: 1·100⁴/(16.4·10⁷·100) = 0.0061 cm.
     PurlinInputs in = LevelRoof(100, 0, 0, 0);

@@ -173,6 +173,15 @@ TEST_F(PurlinFormTest, ResultsShowRatiosVerdictsColoursAndBeeps) {
     EXPECT_EQ(ui.beeps, 2);
     for (const char* l : {"lbl1", "lbl2", "lbl3", "lbl7", "lbl8", "lbl9"}) EXPECT_EQ(f->label(l)->foreColor(), kColorNg) << l;
     for (const char* l : {"lbl4", "lbl5", "lbl6"}) EXPECT_EQ(f->label(l)->foreColor(), kColorOk) << l;
+
+    // A 45° roof over 3 m under G+P alone: wx = wy = 1000 N/m, δx = 0.638 cm
+    // is within L/200 = 1.500 cm, δ = √(0.638² + 2.708²) = 2.782 cm is not.
+    typeCase("4.3", "Y3", "3", "2000", "0.0", "0.0", "0.0");
+    f->box("txt_A")->setText("10");
+    calculate();
+    EXPECT_EQ(shown("lbl8"), QStringLiteral("2.782"));
+    EXPECT_EQ(shown("lbl9"), QStringLiteral("cm > L/200 ∴NG"));
+    for (const char* l : {"lbl7", "lbl8", "lbl9"}) EXPECT_EQ(f->label(l)->foreColor(), kColorNg) << l;
 }
 
 TEST_F(PurlinFormTest, AnEditClearsTheResultsAndDisablesTheButtons) {

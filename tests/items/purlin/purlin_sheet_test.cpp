@@ -505,6 +505,23 @@ TEST(PurlinVerdict, DeflectionLimitByListRow) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
+// A 45° roof (A/10 = 10) under G+P 2000 N/m2 on a 1 m pitch, Ix = Iy = 200 cm4,
+// simple span of 5 m at L/200: δx = δy = 1.985 cm are each within 2.500 cm,
+// δ = 1.985·√2 = 2.807 cm is not, and the main page says NG.
+TEST(PurlinVerdict, TheResultantSpanDeflectionDecides) {
+    FakeUi ui;
+    CaseRecord rec = SimpleSpanRoof();
+    for (const auto& [field, value] : std::vector<std::pair<int, double>>{
+             {3, 5.0}, {4, 1.0}, {5, 2000.0}, {6, 0.0}, {7, 0.0}, {8, 0.0}, {11, 10.0}, {26, 2.0}, {37, 200.0},
+             {38, 200.0}})
+        SetField(rec, field, value);
+    const RecordingSurface s = DrawMain(rec);
+    EXPECT_EQ(TextOf(FindLineStarting(s, u("                 δ=SQR("))).toStdString(),
+              u("                 δ=SQR(δx^2＋δy^2)=SQR(1.985^2＋1.985^2)=2.807cm").toStdString());
+    EXPECT_EQ(TextOf(s.lines().back()).toStdString(), u("                   > L/200=500.0/200=2.500cm ∴NG").toStdString());
+    EXPECT_EQ(ColourOf(s.lines().back()), 13);
+}
+
 // ---------------------------------------------------------------------------
 // Load lines of the heavy-snow region: each pair shows its larger candidate.
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/recording_surface.h"
+#include "common/textfile.h"
 #include "items/framework/controls.h"
 #include "items/item_list.h"
 #include "items/item_records.h"
@@ -90,7 +91,7 @@ TEST_P(ItemConformance, ItsDefaultRecordGoesThroughTheItemFileAndBackOntoTheForm
     std::vector<CaseRecord> records(static_cast<size_t>(item().design.caseSlots), CaseRecord(static_cast<size_t>(fields)));
     records.front() = fresh;
     const ItemFile file(ItemFilePath(GetParam()), RecordLayoutOf(GetParam()));
-    ASSERT_EQ(file.save(records), QString());
+    ASSERT_EQ(WriteTextFile(file.path(), file.change(records).lines), QString());
     const ItemFile::Read read = file.load();
     ASSERT_TRUE(read.ok) << read.why.toStdString();
     ASSERT_EQ(read.records.size(), records.size());

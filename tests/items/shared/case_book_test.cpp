@@ -247,6 +247,13 @@ TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J_Test.text"})) << name;
     }
 
+    // A record the item file's code cannot hold: refused before anything is written.
+    EXPECT_EQ(store("3", "P3😀", 0.6).result, CaseBook::Result::ItemFileFailed);
+    EXPECT_EQ(book.save(), before);
+    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_EQ(bytesOf(jobPath), jobBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J_Test.text"}));
+
     // The job file cannot be written: the item file is put back too.
     jobFileWrites = false;
     EXPECT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::JobFileFailed);

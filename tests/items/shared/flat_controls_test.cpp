@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <vector>
@@ -155,26 +156,61 @@ TEST(FlatControls, ColouredButtonsLookAsTheirStyleRules) {
             }
 }
 
+// The style's own focus frame, drawn solid in a colour nothing else on a
+// tick box has, so that a shot tells whether the frame was drawn at all
+// (the style's mark changes with the focus too).
+class MarkedFocusFrame : public QProxyStyle {
+public:
+    static constexpr QRgb kFrame = 0xffff0000;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (pe == PE_FrameFocusRect) {
+            p->fillRect(o->rect, QColor::fromRgb(kFrame));
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, o, p, w);
+    }
+};
+
+int FramePixels(const QImage& shot) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) == MarkedFocusFrame::kFrame;
+    return n;
+}
+
 // A case slot's tick box is narrower than the style's mark and draws the
 // mark itself: tabbed to, it still shows the focus frame, and loses it with
 // the focus, in each of its three states.
 TEST(FlatControls, ANarrowSlotTickBoxShowsItsFocusFrameWhenTabbedTo) {
+    MarkedFocusFrame style;  // outlives the box
     Bench b;
     auto* tick = new TickBox(&b.window);
     Place(tick, QRect(5, 5, 13, 17));  // 195 x 255 twips
     QStyleOptionButton opt;
     opt.initFrom(tick);
     ASSERT_LT(tick->width(), tick->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, tick));
-    for (int value : {0, 1, 2}) {
-        tick->setValue(value);
-        const QImage plain = Shot(tick);
-        tick->setFocus(Qt::TabFocusReason);
-        b.window.setAttribute(Qt::WA_KeyboardFocusChange);
-        ASSERT_TRUE(tick->hasFocus());
-        const QImage focused = Shot(tick);
-        tick->clearFocus();
-        b.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
-        EXPECT_GT(Differing(plain, focused), 0) << "no focus frame at " << value;
-        EXPECT_EQ(Differing(plain, Shot(tick)), 0) << "the frame stays at " << value;
+    for (bool marked : {false, true}) {
+        tick->setStyle(marked ? static_cast<QStyle*>(&style) : nullptr);
+        ASSERT_LT(tick->width(), tick->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, tick));
+        for (int value : {0, 1, 2}) {
+            SCOPED_TRACE(marked ? "frame marked" : "as the style draws it");
+            tick->setValue(value);
+            const QImage plain = Shot(tick);
+            tick->setFocus(Qt::TabFocusReason);
+            b.window.setAttribute(Qt::WA_KeyboardFocusChange);
+            ASSERT_TRUE(tick->hasFocus());
+            const QImage focused = Shot(tick);
+            tick->clearFocus();
+            b.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage after = Shot(tick);
+            EXPECT_GT(Differing(plain, focused), 0) << "no focus frame at " << value;
+            EXPECT_EQ(Differing(plain, after), 0) << "the frame stays at " << value;
+            if (marked) {
+                // The frame over the whole mark, drawn only with the focus.
+                EXPECT_EQ(FramePixels(plain), 0) << value;
+                EXPECT_GE(FramePixels(focused), 12 * 12) << value;
+                EXPECT_EQ(FramePixels(after), 0) << value;
+            }
+        }
     }
 }

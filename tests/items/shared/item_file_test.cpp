@@ -1,9 +1,11 @@
-// The item file on its own, without a form: what it reads, writes, copies,
-// puts back and removes, and the reasons it gives.
+// The item file on its own, without a form: what it reads, the lines it
+// gives the case book's write, what it copies and removes, and the reasons
+// it gives.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "job/file_guard.h"
@@ -38,6 +40,13 @@ protected:
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         ForgetSeenFiles();
+    }
+    // The item file written as the case book writes it: its change, as one
+    // command, then noted as written.
+    QString write(const std::vector<CaseRecord>& records) {
+        const CommitOutcome out = CommitFiles(QDir(dir.path()).filePath(QStringLiteral("J.commit")), {file.change(records)});
+        if (out.ok()) file.noteWritten();
+        return out.why;
     }
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("DataFile/J_Test.text"));
@@ -81,35 +90,25 @@ TEST_F(ItemFileTest, ReadsAWholeSoundFileOrGivesTheReason) {
     }
 }
 
-TEST_F(ItemFileTest, SavesEveryRecordAtItsFieldCountAndReadsItBack) {
-    // The folder is made on the first save; short records are filled out.
-    ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}, {}, {QStringLiteral("3")}}), QString());
+TEST_F(ItemFileTest, ItsChangeHoldsEveryRecordAtItsFieldCountAndReadsBack) {
+    // The folder is made for the first write; short records are filled out.
+    const FileChange change = file.change({{QStringLiteral("1"), QStringLiteral("P"), 0.5}, {}, {QStringLiteral("3")}});
+    EXPECT_EQ(change.path, path);
+    EXPECT_FALSE(change.remove);
+    EXPECT_EQ(change.lines, QStringList({"\"1\",\"P\",0.5", ",,", "\"3\",,"}));
+    EXPECT_TRUE(QFileInfo(QFileInfo(path).absolutePath()).isDir());
+    ASSERT_EQ(write({{QStringLiteral("1"), QStringLiteral("P"), 0.5}, {}, {QStringLiteral("3")}}), QString());
     EXPECT_EQ(bytesOf(path), QByteArray("\"1\",\"P\",0.5\r\n,,\r\n\"3\",,\r\n"));
     const ItemFile::Read read = file.load();
     ASSERT_TRUE(read.ok) << read.why.toStdString();
     EXPECT_EQ(std::get<QString>(read.records[2][0]), QStringLiteral("3"));
 }
 
-TEST_F(ItemFileTest, AFailedSaveLeavesTheFileAsItWas) {
-    ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
-    const QByteArray before = bytesOf(path);
-    for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::SyncFile,
-                              WriteStep::Rename, WriteStep::SyncFolder}) {
-        SetWriteFaultHook([failing](const QString&, WriteStep step, int) { return step != failing; });
-        EXPECT_NE(file.save({{QStringLiteral("2"), QStringLiteral("Q"), 0.7}}), QString()) << int(failing);
-        SetWriteFaultHook(nullptr);
-        EXPECT_EQ(bytesOf(path), before) << int(failing);
-    }
-    // Text the file's code cannot hold is refused before anything is written.
-    EXPECT_NE(file.save({{QStringLiteral("1"), QString::fromUtf8("😀"), 0.5}}), QString());
-    EXPECT_EQ(bytesOf(path), before);
-}
-
 TEST_F(ItemFileTest, ACopyIsKnownOnlyWhenTheFileReadsWholeOrIsAbsent) {
     const ItemFile::Copy none = file.copy();
     EXPECT_TRUE(none.known);
     EXPECT_FALSE(none.existed);
-    ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
+    ASSERT_EQ(write({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
     const ItemFile::Copy one = file.copy();
     ASSERT_TRUE(one.known && one.existed);
     EXPECT_EQ(one.bytes, bytesOf(path));
@@ -121,12 +120,12 @@ TEST_F(ItemFileTest, ACopyIsKnownOnlyWhenTheFileReadsWholeOrIsAbsent) {
 }
 
 TEST_F(ItemFileTest, RemovesOnlyTheFileItLastSaw) {
-    ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
+    ASSERT_EQ(write({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
     file.removeIfOwn();
     EXPECT_FALSE(QFile::exists(path));
 
     // Written by another program since: left alone.
-    ASSERT_EQ(file.save({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
+    ASSERT_EQ(write({{QStringLiteral("1"), QStringLiteral("P"), 0.5}}), QString());
     ASSERT_NO_FATAL_FAILURE(put(path, "\"9\",\"X\",1\r\n,,\r\n,,\r\n"));
     file.removeIfOwn();
     EXPECT_TRUE(QFile::exists(path));

@@ -109,18 +109,6 @@ int CaseBook::storeTarget(bool* reopen) const {
     return 0;
 }
 
-QString CaseBook::writeRecord(int n, const CaseRecord& record, const ItemFile& file) {
-    const int count = slotCount();
-    if (n < 1 || n > count) return {};
-    records.resize(static_cast<size_t>(count));
-    CaseRecord old = records[static_cast<size_t>(n - 1)];
-    records[static_cast<size_t>(n - 1)] = record;
-    const QString err = file.save(records);
-    caseNo = count + 1;
-    if (!err.isEmpty()) records[static_cast<size_t>(n - 1)] = std::move(old);
-    return err;
-}
-
 QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
 
 void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,

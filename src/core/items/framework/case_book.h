@@ -83,11 +83,6 @@ public:
     // ticked. *reopen: whether the slot is selected and opened afterwards.
     int storeTarget(bool* reopen) const;
 
-    // Writes record n into the item file with the other records; the
-    // records are put back when it fails. The case number ends past the
-    // last slot. "" when written.
-    QString writeRecord(int n, const CaseRecord& record, const ItemFile& file);
-
     // Guarded: a file of the command may not be written (guard, guardedPath).
     // JournalFailed: the record of the command over both files could not be
     // made or removed (both files are as before).

@@ -48,18 +48,6 @@ FileChange ItemFile::change(const std::vector<CaseRecord>& records) const {
 
 void ItemFile::noteWritten() const { NoteFileWritten(path_); }
 
-QString ItemFile::save(const std::vector<CaseRecord>& records) const {
-    switch (CheckBeforeWrite(path_)) {
-        case FileGuard::Ok: break;
-        case FileGuard::Refused: return QStringLiteral("読み込めなかったファイルのため、上書きしません。");
-        case FileGuard::Changed: return QStringLiteral("このウィンドウの外で変更されています。");
-        case FileGuard::ReadOnly: return QStringLiteral("読み取り専用のファイルです。");
-    }
-    const QString err = WriteTextFile(path_, change(records).lines);
-    if (err.isEmpty()) NoteFileWritten(path_);
-    return err;
-}
-
 ItemFile::Copy ItemFile::copy() const {
     // Through the same bounded reader as the load: the copy of a huge or
     // endless file must not take the program down.

@@ -1,8 +1,8 @@
 #pragma once
 // An item's file of case records (DataFile/<job><suffix>, one line per case
-// slot): read whole and checked before anything is used, written through the
-// safe write (alone, or with the job file as one command), and removed with
-// the last case. It returns reasons and never shows a message;
+// slot): read whole and checked before anything is used, written only with
+// the job file as one command (the case book's commit), and removed with the
+// last case. It returns reasons and never shows a message;
 // it notes what it read, wrote or removed, so that nothing is written over a
 // file another program changed since, or over one that could not be read.
 #include <QByteArray>
@@ -37,10 +37,9 @@ public:
     // A refused file is noted as such and never written over while it stays.
     Read load() const;
 
-    // Every record, sized to the layout's fields; "" when written.
-    QString save(const std::vector<CaseRecord>& records) const;
-    // The same as one change of a command over several files, and the file
-    // going; noteWritten once the command is done.
+    // Every record, sized to the layout's fields, as one change of a command
+    // over several files (CommitFiles), and the file going; noteWritten once
+    // the command is done. The file is never written alone.
     FileChange change(const std::vector<CaseRecord>& records) const;
     FileChange removal() const { return {path_, true, {}}; }
     void noteWritten() const;

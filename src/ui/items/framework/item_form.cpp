@@ -163,11 +163,16 @@ bool ItemForm::Yomitori() {
 }
 
 bool ItemForm::Kakunou() {
-    CaseBook& b = book();
-    if (b.caseNo < 1 || b.caseNo > item_.caseSlots) return true;
-    const QString err = b.writeRecord(b.caseNo, BuildRecord(), itemFile());
-    if (!err.isEmpty()) writeFailed(err);
-    return err.isEmpty();
+    if (!Shell()->MayWrite(item_.id)) return false;
+    const WindowState before = saveWindowState();
+    // A stored case: the item's block goes into the job file.
+    Hyouji_2();
+    const CaseBook::Outcome out = book().store(
+        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [this](int n) { slotOption(n)->setValue(true); });
+    commandEnded(out, before);
+    if (out.result != CaseBook::Result::Done) return false;
+    for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
+    return true;
 }
 
 void ItemForm::unreadableFile() { message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()))); }
@@ -318,15 +323,7 @@ void ItemForm::SaveCase() {
     }
     RefreshSection();
     if (!CanStore()) return;
-    if (!Shell()->MayWrite(item_.id)) return;
-    const WindowState before = saveWindowState();
-    // A stored case: the item's block goes into the job file.
-    Hyouji_2();
-    const CaseBook::Outcome out = book().store(
-        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [this](int n) { slotOption(n)->setValue(true); });
-    commandEnded(out, before);
-    if (out.result != CaseBook::Result::Done) return;
-    for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
+    Kakunou();
 }
 
 bool ItemForm::askToCalculate() {

@@ -99,7 +99,10 @@ public:
     // navigator then spares the engineer the same message from the reload.
     bool readFailed() const { return session().readFailed; }
     void forgetReadFailure() { session().readFailed = false; }
-    bool Kakunou();                                // false: not written (message shown)
+    // The write of "計算結果の保存": the case on the form into the store
+    // target, the item file and the job file as one guarded command (the
+    // shell's check, the case book's commit). false: not written (message shown).
+    bool Kakunou();
     void Hyouji_1();
     void Hyouji_2();
     void Hyouji_3();
