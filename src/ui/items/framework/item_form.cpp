@@ -539,8 +539,8 @@ void ItemForm::wireText(TextBox* box, QWidget* next, int clears) {
     if (clears & ClearOnDblClick) box->onDblClick = [this] { Hyouji_3(); };
     if (next) {
         box->onEnter = [this, next, clears] {
+            // A box selects its whole text as it gets the focus.
             next->setFocus(Qt::TabFocusReason);
-            if (auto* t = dynamic_cast<TextBox*>(next)) t->selectWhole();
             if (clears & ClearOnEdit) Hyouji_3();
             return true;
         };
