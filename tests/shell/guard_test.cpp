@@ -305,7 +305,12 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
         ui.shown.clear();
         f->cmd("cmd_H")->click();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(ui.shown.empty());
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown[0].text, left == Left::LockAndJournal
+                                        ? QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"
+                                                         "ファイルに書き込めません。")
+                                        : QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\n"
+                                                         "フォルダが読み取り専用です。"));
         if (left == Left::Nothing) {
             EXPECT_FALSE(root->exists("J.lock"));
         } else {

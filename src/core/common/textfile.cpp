@@ -39,7 +39,6 @@ bool syncFolder(const QString& folder) {
     return ok;
 }
 
-const QString kCannotCreate = QStringLiteral("ファイルを作成できません。");
 const QString kCannotWrite = QStringLiteral("ファイルに書き込めません。");
 
 qint64 sizeOf(const QList<QByteArray>& chunks) {
@@ -57,13 +56,15 @@ QString writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
     if (sizeOf(chunks) > kMaxTextFileBytes) return QStringLiteral("保存するデータが大きすぎます。");
     const QFileInfo target(path);
     QFile tmp;
-    if (stepFails(path, WriteStep::Open)) return kCannotCreate;
+    errno = 0;
+    if (stepFails(path, WriteStep::Open)) return FileMakingReason(errno);
     for (int attempt = 0; attempt < 8 && !tmp.isOpen(); ++attempt) {
         tmp.setFileName(sideName(target, "tmp"));
         // NewOnly: a name that happens to exist is never written into.
+        errno = 0;
         tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
-    if (!tmp.isOpen()) return kCannotCreate;
+    if (!tmp.isOpen()) return FileMakingReason(errno);
     auto fail = [&tmp](const QString& why) {
         tmp.close();
         tmp.remove();
@@ -431,6 +432,21 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         }
     }
     return out;
+}
+
+QString FileMakingReason(int error) {
+    switch (error) {
+        case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
+        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
+        case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
+        case EACCES:
+        case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("フォルダがありません。");
+        case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
+        case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
+        default: return QStringLiteral("ファイルを作成できません。");
+    }
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }

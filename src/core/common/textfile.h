@@ -42,6 +42,10 @@ QString WriteTextFile(const QString& path, const QStringList& lines);
 // The same safe write of bytes as they are (to put a file back as it was).
 QString WriteFileBytes(const QString& path, const QByteArray& bytes);
 
+// Why a file could not be made (the errno of the call that failed), in the
+// engineer's words, never the system's.
+QString FileMakingReason(int error);
+
 // Length of the name beside the target that a write uses for a while
 // (".<8 hex>.tmp"): a target's name must leave room for it.
 inline constexpr int kWriteNameExtraBytes = 13;

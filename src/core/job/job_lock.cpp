@@ -285,22 +285,6 @@ QString describe(const Holder& h) {
 // Whether a failure to make a file says that the folder takes no change.
 bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
 
-// Why a file could not be made, in the engineer's words.
-QString reasonOf(int error) {
-    switch (error) {
-        case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
-        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
-        case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
-        case EACCES:
-        case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("フォルダがありません。");
-        case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
-        case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
-        default: return QStringLiteral("ファイルを作成できません。");
-    }
-}
-
 // Makes a new file for the lock or the remover; a failing write hook fails
 // it as the disk would (with the error the hook gives, else a full disk).
 int makeNew(const QString& path, int flags) {
@@ -390,7 +374,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                 ::unlink(native(lockPath).constData());
                 ::close(fd);
                 out.result = Result::NotMade;
-                out.why = reasonOf(writeError);
+                out.why = FileMakingReason(writeError);
                 return out;
             }
             // The lock file of a window that has the job was deleted by hand:
@@ -415,7 +399,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         if (errno != EEXIST) {
             out.result = Result::NotMade;
             out.cannotStore = folderReadOnly(errno);
-            out.why = reasonOf(errno);
+            out.why = FileMakingReason(errno);
             return out;
         }
         const Seen seen = look(lockPath);
@@ -431,7 +415,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     // a full disk): the job opens without a lock of its own.
                     out.result = Result::NotMade;
                     out.cannotStore = folderReadOnly(error);
-                    out.why = reasonOf(error);
+                    out.why = FileMakingReason(error);
                     return out;
             }
         }
