@@ -355,8 +355,6 @@ bool Form19::readJobFile(const QString& picked) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
         return false;
     }
-    // Said once: a save left cut short has said it already.
-    if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(ReadOnlyFolder(picked, true));
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
@@ -364,6 +362,8 @@ bool Form19::readJobFile(const QString& picked) {
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }
+    // Said once: a save left cut short has said it already.
+    if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(ReadOnlyFolder(picked, true));
     if (!own) lock_.adopt(lock);
     failedPick_.clear();
     failedPickWhy_.clear();
