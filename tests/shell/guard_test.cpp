@@ -118,6 +118,10 @@ protected:
         ui.shown.clear();
     }
     QString lastMessage() const { return ui.lastText(); }
+    // A file's bytes, or none where there is no file.
+    std::optional<QByteArray> bytesIfAny(const QString& rel) const {
+        return root->exists(rel) ? std::optional<QByteArray>(root->bytes(rel)) : std::nullopt;
+    }
     // A new job whose purlins hold "梁1" and "梁2" in slots 1 and 2;
     // nullptr when anything said a word.
     TestItemForm* newJobWithTwoCases(const QString& job) {
@@ -449,22 +453,21 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         if (r.change == Change::JobFileRemoved) QFile::remove(root->file(job));
         if (r.change == Change::JobFileSpoiled) root->write(job, "\xFF\r\n");
         const QByteArray item = root->bytes(itemRel);
-        const std::optional<QByteArray> jobBytes =
-            root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt;
+        const std::optional<QByteArray> jobBytes = bytesIfAny(job);
         ui.shown.clear();
         storeCase(f, "2", "A2", "0.6");
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
             << lastMessage().toStdString();
         EXPECT_EQ(root->bytes(itemRel), item);
-        EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+        EXPECT_EQ(bytesIfAny(job), jobBytes);
         QCoreApplication::processEvents();
         if (r.change == Change::JobFileRemoved || r.change == Change::JobFileSpoiled) {
             // Nothing is left to read: back at the start, no half job made.
             EXPECT_EQ(ui.shown.size(), r.change == Change::JobFileSpoiled ? 2u : 1u) << lastMessage().toStdString();
             EXPECT_FALSE(main->hasForm2());
             EXPECT_TRUE(visible(start()));
-            EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+            EXPECT_EQ(bytesIfAny(job), jobBytes);
             EXPECT_EQ(root->bytes(itemRel), item);
             EXPECT_FALSE(root->exists(job + ".lock"));
             continue;
@@ -502,8 +505,7 @@ TEST_F(GuardTest, AnItemFileMadeAfterTheJobWasEnteredIsNotWrittenOver) {
             pickAndEnter(job.toUtf8().constData());
         }
         ASSERT_FALSE(root->exists(itemRel));
-        const std::optional<QByteArray> jobBytes =
-            root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt;
+        const std::optional<QByteArray> jobBytes = bytesIfAny(job);
         TestItemForm* f = choose(ItemId::Moya);
         typeCase(f, "1", "A1", "0.6");
         ASSERT_TRUE(f->hasResult());
@@ -515,7 +517,7 @@ TEST_F(GuardTest, AnItemFileMadeAfterTheJobWasEnteredIsNotWrittenOver) {
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
             << lastMessage().toStdString();
         EXPECT_EQ(root->bytes(itemRel), theirs);
-        EXPECT_EQ(root->exists(job) ? std::optional<QByteArray>(root->bytes(job)) : std::nullopt, jobBytes);
+        EXPECT_EQ(bytesIfAny(job), jobBytes);
         QCoreApplication::processEvents();
         EXPECT_EQ(root->bytes(itemRel), theirs);
     }
