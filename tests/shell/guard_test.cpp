@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
+#include "job/file_guard.h"
 #include "job/job_lock.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
@@ -201,9 +203,10 @@ TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
     }
 }
 
-// A full disk when the job is picked: the job opens, and the engineer is
-// told that another window could open it too.
-TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobWithAWarning) {
+// A full disk when the job is picked: another window could open the job too,
+// so this one opens it to read and print, and says so; its store writes
+// nothing.
+TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobToRead) {
     makeJobJ();
     SetWriteFaultHook([](const QString& path, WriteStep step, int) {
         return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
@@ -214,10 +217,24 @@ TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobWithAWarning) {
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」のロックファイル「%1」を作成できませんでした。")
                                              .arg(QDir::toNativeSeparators(root->file("J.lock")))))
         << lastMessage().toStdString();
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("別のウィンドウでもこの件名を開けるため")));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\nディスクに空きがありません。\n"
+                                                     "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
+                                                     "計算結果の保存と削除はできません。\n"
+                                                     "保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、"
+                                                     "スタート画面の「既計算建物の再計算」でこの件名を選び直してください。")
+                                           .arg(QDir::toNativeSeparators(root->file("J.lock")))))
+        << lastMessage().toStdString();
     EXPECT_TRUE(visible(main->form2()));
-    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+    TestItemForm* f = choose(ItemId::Moya);
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
     EXPECT_FALSE(root->exists("J.lock"));
+    const QByteArray job = root->bytes("J");
+    typeCase(f, "2", "P2", "0.6");
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、")))
+        << lastMessage().toStdString();
+    EXPECT_EQ(root->bytes("J"), job);
 }
 
 // Only a holder the program cannot see, on another computer, has its lock
@@ -252,11 +269,13 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
     }
     const QString root_ = QDir::toNativeSeparators(root->path());
     const QString advice = QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
-                                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーして、"
-                                          "そこで件名を開いてください。")
+                                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
+                                          "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、"
+                                          "そこで件名を開いてください。\n"
+                                          "件名を開き直すには、スタート画面の「既計算建物の再計算」でこの件名を選び直してください。")
                                .arg(root_);
     const QString readOnly = QStringLiteral("フォルダ「%1」に書き込めません。件名「J」は、読み取りと印刷のためだけに開きます。\n"
-                                            "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n")
+                                            "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n")
                                  .arg(root_) +
                              advice;
     enum class Left { Nothing, Lock, LockAndJournal };
@@ -290,8 +309,9 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
             EXPECT_TRUE(lastMessage().startsWith(
                 QStringLiteral("件名「J」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。")))
                 << lastMessage().toStdString();
-            EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\n件名は読み取りと印刷のためだけに開きます。"
-                                                             "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n") +
+            EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\n件名は、途中で終わった保存の前の状態で、読み取りと印刷のためだけに開きます。"
+                                                             "計算結果の保存と削除は、フォルダに書き込めるようになっても、"
+                                                             "件名を開き直すまでできません。\n") +
                                                advice))
                 << lastMessage().toStdString();
         } else {
@@ -310,11 +330,10 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
         f->cmd("cmd_H")->click();
         QCoreApplication::processEvents();
         ASSERT_FALSE(ui.shown.empty());
-        EXPECT_EQ(ui.shown[0].text, left == Left::LockAndJournal
-                                        ? QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"
-                                                         "ファイルに書き込めません。")
-                                        : QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\n"
-                                                         "フォルダが読み取り専用です。"));
+        // The window holds no lock: it says so, and how to store.
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存も削除もしませんでした。\n") +
+                      advice);
         if (left == Left::Nothing) {
             EXPECT_FALSE(root->exists("J.lock"));
         } else {
@@ -347,11 +366,208 @@ TEST_F(GuardTest, ANewJobInAFolderThatTakesNoChangeSaysNothingCanBeStored) {
     enterNewJob("N");
     SetWriteFaultHook(nullptr);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に書き込めません。件名「N」の計算結果の保存と削除は、"
-                                            "フォルダに書き込めるようになるまでできません。")
+    EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に書き込めません。件名「N」の計算結果は、保存も削除もできません。\n"
+                                            "保存するときは、フォルダに書き込めるようにしてから、"
+                                            "スタート画面の「新規建物の計算」でこの件名をもう一度入力してください。")
                                  .arg(QDir::toNativeSeparators(root->path())));
     EXPECT_TRUE(visible(main->form2()));
     EXPECT_FALSE(root->exists("N.lock"));
+}
+
+// A window that opened the job to read (its folder took no change) holds no
+// lock: once the folder is writable again, another window may have taken
+// the job, or none has; either way the reader's store and delete write
+// nothing, and say how to open the job to write.
+TEST_F(GuardTest, AWindowOpenedToReadNeverWritesWhateverBecomesOfItsFolder) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step == WriteStep::Open) errno = EROFS;
+        return step != WriteStep::Open;
+    });
+    pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(main->hasForm2());
+    TestItemForm* f = choose(ItemId::Moya);
+    const QString refusal = QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、");
+    for (const bool otherWindow : {true, false}) {
+        SCOPED_TRACE(otherWindow ? "another window has the job" : "no other window");
+        std::unique_ptr<OtherProgram> other;
+        if (otherWindow) {
+            other = std::make_unique<OtherProgram>(root->file("J"));
+            ASSERT_TRUE(other->locked());
+        }
+        typeCase(f, "2", "P2", "0.6");
+        ASSERT_TRUE(f->hasResult()) << lastMessage().toStdString();
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().startsWith(refusal)) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「既計算建物の再計算」でこの件名を選び直してください。")));
+        f->slotOption(1)->button()->click();
+        ui.shown.clear();
+        ui.answers = {MsgAnswer::Yes};
+        f->cmd("cmd_E")->click();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_TRUE(lastMessage().startsWith(refusal)) << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_FALSE(root->exists("J.commit"));
+        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    }
+    // Opened again, the job is written as usual.
+    main->FileNew();
+    pickAndEnter("J");
+    f = choose(ItemId::Moya);
+    ui.shown.clear();
+    storeCase(f, "2", "P2", "0.6");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_NE(root->bytes("J"), job);
+}
+
+// The case book checks again before its write, whatever the window did: a
+// job whose lock this process does not hold is never written.
+TEST_F(GuardTest, TheCaseBookWritesNoJobThisProcessDoesNotHold) {
+    makeJobJ();
+    pickAndEnter("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    typeCase(f, "2", "P2", "0.6");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    // The job entered is another than the one whose lock is held.
+    State().JobName = QStringLiteral("K");
+    EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::NotHeld);
+    State().JobName = QStringLiteral("J");
+    EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::Ok);
+    JobLock released;  // a lock taken and let go leaves nothing held
+    main->FileNew();
+    State().JobName = QStringLiteral("J");
+    EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::NotHeld);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+}
+
+// A save cut short between its renames in a folder that then takes no
+// change: the job opens to read and print as it was before that save, read
+// from the second names the journal lists; where those cannot be judged,
+// the message says plainly that what is shown may hold half of that save.
+TEST_F(GuardTest, ACutSaveThatCannotBeUndoneIsShownAsItWasBefore) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    // The cut save changes P1's value and adds P2: the item file took its
+    // new name, the job file did not.
+    const QByteArray newItem = itemFile({record("1", "P1", "0.9", "x"), record("2", "P2", "0.6", "x")});
+    QByteArray newJob = job;
+    newJob.replace("P1\r\n\r\n", "P1\r\nP2\r\n");
+    ASSERT_NE(newJob, job);
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == jobPath && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    const TextReadResult itemLines = DecodeTextLines(newItem), jobLines = DecodeTextLines(newJob);
+    EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, itemLines.lines}, {jobPath, false, jobLines.lines}}),
+                 int);
+    ASSERT_EQ(root->bytes("DataFile/J_Moya.text"), newItem);
+    ASSERT_EQ(root->bytes("J"), job);
+    // Nothing in the folder can be renamed or removed any more.
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Open && path.endsWith(QLatin1String(".lock"))) errno = EROFS;
+        return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish &&
+               !(step == WriteStep::Open && path.endsWith(QLatin1String(".lock")));
+    });
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("件名は、途中で終わった保存の前の状態で、読み取りと印刷のためだけに開きます。")))
+        << lastMessage().toStdString();
+    TestItemForm* f = choose(ItemId::Moya);
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(f->slotOption(2)->text(), QString());
+    f->slotOption(1)->button()->click();
+    EXPECT_EQ(f->box("txt_v")->text(), QStringLiteral("0.5"));
+    // Printed as before too: the reload reads the second name.
+    ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+    ui.shown.clear();
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_EQ(f->box("txt_v")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), newItem);
+
+    // The item files' folder cannot be looked into: what the save changed
+    // cannot be told, and the message says so, naming the files.
+    main->FileNew();
+    const QString data = root->file("DataFile"), moved = root->file("DataFile.real");
+    ASSERT_TRUE(QFile::rename(data, moved));
+    ASSERT_TRUE(QFile::link(data, data));  // a link to itself: every name below it fails to resolve
+    ui.shown.clear();
+    pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("表示と印刷の内容には途中で終わった保存の一部が含まれているかもしれません。\n"
+                                                         "その保存で書き換えられた可能性のあるファイル：J_Moya.text、J\n")))
+        << ui.shown[0].text.toStdString();
+    main->FileNew();
+    ASSERT_TRUE(QFile::remove(data));
+    ASSERT_TRUE(QFile::rename(moved, data));
+    // Writable and reachable again: put back, once.
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存前の状態に戻しました"))) << lastMessage().toStdString();
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_FALSE(root->exists("J.commit"));
+}
+
+// The item file changes while the printer dialog is open and can no longer
+// be read: nothing of that item is printed, the job is aborted, and the
+// message names the item and why. Another item still prints.
+TEST_F(GuardTest, ASheetIsNeverPrintedFromAFileThatNoLongerReads) {
+    makeJobJ();
+    pickAndEnter("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    struct Watched : RecordingSurface {
+        int* ended;
+        explicit Watched(int* e) : ended(e) {}
+        void EndDoc() override {
+            ++*ended;
+            RecordingSurface::EndDoc();
+        }
+    };
+    int ended = 0;
+    const QByteArray spoiled = root->bytes("DataFile/J_Moya.text") + "x\r\n";
+    ui.printer = [&] {
+        root->write("DataFile/J_Moya.text", spoiled);
+        return std::make_unique<Watched>(&ended);
+    };
+    ui.shown.clear();
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("「母屋」の計算書は印刷しませんでした。\n"
+                                            "計算データのファイル「J_Moya.text」を読み込めませんでした。\n"
+                                            "行数が 8 行ではありません。\n") +
+                                 kWayOut);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), spoiled);
+    // Gone: nothing printed either.
+    ASSERT_TRUE(QFile::remove(root->file("DataFile/J_Moya.text")));
+    ui.printer = [&] { return std::make_unique<Watched>(&ended); };
+    ui.shown.clear();
+    f->PrintSheets(true);
+    EXPECT_EQ(ui.printerDialogs, 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("「母屋」の計算書は印刷しませんでした。\n"
+                                            "計算データのファイル「J_Moya.text」がありません。"));
+    // Another item's sheets still print.
+    TestItemForm* w = choose(ItemId::Taifubari);
+    storeCase(w, "1", "W1", "0.4");
+    ui.shown.clear();
+    w->PrintSheets(true);
+    EXPECT_EQ(ui.printerDialogs, 2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
 }
 
 // Another program rewrote the item file in place and put its size and time
@@ -861,8 +1077,16 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                         break;
                 }
                 ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
-                EXPECT_EQ(lastMessage(), file + QStringLiteral("を読み込めませんでした。\n") + QString::fromUtf8(sp.itemWhy) +
-                                             '\n' + kWayOut);
+                // A sheet never prints what the file no longer holds: the
+                // printer dialog is not even opened.
+                EXPECT_EQ(lastMessage(), (path == Path::ReloadBeforePrinting
+                                              ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")
+                                              : QString()) +
+                                             file + QStringLiteral("を読み込めませんでした。\n") +
+                                             QString::fromUtf8(sp.itemWhy) + '\n' + kWayOut);
+                if (path == Path::ReloadBeforePrinting) {
+                    EXPECT_EQ(ui.printerDialogs, 0);
+                }
                 EXPECT_EQ(root->bytes(itemRel), spoiled);
 
                 // The same way out as the read, never "move it away".
@@ -978,7 +1202,7 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
     f->cmd("cmd_H")->click();
     QCoreApplication::processEvents();
     ASSERT_FALSE(ui.shown.empty()) << f->cmd("cmd_H")->isEnabled();
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存しませんでした"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("読み取りと印刷のためだけに開いているため"))) << lastMessage().toStdString();
     EXPECT_TRUE(root->exists("J.commit"));
     SetWriteFaultHook(nullptr);
     // Writable again: back at the start both files are put back, once.

@@ -164,6 +164,32 @@ NameKind kindOfName(const QString& path) {
     return errno == ENOENT || errno == ENOTDIR ? NameKind::Absent : NameKind::Unknown;
 }
 
+// Where each target reads as it was before the command, without changing
+// anything: the target itself where the command never changed it or the
+// old file is back, its second name where that holds the old file, nothing
+// where there was no file. False where a name cannot be judged.
+bool readBefore(const std::vector<Entry>& entries, std::vector<std::pair<QString, QString>>* before) {
+    for (const Entry& e : entries) {
+        QString from = e.target;
+        const NameKind made = e.made.isEmpty() ? NameKind::Absent : kindOfName(e.made);
+        if (made == NameKind::Unknown || made == NameKind::Other) return false;
+        if (made == NameKind::Absent) {
+            if (!e.backup.isEmpty()) {
+                switch (kindOfName(e.backup)) {
+                    case NameKind::Absent: break;  // put back already
+                    case NameKind::RegularFile: from = e.backup; break;
+                    case NameKind::Other:
+                    case NameKind::Unknown: return false;
+                }
+            } else if (!e.made.isEmpty()) {
+                from.clear();  // the new file took the name of one that was not there
+            }
+        }
+        before->emplace_back(e.target, from);
+    }
+    return true;
+}
+
 // Undoes the entries; "" when every file reads as before. A target is put
 // back or removed only where the command changed it: a new file still under
 // its own name was never renamed, so its target is as before. The names left
@@ -401,6 +427,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             out.resolved = false;
             out.cannotWrite = true;
             out.why = err.isEmpty() ? kCannotWrite : err;
+            out.beforeKnown = readBefore(entries, &out.before);
+            if (!out.beforeKnown) out.before.clear();
+            for (const Entry& e : entries) out.touched << e.target;
             return out;
         }
         // A journal naming no file undid nothing.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct TextReadResult {
@@ -90,6 +91,12 @@ struct CutCommit {
     bool resolved = true;   // false: the journal stays, the files may disagree
     bool cannotWrite = false;  // unresolved because the files could not be changed
     QString why;
+    // Unresolved because the files could not be changed: where each target
+    // reads as it was before the cut command (its own name, a second name,
+    // or empty where it was not there), when that could be judged.
+    bool beforeKnown = false;
+    std::vector<std::pair<QString, QString>> before;
+    QStringList touched;  // the targets the journal names
 };
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);
 

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 #include <sys/stat.h>
@@ -34,6 +35,25 @@ QByteArray digestOf(const QString& path) {
     return b.ok ? digestOf(b.bytes) : QByteArray();
 }
 
+std::vector<std::pair<QString, QString>>& readFrom() {
+    static std::vector<std::pair<QString, QString>> from;
+    return from;
+}
+
+// The bytes the job's file at path reads as.
+BytesReadResult readAsShown(const QString& path) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    for (const auto& [target, from] : readFrom()) {
+        if (target != abs) continue;
+        if (!from.isEmpty()) return ReadFileBytes(from);
+        BytesReadResult none;
+        none.missing = true;
+        none.error = QStringLiteral("ファイルがありません。");
+        return none;
+    }
+    return ReadFileBytes(path);
+}
+
 Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);
     return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false};
@@ -59,7 +79,7 @@ FileStamp StampOf(const QString& path) {
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     // Stamped before the read: a change made while it reads shows as a change.
     Seen seen{StampOf(path), {}, true};
-    const BytesReadResult b = ReadFileBytes(path);
+    const BytesReadResult b = readAsShown(path);
     TextReadResult r;
     if (b.ok) {
         seen.digest = digestOf(b.bytes);
@@ -78,6 +98,8 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     JobLockFileSeen(path);
     return r;
 }
+
+void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
 
 QString UnreadableFileWayOut() {
     return QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
@@ -105,6 +127,8 @@ void ForgetSeenFiles() {
 }
 
 FileGuard CheckBeforeWrite(const QString& path) {
+    // Whatever became of the folder since: another window may have the job now.
+    if (!JobLockHeldHere(JobFilePathFor(State().JobName))) return FileGuard::NotHeld;
     const FileStamp now = StampOf(path);
     auto it = seenFiles().find(path);
     if (it != seenFiles().end()) {

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/textfile.h"
 
@@ -44,6 +46,12 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // The reason of a refusal ends with UnreadableFileWayOut().
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {});
 
+// A job opened to read whose save was cut short and could not be undone is
+// read as it was before that save: each file named here is read from the
+// name beside it (empty: the file was not there). Empty puts the plain
+// reads back; entering another job does too.
+void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
+
 // What the engineer does about a job's file the program could not read, said
 // alike by the read and by every command it stops. Moving the file away is
 // no way out: the job would show its captions over empty records, and the
@@ -64,5 +72,7 @@ enum class FileGuard {
     Changed,   // another program changed, made or removed it since it was seen
     Refused,   // it could not be read, and is still that file
     ReadOnly,  // it may not be written
+    NotHeld,   // this window does not hold the job's lock: it only reads the job
 };
+// Asked before every write of a file of the entered job (State().JobName).
 FileGuard CheckBeforeWrite(const QString& path);

@@ -492,6 +492,12 @@ void JobLockFileSeen(const QString& path) {
         if (l->path_ == path) l->shareJobFile();
 }
 
+bool JobLockHeldHere(const QString& jobFilePath) {
+    for (const JobLock* l : heldHere())
+        if (l->holds(jobFilePath)) return true;
+    return false;
+}
+
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
 
 void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }

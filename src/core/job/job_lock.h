@@ -83,6 +83,10 @@ QString JobLockPath(const QString& jobFilePath);
 // moves its shared lock to the file now there.
 void JobLockFileSeen(const QString& path);
 
+// Whether a JobLock of this process holds the job whose job file is at
+// jobFilePath. A window that does not may read and print the job, never write it.
+bool JobLockHeldHere(const QString& jobFilePath);
+
 // A lock file that names no readable holder is stale once this old.
 inline constexpr int kUnreadableLockStaleSeconds = 5;
 

@@ -306,4 +306,6 @@ DrawingSurface* MDIForm1::ShowPreview(bool keepNext) {
     return page;
 }
 
-void MDIForm1::ReloadItem(ItemId id) { itemForm(id)->Reload(); }
+bool MDIForm1::ReloadItem(ItemId id, bool checkOnly, QString* why) {
+    return itemForm(id)->ReloadForPrint(checkOnly, why);
+}

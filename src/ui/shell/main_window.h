@@ -66,7 +66,7 @@ public:
     void RereadJob() override;
     bool MayWrite(ItemId id) override;
     DrawingSurface* ShowPreview(bool keepNext) override;
-    void ReloadItem(ItemId id) override;
+    bool ReloadItem(ItemId id, bool checkOnly, QString* why) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -212,23 +212,36 @@ QString OpenElsewhere(const QString& job, const JobLock::Outcome& got) {
     return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, got);
 }
 
+// How a job opened to read is opened again to be written.
+const char* const kPickAgain = "スタート画面の「既計算建物の再計算」でこの件名を選び直してください。";
+
 // What to do about a folder that cannot be written, to store again.
 QString WritableAdvice() {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
     return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
-                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーして、そこで件名を開いてください。")
-        .arg(root);
+                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
+                          "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。\n"
+                          "件名を開き直すには、%2")
+        .arg(root, QString::fromUtf8(kPickAgain));
+}
+
+// A new job is entered again from the start.
+QString NewJobAgain() {
+    return QStringLiteral("スタート画面の「新規建物の計算」でこの件名をもう一度入力してください。");
+}
+
+QString NewJobWritableAdvice() {
+    return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから、%1").arg(NewJobAgain());
 }
 
 // A job in a folder that takes no change: read and printed, never written.
 QString ReadOnlyFolder(const QString& job, bool opening) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
     if (!opening)
-        return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果の保存と削除は、"
-                              "フォルダに書き込めるようになるまでできません。")
-            .arg(root, job);
+        return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果は、保存も削除もできません。\n%3")
+            .arg(root, job, NewJobWritableAdvice());
     return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
-                          "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n%3")
+                          "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%3")
         .arg(root, job, WritableAdvice());
 }
 
@@ -244,26 +257,46 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
             return LockState::Refused;
         case JobLock::Result::NotMade: break;
     }
+    // No lock: the job is read and printed, never written, since another
+    // window could open it meanwhile. An opening says so once the job's
+    // files are known to be readable.
     if (got.cannotStore) {
-        // An opening says so once the job's files are known to be readable.
-        if (!opening) ShowError(ReadOnlyFolder(job, false));
-        return LockState::ReadOnly;
+        notHeldAdvice_ = opening ? WritableAdvice() : NewJobWritableAdvice();
+        notHeldMessage_ = ReadOnlyFolder(job, opening);
+    } else {
+        notHeldAdvice_ = QStringLiteral("保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
+                             .arg(LockFileText(job), opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
+        notHeldMessage_ = QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                                         "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
+                                         "計算結果の保存と削除はできません。\n%4")
+                              .arg(job, LockFileText(job), got.why, notHeldAdvice_);
     }
-    ShowError(QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
-                             "別のウィンドウでもこの件名を開けるため、同じ件名を同時に開かないでください。")
-                  .arg(job, LockFileText(job), got.why));
-    return LockState::Locked;
+    if (!opening) ShowError(notHeldMessage_);
+    return LockState::ReadOnly;
 }
 
 Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool opening) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
     const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
     if (!cut.resolved && cut.cannotWrite && opening) {
-        // Nothing can be written there: the job can still be read and printed.
+        // Nothing can be written there: the job can still be read and
+        // printed, as it was before that save where that can be told.
+        notHeldAdvice_ = WritableAdvice();
+        QString shown;
+        if (cut.beforeKnown) {
+            ReadJobFilesAsBefore(cut.before);
+            shown = QStringLiteral("件名は、途中で終わった保存の前の状態で、読み取りと印刷のためだけに開きます。");
+        } else {
+            QStringList files;
+            for (const QString& t : cut.touched) files << QFileInfo(t).fileName();
+            shown = QStringLiteral("件名は読み取りと印刷のためだけに開きますが、保存の前の状態を読み取れないため、"
+                                   "表示と印刷の内容には途中で終わった保存の一部が含まれているかもしれません。\n"
+                                   "その保存で書き換えられた可能性のあるファイル：%1\n")
+                        .arg(files.join(QStringLiteral("、")));
+        }
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
-                                 "件名は読み取りと印刷のためだけに開きます。"
-                                 "計算結果の保存と削除は、フォルダに書き込めるようになるまでできません。\n%3")
-                      .arg(job, cut.why, WritableAdvice()));
+                                 "%3計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%4")
+                      .arg(job, cut.why, shown, notHeldAdvice_));
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
@@ -345,6 +378,7 @@ void Form19::deleteJob(const QString& picked) {
 bool Form19::readJobFile(const QString& picked) {
     const QString path = JobFilePathFor(picked);
     failedPick_ = picked;
+    ReadJobFilesAsBefore({});
     // Locked before anything is read: a cut save is undone under the lock.
     const bool own = lock_.holds(path);
     JobLock lock;
@@ -358,15 +392,19 @@ bool Form19::readJobFile(const QString& picked) {
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
+        ReadJobFilesAsBefore({});
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }
     // Said once: a save left cut short has said it already.
-    if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(ReadOnlyFolder(picked, true));
-    if (!own) lock_.adopt(lock);
-    failedPick_.clear();
-    failedPickWhy_.clear();
+    if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(notHeldMessage_);
+    // A job opened to read holds no lock, whatever becomes of its folder.
+    if (cut == CutSave::ReadOnly) {
+        lock_.release();
+    } else if (!own) {
+        lock_.adopt(lock);
+    }
     main_->closeWorkWindows();
     ResetJobState();
     noteJobFilesSeen(picked);
@@ -456,6 +494,7 @@ void Form19::Calculate() {
             return;
         }
         if (!takeLock()) return;
+        ReadJobFilesAsBefore({});
         lock_.adopt(lock);
         // A new job has no files yet; what a cut first write left beside them goes.
         resolveCutSave(job, true);
@@ -501,6 +540,7 @@ void Form19::ReenterJob() {
 }
 
 void Form19::leaveJob() {
+    ReadJobFilesAsBefore({});
     main_->closeWorkWindows();
     ResetJobState();
     enteredJob_.clear();
@@ -553,6 +593,10 @@ bool Form19::MayWrite(ItemId id) {
     for (const QString& path : targets) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
+            case FileGuard::NotHeld:
+                ShowError(FileGuardRefusal(g, JobFileTitle(path)) +
+                          (notHeldAdvice_.isEmpty() ? QString() : QLatin1Char('\n') + notHeldAdvice_));
+                return false;
             case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
             case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path))); return false;

@@ -51,9 +51,9 @@ private:
     // Back to the start with no job: its windows closed, its lock given up.
     void leaveJob();
     // Takes the job's lock into lock. Refused after a message when another
-    // window has the job open. A lock that cannot be made opens the job
-    // after a message; ReadOnly when the folder takes no change at all (an
-    // opening leaves that message to its caller).
+    // window has the job open. ReadOnly when no lock can be had (a folder
+    // that takes no change, a full disk): the job opens to read and print
+    // (an opening leaves its message, notHeldMessage_, to its caller).
     enum class LockState { Locked, ReadOnly, Refused };
     LockState lockJob(const QString& name, JobLock& lock, bool opening);
     // Undoes what a cut save of the job left (the job locked), with a
@@ -71,7 +71,11 @@ private:
     OptionGroup mode_{OptionGroup::TabStops::Every};
     QListWidget* file1_ = nullptr;
     QString enteredJob_;  // the job the item windows belong to
-    JobLock lock_;        // held while a job is entered
+    JobLock lock_;        // held while a job is entered, unless it was opened to read
+    // A job opened to read (no lock could be had): what was said at the
+    // opening, and what to do to store.
+    QString notHeldMessage_;
+    QString notHeldAdvice_;
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;

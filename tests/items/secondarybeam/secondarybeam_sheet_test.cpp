@@ -314,7 +314,7 @@ public:
         SetOutputSurface(&page);
         return &page;
     }
-    void ReloadItem(ItemId id) override { real_->ReloadItem(id); }
+    bool ReloadItem(ItemId id, bool checkOnly, QString* why) override { return real_->ReloadItem(id, checkOnly, why); }
     RecordingSurface page;
 
 private:

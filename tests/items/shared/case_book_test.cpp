@@ -14,6 +14,7 @@
 #include "items/framework/case_session.h"
 #include "job/file_guard.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 
 namespace {
 
@@ -31,10 +32,18 @@ QByteArray bytesOf(const QString& path) {
 
 class CaseBookTest : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetSeenFiles(); }
+    // The job is held, as by the window that has it.
+    void SetUp() override {
+        ForgetSeenFiles();
+        State().ProgramFolder = dir.path();
+        State().JobName = QStringLiteral("J");
+        ASSERT_EQ(lock.acquire(jobPath).result, JobLock::Result::Locked);
+    }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         ForgetSeenFiles();
+        lock.release();
+        State() = AppState{};
     }
     // Stores a case through the book, the job file always written.
     CaseBook::Outcome store(const char* no, const char* place, double v) {
@@ -67,6 +76,7 @@ protected:
     CaseBook book{3};
     int jobWrites = 0;
     bool jobFileWrites = true;
+    JobLock lock;
 };
 
 }  // namespace
@@ -166,6 +176,24 @@ TEST(CaseBookSlots, TheJobFileBlockGoesInAndOutAndTheViewHearsOfEachChange) {
     EXPECT_EQ(b.caption(0), QString());
 }
 
+// A book whose job this process does not hold (a window that opened the job
+// to read) writes nothing, and is as it was.
+TEST_F(CaseBookTest, AJobNotHeldIsNeverWritten) {
+    ASSERT_EQ(store("1", "S1", 0.5).result, CaseBook::Result::Done);
+    const QByteArray item = bytesOf(path), job = bytesOf(jobPath);
+    lock.release();
+    const CaseBook::Outcome out = store("2", "S2", 0.6);
+    EXPECT_EQ(out.result, CaseBook::Result::Guarded);
+    EXPECT_EQ(out.guard, FileGuard::NotHeld);
+    book.select(1);
+    EXPECT_EQ(remove().guard, FileGuard::NotHeld);
+    EXPECT_EQ(book.caption(1), QStringLiteral("S1"));
+    EXPECT_EQ(book.caption(2), QString());
+    EXPECT_EQ(bytesOf(path), item);
+    EXPECT_EQ(bytesOf(jobPath), job);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"J", "J_Test.text"}));
+}
+
 TEST_F(CaseBookTest, StoringWritesTheRecordAndTheJobFileAndOpensAFreeSlot) {
     ASSERT_EQ(store("1", "P1", 0.5).result, CaseBook::Result::Done);
     ASSERT_EQ(store("2", "P2", 0.6).result, CaseBook::Result::Done);  // slot 1 shows a case: slot 2
@@ -244,7 +272,7 @@ TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
         EXPECT_EQ(book.save(), before) << name;
         EXPECT_EQ(bytesOf(path), bytes) << name;
         EXPECT_EQ(bytesOf(jobPath), jobBytes) << name;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J_Test.text"})) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J.lock", "J_Test.text"})) << name;
     }
 
     // A record the item file's code cannot hold: refused before anything is written.
@@ -252,7 +280,7 @@ TEST_F(CaseBookTest, AStoreOrDeleteThatCannotWriteAFilePutsBookAndFilesBack) {
     EXPECT_EQ(book.save(), before);
     EXPECT_EQ(bytesOf(path), bytes);
     EXPECT_EQ(bytesOf(jobPath), jobBytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J_Test.text"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"J", "J.lock", "J_Test.text"}));
 
     // The job file cannot be written: the item file is put back too.
     jobFileWrites = false;
@@ -315,8 +343,10 @@ protected:
         State().ProgramFolder = dir.path();
         State().JobName = QStringLiteral("J");
         ResetJobState();
+        ASSERT_EQ(lock.acquire(JobFilePathFor(State().JobName)).result, JobLock::Result::Locked);
     }
     void TearDown() override {
+        lock.release();
         State() = AppState{};
         ResetJobState();
     }
@@ -327,6 +357,7 @@ protected:
     }
     static QStringList emptyBlock() { return lines({"", "", "", "", "", "", "", "", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}); }
     QTemporaryDir dir;
+    JobLock lock;
 };
 
 TEST_F(EnteredJob, AJobFileReadIsDraftedBackLineForLineAndANewJobStartsBare) {

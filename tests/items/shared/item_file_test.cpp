@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "common/state.h"
 #include "job/file_guard.h"
+#include "job/job_lock.h"
 #include "common/textfile.h"
 #include "items/framework/item_file.h"
 
@@ -36,10 +38,18 @@ void put(const QString& path, const QByteArray& bytes) {
 
 class ItemFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetSeenFiles(); }
+    // The job whose item file this is is held, as by the window that has it.
+    void SetUp() override {
+        ForgetSeenFiles();
+        State().ProgramFolder = dir.path();
+        State().JobName = QStringLiteral("J");
+        ASSERT_EQ(lock.acquire(JobFilePathFor(State().JobName)).result, JobLock::Result::Locked);
+    }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         ForgetSeenFiles();
+        lock.release();
+        State() = AppState{};
     }
     // The item file written as the case book writes it: its change, as one
     // command, then noted as written.
@@ -51,6 +61,7 @@ protected:
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("DataFile/J_Test.text"));
     ItemFile file{path, layout()};
+    JobLock lock;
 };
 
 }  // namespace

@@ -374,9 +374,33 @@ void ItemForm::Calculate() {
     EnteredJobTicks().setItem(item_.id, 1);
 }
 
+bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
+    // A sheet prints what the file holds now, never what was read before.
+    ItemFile::Read r = itemFile().load();
+    if (r.missing) {
+        *why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
+        return false;
+    }
+    if (!r.ok) {
+        session().readFailed = true;
+        *why = QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why);
+        return false;
+    }
+    if (checkOnly) return true;
+    session().readFailed = false;
+    book().records = std::move(r.records);
+    book().caseNo = item_.caseSlots + 1;
+    afterReload();
+    return true;
+}
+
 void ItemForm::Reload() {
     if (!itemFile().exists()) return;
     if (!Yomitori()) return;
+    afterReload();
+}
+
+void ItemForm::afterReload() {
     Hyouji_2();
     if (!hasResult()) return;
     // The case on the form is the selected stored case unless it is under

@@ -123,6 +123,8 @@ public:
     QString printDocumentName() const;  // the print job and its PDF
     void Calculate();         // cmd1
     void Reload();            // Form2.<ItemWord>
+    // The reload before a print (see ShellServices::ReloadItem).
+    bool ReloadForPrint(bool checkOnly, QString* why);
     void SetCaseButtons(bool enabled);  // the six, in their order
 
     // Hooks an item overrides -------------------------------------------
@@ -261,6 +263,8 @@ private:
     // The stored case on the form calculated and shown; false when it has
     // no results to show.
     bool recalculateStoredCase();
+    // After the item file was read again: the shown stored case recalculated.
+    void afterReload();
     // GamenHyouji of the result Keisan_H1 kept, and whether it shows one.
     void showResults();
     // ClearResults, and no result shown.

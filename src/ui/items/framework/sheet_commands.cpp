@@ -12,6 +12,12 @@ bool anyStoredCase(const SheetCases& c) {
     return false;
 }
 
+QString NotPrinted(const DesignItem& item, const QString& why) {
+    QString name = QString::fromUtf8(item.navCaption);
+    name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return QStringLiteral("「%1」の計算書は印刷しませんでした。\n%2").arg(name, why);
+}
+
 }  // namespace
 
 void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw) {
@@ -38,10 +44,20 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
+    // What the item's file no longer holds is never printed: asked before the
+    // printer dialog, and again as the sheets are drawn from it.
+    QString why;
+    if (!Shell()->ReloadItem(c.item.id, true, &why)) {
+        ShowError(NotPrinted(c.item, why));
+        return;
+    }
     PrintJob job(Ui().openPrinter(documentName));
     if (!job.opened()) return;  // cancelled
     if (c.item.itemNo) State().CurrentItemNo = *c.item.itemNo;
-    Shell()->ReloadItem(c.item.id);
+    if (!Shell()->ReloadItem(c.item.id, false, &why)) {
+        ShowError(NotPrinted(c.item, why));
+        return;  // the job is aborted
+    }
     RecomputeStoredCases(c);
     DrawSounded(job.begin(), [&](DrawingSurface& printer) {
         if (all) {

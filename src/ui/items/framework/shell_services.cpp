@@ -11,7 +11,7 @@ ShellServices* g_shell = nullptr;
 class NoShell : public ShellServices {
 public:
     DrawingSurface* ShowPreview(bool) override { return nullptr; }
-    void ReloadItem(ItemId) override {}
+    bool ReloadItem(ItemId, bool, QString*) override { return true; }
 };
 }  // namespace
 
@@ -40,6 +40,11 @@ QString FileGuardRefusal(FileGuard guard, const QString& what) {
             return QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n").arg(what) +
                    UnreadableFileWayOut();
         case FileGuard::ReadOnly: return QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(what);
+        case FileGuard::NotHeld:
+            // Whatever became of the folder since: another window may have
+            // taken the job meanwhile.
+            return QStringLiteral("件名「%1」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存も削除もしませんでした。")
+                .arg(State().JobName);
     }
     return {};
 }

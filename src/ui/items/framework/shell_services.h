@@ -24,8 +24,10 @@ public:
     // Shows Form24 with a cleared page as the output surface. keepNext leaves
     // its next-page menu as it is; otherwise the menu is disabled.
     virtual DrawingSurface* ShowPreview(bool keepNext) = 0;
-    // Form2.<ItemWord>
-    virtual void ReloadItem(ItemId id) = 0;
+    // Form2.<ItemWord> before a print: false, with why, when the item's file
+    // no longer holds what its sheets would print (it is gone, or its read
+    // was refused). checkOnly: asked before the printer dialog, nothing changed.
+    virtual bool ReloadItem(ItemId id, bool checkOnly, QString* why) = 0;
 };
 
 ShellServices* Shell();
