@@ -98,6 +98,23 @@ TEST(PrinterSurface, PrinterThatCannotStartReportsFailureAndDrawsNothing) {
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/sheet.pdf")));
 }
 
+// A PDF printer writes its file whole even when the job is aborted: an
+// aborted job leaves no file that could pass for its sheets.
+TEST(PrinterSurface, AnAbortedPdfJobLeavesNoFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("aborted.pdf");
+    {
+        PrinterSurface s(pdfPrinter(path));
+        ASSERT_TRUE(s.ok());
+        s.PrintText(u("途中まで"));
+        s.NewPage();
+        s.Abort();
+        EXPECT_FALSE(s.ok());
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // Every line is printed in the font and size set for it, also when the sheet
 // goes back and forth between fonts and sizes.
 TEST(PrinterSurface, EachLineTakesTheFontAndSizeSetForIt) {

@@ -1,5 +1,6 @@
 #include "shell/printer_surface.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 
 #include "common/fonts.h"
@@ -26,8 +27,11 @@ void PrinterSurface::begin() {
 PrinterSurface::~PrinterSurface() {
     // A started job is always ended or aborted.
     if (painter_.isActive()) {
-        if (!ok_ && printer_) printer_->abort();
-        painter_.end();
+        if (!ok_) {
+            Abort();
+        } else {
+            painter_.end();
+        }
     }
 }
 
@@ -83,7 +87,12 @@ PageSize PrinterSurface::pageSize() const {
 }
 
 void PrinterSurface::Abort() {
-    if (printer_ && painter_.isActive()) printer_->abort();
-    if (painter_.isActive()) painter_.end();
+    const bool active = painter_.isActive();
+    if (printer_ && active) printer_->abort();
+    if (active) painter_.end();
     ok_ = false;
+    // A PDF printer cannot abort: it writes the file whole with whatever was
+    // drawn. No file of a job that did not print may look like its sheets.
+    if (active && printer_ && printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        QFile::remove(printer_->outputFileName());
 }
