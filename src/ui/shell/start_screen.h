@@ -52,8 +52,9 @@ private:
     void leaveJob();
     // Takes the job's lock into lock. Refused after a message when another
     // window has the job open. A lock that cannot be made opens the job
-    // after a message; ReadOnly when the folder takes no change at all (an
-    // opening leaves that message to its caller).
+    // after a message; ReadOnly when the folder takes no change at all, or a
+    // lock nobody holds cannot be removed (an opening leaves that message to
+    // its caller: lockNote_ for the lock, else the folder's).
     enum class LockState { Locked, ReadOnly, Refused };
     LockState lockJob(const QString& name, JobLock& lock, bool opening);
     // Undoes what a cut save of the job left (the job locked), with a
@@ -75,4 +76,5 @@ private:
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;
+    QString lockNote_;  // why an opening is only to read, where the lock says
 };
