@@ -76,6 +76,7 @@ protected:
     }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
+        SetJobLockFileNumbers(nullptr);
         ShellTest::TearDown();
     }
     TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
