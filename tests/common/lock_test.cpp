@@ -16,6 +16,8 @@
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,7 @@ protected:
     void TearDown() override {
         SetJobLockClock(nullptr);
         SetJobLockProcFolder({});
+        SetJobLockFileNumbers(nullptr);
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -94,6 +97,62 @@ QByteArray ownTextNaming(qint64 pid) {
     if (l.acquire(j).result != Result::Locked) return {};
     const QByteArray own = bytesOf(JobLockPath(j));
     return QByteArray::number(pid) + own.mid(own.indexOf('\n'));
+}
+
+// A program this process starts, as a window starts a printer filter: it
+// keeps every descriptor not closed on its start. Made once it has started.
+class StartedProgram {
+public:
+    StartedProgram() {
+        int started[2];
+        if (::pipe2(started, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(started[1]);
+        // The pipe closes as the program starts.
+        char c;
+        while (pid_ > 0 && ::read(started[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
+    }
+    ~StartedProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The lines of a lock text, with line n replaced.
+QByteArray withLine(const QByteArray& text, int n, const QByteArray& line) {
+    QList<QByteArray> lines = text.split('\n');
+    if (n < lines.size()) lines[n] = line;
+    return lines.join('\n');
+}
+
+// The last line of this program's lock text: the lock file as its holder saw it.
+QByteArray numbersOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+}
+
+// Puts what a window of this program with process pid leaves in lockPath
+// when it crashes (the lock file it names is this one); returns it.
+QByteArray plantCrashLeft(const QString& lockPath, qint64 pid) {
+    put(lockPath, "");
+    const QByteArray text = withLine(ownTextNaming(pid), 6, numbersOf(lockPath));
+    put(lockPath, text);
+    return text;
 }
 
 // A process folder in which the process pid runs the program exe.
@@ -159,10 +218,9 @@ TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
 // Programs started at once for the same stale lock: one of them wins.
 TEST_F(LockFile, ProgramsRacingForAStaleLockLeaveOneWinner) {
     put(job, "job");
-    const QByteArray stale = ownTextNaming(999999);
     for (int round = 0; round < 3; ++round) {
         QFile::remove(lock);
-        put(lock, stale);
+        plantCrashLeft(lock, 999999);
         std::vector<std::unique_ptr<OtherProgram>> racers;
         for (int i = 0; i < 4; ++i) racers.push_back(std::make_unique<OtherProgram>(job, false));
         int won = 0;
@@ -201,7 +259,7 @@ TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
 
 // A new job has no job file yet: a second lock made after the first one's
 // file was deleted by hand is not the first's to remove, though it says the
-// same (two locks of one process).
+// same but for the lock file it names (two locks of one process).
 TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
     JobLock first;
     ASSERT_EQ(first.acquire(job).result, Result::Locked);
@@ -209,7 +267,7 @@ TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
     ASSERT_TRUE(QFile::remove(lock));
     JobLock second;
     ASSERT_EQ(second.acquire(job).result, Result::Locked);
-    ASSERT_EQ(bytesOf(lock), text);
+    ASSERT_EQ(withLine(bytesOf(lock), 6, {}), withLine(text, 6, {}));
     first.release();
     EXPECT_TRUE(QFile::exists(lock));
     JobLock third;
@@ -258,8 +316,7 @@ TEST_F(LockFile, ALockOfAComputerWithoutAHostNameNamesItsHolder) {
 // A crash-left lock in a folder that takes no change: the job opens without
 // a lock of its own, to read and print, and the lock is left as it is.
 TEST_F(LockFile, ACrashLeftLockInAFolderThatTakesNoChangeOpensToRead) {
-    const QByteArray left = ownTextNaming(999999);
-    put(lock, left);
+    const QByteArray left = plantCrashLeft(lock, 999999);
     for (const int error : {EROFS, EACCES}) {
         // Only new files are refused: the lock file, being there, is found.
         SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
@@ -288,16 +345,207 @@ TEST_F(LockFile, OneNamingThisProcessIsTakenOverUnlessAJobLockHereHoldsIt) {
         crashed = bytesOf(JobLockPath(path(QStringLiteral("K"))));
     }
     ASSERT_TRUE(crashed.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
-    put(lock, crashed);
+    // The same without the mark, as an older copy of the program or one on a
+    // file system that takes no locks writes it: only its text can tell.
+    const QByteArray unmarked = crashed.left(crashed.indexOf(QByteArray("ofd-lock\n")));
+    ASSERT_EQ(unmarked.count('\n'), 5);
+    for (const bool marked : {true, false}) {
+        // Marked, it names this lock file, as the crashed start would have.
+        put(lock, "");
+        const QByteArray text = marked ? withLine(crashed, 6, numbersOf(lock)) : unmarked;
+        put(lock, text);
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::Locked) << text.constData();
+        // Held here now, also once handed on to another JobLock.
+        JobLock b;
+        b.adopt(a);
+        JobLock c;
+        EXPECT_EQ(c.acquire(job).result, Result::HeldElsewhere);
+        b.release();
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+}
+
+// A free system lock says the holder is gone only where that lock reaches
+// it: on this running system (whatever host name a container gives it), not
+// on another computer sharing the folder, whose locks may stay there. A text
+// that names the lock file as this window sees it is judged the same.
+TEST_F(LockFile, AFreeSystemLockSaysItsHolderIsGoneOnlyOnThisRunningSystem) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        Result result;
+    };
+    const Case cases[] = {
+        {"another computer, another boot", "4242\nvardenel\nother-computer\nother-machine\nother-boot\nofd-lock\n",
+         Result::HeldElsewhere},
+        {"a container of this running system under another host name",
+         "4242\nvardenel\ncontainer\nother-machine\n" + QSysInfo::bootUniqueId() + "\nofd-lock\n", Result::Locked},
+    };
+    for (const Case& c : cases) {
+        for (const bool numbered : {false, true}) {
+            SCOPED_TRACE(numbered ? "naming the lock file" : "an older text");
+            put(lock, "");
+            put(lock, c.text + (numbered ? numbersOf(lock) + '\n' : QByteArray()));
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            EXPECT_EQ(got.result, c.result) << c.name;
+            if (c.result == Result::HeldElsewhere) {
+                EXPECT_EQ(got.held, JobLock::Holder::OtherComputer) << c.name;
+            }
+            a.release();
+            QFile::remove(lock);
+        }
+    }
+}
+
+// Seen through another view of the folder (a FUSE view, an overlay), the
+// lock file shows other numbers than its holder saw, and its free system
+// lock says nothing: the text decides, and a holder on this running system
+// whose process cannot be told from here cannot be judged.
+TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    put(job, "job");
+    QByteArray written;
+    qint64 gonePid = 0;
+    {
+        OtherProgram other(job);
+        ASSERT_TRUE(other.locked());
+        written = bytesOf(lock);
+        gonePid = other.pid();
+    }
+    ASSERT_EQ(written.count('\n'), 7);
+    ASSERT_TRUE(written.endsWith("ofd-lock\n" + numbersOf(lock) + '\n'));
+    OtherProcess alive;
+    const QString same = path(QStringLiteral("proc-same"));
+    fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
+    const QString bash = path(QStringLiteral("proc-bash"));
+    fakeProcess(bash, alive.pid(), QStringLiteral("/usr/bin/bash"));
+    const QByteArray live = QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n'));
+    using Holder = JobLock::Holder;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString proc;
+        Result viewResult;  // through another view
+        Holder viewHeld;
+        Result sameResult;  // through the holder's own
+    };
+    const Case cases[] = {
+        {"its process runs this program", live, same, Result::HeldElsewhere, Holder::Alive, Result::Locked},
+        {"its process cannot be seen", written, {}, Result::HeldElsewhere, Holder::Unseen, Result::Locked},
+        {"its number runs another program", live, bash, Result::HeldElsewhere, Holder::Unseen, Result::Locked},
+        {"a container of this running system", withLine(written, 2, "container"), {}, Result::HeldElsewhere,
+         Holder::Unseen, Result::Locked},
+        {"an earlier boot of this computer", withLine(written, 4, "earlier-boot"), {}, Result::Locked, Holder::Unknown,
+         Result::Locked},
+        {"another computer", withLine(withLine(written, 2, "other-computer"), 4, "other-boot"), {},
+         Result::HeldElsewhere, Holder::OtherComputer, Result::HeldElsewhere},
+    };
+    for (const Case& c : cases) {
+        for (const bool otherView : {true, false}) {
+            SCOPED_TRACE(otherView ? "another view" : "the holder's view");
+            // The text names the lock file as it is.
+            put(lock, "");
+            const QByteArray text = withLine(c.text, 6, numbersOf(lock));
+            put(lock, text);
+            SetJobLockProcFolder(c.proc);
+            if (otherView) SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first, n.second + 1}; });
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            SetJobLockFileNumbers(nullptr);
+            SetJobLockProcFolder({});
+            const Result want = otherView ? c.viewResult : c.sameResult;
+            EXPECT_EQ(got.result, want) << c.name;
+            if (want == Result::HeldElsewhere) {
+                EXPECT_EQ(got.held, otherView ? c.viewHeld : Holder::OtherComputer) << c.name;
+                EXPECT_EQ(bytesOf(lock), text) << c.name;
+            }
+            a.release();
+        }
+    }
+    // Unseen: named for the message.
+    put(lock, written);
+    SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first + 1, n.second}; });
     JobLock a;
-    EXPECT_EQ(a.acquire(job).result, Result::Locked);
-    // Held here now, also once handed on to another JobLock.
+    EXPECT_EQ(a.acquire(job).holder,
+              QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QString::fromUtf8(host)).arg(gonePid));
+}
+
+// A lock cut short while it was written, after the empty host line of a
+// computer without a host name: it names nobody yet, so it frees itself
+// once a few seconds old, never held as another computer's for good.
+TEST_F(LockFile, ALockCutShortAfterAnEmptyHostLineFreesItself) {
+    useClock();
+    for (const QByteArray& text : {QByteArray("4242\nvardenel\n\n"), QByteArray("4242\nvardenel\n\nmachine\n"),
+                                   QByteArray("4242\nvardenel\n\nmachine\nbo")}) {
+        put(lock, text);
+        JobLock a;
+        const JobLock::Outcome young = a.acquire(job);
+        EXPECT_EQ(young.result, Result::HeldElsewhere) << text.constData();
+        EXPECT_EQ(young.held, JobLock::Holder::Unknown) << text.constData();
+        setModified(lock, -kUnreadableLockStaleSeconds - 2);
+        EXPECT_EQ(a.acquire(job).result, Result::Locked) << text.constData();
+        a.release();
+    }
+}
+
+// A program the window started inherits none of the lock's descriptors: once
+// the window is gone (as a crash ends it: its descriptors closed, its lock
+// file left) the job is free at once, though the program still runs.
+TEST_F(LockFile, AProgramTheWindowStartedKeepsNoLockAfterTheWindowIsGone) {
+    put(job, "job");
+    JobLock a;
+    ASSERT_EQ(a.acquire(job).result, Result::Locked);
+    StartedProgram started;
+    ASSERT_GT(started.pid(), 0);
+    const QString aside = path(QStringLiteral("aside"));
+    ASSERT_TRUE(QFile::rename(lock, aside));
+    a.release();
+    ASSERT_TRUE(QFile::rename(aside, lock));
     JobLock b;
-    b.adopt(a);
-    JobLock c;
-    EXPECT_EQ(c.acquire(job).result, Result::HeldElsewhere);
-    b.release();
-    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_EQ(b.acquire(job).result, Result::Locked);
+}
+
+// A lock nobody holds that this user cannot remove (another user's, left in
+// a folder with the sticky bit): it never frees itself, so it is not "being
+// written"; the job opens to read, and the lock's owner and holder are named.
+TEST_F(LockFile, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
+    struct passwd* me = ::getpwuid(::getuid());
+    const QString user = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::getuid());
+    struct Case {
+        qint64 pid;  // 0: spoiled long ago
+        QString holder;
+    };
+    const Case cases[] = {
+        {999999, QStringLiteral("コンピュータ「%1」のプロセス 999999").arg(QString::fromUtf8(host))},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        for (const int error : {EPERM, EACCES}) {
+            const QByteArray text = c.pid ? plantCrashLeft(lock, c.pid) : QByteArray();
+            if (!c.pid) put(lock, text);
+            setModified(lock, -3600);
+            SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+                if (p != lock || step != WriteStep::Remove) return true;
+                errno = error;
+                return false;
+            });
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            SetWriteFaultHook(nullptr);
+            EXPECT_EQ(got.result, Result::Unremovable) << error;
+            EXPECT_EQ(got.owner, user);
+            EXPECT_EQ(got.holder, c.holder);
+            EXPECT_FALSE(a.holds(job));
+            EXPECT_EQ(bytesOf(lock), text);
+            EXPECT_FALSE(QFile::exists(remover));
+        }
+    }
+    // Removable again: taken over as usual.
+    JobLock b;
+    EXPECT_EQ(b.acquire(job).result, Result::Locked);
 }
 
 TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {

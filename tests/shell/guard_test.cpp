@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <utime.h>
 #include <unistd.h>
@@ -76,6 +78,7 @@ protected:
     }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
+        SetJobLockFileNumbers(nullptr);
         ShellTest::TearDown();
     }
     TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
@@ -145,12 +148,16 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
 
     pick("J");
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれています。")));
-    EXPECT_TRUE(lastMessage().contains(QString::number(other.pid()))) << lastMessage().toStdString();
-    // A holder known to live is asked to close the job; its lock file is
-    // never offered for deletion.
-    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\nこの件名を開いているウィンドウで件名を閉じてから、やり直してください。")))
-        << lastMessage().toStdString();
+    // A holder known to live is asked to close the job, and told how: the
+    // start screen's button keeps it. Its lock file is never offered for
+    // deletion.
+    const QString closeIt = QStringLiteral(
+        "\nこの件名を開いているウィンドウで、メニューの「ﾌｧｲﾙ」→「閉じる」か「ﾌｧｲﾙ」→「終了」を選ぶか、"
+        "別の件名を開いてから、やり直してください。\n"
+        "そのウィンドウの「＜ 起動画面」ボタンで起動画面に戻っても、件名は開いたままです。");
+    const QString holder =
+        QStringLiteral("\n（コンピュータ「%1」のプロセス %2）").arg(QSysInfo::machineHostName()).arg(other.pid());
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、別のウィンドウで開かれています。") + holder + closeIt);
     EXPECT_FALSE(lastMessage().contains(QStringLiteral("削除"))) << lastMessage().toStdString();
     EXPECT_FALSE(main->hasForm2());
     // "計　算" says so again and opens nothing.
@@ -160,7 +167,7 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     EXPECT_FALSE(main->hasForm2());
 
     deleteJob("J");
-    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「J」は、別のウィンドウで開かれているため削除できません。")));
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、別のウィンドウで開かれているため削除できません。") + holder + closeIt);
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
 
@@ -181,16 +188,27 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
 
 // A lock a crash left spoiled (its bytes are never waited for): refused
 // while it may still be being written, taken over once older than that.
+// Nothing says another window has the job: nothing is known of one.
 TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
     makeJobJ();
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString wayOut = QStringLiteral("\n数秒たつと使えるようになるので、そのあとでやり直してください。\n"
+                                          "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
+                                          "確かめてから、ロックファイル「%1」を削除してください。")
+                               .arg(lockFile);
     for (const QByteArray& bytes : {QByteArray(), QByteArray(" "), QByteArray(4096, '\0')}) {
         root->write("J.lock", bytes);
         pick("J");
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、別のウィンドウで開かれています。\n"
-                                                "ロックファイル「%1」は書き込み中か壊れています。数秒後にやり直してください。")
-                                     .arg(QDir::toNativeSeparators(root->file("J.lock"))));
+        EXPECT_EQ(lastMessage(),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、書き込み中か壊れています。").arg(lockFile) + wayOut);
         EXPECT_FALSE(main->hasForm2());
+        deleteJob("J");
+        EXPECT_EQ(lastMessage(),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、書き込み中か壊れているため、件名を削除できません。")
+                          .arg(lockFile) +
+                      wayOut);
+        EXPECT_TRUE(root->exists("J"));
         struct utimbuf old {};
         old.actime = old.modtime = ::time(nullptr) - kUnreadableLockStaleSeconds - 2;
         ::utime(QFile::encodeName(root->file("J.lock")).constData(), &old);
@@ -252,21 +270,171 @@ TEST_F(GuardTest, OnlyALockOfAnotherComputerIsOfferedForDeletion) {
     EXPECT_FALSE(main->hasForm2());
 }
 
+// Seen through another view of the folder, a crash-left lock of this
+// running system whose process cannot be seen from here may be a live
+// window's: refused, with what to do when no window has the job. Seen
+// through its own view, it is taken over.
+TEST_F(GuardTest, ALockWhoseHolderCannotBeSeenFromThisWindowIsRefused) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    qint64 pid = 0;
+    {
+        OtherProgram crashed(root->file("J"));
+        ASSERT_TRUE(crashed.locked());
+        pid = crashed.pid();
+    }
+    SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first + 1, n.second}; });
+    const QString holder = QStringLiteral("\n（コンピュータ「%1」のプロセス %2）").arg(QSysInfo::machineHostName()).arg(pid);
+    const QString wayOut = QStringLiteral("\n同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウや、"
+                                          "別のコンテナーのウィンドウは、このウィンドウからは確かめられません。\n"
+                                          "どのウィンドウでもこの件名を開いていないときは、ロックファイル「%1」を削除してから、"
+                                          "やり直してください。")
+                               .arg(QDir::toNativeSeparators(root->file("J.lock")));
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。") +
+                                 holder + wayOut);
+    EXPECT_FALSE(main->hasForm2());
+    deleteJob("J");
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("件名「J」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。") +
+                  holder + wayOut);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    SetJobLockFileNumbers(nullptr);
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+}
+
+// Another user's crash-left lock in a folder with the sticky bit: nobody
+// holds it, but this user cannot remove it. The job opens to read and print;
+// the message names the lock file, its owner and who can free it, and never
+// says to wait. Deleting the job, or a new job of a name so locked, meets
+// the same lock.
+TEST_F(GuardTest, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    struct passwd* me = ::getpwuid(::getuid());
+    const QString user = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::getuid());
+    qint64 pid = 0;
+    for (const char* name : {"J", "N"}) {
+        OtherProgram crashed(root->file(QString::fromUtf8(name)));
+        ASSERT_TRUE(crashed.locked());
+        if (*name == 'J') pid = crashed.pid();
+    }
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.endsWith(QLatin1String(".lock"))) return true;
+        errno = EPERM;
+        return false;
+    });
+    auto stuck = [&](const char* name, const QString& holder) {
+        return QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                              "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n"
+                              "（ファイルの所有者：ユーザー「%3」、%4）\n")
+            .arg(QString::fromUtf8(name), QDir::toNativeSeparators(root->file(QString::fromUtf8(name) + ".lock")), user,
+                 holder);
+    };
+    const QString freeIt =
+        QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから件名を開き直すと、保存できるようになります。")
+            .arg(user, QDir::toNativeSeparators(root->file("J.lock")));
+    const QString holderJ = QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QSysInfo::machineHostName()).arg(pid);
+    const QByteArray lockJ = root->bytes("J.lock");
+
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), stuck("J", holderJ) +
+                                 QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
+                                 freeIt);
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(root->bytes("J.lock"), lockJ);
+
+    main->FileNew();
+    ui.shown.clear();
+    deleteJob("J");
+    EXPECT_EQ(lastMessage(), stuck("J", holderJ) +
+                                 QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
+                                                "やり直してください。")
+                                     .arg(user, QDir::toNativeSeparators(root->file("J.lock"))));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+
+    main->FileNew();
+    ui.shown.clear();
+    const QByteArray lockN = root->bytes("N.lock");
+    enterNewJob("N");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("件名「N」のロックファイル「%1」は、")
+                                             .arg(QDir::toNativeSeparators(root->file("N.lock")))));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("\n件名「N」の計算結果の保存と削除はできません。\n")))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(root->bytes("N.lock"), lockN);
+
+    // Removable again: the job opens as usual.
+    SetWriteFaultHook(nullptr);
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(root->bytes("J.lock").startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+// The window's shared lock on the job file follows the file now there:
+// after the start screen hands its lock to the job (a new job, a picked
+// one), after each store, and after a cut save is undone at the pick. A lock
+// file deleted by hand then lets no second window in beside this one.
+TEST_F(GuardTest, ALockFileDeletedByHandLetsNoSecondWindowInBesideTheOpenJob) {
+    auto secondWindowRefused = [&](const char* when) {
+        ASSERT_TRUE(QFile::remove(root->file("J.lock"))) << when;
+        OtherProgram second(root->file("J"));
+        EXPECT_FALSE(second.locked()) << when;
+    };
+    enterNewJob("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    secondWindowRefused("a new job, after its first store");
+
+    main->FileNew();
+    pickAndEnter("J");
+    storeCase(choose(ItemId::Moya), "2", "P2", "0.6");
+    secondWindowRefused("a picked job, after a store");
+
+    // A save cut short after the files took their new names: undone at the pick.
+    main->FileNew();
+    const QByteArray job = root->bytes("J");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path.endsWith(QLatin1String("J.commit")) && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    QStringList jobLines = ReadTextFile(root->file("J")).lines;
+    ASSERT_GT(jobLines.size(), 13);
+    jobLines[13] = QStringLiteral("P3");
+    const QStringList itemLines = ReadTextFile(root->file("DataFile/J_Moya.text")).lines;
+    EXPECT_THROW(CommitFiles(root->file("J.commit"),
+                             {{root->file("DataFile/J_Moya.text"), false, itemLines}, {root->file("J"), false, jobLines}}),
+                 int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_NE(root->bytes("J"), job);
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存前の状態に戻しました"))) << lastMessage().toStdString();
+    ASSERT_EQ(root->bytes("J"), job);
+    secondWindowRefused("after a cut save undone at the pick");
+}
+
 // A job in a folder that takes no change opens to read and print, whatever
 // a crash left there, with one message that says why and what to do; a
 // store writes nothing. Writable again, the job opens as usual.
 TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    // What a window of this program that crashed leaves: its own words, its
-    // process gone.
     QByteArray crashLeft;
-    {
-        JobLock crashed;
-        ASSERT_EQ(crashed.acquire(root->file("X")).result, JobLock::Result::Locked);
-        const QByteArray own = root->bytes("X.lock");
-        crashLeft = "999999" + own.mid(own.indexOf('\n'));
-    }
     const QString root_ = QDir::toNativeSeparators(root->path());
     const QString advice = QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
                                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
@@ -282,7 +450,14 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
     for (const Left left : {Left::Nothing, Left::Lock, Left::LockAndJournal}) {
         SCOPED_TRACE(int(left));
         main->FileNew();
-        if (left != Left::Nothing) root->write("J.lock", crashLeft);
+        if (left != Left::Nothing) {
+            // What a window of this program that crashed leaves: its own
+            // words, its process gone.
+            OtherProgram crashed(root->file("J"));
+            ASSERT_TRUE(crashed.locked());
+            crashed.kill();
+            crashLeft = root->bytes("J.lock");
+        }
         if (left == Left::LockAndJournal) {
             SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
                 if (path.endsWith(QLatin1String("J.commit")) && step == WriteStep::Finish) throw 1;

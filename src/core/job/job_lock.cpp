@@ -12,8 +12,10 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,11 @@ std::function<qint64()>& clockSeam() {
 QString& procSeam() {
     static QString folder;
     return folder;
+}
+
+std::function<LockFileNumbers(LockFileNumbers)>& numbersSeam() {
+    static std::function<LockFileNumbers(LockFileNumbers)> shown;
+    return shown;
 }
 
 QString procFolder() { return procSeam().isEmpty() ? kRealProc : procSeam(); }
@@ -119,12 +126,17 @@ bool processLives(qint64 pid) {
     return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
-QByteArray thisHolder(bool systemLocked) {
+// The text of this window's lock. One that took the system's lock says so,
+// and names the lock file as it sees it (device and inode), on a line of its
+// own after the older lines, so that older copies read it as before.
+QByteArray thisHolder(bool systemLocked, const struct stat& file) {
     const qint64 pid = QCoreApplication::applicationPid();
     QByteArray text = QByteArray::number(pid) + '\n' + programNameOf(kRealProc, pid).toUtf8() + '\n' +
                       QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                       QSysInfo::bootUniqueId() + '\n';
-    if (systemLocked) text += kSystemLockMark + '\n';
+    if (systemLocked)
+        text += kSystemLockMark + '\n' + QByteArray::number(quint64(file.st_dev)) + ' ' +
+                QByteArray::number(quint64(file.st_ino)) + '\n';
     return text;
 }
 
@@ -134,6 +146,9 @@ struct Holder {
     QString program, host;
     QByteArray machine, boot;
     bool systemLocked = false;
+    bool numbered = false;  // names the lock file as its holder saw it
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 
 Holder parseHolder(const QByteArray& bytes) {
@@ -151,6 +166,15 @@ Holder parseHolder(const QByteArray& bytes) {
     if (lines.size() > 3) h.machine = lines[3];
     if (lines.size() > 4) h.boot = lines[4];
     h.systemLocked = lines.size() > 5 && lines[5] == kSystemLockMark;
+    if (h.systemLocked && lines.size() > 6) {
+        const QList<QByteArray> numbers = lines[6].split(' ');
+        bool deviceOk = false, inodeOk = false;
+        if (numbers.size() == 2) {
+            h.device = numbers[0].toULongLong(&deviceOk);
+            h.inode = numbers[1].toULongLong(&inodeOk);
+        }
+        h.numbered = deviceOk && inodeOk;
+    }
     h.readable = true;
     return h;
 }
@@ -167,6 +191,7 @@ struct Seen {
     QByteArray bytes;
     quint64 device = 0;
     quint64 inode = 0;
+    uid_t owner = 0;
     qint64 size = 0;
     time_t modified = 0;
     long modifiedNs = 0;
@@ -188,6 +213,7 @@ Seen look(const QString& path) {
     s.exists = true;
     s.device = st.st_dev;
     s.inode = st.st_ino;
+    s.owner = st.st_uid;
     s.size = st.st_size;
     s.modified = st.st_mtim.tv_sec;
     s.modifiedNs = st.st_mtim.tv_nsec;
@@ -211,6 +237,7 @@ Seen look(const QString& path) {
         s.system = probe(fd);
     }
     ::close(fd);
+    if (numbersSeam()) std::tie(s.device, s.inode) = numbersSeam()({s.device, s.inode});
     return s;
 }
 
@@ -234,6 +261,7 @@ enum class Judged {
     Stale,          // no live holder: taken over
     Alive,          // a holder that lives
     OtherComputer,  // a holder elsewhere, whose life cannot be seen from here
+    Unseen,         // a holder on this running system that cannot be seen from here
     Unknown,        // names no holder, and may be being written
 };
 
@@ -248,38 +276,54 @@ Judged judge(const QString& lockPath, const Seen& s) {
     const Holder h = parseHolder(s.bytes);
     if (!h.readable) return oldEnough(lockPath, s) ? Judged::Stale : Judged::Unknown;
     const bool here = onThisComputer(h);
-    if (s.system == SystemLock::Free && h.systemLocked) {
+    const bool thisSystem = !h.boot.isEmpty() && h.boot == QSysInfo::bootUniqueId();
+    // The holder saw the lock file under other numbers: this window looks
+    // through another view of the folder, where its lock may not reach.
+    const bool otherView = h.numbered && (h.device != s.device || h.inode != s.inode);
+    if (s.system == SystemLock::Free && h.systemLocked && !otherView) {
         // On this running system (the same boot, whatever the host name a
         // container gives) or this computer, the system's lock is the whole
         // truth. Another computer's may not reach here.
-        const bool thisSystem = !h.boot.isEmpty() && h.boot == QSysInfo::bootUniqueId();
         return thisSystem || here ? Judged::Stale : Judged::OtherComputer;
     }
-    // A holder that took no system lock, or a file system that keeps none:
-    // judged by what the lock says.
-    if (!here) return Judged::OtherComputer;
+    // A holder that took no system lock, a file system that keeps none, or
+    // another view: judged by what the lock says. Seen through another view,
+    // a holder on this running system may live in a process-number space of
+    // its own, where a number gone or taken over here says nothing.
+    const Judged gone = otherView && thisSystem ? Judged::Unseen : Judged::Stale;
+    if (!here) return otherView && thisSystem ? Judged::Unseen : Judged::OtherComputer;
     if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())
         return Judged::Stale;
     // This process's own number: an earlier start that got the same number
     // (as the first process of a container does) left it, unless a JobLock
     // here holds it.
-    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : Judged::Stale;
-    if (!processLives(h.pid)) return Judged::Stale;
+    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : gone;
+    if (!processLives(h.pid)) return gone;
     // A process of that number that runs another program took the number over.
     if (h.program.isEmpty()) return Judged::Alive;
     const QString running = programNameOf(procFolder(), h.pid);
-    if (!running.isEmpty()) return running != h.program ? Judged::Stale : Judged::Alive;
+    if (!running.isEmpty()) return running != h.program ? gone : Judged::Alive;
     // Another user's process: only the name it was started by can be read,
     // cut short. Started by this window's own name, it may be a copy of this
     // program reached by a link of another name.
     const QByteArray name = processNameOf(procFolder(), h.pid);
     const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
                        name != processNameOf(kRealProc, QCoreApplication::applicationPid());
-    return other ? Judged::Stale : Judged::Alive;
+    return other ? gone : Judged::Alive;
 }
 
 QString describe(const Holder& h) {
     return h.readable ? QStringLiteral("コンピュータ「%1」のプロセス %2").arg(h.host).arg(h.pid) : QString();
+}
+
+// The user who owns a file, by name where the system knows one.
+QString userName(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 // Whether a failure to make a file says that the folder takes no change.
@@ -296,11 +340,13 @@ int makeNew(const QString& path, int flags) {
     return ::open(native(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
-enum class Removal { Removed, Kept, Failed };
+enum class Removal { Removed, Kept, Failed, Stuck };
 
 // Removes the stale lock, unless another window is taking it over right now
 // (the remover's own small lock says so) or it changed since it was judged.
-// Failed: the remover could not be made (*error says why).
+// Failed: the remover could not be made (*error says why). Stuck: the lock
+// itself could not be removed (another user's, in a folder with the sticky
+// bit), and never will be by this user.
 Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
     int fd = makeNew(remover, O_WRONLY);
@@ -318,11 +364,18 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     }
     ::close(fd);
     const Seen now = look(lockPath);
-    bool removed = false;
-    if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale)
-        removed = ::unlink(native(lockPath).constData()) == 0;
+    Removal removal = Removal::Kept;
+    if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale) {
+        errno = 0;
+        bool failed = WriteStepFails(lockPath, WriteStep::Remove);
+        if (failed && !errno) errno = EIO;
+        if (!failed) failed = ::unlink(native(lockPath).constData()) != 0;
+        // Gone meanwhile is as good as removed.
+        removal = !failed || errno == ENOENT ? Removal::Removed : Removal::Stuck;
+        if (removal == Removal::Stuck) *error = errno;
+    }
     ::unlink(native(remover).constData());
-    return removed ? Removal::Removed : Removal::Kept;
+    return removal;
 }
 
 // Whether another window still has the job whose lock file was deleted
@@ -361,12 +414,13 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                 out.result = Result::HeldElsewhere;
                 return out;
             }
-            const QByteArray bytes = thisHolder(system == SystemLock::Free);
+            // The lock file as this window sees it, named in its text.
             struct stat st {};
             errno = 0;
-            const bool written = !WriteStepFails(lockPath, WriteStep::Write) &&
-                                 ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
-                                 ::fstat(fd, &st) == 0;
+            const bool statted = ::fstat(fd, &st) == 0;
+            const QByteArray bytes = thisHolder(system == SystemLock::Free, st);
+            const bool written = statted && !WriteStepFails(lockPath, WriteStep::Write) &&
+                                 ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
             // A short write sets no error: the disk is full.
             const int writeError = errno ? errno : ENOSPC;
             if (!written) {
@@ -417,11 +471,19 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     out.cannotStore = folderReadOnly(error);
                     out.why = FileMakingReason(error);
                     return out;
+                case Removal::Stuck:
+                    // It stays until its owner removes it: no window takes
+                    // the job meanwhile, and this one only reads it.
+                    out.result = Result::Unremovable;
+                    out.holder = describe(parseHolder(seen.bytes));
+                    out.owner = userName(seen.owner);
+                    return out;
             }
         }
         out.result = Result::HeldElsewhere;
         out.held = judged == Judged::Alive           ? Holder::Alive
                    : judged == Judged::OtherComputer ? Holder::OtherComputer
+                   : judged == Judged::Unseen        ? Holder::Unseen
                                                      : Holder::Unknown;
         out.holder = describe(parseHolder(seen.bytes));
         return out;
@@ -501,3 +563,5 @@ bool JobLockHeldHere(const QString& jobFilePath) {
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
 
 void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
+
+void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }

@@ -13,6 +13,13 @@
 // The window also keeps a shared lock on the job file itself, so that a lock
 // file deleted by hand while the job is open lets no second window in.
 //
+// The system's lock is trusted only where it was taken: the holder writes
+// the device and inode of the lock file as it sees them, and a window that
+// sees other numbers for it looks through another view of the folder (a FUSE
+// view, an overlay), whose free lock says nothing. There the text decides,
+// and a holder on this running system whose process cannot be seen (another
+// process-number space) cannot be judged: the job is refused.
+//
 // Where the file system takes no such lock, or the lock file was written by
 // a program that took none, the text is judged as before: a lock whose
 // holder is gone (on this computer) is taken over: its process has ended,
@@ -27,6 +34,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class JobLock {
 public:
@@ -39,17 +47,20 @@ public:
         Locked,
         HeldElsewhere,  // another window has the job
         NotMade,        // no lock could be made: the job opens unguarded
+        Unremovable,    // a lock nobody holds that this user cannot remove
     };
     // What is known of another window that holds the job.
     enum class Holder {
         Unknown,        // a lock being written, or spoiled: it frees itself
         Alive,          // a window that lives, on this computer or one the system's lock reaches
         OtherComputer,  // a window of another computer, alive or not
+        Unseen,         // a window this one cannot see (another view of the folder)
     };
     struct Outcome {
         Result result = Result::Locked;
         Holder held = Holder::Unknown;  // HeldElsewhere
-        QString holder;            // HeldElsewhere: computer and process, where the lock says
+        QString holder;            // HeldElsewhere, Unremovable: computer and process, where the lock says
+        QString owner;             // Unremovable: the user who owns the lock file
         QString why;               // NotMade: the reason
         bool cannotStore = false;  // NotMade: the folder takes no file at all
     };
@@ -96,3 +107,7 @@ inline constexpr int kUnreadableLockStaleSeconds = 5;
 // one back.
 void SetJobLockClock(std::function<qint64()> now);
 void SetJobLockProcFolder(const QString& folder);
+// Test seam: the device and inode the lock file shows, from those it has;
+// an empty one puts the real ones back.
+using LockFileNumbers = std::pair<quint64, quint64>;
+void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown);

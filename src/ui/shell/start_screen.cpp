@@ -192,24 +192,77 @@ QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLo
 
 // The refusal, with the holder of the lock where the lock says who it is,
 // and the way out: a window known to live closes the job; only a holder the
-// program cannot see (another computer's) may have its lock file removed.
-QString HeldElsewhere(const QString& text, const QString& job, const JobLock::Outcome& got) {
-    QString m = text;
+// program cannot see (another computer's, one seen through another view of
+// the folder) may have its lock file removed. A lock that names nobody is
+// not known to be any window's.
+QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool deleting) {
+    const QString lockFile = LockFileText(job);
+    if (got.held == JobLock::Holder::Unknown) {
+        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、書き込み中か壊れているため、件名を削除できません。")
+                         : QStringLiteral("件名「%1」のロックファイル「%2」は、書き込み中か壊れています。"))
+                   .arg(job, lockFile) +
+               QStringLiteral("\n数秒たつと使えるようになるので、そのあとでやり直してください。\n"
+                              "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
+                              "確かめてから、ロックファイル「%1」を削除してください。")
+                   .arg(lockFile);
+    }
+    QString m;
+    if (got.held == JobLock::Holder::Unseen) {
+        m = (deleting ? QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。")
+                      : QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。"))
+                .arg(job);
+    } else {
+        m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。")
+                      : QStringLiteral("件名「%1」は、別のウィンドウで開かれています。"))
+                .arg(job);
+    }
     if (!got.holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(got.holder);
     switch (got.held) {
         case JobLock::Holder::Alive:
-            return m + QStringLiteral("\nこの件名を開いているウィンドウで件名を閉じてから、やり直してください。");
+            // The start screen's button keeps the job open behind it.
+            return m + QStringLiteral("\nこの件名を開いているウィンドウで、メニューの「ﾌｧｲﾙ」→「閉じる」か"
+                                      "「ﾌｧｲﾙ」→「終了」を選ぶか、別の件名を開いてから、やり直してください。\n"
+                                      "そのウィンドウの「＜ 起動画面」ボタンで起動画面に戻っても、件名は開いたままです。");
         case JobLock::Holder::OtherComputer:
             return m + QStringLiteral("\nそのコンピュータでこの件名を開いていないとき（電源が切れているときなど）は、"
                                       "ロックファイル「%1」を削除してかまいません。")
-                           .arg(LockFileText(job));
+                           .arg(lockFile);
+        case JobLock::Holder::Unseen:
         case JobLock::Holder::Unknown: break;
     }
-    return m + QStringLiteral("\nロックファイル「%1」は書き込み中か壊れています。数秒後にやり直してください。").arg(LockFileText(job));
+    return m + QStringLiteral("\n同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウや、"
+                              "別のコンテナーのウィンドウは、このウィンドウからは確かめられません。\n"
+                              "どのウィンドウでもこの件名を開いていないときは、ロックファイル「%1」を削除してから、"
+                              "やり直してください。")
+                   .arg(lockFile);
 }
 
-QString OpenElsewhere(const QString& job, const JobLock::Outcome& got) {
-    return HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれています。").arg(job), job, got);
+// A lock no window holds that this user cannot remove (another user's, in a
+// folder with the sticky bit): it never frees itself, so the engineer is
+// told whose it is and who can remove it.
+enum class StuckFor { Opening, NewJob, Deleting };
+QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked) {
+    const QString lockFile = LockFileText(job);
+    QString m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                               "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n（ファイルの所有者：ユーザー「%3」")
+                    .arg(job, lockFile, got.owner);
+    if (!got.holder.isEmpty()) m += QStringLiteral("、%1").arg(got.holder);
+    m += QStringLiteral("）\n");
+    switch (asked) {
+        case StuckFor::Opening:
+            m += QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n");
+            break;
+        case StuckFor::NewJob:
+            m += QStringLiteral("件名「%1」の計算結果の保存と削除はできません。\n").arg(job);
+            break;
+        case StuckFor::Deleting:
+            return m + QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
+                                      "やり直してください。")
+                           .arg(got.owner, lockFile);
+    }
+    return m + QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから件名を開き直すと、"
+                              "保存できるようになります。")
+                   .arg(got.owner, lockFile);
 }
 
 // How a job opened to read is opened again to be written.
@@ -248,13 +301,23 @@ QString ReadOnlyFolder(const QString& job, bool opening) {
 }  // namespace
 
 Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool opening) {
+    notHeldMessage_.clear();
+    notHeldAdvice_.clear();
     const JobLock::Outcome got = lock.acquire(JobFilePathFor(job));
     switch (got.result) {
         case JobLock::Result::Locked: return LockState::Locked;
         case JobLock::Result::HeldElsewhere:
-            failedPickWhy_ = OpenElsewhere(job, got);
+            failedPickWhy_ = HeldElsewhere(job, got, false);
             ShowError(failedPickWhy_);
             return LockState::Refused;
+        case JobLock::Result::Unremovable:
+            // An opening says so once the job's files are known to be readable.
+            notHeldAdvice_ = QStringLiteral("保存するときは、ユーザー「%1」か管理者がロックファイル「%2」を削除してから、%3")
+                                 .arg(got.owner, LockFileText(job),
+                                      opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
+            notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
+            if (!opening) ShowError(notHeldMessage_);
+            return LockState::ReadOnly;
         case JobLock::Result::NotMade: break;
     }
     // No lock: the job is read and printed, never written, since another
@@ -344,8 +407,12 @@ void Form19::deleteJob(const QString& picked) {
     if (!own) {
         const JobLock::Outcome got = lock.acquire(jobPath);
         if (got.result == JobLock::Result::HeldElsewhere) {
-            ShowError(HeldElsewhere(QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。").arg(picked),
-                                    picked, got));
+            ShowError(HeldElsewhere(picked, got, true));
+            return;
+        }
+        // A lock this user cannot remove: the job is another user's to delete.
+        if (got.result == JobLock::Result::Unremovable) {
+            ShowError(StuckLock(picked, got, StuckFor::Deleting));
             return;
         }
     }
@@ -405,6 +472,8 @@ bool Form19::readJobFile(const QString& picked) {
     } else if (!own) {
         lock_.adopt(lock);
     }
+    failedPick_.clear();
+    failedPickWhy_.clear();
     main_->closeWorkWindows();
     ResetJobState();
     noteJobFilesSeen(picked);

@@ -52,8 +52,9 @@ private:
     void leaveJob();
     // Takes the job's lock into lock. Refused after a message when another
     // window has the job open. ReadOnly when no lock can be had (a folder
-    // that takes no change, a full disk): the job opens to read and print
-    // (an opening leaves its message, notHeldMessage_, to its caller).
+    // that takes no change, a full disk, a lock nobody holds that cannot be
+    // removed): the job opens to read and print (an opening leaves its
+    // message, notHeldMessage_, to its caller).
     enum class LockState { Locked, ReadOnly, Refused };
     LockState lockJob(const QString& name, JobLock& lock, bool opening);
     // Undoes what a cut save of the job left (the job locked), with a
