@@ -752,17 +752,36 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
     EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
     EXPECT_TRUE(root->exists("DataFile/" + fits + "_Taifubari.text"));
 
-    for (const QString& name : {kanji.repeated(76), kanji.repeated(84), kanji.repeated(90), QString(110, 'a'),
-                                QString(101, 'a')}) {
+    // The message says the rule and how this name counts by it.
+    struct TooLong {
+        QString name;
+        int chars, counted;
+    };
+    for (const TooLong& r : {TooLong{kanji.repeated(76), 76, 228}, TooLong{kanji.repeated(84), 84, 252},
+                             TooLong{kanji.repeated(90), 90, 270}, TooLong{QString(110, 'a'), 110, 110},
+                             TooLong{QString(101, 'a'), 101, 101},
+                             TooLong{kanji.repeated(70) + QString(20, 'a'), 90, 230},
+                             TooLong{kanji.repeated(50) + QStringLiteral("×").repeated(39), 89, 228}}) {
+        const QString& name = r.name;
         main->FileNew();
         ui.shown.clear();
         enterNewJob(name);
         ASSERT_EQ(ui.shown.size(), 1u) << name.size();
-        EXPECT_EQ(lastMessage(), QStringLiteral("件名が長すぎます。短い件名を入力してください。"));
+        EXPECT_EQ(lastMessage(), QStringLiteral("件名が長すぎます。短い件名を入力してください。\n"
+                                                "件名は100文字まで、漢字やかななどの全角の文字だけなら75文字までです。"
+                                                "ファイルの名前の長さに限りがあるため、半角の英数字と記号を1、全角の文字と半角カナを3、"
+                                                "「×」「±」「°」やギリシャ文字などを2と数えて、合わせて227までです。"
+                                                "入力した件名は%1文字、数えて%2です。")
+                                     .arg(r.chars)
+                                     .arg(r.counted));
         EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
         EXPECT_FALSE(main->hasForm2());
     }
     EXPECT_EQ(CheckJobName(QString(100, 'a')), JobNameFault::None);
+    // The counts the message gives are the rule's own: up to the room, in
+    // kanji and ASCII alike.
+    EXPECT_EQ(CheckJobName(kanji.repeated(70) + QString(17, 'a')), JobNameFault::None);
+    EXPECT_EQ(CheckJobName(QStringLiteral("×").repeated(100)), JobNameFault::None);
     EXPECT_EQ(CheckJobName(QStringLiteral("a/b")), JobNameFault::Characters);
 }
 
