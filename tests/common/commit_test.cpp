@@ -21,21 +21,50 @@
 #include "common/textfile.h"
 
 // Every fsync this program makes, by the name of what was synced: the test
-// sees the calls themselves, not what the code says it does.
+// sees the calls themselves, not what the code says it does. A disk that
+// fills is the real calls failing as a full disk makes them: a write to a
+// file whose name begins so takes part of its bytes and then fails, or its
+// sync fails.
 namespace {
 QStringList g_synced;
 bool g_watchSyncs = false;
+struct DiskFault {
+    QString prefix;  // none when empty
+    bool atSync = false;
+    int error = 0;
+    bool cut = false;  // a write was cut short already
+} g_full;
+
+QString nameOf(int fd) {
+    char buf[4096];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+    return n > 0 ? QFile::decodeName(QByteArray(buf, int(n))) : QString();
+}
 }  // namespace
 
 extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_watchSyncs) {
-        char buf[4096];
-        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
-        if (n > 0) g_synced << QFile::decodeName(QByteArray(buf, int(n)));
+    if (g_watchSyncs) g_synced << nameOf(fd);
+    if (!g_full.prefix.isEmpty() && g_full.atSync && nameOf(fd).startsWith(g_full.prefix)) {
+        errno = g_full.error;
+        return -1;
     }
     return real(fd);
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    using Real = ssize_t (*)(int, const void*, size_t);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "write"));
+    if (!g_full.prefix.isEmpty() && !g_full.atSync && count > 1 && nameOf(fd).startsWith(g_full.prefix)) {
+        if (!g_full.cut) {
+            g_full.cut = true;
+            return real(fd, bytes, count / 2);
+        }
+        errno = g_full.error;
+        return -1;
+    }
+    return real(fd, bytes, count);
 }
 
 namespace {
@@ -54,6 +83,7 @@ protected:
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         g_watchSyncs = false;
+        g_full = {};
     }
     QStringList files() const {
         QStringList all;
@@ -258,6 +288,53 @@ TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged)
     }
 }
 
+// An undo itself cut short (a crash while the next opening put the files
+// back) is finished by the next one: a second name already put back is not
+// an error, and the files read as before.
+TEST_F(Commit, AnUndoCutShortIsFinishedByTheNext) {
+    struct Row {
+        const char* situation;
+        WriteStep step;  // of the first undo, where it is cut
+        bool itemPutBack;
+    };
+    const Row rows[] = {
+        {"the item file put back, not the job file", WriteStep::Rename, true},
+        {"both put back, the journal not yet gone", WriteStep::Finish, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        // Cut once both files took their names.
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+            if (path == journal && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+        // The first undo is cut where the row says: the item file's second
+        // name comes first and is put back; the job file's is cut.
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (step != r.step) return true;
+            if (step == WriteStep::Rename && !path.startsWith(job + QLatin1Char('.'))) return true;
+            throw 1;
+        });
+        EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(bytesOf(item), r.itemPutBack ? "old\r\n" : "new\r\n");
+        ASSERT_TRUE(QFile::exists(journal));
+
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_TRUE(cut.found);
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        EXPECT_FALSE(cut.cannotWrite);
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+        // Nothing stands in the way of the next command.
+        EXPECT_TRUE(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok());
+    }
+}
+
 TEST_F(Commit, AJournalNamingNoFileUndoesNothingAndSaysSo) {
     put(journal, "Vardenel commit 1\r\n");
     const CutCommit cut = ResolveCutCommit(journal, targets);
@@ -269,16 +346,119 @@ TEST_F(Commit, AJournalNamingNoFileUndoesNothingAndSaysSo) {
     EXPECT_EQ(bytesOf(item), "old\r\n");
 }
 
+// A journal left behind stops the next command. Where the folder takes no
+// change, that is why, and the reason says so as any store's there would.
 TEST_F(Commit, AJournalLeftBehindStopsTheNextCommand) {
     const QByteArray left = "Vardenel commit 1\r\nJ\t\tJ.0123abcd.old\r\n";
     put(journal, left);
-    const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
-    EXPECT_FALSE(out.ok());
-    EXPECT_TRUE(out.journal);
-    EXPECT_EQ(bytesOf(journal), left);
-    EXPECT_EQ(bytesOf(job), "job\r\n");
+    for (const int refused : {0, EROFS, EACCES}) {
+        SCOPED_TRACE(refused);
+        SetWriteFaultHook([refused](const QString&, WriteStep step, int) {
+            if (!refused || step != WriteStep::Open) return true;
+            errno = refused;
+            return false;
+        });
+        const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
+        SetWriteFaultHook(nullptr);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.journal);
+        EXPECT_EQ(out.why, refused ? FileMakingReason(refused) : QStringLiteral("ファイルに書き込めません。"));
+        EXPECT_EQ(bytesOf(journal), left);
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.commit", "DataFile/J_Moya.text"}));
+    }
+    EXPECT_EQ(FileMakingReason(EROFS), QStringLiteral("フォルダが読み取り専用です。"));
+}
+
+// A disk that fills during a command: whichever call meets it (a write cut
+// short, then refused; a sync) says the disk is full, with its errno, and
+// the files are as before with nothing left beside them.
+TEST_F(Commit, AFullDiskSaysSoWhicheverCallMeetsIt) {
+    struct Row {
+        const char* situation;
+        QString prefix;
+        bool atSync;
+        int error;
+        int failed;
+        bool journal;
+    };
+    const QString full = QStringLiteral("ディスクに空きがありません。");
+    const QString quota = QStringLiteral("ディスクの使用量が上限に達しています。");
+    const Row rows[] = {
+        {"the item file's write", item + QLatin1Char('.'), false, ENOSPC, 0, false},
+        {"the job file's write", job + QLatin1Char('.'), false, ENOSPC, 1, false},
+        {"the journal's write", journal + QLatin1Char('.'), false, ENOSPC, 0, true},
+        {"the item file's sync, over quota", item + QLatin1Char('.'), true, EDQUOT, 0, false},
+        {"the job file's write, over quota", job + QLatin1Char('.'), false, EDQUOT, 1, false},
+    };
+    // Long enough that a write of half of it is a write cut short.
+    const QStringList lines(200, QStringLiteral("new line of a case"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        g_full = {r.prefix, r.atSync, r.error, false};
+        const CommitOutcome out = CommitFiles(journal, {{item, false, lines}, {job, false, {"job2"}}});
+        g_full = {};
+        EXPECT_EQ(out.failed, r.failed);
+        EXPECT_EQ(out.journal, r.journal);
+        EXPECT_EQ(out.error, r.error);
+        EXPECT_EQ(out.why, r.error == ENOSPC ? full : quota);
+        EXPECT_TRUE(out.putBack);
+        EXPECT_TRUE(DiskIsFull(out.error));
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+    }
+    // The same for a file written alone.
+    g_full = {item + QLatin1Char('.'), false, ENOSPC, false};
+    EXPECT_EQ(WriteTextFile(item, lines), full);
+    g_full = {};
     EXPECT_EQ(bytesOf(item), "old\r\n");
-    EXPECT_EQ(files(), QStringList({"./J", "./J.commit", "DataFile/J_Moya.text"}));
+    EXPECT_FALSE(DiskIsFull(EIO));
+}
+
+// A file that cannot be made for a real reason, no test hook in the way:
+// the reason is the engineer's words for what the system said, for a file
+// written alone and for either file of a command.
+TEST_F(Commit, AFileThatCannotBeMadeSaysWhyInTheEngineersWords) {
+    const QString scratch = root.path();
+    const QString longName = QString(250, QLatin1Char('a'));
+    QDir(scratch).mkpath(QStringLiteral("readonly"));
+    struct Row {
+        const char* situation;
+        QString path;
+        QString why;
+    };
+    std::vector<Row> rows = {
+        {"a missing folder", QDir(scratch).filePath(QStringLiteral("gone/J")), QStringLiteral("フォルダがありません。")},
+        {"a path under a regular file", job + QStringLiteral("/J"), QStringLiteral("フォルダがありません。")},
+        {"a name too long for the write's file beside it", QDir(folder).filePath(longName),
+         QStringLiteral("ファイルの名前が長すぎます。")},
+    };
+    // The system lets root write into a read-only folder.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(QDir(scratch).filePath(QStringLiteral("readonly")),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+        rows.push_back({"a read-only folder", QDir(scratch).filePath(QStringLiteral("readonly/J")),
+                        QStringLiteral("フォルダに書き込む権限がありません。")});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        EXPECT_EQ(WriteTextFile(r.path, {"x"}), r.why);
+        for (const int at : {0, 1}) {
+            std::vector<FileChange> changes{{item, false, {"new"}}, {job, false, {"job2"}}};
+            changes[size_t(at)].path = r.path;
+            const CommitOutcome out = CommitFiles(journal, changes);
+            EXPECT_EQ(out.failed, at);
+            EXPECT_EQ(out.why, r.why);
+            EXPECT_FALSE(DiskIsFull(out.error));
+            EXPECT_EQ(bytesOf(item), "old\r\n");
+            EXPECT_EQ(bytesOf(job), "job\r\n");
+            EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+        }
+    }
+    QFile::setPermissions(QDir(scratch).filePath(QStringLiteral("readonly")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Commit, AJournalThatCannotBeWrittenIsReportedAsTheJournal) {
@@ -340,11 +520,16 @@ TEST_F(Commit, InAFolderThatTakesNoChangeNothingIsReportedUndone) {
         return true;
     });
     EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
-    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Rename; });
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step != WriteStep::Rename) return true;
+        errno = EROFS;
+        return false;
+    });
     cut = ResolveCutCommit(journal, targets);
     EXPECT_FALSE(cut.resolved);
     EXPECT_TRUE(cut.cannotWrite);
     EXPECT_FALSE(cut.undone);
+    EXPECT_EQ(cut.why, QStringLiteral("フォルダが読み取り専用です。"));
     EXPECT_TRUE(QFile::exists(journal));
     SetWriteFaultHook(nullptr);
     cut = ResolveCutCommit(journal, targets);

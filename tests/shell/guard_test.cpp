@@ -46,9 +46,12 @@ const QString kWayOut = QStringLiteral(
     "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 
-// The refusal of a store or delete over a file that could not be read.
-QString unreadRefusal(const QString& file) {
-    return file + QStringLiteral("は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n") + kWayOut;
+// The refusal of a store or delete over a file that could not be read: it
+// says which of the two it did not do.
+QString unreadRefusal(const QString& file, bool deleting = false) {
+    return file + (deleting ? QStringLiteral("は読み込めなかったため、上書きしません。削除しませんでした。\n")
+                            : QStringLiteral("は読み込めなかったため、上書きしません。保存しませんでした。\n")) +
+           kWayOut;
 }
 
 // A purlin record of the test form (47 fields).
@@ -507,7 +510,7 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
         ASSERT_FALSE(ui.shown.empty());
         // The window holds no lock: it says so, and how to store.
         EXPECT_EQ(ui.shown[0].text,
-                  QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存も削除もしませんでした。\n") +
+                  QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存しませんでした。\n") +
                       advice);
         if (left == Left::Nothing) {
             EXPECT_FALSE(root->exists("J.lock"));
@@ -914,6 +917,112 @@ TEST_F(GuardTest, AnItemFileMadeAfterTheJobWasEnteredIsNotWrittenOver) {
     }
 }
 
+// Another program changed both of a command's files: the refusal names both,
+// whichever command it was, and says which command it did not carry out.
+TEST_F(GuardTest, ACommandOverTwoChangedFilesNamesBoth) {
+    enterNewJob("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "P1", "0.5");
+    storeCase(f, "2", "P2", "0.6");
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "store");
+        if (deleting) {
+            f->slotOption(2)->button()->click();
+        } else {
+            typeCase(f, "3", "P3", "0.7");
+        }
+        // Another program rewrites both files as they are.
+        for (const char* rel : {"J", "DataFile/J_Moya.text"}) {
+            const QByteArray bytes = root->bytes(rel);
+            QFile::remove(root->file(rel));
+            root->write(rel, bytes);
+        }
+        const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+        ui.shown.clear();
+        f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+        ASSERT_GE(ui.shown.size(), 1u);
+        const QStringList lines = ui.shown[0].text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines[0], QStringLiteral("計算データのファイル「J_Moya.text」と件名のファイル「J」が、"
+                                           "このウィンドウの外で変更されています。"));
+        EXPECT_EQ(lines.value(1), deleting ? QStringLiteral("削除せずに、件名を読み込み直します。入力した値はそのまま残します。")
+                                           : QStringLiteral("保存せずに、件名を読み込み直します。入力した値はそのまま残します。"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    }
+}
+
+// A disk that fills during a store or delete: the message says so, that
+// nothing was written and what to do, whichever file and call met it; once
+// there is room the same command goes through.
+TEST_F(GuardTest, AFullDiskSaysSoAndWhatToDo) {
+    struct Row {
+        const char* situation;
+        bool deleting;
+        const char* file;  // whose write fails
+        WriteStep step;
+        int index;
+        int error;
+        QString message;
+    };
+    const QString storeAgain = QStringLiteral("何も保存していません。ディスクに空きを作ってから、もう一度保存してください。");
+    const QString deleteAgain = QStringLiteral("何も削除していません。ディスクに空きを作ってから、もう一度削除してください。");
+    const Row rows[] = {
+        {"the item file's second line", false, "J_Moya.text", WriteStep::Write, 1, ENOSPC,
+         QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\nディスクに空きがありません。\n") + storeAgain},
+        {"the job file's sync, over quota", false, "J", WriteStep::SyncFile, 0, EDQUOT,
+         QStringLiteral("件名のファイル「J」を保存できませんでした。\nディスクの使用量が上限に達しています。\n") + storeAgain},
+        {"the journal", false, "J.commit", WriteStep::Write, 0, ENOSPC,
+         QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"
+                        "ディスクに空きがありません。\n") +
+             storeAgain},
+        {"the job file in a delete", true, "J", WriteStep::Write, 0, ENOSPC,
+         QStringLiteral("件名のファイル「J」を書き換えられなかったため、ケースを削除できませんでした。\n"
+                        "ディスクに空きがありません。\n") +
+             deleteAgain},
+        // Not a full disk: no such advice.
+        {"a failing disk", false, "J_Moya.text", WriteStep::Write, 0, EIO,
+         QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\nディスクの読み書きに失敗しました。")},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        main->FileNew();
+        const QString name = QStringLiteral("J");
+        if (n++) {
+            QFile::remove(root->file("J"));
+            QFile::remove(root->file("DataFile/J_Moya.text"));
+        }
+        enterNewJob(name);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "P1", "0.5");
+        if (r.deleting) {
+            f->slotOption(1)->button()->click();
+        } else {
+            typeCase(f, "2", "P2", "0.6");
+        }
+        const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+        const QString file = QString::fromUtf8(r.file);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int index) {
+            if (QFileInfo(path).fileName() != file || step != r.step || index != r.index) return true;
+            errno = r.error;
+            return false;
+        });
+        ui.shown.clear();
+        f->cmd(r.deleting ? "cmd_E" : "cmd_H")->click();
+        SetWriteFaultHook(nullptr);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(lastMessage(), r.message);
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        // Room made: the same press goes through.
+        ui.shown.clear();
+        f->cmd(r.deleting ? "cmd_E" : "cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        EXPECT_EQ(f->slotOption(r.deleting ? 1 : 2)->text(), r.deleting ? QString() : QStringLiteral("P2"));
+    }
+}
+
 // A store refused because another program changed the files keeps what the
 // engineer typed, in this item and in another open one, so that a second
 // press stores it; a case under change stays under change.
@@ -938,7 +1047,7 @@ TEST_F(GuardTest, ARefusedStoreKeepsTheTypedCases) {
         ui.shown.clear();
         f->cmd("cmd_H")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")))
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("\n保存せずに、件名を読み込み直します。入力した値はそのまま残します。")))
             << lastMessage().toStdString();
         QCoreApplication::processEvents();
         EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
@@ -1041,7 +1150,7 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         ui.shown.clear();
         f->cmd("cmd_E")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(lastMessage(), refusal);
+        EXPECT_EQ(lastMessage(), unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"), true));
 
         const QFileInfo after(path);
         EXPECT_EQ(after.isFile(), before.isFile());
@@ -1081,10 +1190,18 @@ TEST_F(GuardTest, AReadOnlyFileIsNotReplaced) {
         ui.shown.clear();
         storeCase(f, "2", "P2", "0.6");
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(lastMessage(), QString::fromUtf8(r.named) + QStringLiteral("は読み取り専用のため、保存も削除もしませんでした。"));
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(r.named) + QStringLiteral("は読み取り専用のため、保存しませんでした。"));
         EXPECT_EQ(root->bytes(itemRel), item);
         EXPECT_EQ(root->bytes(r.job), job);
         EXPECT_TRUE(f->slotOption(2)->text().isEmpty());
+        f->slotOption(1)->button()->click();
+        ui.shown.clear();
+        f->cmd("cmd_E")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(r.named) + QStringLiteral("は読み取り専用のため、削除しませんでした。"));
+        EXPECT_EQ(root->bytes(itemRel), item);
+        EXPECT_EQ(root->bytes(r.job), job);
+        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
         QFile::setPermissions(root->file(file), QFile::ReadOwner | QFile::WriteOwner);
     }
 }
@@ -1143,17 +1260,36 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
     EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
     EXPECT_TRUE(root->exists("DataFile/" + fits + "_Taifubari.text"));
 
-    for (const QString& name : {kanji.repeated(76), kanji.repeated(84), kanji.repeated(90), QString(110, 'a'),
-                                QString(101, 'a')}) {
+    // The message says the rule and how this name counts by it.
+    struct TooLong {
+        QString name;
+        int chars, counted;
+    };
+    for (const TooLong& r : {TooLong{kanji.repeated(76), 76, 228}, TooLong{kanji.repeated(84), 84, 252},
+                             TooLong{kanji.repeated(90), 90, 270}, TooLong{QString(110, 'a'), 110, 110},
+                             TooLong{QString(101, 'a'), 101, 101},
+                             TooLong{kanji.repeated(70) + QString(20, 'a'), 90, 230},
+                             TooLong{kanji.repeated(50) + QStringLiteral("×").repeated(39), 89, 228}}) {
+        const QString& name = r.name;
         main->FileNew();
         ui.shown.clear();
         enterNewJob(name);
         ASSERT_EQ(ui.shown.size(), 1u) << name.size();
-        EXPECT_EQ(lastMessage(), QStringLiteral("件名が長すぎます。短い件名を入力してください。"));
+        EXPECT_EQ(lastMessage(), QStringLiteral("件名が長すぎます。短い件名を入力してください。\n"
+                                                "件名は100文字まで、漢字やかななどの全角の文字だけなら75文字までです。"
+                                                "ファイルの名前の長さに限りがあるため、半角の英数字と記号を1、全角の文字と半角カナを3、"
+                                                "「×」「±」「°」やギリシャ文字などを2と数えて、合わせて227までです。"
+                                                "入力した件名は%1文字、数えて%2です。")
+                                     .arg(r.chars)
+                                     .arg(r.counted));
         EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
         EXPECT_FALSE(main->hasForm2());
     }
     EXPECT_EQ(CheckJobName(QString(100, 'a')), JobNameFault::None);
+    // The counts the message gives are the rule's own: up to the room, in
+    // kanji and ASCII alike.
+    EXPECT_EQ(CheckJobName(kanji.repeated(70) + QString(17, 'a')), JobNameFault::None);
+    EXPECT_EQ(CheckJobName(QStringLiteral("×").repeated(100)), JobNameFault::None);
     EXPECT_EQ(CheckJobName(QStringLiteral("a/b")), JobNameFault::Characters);
 }
 
@@ -1267,7 +1403,7 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                 // The same way out as the read, never "move it away".
                 auto refused = [&](const char* what) {
                     ASSERT_EQ(ui.shown.size(), 1u) << what;
-                    EXPECT_EQ(lastMessage(), unreadRefusal(file)) << what;
+                    EXPECT_EQ(lastMessage(), unreadRefusal(file, command == Command::Delete)) << what;
                     EXPECT_EQ(root->bytes(itemRel), spoiled) << what;
                     EXPECT_EQ(root->bytes(job), jobBytes) << what;
                 };
@@ -1319,8 +1455,8 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
             QCoreApplication::processEvents();
             ASSERT_EQ(ui.shown.size(), 2u);
             EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名のファイル「%1」が、このウィンドウの外で変更されています。\n"
-                                                       "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
-                                            .arg(job));
+                                                       "%2せずに、件名を読み込み直します。入力した値はそのまま残します。")
+                                            .arg(job, deleting ? QStringLiteral("削除") : QStringLiteral("保存")));
             EXPECT_EQ(ui.shown[1].text, QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job) +
                                             QString::fromUtf8(sp.jobWhy) + '\n' + kWayOut);
             EXPECT_EQ(root->bytes(job), spoiled);
@@ -1377,7 +1513,7 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
     f->cmd("cmd_H")->click();
     QCoreApplication::processEvents();
     ASSERT_FALSE(ui.shown.empty()) << f->cmd("cmd_H")->isEnabled();
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("読み取りと印刷のためだけに開いているため"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("読み取りと印刷のためだけに開いているため、保存しませんでした。"))) << lastMessage().toStdString();
     EXPECT_TRUE(root->exists("J.commit"));
     SetWriteFaultHook(nullptr);
     // Writable again: back at the start both files are put back, once.

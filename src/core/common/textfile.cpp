@@ -35,11 +35,53 @@ bool syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
 }
 
 const QString kCannotWrite = QStringLiteral("ファイルに書き込めません。");
+const QString kCannotMake = QStringLiteral("ファイルを作成できません。");
+
+// Why a call on a file failed, in the engineer's words: the one table for
+// every write, its undo and the lock. An error it does not name (or none
+// told) gets the words of the step.
+QString reasonOf(int error, const QString& otherwise) {
+    switch (error) {
+        case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
+        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
+        case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
+        case EACCES:
+        case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("フォルダがありません。");
+        case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
+        case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
+        default: return otherwise;
+    }
+}
+
+// A failed call: its errno (0 when none was told) and why in words.
+struct Failure {
+    int error = 0;
+    QString why;
+    bool failed() const { return !why.isEmpty(); }
+};
+Failure writeFailure(int error) { return {error, reasonOf(error, kCannotWrite)}; }
+
+// Whether a step failed: the hook's failure (with the errno it gave, 0 when
+// none) or the call's (call() false, with the errno it left). *error is it.
+template <typename Call>
+bool stepFailed(const QString& path, WriteStep step, int* error, Call call, int index = 0) {
+    errno = 0;
+    if (!stepFails(path, step, index) && call()) return false;
+    *error = errno;
+    return true;
+}
+bool hookFails(const QString& path, WriteStep step, int* error, int index = 0) {
+    return stepFailed(path, step, error, [] { return true; }, index);
+}
 
 qint64 sizeOf(const QList<QByteArray>& chunks) {
     qint64 total = 0;
@@ -47,47 +89,70 @@ qint64 sizeOf(const QList<QByteArray>& chunks) {
     return total;
 }
 
+// Writes all of the bytes; a write that takes none counts as a full disk.
+bool writeAll(int fd, const QByteArray& bytes, int* error) {
+    const char* from = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, from, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        from += n;
+        left -= n;
+    }
+    return true;
+}
+
 // Writes the chunks to a new file beside the target and makes it durable.
-// Each write is checked on its own: a full disk shows at the write (or the
-// flush) that meets it, never as a short file taking the old one's place.
-// "" when done, with the new file's name in *made.
-QString writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made) {
+// Each call is checked on its own: a full disk shows at the write (or the
+// sync, or the close) that meets it, never as a short file taking the old
+// one's place; the reason is that call's errno.
+// No failure when done, with the new file's name in *made.
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made) {
     // What is written must read back.
-    if (sizeOf(chunks) > kMaxTextFileBytes) return QStringLiteral("保存するデータが大きすぎます。");
+    if (sizeOf(chunks) > kMaxTextFileBytes) return {0, QStringLiteral("保存するデータが大きすぎます。")};
     const QFileInfo target(path);
-    QFile tmp;
-    errno = 0;
-    if (stepFails(path, WriteStep::Open)) return FileMakingReason(errno);
-    for (int attempt = 0; attempt < 8 && !tmp.isOpen(); ++attempt) {
-        tmp.setFileName(sideName(target, "tmp"));
-        // NewOnly: a name that happens to exist is never written into.
-        errno = 0;
-        tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    int error = 0;
+    if (hookFails(path, WriteStep::Open, &error)) return {error, reasonOf(error, kCannotMake)};
+    QString name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        name = sideName(target, "tmp");
+        // O_EXCL: a name that happens to exist is never written into.
+        fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (!tmp.isOpen()) return FileMakingReason(errno);
-    auto fail = [&tmp](const QString& why) {
-        tmp.close();
-        tmp.remove();
-        return why;
+    if (fd < 0) {
+        error = errno;
+        return {error, reasonOf(error, kCannotMake)};
+    }
+    auto fail = [&fd, &name](int failed) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(native(name).constData());
+        return writeFailure(failed);
     };
-    if (target.exists() && !tmp.setPermissions(target.permissions())) return fail(kCannotWrite);
-    for (int i = 0; i < chunks.size(); ++i) {
-        const QByteArray& c = chunks[i];
-        if (stepFails(path, WriteStep::Write, i) || tmp.write(c) != c.size()) return fail(kCannotWrite);
-    }
-    if (stepFails(path, WriteStep::Flush) || !tmp.flush()) return fail(kCannotWrite);
-    if (stepFails(path, WriteStep::SyncFile) || ::fsync(tmp.handle()) != 0) return fail(kCannotWrite);
-    tmp.close();
-    if (tmp.error() != QFileDevice::NoError) return fail(kCannotWrite);
-    *made = tmp.fileName();
+    // The new file keeps the old one's permissions.
+    struct stat old {};
+    if (::stat(native(path).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 0777) != 0) return fail(errno);
+    for (int i = 0; i < chunks.size(); ++i)
+        if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
+    if (hookFails(path, WriteStep::Flush, &error)) return fail(error);
+    if (stepFailed(path, WriteStep::SyncFile, &error, [fd] { return ::fsync(fd) == 0; })) return fail(error);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    *made = name;
     return {};
 }
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     QString made;
-    if (QString err = writeBeside(path, chunks, &made); !err.isEmpty()) return err;
+    if (Failure f = writeBeside(path, chunks, &made); f.failed()) return f;
     const QFileInfo target(path);
     // The old file keeps a second name until the rename is durable, so that
     // a failure there can still put it back.
@@ -100,19 +165,21 @@ QString commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     auto dropBackup = [&backup] {
         if (!backup.isEmpty()) ::unlink(native(backup).constData());
     };
-    if (stepFails(path, WriteStep::Rename) || ::rename(native(made).constData(), native(path).constData()) != 0) {
+    int error = 0;
+    if (stepFailed(path, WriteStep::Rename, &error,
+                   [&] { return ::rename(native(made).constData(), native(path).constData()) == 0; })) {
         dropBackup();
         ::unlink(native(made).constData());
-        return kCannotWrite;
+        return writeFailure(error);
     }
-    if (stepFails(path, WriteStep::SyncFolder) || !syncFolder(target.absolutePath())) {
+    if (stepFailed(path, WriteStep::SyncFolder, &error, [&] { return syncFolder(target.absolutePath()); })) {
         if (!backup.isEmpty()) {
             ::rename(native(backup).constData(), native(path).constData());
         } else if (!existed) {
             ::unlink(native(path).constData());
         }
         syncFolder(target.absolutePath());
-        return kCannotWrite;
+        return writeFailure(error);
     }
     dropBackup();
     return {};
@@ -130,6 +197,11 @@ std::optional<QList<QByteArray>> encodeLines(const QStringList& lines) {
 
 const QString kUnsavable = QStringLiteral("保存できない文字が含まれています。");
 
+Failure writeText(const QString& path, const QStringList& lines) {
+    auto chunks = encodeLines(lines);
+    return chunks ? commitChunks(path, *chunks) : Failure{0, kUnsavable};
+}
+
 // --- Commands over several files ----------------------------------------------
 
 const char* const kJournalHead = "Vardenel commit 1";
@@ -142,16 +214,28 @@ struct Entry {
 };
 
 // A second name for the old file: a hard link, else a durable copy.
-bool keepOld(const QString& path, const QString& backup) {
+// false when neither could be made (*error: why, 0 when not told).
+bool keepOld(const QString& path, const QString& backup, int* error) {
     if (!stepFails(path, WriteStep::Link) && ::link(native(path).constData(), native(backup).constData()) == 0)
         return true;
+    *error = 0;
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) return false;
-    QFile f(backup);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return false;
-    const bool ok = f.write(b.bytes) == b.bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!ok) f.remove();
+    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bool ok = writeAll(fd, b.bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        *error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(native(backup).constData());
     return ok;
 }
 
@@ -190,29 +274,31 @@ bool readBefore(const std::vector<Entry>& entries, std::vector<std::pair<QString
     return true;
 }
 
-// Undoes the entries; "" when every file reads as before. A target is put
-// back or removed only where the command changed it: a new file still under
-// its own name was never renamed, so its target is as before. The names left
-// beside the targets are cleared by the caller once the journal is gone, so
-// that an undo cut short is judged the same way again.
-QString undoEntries(const std::vector<Entry>& entries) {
-    QString err;
+// Undoes the entries; no failure when every file reads as before. A target
+// is put back or removed only where the command changed it: a new file still
+// under its own name was never renamed, so its target is as before. The names
+// left beside the targets are cleared by the caller once the journal is gone,
+// so that an undo cut short is judged the same way again.
+Failure undoEntries(const std::vector<Entry>& entries) {
+    Failure err;
     for (const Entry& e : entries) {
         if (!e.made.isEmpty()) {
             const NameKind made = kindOfName(e.made);
             if (made == NameKind::Unknown) {
-                err = kCannotWrite;
+                err = writeFailure(errno);
                 continue;
             }
             if (made != NameKind::Absent) continue;
         }
+        int error = 0;
         if (!e.backup.isEmpty()) {
             switch (kindOfName(e.backup)) {
                 case NameKind::Absent: break;  // put back already (an undo cut short)
                 case NameKind::RegularFile:
-                    if (stepFails(e.backup, WriteStep::Rename) ||
-                        ::rename(native(e.backup).constData(), native(e.target).constData()) != 0) {
-                        err = kCannotWrite;
+                    if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
+                            return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
+                        })) {
+                        err = writeFailure(error);
                     } else {
                         // A rename between two names of one file does nothing:
                         // the target was never removed, and the second name is
@@ -221,12 +307,12 @@ QString undoEntries(const std::vector<Entry>& entries) {
                     }
                     break;
                 // Only a regular file of the folder takes the target's place.
-                case NameKind::Other:
-                case NameKind::Unknown: err = kCannotWrite; break;
+                case NameKind::Other: err = writeFailure(0); break;
+                case NameKind::Unknown: err = writeFailure(errno); break;
             }
         } else if (!e.made.isEmpty()) {
             // The new file took the name of one that was not there.
-            if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) err = kCannotWrite;
+            if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) err = writeFailure(errno);
         }
         // (A removal of a file that was not there has nothing to undo.)
     }
@@ -236,15 +322,30 @@ QString undoEntries(const std::vector<Entry>& entries) {
         if (!folders.contains(folder)) folders << folder;
     }
     for (const QString& f : folders)
-        if (!syncFolder(f)) err = kCannotWrite;
+        if (!syncFolder(f)) err = writeFailure(errno);
     return err;
 }
 
-bool removeJournal(const QString& journal) {
-    if (stepFails(journal, WriteStep::Finish)) return false;
-    if (::unlink(native(journal).constData()) != 0 && errno != ENOENT) return false;
+// Removes the journal: no failure when it is gone.
+Failure removeJournal(const QString& journal) {
+    int error = 0;
+    if (stepFailed(journal, WriteStep::Finish, &error, [&journal] {
+            return ::unlink(native(journal).constData()) == 0 || errno == ENOENT;
+        }))
+        return writeFailure(error);
     syncFolder(QFileInfo(journal).absolutePath());
-    return true;
+    return {};
+}
+
+// Why no journal can be written beside the job's files now (one left by a
+// command cut short stands in its place): a folder that takes no change
+// says so, as a new file of any store there would. The generic reason where
+// one could be made.
+Failure whyNoJournal(const QString& journal) {
+    QString made;
+    if (Failure f = writeBeside(journal, {}, &made); f.failed()) return f;
+    ::unlink(native(made).constData());
+    return writeFailure(0);
 }
 
 // Whether name is one a write of this program gives a file beside target.
@@ -264,34 +365,37 @@ bool isSideName(const QString& name, const QString& target, const char* ending) 
 
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {
     CommitOutcome out;
-    auto failAt = [&out](int index, const QString& why) {
+    auto failAt = [&out](int index, const Failure& why) {
         out.failed = index;
-        out.why = why;
+        out.why = why.why;
+        out.error = why.error;
         return out;
     };
     std::vector<QList<QByteArray>> chunks(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].remove) continue;
         auto enc = encodeLines(changes[i].lines);
-        if (!enc) return failAt(int(i), kUnsavable);
+        if (!enc) return failAt(int(i), {0, kUnsavable});
         chunks[i] = *enc;
     }
+    int error = 0;
     // One file alone needs no journal.
     if (changes.size() == 1) {
         const FileChange& c = changes[0];
         if (!c.remove) {
-            const QString err = commitChunks(c.path, chunks[0]);
-            return err.isEmpty() ? out : failAt(0, err);
+            const Failure f = commitChunks(c.path, chunks[0]);
+            return f.failed() ? failAt(0, f) : out;
         }
-        if (stepFails(c.path, WriteStep::Remove) || (!QFile::remove(c.path) && QFileInfo::exists(c.path)))
-            return failAt(0, QStringLiteral("ファイルを削除できません。"));
+        if (stepFailed(c.path, WriteStep::Remove, &error,
+                       [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; }))
+            return failAt(0, {error, reasonOf(error, QStringLiteral("ファイルを削除できません。"))});
         syncFolder(QFileInfo(c.path).absolutePath());
         return out;
     }
     // A journal left behind must be resolved before another command starts.
     if (QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
         out.journal = true;
-        return failAt(0, kCannotWrite);
+        return failAt(0, whyNoJournal(journal));
     }
 
     std::vector<Entry> entries(changes.size());
@@ -304,28 +408,28 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     for (size_t i = 0; i < changes.size(); ++i) {
         entries[i].target = QFileInfo(changes[i].path).absoluteFilePath();
         if (changes[i].remove) continue;
-        if (QString err = writeBeside(changes[i].path, chunks[i], &entries[i].made); !err.isEmpty()) {
+        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made); f.failed()) {
             dropPrepared();
-            return failAt(int(i), err);
+            return failAt(int(i), f);
         }
     }
     for (size_t i = 0; i < changes.size(); ++i) {
         const QFileInfo target(entries[i].target);
         if (!target.exists()) continue;
         const QString backup = sideName(target, "old");
-        if (stepFails(entries[i].target, WriteStep::Backup) || !keepOld(entries[i].target, backup)) {
+        if (hookFails(entries[i].target, WriteStep::Backup, &error) || !keepOld(entries[i].target, backup, &error)) {
             dropPrepared();
-            return failAt(int(i), kCannotWrite);
+            return failAt(int(i), writeFailure(error));
         }
         entries[i].backup = backup;
     }
     // The new files and the second names are durable before the journal
     // names them.
     for (size_t i = 0; i < changes.size(); ++i) {
-        if (stepFails(entries[i].target, WriteStep::SyncFolder) ||
-            !syncFolder(QFileInfo(entries[i].target).absolutePath())) {
+        if (stepFailed(entries[i].target, WriteStep::SyncFolder, &error,
+                       [&] { return syncFolder(QFileInfo(entries[i].target).absolutePath()); })) {
             dropPrepared();
-            return failAt(int(i), kCannotWrite);
+            return failAt(int(i), writeFailure(error));
         }
     }
     const QDir base = QFileInfo(journal).absoluteDir();
@@ -334,49 +438,51 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         lines << QStringList{base.relativeFilePath(e.target), e.made.isEmpty() ? QString() : base.relativeFilePath(e.made),
                              e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup)}
                      .join(QLatin1Char('\t'));
-    if (QString err = WriteTextFile(journal, lines); !err.isEmpty()) {
+    if (Failure f = writeText(journal, lines); f.failed()) {
         dropPrepared();
         out.journal = true;
-        return failAt(0, err);
+        return failAt(0, f);
     }
     // From here the journal undoes whatever is cut short.
-    for (size_t i = 0; i < changes.size(); ++i) {
+    Failure cut;
+    for (size_t i = 0; i < changes.size() && !cut.failed(); ++i) {
         const Entry& e = entries[i];
-        bool done;
-        if (changes[i].remove) {
-            done = !stepFails(e.target, WriteStep::Remove) &&
-                   (::unlink(native(e.target).constData()) == 0 || errno == ENOENT);
-        } else {
-            done = !stepFails(e.target, WriteStep::Rename) &&
-                   ::rename(native(e.made).constData(), native(e.target).constData()) == 0;
-        }
-        if (!done) {
+        const bool failed =
+            changes[i].remove
+                ? stepFailed(e.target, WriteStep::Remove, &error,
+                             [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; })
+                : stepFailed(e.target, WriteStep::Rename, &error,
+                             [&e] { return ::rename(native(e.made).constData(), native(e.target).constData()) == 0; });
+        if (failed) {
             out.failed = int(i);
-            break;
+            cut = writeFailure(error);
         }
     }
-    if (out.ok()) {
-        for (size_t i = 0; i < changes.size() && out.ok(); ++i)
-            if (stepFails(entries[i].target, WriteStep::SyncFolder) ||
-                !syncFolder(QFileInfo(entries[i].target).absolutePath()))
-                out.failed = int(i);
+    for (size_t i = 0; i < changes.size() && !cut.failed(); ++i) {
+        if (stepFailed(entries[i].target, WriteStep::SyncFolder, &error,
+                       [&] { return syncFolder(QFileInfo(entries[i].target).absolutePath()); })) {
+            out.failed = int(i);
+            cut = writeFailure(error);
+        }
     }
-    if (out.ok() && removeJournal(journal)) {
-        for (const Entry& e : entries)
-            if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
-        return out;
-    }
-    if (out.ok()) {
+    if (!cut.failed()) {
+        cut = removeJournal(journal);
+        if (!cut.failed()) {
+            for (const Entry& e : entries)
+                if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+            return out;
+        }
         out.failed = 0;
         out.journal = true;
     }
-    out.why = kCannotWrite;
+    out.why = cut.why;
+    out.error = cut.error;
     // Undone at once; when that fails, the journal stays for the next open
     // of the job to finish the undo. (A journal that stays after a whole
     // undo only undoes nothing again.)
-    if (!undoEntries(entries).isEmpty()) {
+    if (undoEntries(entries).failed()) {
         out.putBack = false;
-    } else if (removeJournal(journal)) {
+    } else if (!removeJournal(journal).failed()) {
         dropPrepared();
     }
     return out;
@@ -423,10 +529,12 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
             return out;
         }
-        if (QString err = undoEntries(entries); !err.isEmpty() || !removeJournal(journal)) {
+        Failure err = undoEntries(entries);
+        if (!err.failed()) err = removeJournal(journal);
+        if (err.failed()) {
             out.resolved = false;
             out.cannotWrite = true;
-            out.why = err.isEmpty() ? kCannotWrite : err;
+            out.why = err.why;
             out.beforeKnown = readBefore(entries, &out.before);
             if (!out.beforeKnown) out.before.clear();
             for (const Entry& e : entries) out.touched << e.target;
@@ -463,20 +571,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
     return out;
 }
 
-QString FileMakingReason(int error) {
-    switch (error) {
-        case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
-        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
-        case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
-        case EACCES:
-        case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("フォルダがありません。");
-        case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
-        case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
-        default: return QStringLiteral("ファイルを作成できません。");
-    }
-}
+QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }
+
+bool DiskIsFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 
@@ -571,8 +668,7 @@ TextReadResult DecodeTextLines(const QByteArray& bytes) {
 }
 
 QString WriteTextFile(const QString& path, const QStringList& lines) {
-    auto chunks = encodeLines(lines);
-    return chunks ? commitChunks(path, *chunks) : kUnsavable;
+    return writeText(path, lines).why;
 }
 
 QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
@@ -584,5 +680,5 @@ QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
         chunks << bytes.mid(from, end - from);
         from = end;
     }
-    return commitChunks(path, chunks);
+    return commitChunks(path, chunks).why;
 }

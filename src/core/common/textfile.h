@@ -44,8 +44,12 @@ QString WriteTextFile(const QString& path, const QStringList& lines);
 QString WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 // Why a file could not be made (the errno of the call that failed), in the
-// engineer's words, never the system's.
+// engineer's words, never the system's. Every write's failure takes its
+// reason from the same table.
 QString FileMakingReason(int error);
+// Whether the errno says the disk, or the user's share of it, is full: once
+// room is made, the same command can succeed.
+bool DiskIsFull(int error);
 
 // Length of the name beside the target that a write uses for a while
 // (".<8 hex>.tmp"): a target's name must leave room for it.
@@ -75,6 +79,7 @@ struct CommitOutcome {
     int failed = -1;       // the change that could not be made (0 for the journal)
     bool journal = false;  // it was the journal that could not be written or removed
     QString why;
+    int error = 0;         // the errno of the call that failed (0 when none told)
     bool putBack = true;   // false: the files may hold the new state (the journal stays)
 };
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes);

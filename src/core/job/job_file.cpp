@@ -137,6 +137,12 @@ QStringList JobFilesOf(const QString& job) {
     return files;
 }
 
+namespace {
+// The characters of a job's name, and the bytes of one file-name component.
+constexpr int kMaxJobNameChars = 100;
+constexpr int kMaxFileNameBytes = 255;
+}  // namespace
+
 int LongestJobFileNameBytes(const QString& name) {
     qsizetype longest = QFile::encodeName(name).size();
     for (const DesignItem& it : DesignItems())
@@ -211,8 +217,7 @@ NameFaults FaultsOf(const QString& name) {
 JobNameFault CheckJobName(const QString& name) {
     if (name.isEmpty()) return JobNameFault::Empty;
     if (FaultsOf(name).any()) return JobNameFault::Characters;
-    // One file-name component holds 255 bytes.
-    if (name.size() > 100 || LongestJobFileNameBytes(name) > 255) return JobNameFault::TooLong;
+    if (name.size() > kMaxJobNameChars || LongestJobFileNameBytes(name) > kMaxFileNameBytes) return JobNameFault::TooLong;
     return JobNameFault::None;
 }
 
@@ -220,7 +225,22 @@ QString JobNameRefusal(const QString& name) {
     switch (CheckJobName(name)) {
         case JobNameFault::None: return {};
         case JobNameFault::Empty: return QStringLiteral("件名を入力又は選択してください。");
-        case JobNameFault::TooLong: return QStringLiteral("件名が長すぎます。短い件名を入力してください。");
+        case JobNameFault::TooLong: {
+            // The room the longest of its file names leaves the name, as the
+            // file system counts it (UTF-8: kanji, kana and half-width kana
+            // take three bytes, Greek letters and signs such as × take two).
+            const int room = kMaxFileNameBytes - LongestJobFileNameBytes(QString());
+            return QStringLiteral("件名が長すぎます。短い件名を入力してください。\n"
+                                  "件名は%1文字まで、漢字やかななどの全角の文字だけなら%2文字までです。"
+                                  "ファイルの名前の長さに限りがあるため、半角の英数字と記号を1、全角の文字と半角カナを3、"
+                                  "「×」「±」「°」やギリシャ文字などを2と数えて、合わせて%3までです。"
+                                  "入力した件名は%4文字、数えて%5です。")
+                .arg(kMaxJobNameChars)
+                .arg(std::min(kMaxJobNameChars, room / 3))
+                .arg(room)
+                .arg(name.size())
+                .arg(QFile::encodeName(name).size());
+        }
         case JobNameFault::Characters: break;
     }
     const NameFaults f = FaultsOf(name);

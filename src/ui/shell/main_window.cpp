@@ -297,7 +297,7 @@ void MDIForm1::RereadJob() {
     if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReadAgainKeepingInputs(); });
 }
 
-bool MDIForm1::MayWrite(ItemId id) { return form19_ ? form19_->MayWrite(id) : false; }
+bool MDIForm1::MayWrite(ItemId id, FileCommand command) { return form19_ ? form19_->MayWrite(id, command) : false; }
 
 DrawingSurface* MDIForm1::ShowPreview(bool keepNext) {
     DrawingSurface* page = previews().ShowForm24();

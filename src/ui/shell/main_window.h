@@ -64,7 +64,7 @@ public:
     // ShellServices
     void JobFileWritten() override;
     void RereadJob() override;
-    bool MayWrite(ItemId id) override;
+    bool MayWrite(ItemId id, FileCommand command) override;
     DrawingSurface* ShowPreview(bool keepNext) override;
     bool ReloadItem(ItemId id, bool checkOnly, QString* why) override;
 

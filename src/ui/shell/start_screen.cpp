@@ -656,23 +656,23 @@ void Form19::ReadAgainKeepingInputs() {
     noteJobFilesSeen(job);
 }
 
-bool Form19::MayWrite(ItemId id) {
+bool Form19::MayWrite(ItemId id, FileCommand command) {
     const QString targets[] = {ItemFilePath(id), JobFilePathFor(State().JobName)};
     QStringList changed;
     for (const QString& path : targets) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
             case FileGuard::NotHeld:
-                ShowError(FileGuardRefusal(g, JobFileTitle(path)) +
+                ShowError(FileGuardRefusal(g, JobFileTitle(path), command) +
                           (notHeldAdvice_.isEmpty() ? QString() : QLatin1Char('\n') + notHeldAdvice_));
                 return false;
             case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
-            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path))); return false;
+            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command)); return false;
         }
     }
     if (changed.isEmpty()) return true;
-    ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と"))));
+    ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と")), command));
     // After the item window's own command has returned.
     QTimer::singleShot(0, this, [this] { ReadAgainKeepingInputs(); });
     return false;

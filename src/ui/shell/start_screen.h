@@ -8,6 +8,7 @@
 #include "items/framework/case_book.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
+#include "items/framework/shell_services.h"
 
 class QListWidget;
 class MDIForm1;
@@ -29,7 +30,7 @@ public:
     void End();        // cmd2 "終　了"
     // Whether a store or delete in the item may write its item file and the
     // job file (see ShellServices::MayWrite).
-    bool MayWrite(ItemId id);
+    bool MayWrite(ItemId id, FileCommand command);
     // The open job read again from its files, after another program changed
     // them; back to the start when its job file is gone.
     void ReenterJob();

@@ -32,4 +32,40 @@ TEST(TextBoxFocus, SelectsTheWholeTextWhateverBringsTheFocus) {
     }
 }
 
+// Keys that come in one batch with the Enter that moves the focus (typed
+// ahead of the window) all go into the next box: its text is selected as the
+// focus comes, so the first key replaces it, and nothing selects the typed
+// keys afterwards for the next key to type over. A click that brings the
+// focus still selects the whole text, on its release.
+TEST(TextBoxFocus, KeysTypedAheadOfTheFocusAreKept) {
+    QWidget window;
+    auto* from = new TextBox(&window);
+    auto* box = new TextBox(&window);
+    box->move(0, 40);
+    from->onEnter = [box] {
+        box->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setText(QStringLiteral("12.5"));
+    from->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    // Enter, 3 and 4 in one batch, then 5 once the window has caught up.
+    QTest::keyClick(from, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("34"));
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_5);
+    EXPECT_EQ(box->text(), QStringLiteral("345"));
+
+    from->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    box->setCursorPosition(1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), QStringLiteral("345"));
+}
+
 }  // namespace

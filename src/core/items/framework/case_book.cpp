@@ -146,6 +146,7 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
                   : done.failed < jobIndex ? Result::ItemFileFailed
                                            : Result::JobFileFailed;
     out->why = done.why;
+    out->error = done.error;
     if (!done.putBack) out->putBackWhy = done.why;
     if (undoForm) undoForm();
     restore(before);

@@ -93,6 +93,7 @@ public:
         FileGuard guard = FileGuard::Ok;
         QString guardedPath;
         QString why;         // why the failing file was not written
+        int error = 0;       // the errno of the call that failed (0 when none told)
         QString putBackWhy;  // the files could not be put back: they may hold the new state
     };
     // The job file as the book now is.

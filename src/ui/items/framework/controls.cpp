@@ -8,7 +8,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QInputMethodEvent>
-#include <QTimer>
 #include <QValidator>
 #include <algorithm>
 
@@ -329,32 +328,28 @@ void TextBox::selectFromTen() {
 }
 
 void TextBox::focusCaretAtStart() {
-    // Wins over a select-all still pending from an earlier focus-in.
-    caretAtStart_ = true;
     if (hasFocus()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!caretAtStart_) return;
-            caretAtStart_ = false;
-            setCursorPosition(0);
-        });
-    } else {
-        setFocus(Qt::OtherFocusReason);
+        setCursorPosition(0);
+        return;
     }
+    // In a window that is not active yet (a message just closed) the focus
+    // comes later: that focus-in puts the caret at the start, not a selection.
+    caretAtStart_ = true;
+    setFocus(Qt::OtherFocusReason);
     setCursorPosition(0);
 }
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    // Qt places the caret after focus-in; select once the event is done.
-    QTimer::singleShot(0, this, [this] {
-        if (caretAtStart_) {
-            caretAtStart_ = false;
-            setCursorPosition(0);
-        } else if (hasFocus() && !pendingClick_) {
-            selectWhole();
-        }
-    });
-    selectWhole();
+    // Selected at once, never later: keys that come with the focus (typed
+    // ahead of the window) must not be selected and typed over. A click that
+    // brings the focus selects on its release.
+    if (caretAtStart_) {
+        caretAtStart_ = false;
+        setCursorPosition(0);
+    } else {
+        selectWhole();
+    }
     if (onGotFocus) onGotFocus();
 }
 

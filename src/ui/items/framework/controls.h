@@ -190,7 +190,7 @@ public:
     void selectFromTen();
     void selectWhole();
     // Focus with the caret at the start and nothing selected (after an
-    // input message), also once the deferred focus selection has run.
+    // input message), also where the focus comes once the window is active.
     void focusCaretAtStart();
 
 protected:

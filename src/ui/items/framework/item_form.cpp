@@ -163,7 +163,7 @@ bool ItemForm::Yomitori() {
 }
 
 bool ItemForm::Kakunou() {
-    if (!Shell()->MayWrite(item_.id)) return false;
+    if (!Shell()->MayWrite(item_.id, FileCommand::Store)) return false;
     const WindowState before = saveWindowState();
     // A stored case: the item's block goes into the job file.
     Hyouji_2();
@@ -175,7 +175,11 @@ bool ItemForm::Kakunou() {
     return true;
 }
 
-void ItemForm::unreadableFile() { message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()))); }
+FileCommand ItemForm::command() const { return deleting_ ? FileCommand::Delete : FileCommand::Store; }
+
+void ItemForm::unreadableFile() {
+    message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command()));
+}
 
 void ItemForm::writeFailed(const QString& why) {
     message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
@@ -220,31 +224,36 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         Shell()->RereadJob();
         return;
     }
+    // Every file is as before the command: a full disk says what to do.
+    QString why = out.why;
+    if (DiskIsFull(out.error))
+        why += deleting_ ? QStringLiteral("\n何も削除していません。ディスクに空きを作ってから、もう一度削除してください。")
+                         : QStringLiteral("\n何も保存していません。ディスクに空きを作ってから、もう一度保存してください。");
     switch (out.result) {
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
         case CaseBook::Result::Unreadable: unreadableFile(); return;
         case CaseBook::Result::Guarded:
-            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath)));
+            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command()));
             if (out.guard == FileGuard::Changed) Shell()->RereadJob();
             return;
         case CaseBook::Result::ItemFileFailed:
             if (deleting_) {
-                message(QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。\n%2").arg(FileName(), out.why));
+                message(QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。\n%2").arg(FileName(), why));
                 return;
             }
-            writeFailed(out.why);
+            writeFailed(why);
             return;
         case CaseBook::Result::JobFileFailed:
             message((deleting_ ? QStringLiteral("件名のファイル「%1」を書き換えられなかったため、ケースを削除できませんでした。\n%2")
                                : QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2"))
-                        .arg(State().JobName, out.why));
+                        .arg(State().JobName, why));
             return;
         case CaseBook::Result::JournalFailed:
             message((deleting_ ? QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、ケースを削除しませんでした。\n%3")
                                : QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、保存しませんでした。\n%3"))
                         .arg(State().JobName, QFileInfo(CommitJournalPath(JobFilePathFor(State().JobName))).fileName(),
-                             out.why));
+                             why));
             return;
     }
 }
@@ -338,7 +347,7 @@ void ItemForm::ChangeCase() {
 }
 
 void ItemForm::DeleteCase() {
-    if (!Shell()->MayWrite(item_.id)) return;
+    if (!Shell()->MayWrite(item_.id, FileCommand::Delete)) return;
     const WindowState before = saveWindowState();
     const bool hadResult = hasResult();
     CaseRecord inputs;

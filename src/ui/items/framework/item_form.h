@@ -26,6 +26,7 @@
 #include "items/framework/input_checks.h"
 #include "items/framework/results.h"
 #include "items/framework/sheet_description.h"
+#include "items/framework/shell_services.h"
 
 // Where an item places its case controls (twips).
 struct SlotLayout {
@@ -275,6 +276,8 @@ private:
     // showing it.
     QString whyNotCalculated();
     void writeFailed(const QString& why);
+    // The command in progress, for the messages that refuse it.
+    FileCommand command() const;
     void unreadableFile();
 
     const DesignItem& item_;

@@ -28,23 +28,27 @@ QString JobFileTitle(const QString& path) {
     return QStringLiteral("計算データのファイル「%1」").arg(QFileInfo(path).fileName());
 }
 
-QString FileGuardRefusal(FileGuard guard, const QString& what) {
+QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command) {
+    const bool store = command == FileCommand::Store;
     switch (guard) {
         case FileGuard::Ok: break;
         case FileGuard::Changed:
             return QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
-                                  "保存も削除もせずに、件名を読み込み直します。入力した値はそのまま残します。")
-                .arg(what);
+                                  "%2せずに、件名を読み込み直します。入力した値はそのまま残します。")
+                .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));
         case FileGuard::Refused:
             // The way out the read gave.
-            return QStringLiteral("%1は読み込めなかったため、上書きしません。保存も削除もしませんでした。\n").arg(what) +
+            return QStringLiteral("%1は読み込めなかったため、上書きしません。%2しませんでした。\n")
+                       .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除")) +
                    UnreadableFileWayOut();
-        case FileGuard::ReadOnly: return QStringLiteral("%1は読み取り専用のため、保存も削除もしませんでした。").arg(what);
+        case FileGuard::ReadOnly:
+            return QStringLiteral("%1は読み取り専用のため、%2しませんでした。")
+                .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));
         case FileGuard::NotHeld:
             // Whatever became of the folder since: another window may have
             // taken the job meanwhile.
-            return QStringLiteral("件名「%1」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存も削除もしませんでした。")
-                .arg(State().JobName);
+            return QStringLiteral("件名「%1」は、このウィンドウでは読み取りと印刷のためだけに開いているため、%2しませんでした。")
+                .arg(State().JobName, store ? QStringLiteral("保存") : QStringLiteral("削除"));
     }
     return {};
 }

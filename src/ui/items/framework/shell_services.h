@@ -9,6 +9,9 @@
 
 class DrawingSurface;
 
+// The command a window's write serves: what its refusal says it did not do.
+enum class FileCommand { Store, Delete };
+
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -20,7 +23,7 @@ public:
     // message) when the item file or the job file may not be written, because
     // it was refused when read, is read-only, or another program changed it
     // (the job is then read again).
-    virtual bool MayWrite(ItemId) { return true; }
+    virtual bool MayWrite(ItemId, FileCommand) { return true; }
     // Shows Form24 with a cleared page as the output surface. keepNext leaves
     // its next-page menu as it is; otherwise the menu is disabled.
     virtual DrawingSurface* ShowPreview(bool keepNext) = 0;
@@ -38,4 +41,4 @@ void SetShell(ShellServices* shell);
 QString JobFileTitle(const QString& path);
 // Why a store or delete wrote nothing because of the guard on one of its
 // files (what: its JobFileTitle).
-QString FileGuardRefusal(FileGuard guard, const QString& what);
+QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command);
