@@ -442,7 +442,8 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
     const QString advice = QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
                                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
                                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、"
-                                          "そこで件名を開いてください。\n"
+                                          "そこで件名を開いてください。"
+                                          "コピーにロックファイル「J.lock」があれば、それを削除してから開いてください。\n"
                                           "件名を開き直すには、スタート画面の「既計算建物の再計算」でこの件名を選び直してください。")
                                .arg(root_);
     const QString readOnly = QStringLiteral("フォルダ「%1」に書き込めません。件名「J」は、読み取りと印刷のためだけに開きます。\n"

@@ -269,13 +269,16 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
 const char* const kPickAgain = "スタート画面の「既計算建物の再計算」でこの件名を選び直してください。";
 
 // What to do about a folder that cannot be written, to store again.
-QString WritableAdvice() {
+// A lock file copied with the folder names the file it was made as, so the
+// copy's is refused as one whose window cannot be seen: it goes first.
+QString WritableAdvice(const QString& job) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
     return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
-                          "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。\n"
-                          "件名を開き直すには、%2")
-        .arg(root, QString::fromUtf8(kPickAgain));
+                          "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
+                          "コピーにロックファイル「%2.lock」があれば、それを削除してから開いてください。\n"
+                          "件名を開き直すには、%3")
+        .arg(root, job, QString::fromUtf8(kPickAgain));
 }
 
 // A new job is entered again from the start.
@@ -295,7 +298,7 @@ QString ReadOnlyFolder(const QString& job, bool opening) {
             .arg(root, job, NewJobWritableAdvice());
     return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
                           "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%3")
-        .arg(root, job, WritableAdvice());
+        .arg(root, job, WritableAdvice(job));
 }
 
 }  // namespace
@@ -324,7 +327,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
     // window could open it meanwhile. An opening says so once the job's
     // files are known to be readable.
     if (got.cannotStore) {
-        notHeldAdvice_ = opening ? WritableAdvice() : NewJobWritableAdvice();
+        notHeldAdvice_ = opening ? WritableAdvice(job) : NewJobWritableAdvice();
         notHeldMessage_ = ReadOnlyFolder(job, opening);
     } else {
         notHeldAdvice_ = QStringLiteral("保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
@@ -344,7 +347,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and
         // printed, as it was before that save where that can be told.
-        notHeldAdvice_ = WritableAdvice();
+        notHeldAdvice_ = WritableAdvice(job);
         QString shown;
         if (cut.beforeKnown) {
             ReadJobFilesAsBefore(cut.before);
