@@ -34,6 +34,18 @@ TextReadResult ReadTextFile(const QString& path);
 // The same decoding of bytes already read.
 TextReadResult DecodeTextLines(const QByteArray& bytes);
 
+// Whether the bytes are a job's or item's file that an editor saved again in
+// UTF-8: they begin with a UTF-8 byte-order mark, or they are wholly valid
+// UTF-8 holding more than ASCII and either are not CP932 at all, or hold a
+// three-byte sequence and decode only into characters CP932 can hold, as a
+// UTF-8 save of a CP932 file does wherever it holds Japanese. Such bytes are
+// often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ"); a file written
+// in CP932 holds them only where every one of its non-ASCII bytes falls just
+// so ("騾ｱ", a level-2 kanji first, reads as "週").
+bool ReadsAsUtf8(const QByteArray& bytes);
+// Why a file that ReadsAsUtf8 is not read.
+QString Utf8FileReason();
+
 // Encodes every line first (refusing text CP932 cannot hold), then writes
 // through a temporary file renamed over the target. Returns an empty string
 // on success, else the reason. The old file stays as it was on any failure.
@@ -73,6 +85,9 @@ struct CommitOutcome {
     bool ok() const { return failed < 0; }
     int failed = -1;       // the change that could not be made (0 for the journal)
     bool journal = false;  // it was the journal that could not be written or removed
+    // The failed change's bytes would read as UTF-8 (ReadsAsUtf8): the
+    // program would refuse the file it wrote, so nothing was written.
+    bool readsAsUtf8 = false;
     QString why;
     bool putBack = true;   // false: the files may hold the new state (the journal stays)
 };

@@ -63,7 +63,13 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     TextReadResult r;
     if (b.ok) {
         seen.digest = digestOf(b.bytes);
-        r = DecodeTextLines(b.bytes);
+        // An editor's UTF-8 save is refused even where its bytes are also
+        // CP932: read as CP932 it would show garbled captions, and the next
+        // store would write CP932 lines beside the UTF-8 ones.
+        if (ReadsAsUtf8(b.bytes))
+            r.error = Utf8FileReason();
+        else
+            r = DecodeTextLines(b.bytes);
         if (r.ok && check) {
             r.error = check(r.lines);
             r.ok = r.error.isEmpty();
