@@ -107,7 +107,8 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         {"a byte-order mark before ASCII", "\xEF\xBB\xBF 1 \r\nX1\r\n", true},
         {"a byte-order mark before CP932", "\xEF\xBB\xBF" + cp932("北面"), true},
         {"CP932 that is not UTF-8", cp932("B通り\r\n北面\r\n"), false},
-        {"UTF-8 that is not CP932", "\xE6\xA2\x81\x31\r\n", true},  // 梁1
+        // No three-byte sequence: only failing as CP932 tells it.
+        {"UTF-8 that is not CP932", "C-100\xC3\x97" "50\r\n", true},  // C-100×50
         {"UTF-8 that is CP932 too, Japanese", "B\xE9\x80\x9A\xE3\x82\x8A\r\n", true},  // B通り
         // The price of the rule: a CP932 caption whose bytes line up, read
         // as UTF-8, into characters CP932 holds ("騾ｱ" reads as "週").
@@ -118,8 +119,14 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         // as "γ"): no three-byte sequence, no Japanese, left to CP932. A UTF-8
         // save whose only non-ASCII text is such a sign ("±0") reads so too.
         {"two-byte sequences alone", "\xCE\xB3\r\n\xC2\xB1" "0\r\n", false},
-        {"an overlong form is not UTF-8", cp932("ﾀｯ\r\n"), false},  // C0 AF
+        // UTF-8 only to a reader that takes overlong forms: valid CP932, or
+        // neither (then the file is spoiled, not saved as UTF-8).
+        {"a two-byte overlong form", "\xC1\xBF\xE5\x8C\x97\xE9\x9D\xA2\r\n", false},  // ﾁｿ蛹鈴擇
+        {"a three-byte overlong form", "\xE0\x80\xAF\r\n", false},                        // 烙ｯ
+        {"a two-byte overlong form, not CP932", "\xC0\x80\r\n", false},
+        {"a three-byte overlong form, not CP932", "\xE0\x80\x80\r\n", false},
         {"a sequence cut short is not UTF-8", cp932("X1騾"), false},
+        {"a copy cut short within a character", "X1\xE9", false},
         {"one non-UTF-8 caption beside UTF-8 ones", cp932("騾ｱ\r\n倉庫\r\n"), false},
     };
     for (const Row& r : rows) {
