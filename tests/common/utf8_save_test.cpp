@@ -110,6 +110,9 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         // No three-byte sequence: only failing as CP932 tells it.
         {"UTF-8 that is not CP932", "C-100\xC3\x97" "50\r\n", true},  // C-100×50
         {"UTF-8 that is CP932 too, Japanese", "B\xE9\x80\x9A\xE3\x82\x8A\r\n", true},  // B通り
+        // An item file whose only Japanese is the verdicts' "∴" (E2 88 B4,
+        // "竏ｴ" in CP932): a sign is Japanese enough.
+        {"UTF-8 that is CP932 too, a sign alone", "\"< 1 \xE2\x88\xB4O.K\",\"cm < L/300 \xE2\x88\xB4O.K\"\r\n", true},
         // The price of the rule: a CP932 caption whose bytes line up, read
         // as UTF-8, into characters CP932 holds ("騾ｱ" reads as "週").
         {"CP932 that is UTF-8 too, into CP932 characters", cp932("騾ｱ\r\n"), true},
