@@ -89,7 +89,16 @@ public:
     // WouldReadAsUtf8: a file of the command, in CP932, would read as UTF-8
     // (guardedPath; caption names a caption it holds to change); nothing
     // was written.
-    enum class Result { Done, NoSlot, Unreadable, Guarded, ItemFileFailed, JobFileFailed, JournalFailed, WouldReadAsUtf8 };
+    enum class Result {
+        Done,
+        NoSlot,
+        Unreadable,
+        Guarded,
+        ItemFileFailed,
+        JobFileFailed,
+        JournalFailed,
+        WouldReadAsUtf8
+    };
     struct Outcome {
         Result result = Result::Done;
         int slot = 0;
