@@ -1324,7 +1324,7 @@ struct Spoil {
 };
 const Spoil kSpoils[] = {
     {"saved as UTF-8", [](const QByteArray& b) { return DecodeCp932(b).value_or(QString()).toUtf8(); },
-     "文字コードが正しくありません。", "文字コードが正しくありません。"},
+     "文字コードが UTF-8 になっています。", "文字コードが UTF-8 になっています。"},
     {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }, "行数が 8 行ではありません。",
      "行数が足りません。"},
     {"a line added", [](const QByteArray& b) { return QByteArray(b).insert(b.indexOf("\r\n") + 2, "x\r\n"); },

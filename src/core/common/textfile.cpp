@@ -202,6 +202,45 @@ Failure writeText(const QString& path, const QStringList& lines) {
     return chunks ? commitChunks(path, *chunks) : Failure{0, kUnsavable};
 }
 
+// Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF);
+// notes whether any byte is above ASCII and whether a three-byte sequence
+// occurs.
+bool isUtf8(const QByteArray& bytes, bool* nonAscii, bool* threeBytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        *nonAscii = true;
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+            *threeBytes = true;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i - 1 < more) return false;
+        for (int k = 1; k <= more; ++k) {
+            const unsigned char c = p[i + k];
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += 1 + more;
+    }
+    return true;
+}
+
 // --- Commands over several files ----------------------------------------------
 
 const char* const kJournalHead = "Vardenel commit 1";
@@ -363,6 +402,23 @@ bool isSideName(const QString& name, const QString& target, const char* ending) 
 
 }  // namespace
 
+bool ReadsAsUtf8(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+    bool nonAscii = false, threeBytes = false;
+    if (!isUtf8(bytes, &nonAscii, &threeBytes) || !nonAscii) return false;
+    if (!DecodeCp932(bytes)) return true;
+    // Valid both ways: a UTF-8 save of a CP932 file decodes only into what
+    // CP932 holds, and holds Japanese only in three-byte sequences.
+    return threeBytes && CanEncodeCp932(QString::fromUtf8(bytes));
+}
+
+QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
+
+QString Utf8LookalikeHint() {
+    return QStringLiteral("Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
+                          "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+}
+
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {
     CommitOutcome out;
     auto failAt = [&out](int index, const Failure& why) {
@@ -376,6 +432,11 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         if (changes[i].remove) continue;
         auto enc = encodeLines(changes[i].lines);
         if (!enc) return failAt(int(i), {0, kUnsavable});
+        // The program never writes a file it would refuse to read.
+        if (ReadsAsUtf8(enc->join())) {
+            out.readsAsUtf8 = true;
+            return failAt(int(i), {0, Utf8FileReason()});
+        }
         chunks[i] = *enc;
     }
     int error = 0;

@@ -35,6 +35,22 @@ TextReadResult ReadTextFile(const QString& path);
 // The same decoding of bytes already read.
 TextReadResult DecodeTextLines(const QByteArray& bytes);
 
+// Whether the bytes are a job's or item's file that an editor saved again in
+// UTF-8: they begin with a UTF-8 byte-order mark, or they are wholly valid
+// UTF-8 holding more than ASCII and either are not CP932 at all, or hold a
+// three-byte sequence and decode only into characters CP932 can hold, as a
+// UTF-8 save of a CP932 file does wherever it holds Japanese. Such bytes are
+// often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ"); a file written
+// in CP932 holds them only where every one of its non-ASCII bytes falls just
+// so ("騾ｱ", a level-2 kanji first, reads as "週").
+bool ReadsAsUtf8(const QByteArray& bytes);
+// Why a file that ReadsAsUtf8 is not read.
+QString Utf8FileReason();
+// Said beside it where the bytes read as CP932 too: a Shift_JIS file whose
+// captions happen to line up as UTF-8 is refused alike, and its way out is
+// another.
+QString Utf8LookalikeHint();
+
 // Encodes every line first (refusing text CP932 cannot hold), then writes
 // through a temporary file renamed over the target. Returns an empty string
 // on success, else the reason. The old file stays as it was on any failure.
@@ -78,6 +94,9 @@ struct CommitOutcome {
     bool ok() const { return failed < 0; }
     int failed = -1;       // the change that could not be made (0 for the journal)
     bool journal = false;  // it was the journal that could not be written or removed
+    // The failed change's bytes would read as UTF-8 (ReadsAsUtf8): the
+    // program would refuse the file it wrote, so nothing was written.
+    bool readsAsUtf8 = false;
     QString why;
     int error = 0;         // the errno of the call that failed (0 when none told)
     bool putBack = true;   // false: the files may hold the new state (the journal stays)

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "common/cp932.h"
 #include "common/state.h"
 #include "job/job_lock.h"
 
@@ -83,7 +84,14 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     TextReadResult r;
     if (b.ok) {
         seen.digest = digestOf(b.bytes);
-        r = DecodeTextLines(b.bytes);
+        // An editor's UTF-8 save is refused even where its bytes are also
+        // CP932: read as CP932 it would show garbled captions, and the next
+        // store would write CP932 lines beside the UTF-8 ones.
+        if (ReadsAsUtf8(b.bytes))
+            r.error = DecodeCp932(b.bytes) ? Utf8FileReason() + QLatin1Char('\n') + Utf8LookalikeHint()
+                                           : Utf8FileReason();
+        else
+            r = DecodeTextLines(b.bytes);
         if (r.ok && check) {
             r.error = check(r.lines);
             r.ok = r.error.isEmpty();

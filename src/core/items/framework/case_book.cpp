@@ -109,6 +109,29 @@ int CaseBook::storeTarget(bool* reopen) const {
     return 0;
 }
 
+namespace {
+bool beyondAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return true;
+    return false;
+}
+}  // namespace
+
+QString CaseBook::captionToChange(const FileChange& change, bool jobFile, int slot) const {
+    // Any one text of the file that stops being UTF-8 makes the whole file
+    // CP932 alone: the command's own slot first, then the item's other
+    // slots, then (in the job file) the other items' captions.
+    QStringList candidates{caption(slot)};
+    candidates += captions();
+    if (jobFile) candidates += change.lines;
+    for (const QString& c : candidates) {
+        if (!beyondAscii(c)) continue;
+        for (const QString& line : change.lines)
+            if (jobFile ? line == c : line.contains(c)) return c;
+    }
+    return {};
+}
+
 QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
 
 void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
@@ -140,6 +163,14 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
     if (done.ok()) {
         if (item) file.noteWritten();
         if (!job.path.isEmpty()) NoteFileWritten(job.path);
+        return;
+    }
+    if (done.readsAsUtf8) {
+        out->result = Result::WouldReadAsUtf8;
+        out->guardedPath = changes[static_cast<size_t>(done.failed)].path;
+        out->caption = captionToChange(changes[static_cast<size_t>(done.failed)], done.failed == jobIndex, out->slot);
+        if (undoForm) undoForm();
+        restore(before);
         return;
     }
     out->result = done.journal               ? Result::JournalFailed

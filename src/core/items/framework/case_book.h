@@ -86,12 +86,25 @@ public:
     // Guarded: a file of the command may not be written (guard, guardedPath).
     // JournalFailed: the record of the command over both files could not be
     // made or removed (both files are as before).
-    enum class Result { Done, NoSlot, Unreadable, Guarded, ItemFileFailed, JobFileFailed, JournalFailed };
+    // WouldReadAsUtf8: a file of the command, in CP932, would read as UTF-8
+    // (guardedPath; caption names a caption it holds to change); nothing
+    // was written.
+    enum class Result {
+        Done,
+        NoSlot,
+        Unreadable,
+        Guarded,
+        ItemFileFailed,
+        JobFileFailed,
+        JournalFailed,
+        WouldReadAsUtf8
+    };
     struct Outcome {
         Result result = Result::Done;
         int slot = 0;
         FileGuard guard = FileGuard::Ok;
         QString guardedPath;
+        QString caption;
         QString why;         // why the failing file was not written
         int error = 0;       // the errno of the call that failed (0 when none told)
         QString putBackWhy;  // the files could not be put back: they may hold the new state
@@ -150,6 +163,9 @@ private:
     // file together; on failure the book is put back (undoForm first).
     void commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
                 const std::function<void()>& undoForm, Outcome* out);
+    // A caption the file of the change holds that the engineer can change so
+    // that the file no longer reads as UTF-8 ("" when none is a caption).
+    QString captionToChange(const FileChange& change, bool jobFile, int slot) const;
 
     std::vector<Slot> slots_;
     int selected_ = 0;

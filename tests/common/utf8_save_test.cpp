@@ -1,0 +1,200 @@
+// A job's or item's file an editor saved again in UTF-8 is refused, naming
+// UTF-8, even where its bytes are also valid CP932; the captions an engineer
+// writes are written in CP932 and read back whole; and no write makes a file
+// that the read would refuse.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "common/cp932.h"
+#include "common/textfile.h"
+#include "common/state.h"
+#include "job/file_guard.h"
+#include "job/job_lock.h"
+#include "scratch_files.h"
+
+namespace {
+
+const QString kUtf8Refusal = QStringLiteral(
+    "文字コードが UTF-8 になっています。\n"
+    "このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
+    "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
+    "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+
+const QString kLookalike = QStringLiteral(
+    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
+    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+
+// Captions an engineer writes every day, with their CP932 bytes. "UTF-8 too":
+// their UTF-8 bytes are also valid CP932, so only the rule tells them apart.
+struct Caption {
+    const char* text;
+    const char* cp932;
+    bool utf8AlsoCp932;
+};
+const Caption kCaptions[] = {
+    {"B通り", "4292ca82e8", true},
+    {"X1通り", "583192ca82e8", true},
+    {"北面", "966b96ca", true},
+    {"倉庫", "91718cc9", true},
+    {"A工場", "418d488fea", true},
+    {"屋根", "89ae8daa", false},
+    {"髙橋邸", "fbfc8bb49340", true},
+    {"①通り", "874092ca82e8", false},
+    {"２階", "82518a4b", false},
+    {"ﾃｽﾄ", "c3bdc4", false},
+    {"C-100×50×20×2.3", "432d313030817e3530817e3230817e322e33", false},
+    {"Ｙ１ブレース", "827882508375838c815b8358", false},
+    {"床面積120㎡", "8fb096ca90cf3132308775", false},
+    {"勾配3°", "8cf9947a33818b", false},
+};
+
+// The job "J" of a scratch folder, held as by the window that has it open:
+// only such a window's writes are asked about.
+struct HeldJob {
+    explicit HeldJob(const QString& folder) {
+        State().ProgramFolder = folder;
+        State().JobName = QStringLiteral("J");
+        held = lock.acquire(JobFilePathFor(State().JobName)).result == JobLock::Result::Locked;
+    }
+    ~HeldJob() {
+        lock.release();
+        State() = AppState{};
+    }
+    JobLock lock;
+    bool held = false;
+};
+
+QByteArray withEnds(const QList<QByteArray>& lines, const char* end) {
+    QByteArray b;
+    for (const QByteArray& l : lines) b += l + end;
+    return b;
+}
+
+}  // namespace
+
+TEST(Utf8Saves, EverydayCaptionsAreWrittenInCp932AndReadBackWhole) {
+    QTemporaryDir dir;
+    HeldJob job(dir.path());
+    ASSERT_TRUE(job.held);
+    const QString path = QDir(dir.path()).filePath("J");
+    const QString journal = path + ".commit";
+    for (const Caption& c : kCaptions) {
+        SCOPED_TRACE(c.text);
+        const QString caption = QString::fromUtf8(c.text);
+        const CommitOutcome out = CommitFiles(journal, {{path, false, {" 1 ", caption, "X1"}}});
+        ASSERT_TRUE(out.ok()) << out.why.toStdString();
+        EXPECT_EQ(bytesOf(path).toHex().toStdString(),
+                  withEnds({" 1 ", QByteArray::fromHex(c.cp932), "X1"}, "\r\n").toHex().toStdString());
+        const TextReadResult r = ReadJobText(path);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.lines, QStringList({" 1 ", caption, "X1"}));
+        EXPECT_EQ(CheckBeforeWrite(path), FileGuard::Ok);
+    }
+}
+
+TEST(Utf8Saves, TheSameCaptionsSavedAsUtf8AreRefusedNamingUtf8AndKept) {
+    QTemporaryDir dir;
+    HeldJob job(dir.path());
+    ASSERT_TRUE(job.held);
+    const QString path = QDir(dir.path()).filePath("J");
+    for (const Caption& c : kCaptions) {
+        for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+            for (const char* end : {"\r\n", "\n"}) {
+                SCOPED_TRACE(std::string(c.text) + (*bom ? " / BOM" : "") + (end[0] == '\n' ? " / LF" : " / CR LF"));
+                const QByteArray body = withEnds({" 1 ", QByteArray(c.text), "X1"}, end);
+                // The hard case: read as CP932 these bytes are a file too.
+                EXPECT_EQ(DecodeCp932(body).has_value(), c.utf8AlsoCp932);
+                const QByteArray saved = bom + body;
+                put(path, saved);
+                const TextReadResult r = ReadJobText(path);
+                EXPECT_FALSE(r.ok);
+                EXPECT_FALSE(r.missing);
+                // Bytes that are CP932 too may be a Shift_JIS file that
+                // only looks so: the message says what to do then.
+                EXPECT_EQ(r.error, DecodeCp932(saved) ? kUtf8Refusal.section('\n', 0, 0) + '\n' + kLookalike + '\n' +
+                                                            kUtf8Refusal.section('\n', 1)
+                                                      : kUtf8Refusal);
+                EXPECT_EQ(CheckBeforeWrite(path), FileGuard::Refused);
+                EXPECT_EQ(bytesOf(path), saved);
+            }
+        }
+    }
+}
+
+// What the rule takes as UTF-8, and what it leaves to CP932: only bytes a
+// UTF-8 save of a CP932 file can be.
+TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
+    const auto cp932 = [](const char* utf8) { return EncodeCp932(QString::fromUtf8(utf8)).value(); };
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const Row rows[] = {
+        {"ASCII alone, the same in both", " 1 \r\nX1\r\n", false},
+        {"a byte-order mark before ASCII", "\xEF\xBB\xBF 1 \r\nX1\r\n", true},
+        {"a byte-order mark before CP932", "\xEF\xBB\xBF" + cp932("北面"), true},
+        {"CP932 that is not UTF-8", cp932("B通り\r\n北面\r\n"), false},
+        // No three-byte sequence: only failing as CP932 tells it.
+        {"UTF-8 that is not CP932", "C-100\xC3\x97" "50\r\n", true},  // C-100×50
+        {"UTF-8 that is CP932 too, Japanese", "B\xE9\x80\x9A\xE3\x82\x8A\r\n", true},  // B通り
+        // An item file whose only Japanese is the verdicts' "∴" (E2 88 B4,
+        // "竏ｴ" in CP932): a sign is Japanese enough.
+        {"UTF-8 that is CP932 too, a sign alone", "\"< 1 \xE2\x88\xB4O.K\",\"cm < L/300 \xE2\x88\xB4O.K\"\r\n", true},
+        // The price of the rule: a CP932 caption whose bytes line up, read
+        // as UTF-8, into characters CP932 holds ("騾ｱ" reads as "週").
+        {"CP932 that is UTF-8 too, into CP932 characters", cp932("騾ｱ\r\n"), true},
+        // No UTF-8 save of a CP932 file decodes into a character CP932 lacks.
+        {"CP932 that is UTF-8 too, into a character CP932 lacks", cp932("燿ｱ\r\n"), false},
+        // Half-width katakana that pair into two-byte sequences ("ﾎｳ" reads
+        // as "γ"): no three-byte sequence, no Japanese, left to CP932. A UTF-8
+        // save whose only non-ASCII text is such a sign ("±0") reads so too.
+        {"two-byte sequences alone", "\xCE\xB3\r\n\xC2\xB1" "0\r\n", false},
+        // UTF-8 only to a reader that takes overlong forms: valid CP932, or
+        // neither (then the file is spoiled, not saved as UTF-8).
+        {"a two-byte overlong form", "\xC1\xBF\xE5\x8C\x97\xE9\x9D\xA2\r\n", false},  // ﾁｿ蛹鈴擇
+        {"a three-byte overlong form", "\xE0\x80\xAF\r\n", false},                        // 烙ｯ
+        {"a two-byte overlong form, not CP932", "\xC0\x80\r\n", false},
+        {"a three-byte overlong form, not CP932", "\xE0\x80\x80\r\n", false},
+        {"a sequence cut short is not UTF-8", cp932("X1騾"), false},
+        {"a copy cut short within a character", "X1\xE9", false},
+        {"one non-UTF-8 caption beside UTF-8 ones", cp932("騾ｱ\r\n倉庫\r\n"), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ReadsAsUtf8(r.bytes), r.utf8);
+    }
+}
+
+// A write whose CP932 bytes would read as UTF-8 writes nothing at all, the
+// other file of the command included, and leaves no journal.
+TEST(Utf8Saves, AFileThatWouldReadAsUtf8IsNeverWritten) {
+    const QString lookalike = QString::fromUtf8("騾ｱ");
+    struct Row {
+        const char* name;
+        int which;  // the change whose bytes would read as UTF-8
+        bool alone;
+    };
+    for (const Row& row : {Row{"the item file of two", 0, false}, Row{"the job file of two", 1, false},
+                           Row{"one file alone", 0, true}}) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString item = d.filePath("J_Moya.text"), job = d.filePath("J");
+        put(item, "old item\r\n");
+        put(job, " 1 \r\n");
+        std::vector<FileChange> changes{{item, false, {"\"1\",\"X1\""}}, {job, false, {" 1 ", "X1"}}};
+        changes[size_t(row.which)].lines << lookalike;
+        if (row.alone) changes.resize(1);
+        const CommitOutcome out = CommitFiles(job + ".commit", changes);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.readsAsUtf8);
+        EXPECT_FALSE(out.journal);
+        EXPECT_EQ(out.failed, row.which);
+        EXPECT_EQ(bytesOf(item), "old item\r\n");
+        EXPECT_EQ(bytesOf(job), " 1 \r\n");
+        EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"J", "J_Moya.text"}));
+    }
+}

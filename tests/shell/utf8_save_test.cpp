@@ -1,0 +1,210 @@
+// A job's file an editor saved again in UTF-8, with captions whose UTF-8
+// bytes are also CP932, is refused on every path that reads it, and its
+// bytes are kept; a store or delete whose file would read as UTF-8 names the
+// caption to change and writes nothing.
+#include <QDirIterator>
+#include <map>
+
+#include "common/cp932.h"
+#include "common/recording_surface.h"
+#include "shell_fixture.h"
+#include "test_item_form.h"
+
+namespace {
+
+const QString kWayOut = QStringLiteral(
+    "このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
+    "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
+    "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+const QString kUtf8 = QStringLiteral("文字コードが UTF-8 になっています。\n");
+// These captions saved as UTF-8 are CP932 too: the message says what to do
+// where the file is Shift_JIS after all.
+const QString kLookalike = QStringLiteral(
+    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
+    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。\n");
+
+}  // namespace
+
+class Utf8SaveTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
+    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        f->box("txt_o")->setText(QString::fromUtf8(no));
+        f->box("txt_N")->setText(QString::fromUtf8(place));
+        f->box("txt_v")->setText(QString::fromUtf8(value));
+        f->cmd("cmd1")->click();
+    }
+    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        typeCase(f, no, place, value);
+        f->cmd("cmd_H")->click();
+    }
+    void pickAndEnter(const QString& job) {
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        const QList<QListWidgetItem*> rows = start()->File1()->findItems(job, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        start()->File1()->setCurrentItem(rows[0]);
+        start()->Calculate();
+    }
+    // Every file of the program folder with its bytes.
+    std::map<QString, QByteArray> folder() const {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(root->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(root->path()).relativeFilePath(path)] = root->bytes(QDir(root->path()).relativeFilePath(path));
+        }
+        return files;
+    }
+    bool said(const QString& text) const {
+        for (size_t i = 0; i < ui.shown.size(); ++i)
+            if (ui.shown[i].text == text) return true;
+        return false;
+    }
+};
+
+TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
+    enum class Path { Pick, SlotClick, Store, Delete, PrintAll };
+    struct Row {
+        const char* name;
+        bool jobFile;  // else the item file
+        Path path;
+    };
+    // The job file is read at the pick, and again when a store or delete
+    // finds it changed; the item file on every path.
+    const Row rows[] = {
+        {"job file / pick", true, Path::Pick},      {"job file / store", true, Path::Store},
+        {"job file / delete", true, Path::Delete},  {"item file / pick", false, Path::Pick},
+        {"item file / slot click", false, Path::SlotClick}, {"item file / store", false, Path::Store},
+        {"item file / delete", false, Path::Delete}, {"item file / print-all", false, Path::PrintAll},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString job = QStringLiteral("U%1").arg(++n);
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "B通り", "0.5");
+        storeCase(f, "2", "北面", "0.6");
+        storeCase(f, "3", "倉庫", "0.7");
+        storeCase(f, "4", "A工場", "0.8");
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        if (r.path == Path::Pick) main->FileNew();
+
+        const QString rel = r.jobFile ? job : itemRel;
+        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8();
+        // Read as CP932, these bytes are a sound file too.
+        ASSERT_TRUE(DecodeCp932(saved).has_value());
+        root->write(rel, saved);
+        const QByteArray jobBytes = root->bytes(job), itemBytes = root->bytes(itemRel);
+        const QString readRefusal =
+            (r.jobFile ? QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job)
+                       : QStringLiteral("計算データのファイル「%1_Moya.text」を読み込めませんでした。\n").arg(job)) +
+            kUtf8 + kLookalike + kWayOut;
+        ui.shown.clear();
+
+        switch (r.path) {
+            case Path::Pick:
+                pickAndEnter(job);
+                if (!r.jobFile) f = choose(ItemId::Moya);
+                break;
+            case Path::SlotClick: f->slotOption(1)->button()->click(); break;
+            case Path::Store:
+                typeCase(f, "5", "南面", "0.9");
+                f->cmd("cmd_H")->click();
+                break;
+            case Path::Delete:
+                // Of the last case stored, which stays selected.
+                f->cmd("cmd_E")->click();
+                break;
+            case Path::PrintAll:
+                ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+                f->PrintSheets(true);
+                ui.printer = nullptr;
+                break;
+        }
+        QCoreApplication::processEvents();
+        // Print-all prints nothing of the item and says so first.
+        EXPECT_TRUE(said((r.path == Path::PrintAll ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n") : QString()) +
+                         readRefusal))
+            << ui.lastText().toStdString();
+        EXPECT_EQ(root->bytes(job), jobBytes);
+        EXPECT_EQ(root->bytes(itemRel), itemBytes);
+        if (r.jobFile) {
+            // Nothing of the job is open to write into.
+            EXPECT_FALSE(main->hasForm2());
+            continue;
+        }
+        // The item file stays refused: the next store says so and writes nothing.
+        ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+        if (!f->hasResult()) typeCase(f, "5", "南面", "0.9");
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「%1_Moya.text」は読み込めなかったため、上書きしません。"
+                                                "保存しませんでした。\n")
+                                         .arg(job) +
+                                     kWayOut);
+        EXPECT_EQ(root->bytes(job), jobBytes);
+        EXPECT_EQ(root->bytes(itemRel), itemBytes);
+    }
+}
+
+// "騾ｱ" in CP932 is UTF-8 for "週": a file whose only Japanese it is would be
+// refused when read, so the store or delete that would write it writes
+// nothing, and says which caption to change.
+TEST_F(Utf8SaveTest, AStoreOrDeleteWhoseFileWouldReadAsUtf8NamesTheCaptionAndWritesNothing) {
+    const QString tail = QStringLiteral("が UTF-8 のファイルと見分けられなくなるため、");
+    {
+        SCOPED_TRACE("store");
+        enterNewJob("K");
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "X1", "0.5");
+        const auto before = folder();
+        ui.shown.clear();
+        storeCase(f, "2", "騾ｱ", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(), QStringLiteral("使用箇所・記号「騾ｱ」を保存すると、計算データのファイル「K_Moya.text」") + tail +
+                                     QStringLiteral("保存しませんでした。\n"
+                                                    "使用箇所・記号の文字を変えて（かなや漢字を一字加えるなど）から、"
+                                                    "保存し直してください。"));
+        EXPECT_EQ(ui.shown.back().title, QStringLiteral("エラーメッセージ"));
+        EXPECT_EQ(folder(), before);
+        EXPECT_EQ(f->slotOption(2)->text(), QString());
+        // The typed case stays; with the caption changed it is stored.
+        ASSERT_TRUE(f->hasResult());
+        f->box("txt_N")->setText(QStringLiteral("騾ｱ通"));
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("騾ｱ通"));
+    }
+    {
+        SCOPED_TRACE("delete");
+        main->FileNew();
+        enterNewJob("L");
+        TestItemForm* f = choose(ItemId::Moya);
+        // "倉庫" is no UTF-8: beside it "騾ｱ" is stored.
+        storeCase(f, "1", "倉庫", "0.5");
+        storeCase(f, "2", "騾ｱ", "0.6");
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        f->slotOption(1)->button()->click();
+        const auto before = folder();
+        f->cmd("cmd_E")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(), QStringLiteral("このケースを削除すると、計算データのファイル「L_Moya.text」") + tail +
+                                     QStringLiteral("削除しませんでした。\n"
+                                                    "使用箇所・記号「騾ｱ」の文字を変えて（かなや漢字を一字加えるなど）"
+                                                    "保存し直してから、削除してください。"));
+        EXPECT_EQ(folder(), before);
+        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("倉庫"));
+        EXPECT_TRUE(f->IsStoredCase(1));
+    }
+}
