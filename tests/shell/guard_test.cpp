@@ -85,15 +85,9 @@ protected:
         ShellTest::TearDown();
     }
     TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
-        f->box("txt_o")->setText(QString::fromUtf8(no));
-        f->box("txt_N")->setText(QString::fromUtf8(place));
-        f->box("txt_v")->setText(QString::fromUtf8(value));
-        f->cmd("cmd1")->click();
-    }
+    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) { TypeTestCase(f, no, place, value); }
     void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
-        typeCase(f, no, place, value);
-        f->cmd("cmd_H")->click();
+        StoreTestCase(f, no, place, value);
     }
     QListWidgetItem* row(const char* name) {
         start()->RefreshList();

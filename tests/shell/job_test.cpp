@@ -33,11 +33,7 @@ protected:
     TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
     // Types a case, calculates and stores it.
     void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
-        f->box("txt_o")->setText(QString::fromUtf8(no));
-        f->box("txt_N")->setText(QString::fromUtf8(place));
-        f->box("txt_v")->setText(QString::fromUtf8(value));
-        f->cmd("cmd1")->click();
-        f->cmd("cmd_H")->click();
+        StoreTestCase(f, no, place, value);
     }
 };
 

@@ -110,3 +110,15 @@ inline void RegisterTestForms() {
     for (ItemId id : {ItemId::Moya, ItemId::Seppan, ItemId::Doubuti})
         RegisterItemForm(id, [id](QWidget* p) { return new TestItemForm(id, p); });
 }
+
+// The test form's three boxes typed and calculated, and stored.
+inline void TypeTestCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+    f->box("txt_o")->setText(QString::fromUtf8(no));
+    f->box("txt_N")->setText(QString::fromUtf8(place));
+    f->box("txt_v")->setText(QString::fromUtf8(value));
+    f->cmd("cmd1")->click();
+}
+inline void StoreTestCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+    TypeTestCase(f, no, place, value);
+    f->cmd("cmd_H")->click();
+}
