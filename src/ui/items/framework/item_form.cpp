@@ -172,12 +172,21 @@ ItemFile ItemForm::itemFile() const {
 }
 
 bool ItemForm::Yomitori() {
+    QString why;
+    if (readItemFile(&why)) return true;
+    message(why);
+    return false;
+}
+
+bool ItemForm::readItemFile(QString* why, bool* missing, bool intoBook) {
     ItemFile::Read r = itemFile().load();
     session().readFailed = !r.ok;
+    if (missing) *missing = r.missing;
     if (!r.ok) {
-        message(QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why));
+        *why = QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why);
         return false;
     }
+    if (!intoBook) return true;
     book().records = std::move(r.records);
     book().caseNo = item_.caseSlots + 1;
     return true;
@@ -407,21 +416,13 @@ void ItemForm::Calculate() {
 
 bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
     // A sheet prints what the file holds now, never what was read before.
-    ItemFile::Read r = itemFile().load();
-    if (r.missing) {
-        *why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
+    // Before the printer dialog nothing changes: a cancel leaves all as it was.
+    bool missing = false;
+    if (!readItemFile(why, &missing, !checkOnly)) {
+        if (missing) *why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
         return false;
     }
-    if (!r.ok) {
-        session().readFailed = true;
-        *why = QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why);
-        return false;
-    }
-    if (checkOnly) return true;
-    session().readFailed = false;
-    book().records = std::move(r.records);
-    book().caseNo = item_.caseSlots + 1;
-    afterReload();
+    if (!checkOnly) afterReload();
     return true;
 }
 

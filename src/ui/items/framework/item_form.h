@@ -266,6 +266,9 @@ private:
     bool recalculateStoredCase();
     // After the item file was read again: the shown stored case recalculated.
     void afterReload();
+    // The item file read whole (into the book unless only checked); false,
+    // with the message's text, when it cannot be read (missing: it is not there).
+    bool readItemFile(QString* why, bool* missing = nullptr, bool intoBook = true);
     // GamenHyouji of the result Keisan_H1 kept, and whether it shows one.
     void showResults();
     // ClearResults, and no result shown.
