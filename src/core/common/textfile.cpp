@@ -294,8 +294,10 @@ NameKind kindOfName(const QString& path) {
 bool readBefore(const std::vector<Entry>& entries, std::vector<std::pair<QString, QString>>* before) {
     for (const Entry& e : entries) {
         QString from = e.target;
+        // Judged as the undo judges it: a name still there under the new
+        // file's name, whatever it is, means the target was never changed.
         const NameKind made = e.made.isEmpty() ? NameKind::Absent : kindOfName(e.made);
-        if (made == NameKind::Unknown || made == NameKind::Other) return false;
+        if (made == NameKind::Unknown) return false;
         if (made == NameKind::Absent) {
             if (!e.backup.isEmpty()) {
                 switch (kindOfName(e.backup)) {
@@ -640,18 +642,21 @@ void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 
 bool WriteStepFails(const QString& path, WriteStep step, int index) { return stepFails(path, step, index); }
 
+BytesReadResult MissingFileRead() {
+    BytesReadResult r;
+    r.missing = true;
+    r.error = QStringLiteral("ファイルがありません。");
+    return r;
+}
+
 BytesReadResult ReadFileBytes(const QString& path) {
     BytesReadResult r;
     // Non-blocking, so that opening a FIFO cannot hang the window; the kind
     // of file is checked on what was opened, not on the name.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) {
-            r.missing = true;
-            r.error = QStringLiteral("ファイルがありません。");
-        } else {
-            r.error = QStringLiteral("ファイルを開けません。");
-        }
+        if (errno == ENOENT) return MissingFileRead();
+        r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }
     struct FdCloser {

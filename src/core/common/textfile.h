@@ -28,6 +28,8 @@ inline constexpr qint64 kMaxTextFileBytes = qint64(64) << 20;
 // The bytes of a regular file of at most kMaxTextFileBytes. A folder, a
 // device, a FIFO (or a link to one) is refused without blocking.
 BytesReadResult ReadFileBytes(const QString& path);
+// What ReadFileBytes gives for a file that is not there.
+BytesReadResult MissingFileRead();
 
 // Reads and decodes the whole file; accepts LF alone as a line end. A final
 // line end does not start another line.

@@ -46,11 +46,7 @@ BytesReadResult readAsShown(const QString& path) {
     const QString abs = QFileInfo(path).absoluteFilePath();
     for (const auto& [target, from] : readFrom()) {
         if (target != abs) continue;
-        if (!from.isEmpty()) return ReadFileBytes(from);
-        BytesReadResult none;
-        none.missing = true;
-        none.error = QStringLiteral("ファイルがありません。");
-        return none;
+        return from.isEmpty() ? MissingFileRead() : ReadFileBytes(from);
     }
     return ReadFileBytes(path);
 }
