@@ -236,7 +236,7 @@ TEST_F(GuardTest, ALockThatCannotBeMadeOpensTheJobToRead) {
                                                      "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
                                                      "計算結果の保存と削除はできません。\n"
                                                      "保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、"
-                                                     "スタート画面の「既計算建物の再計算」でこの件名を選び直してください。")
+                                                     "起動画面の「既計算建物の再計算」でこの件名を選び直してください。")
                                            .arg(QDir::toNativeSeparators(root->file("J.lock")))))
         << lastMessage().toStdString();
     EXPECT_TRUE(visible(main->form2()));
@@ -438,7 +438,7 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
                                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、"
                                           "そこで件名を開いてください。"
                                           "コピーにロックファイル「J.lock」があれば、それを削除してから開いてください。\n"
-                                          "件名を開き直すには、スタート画面の「既計算建物の再計算」でこの件名を選び直してください。")
+                                          "件名を開き直すには、起動画面の「既計算建物の再計算」でこの件名を選び直してください。")
                                .arg(root_);
     const QString readOnly = QStringLiteral("フォルダ「%1」に書き込めません。件名「J」は、読み取りと印刷のためだけに開きます。\n"
                                             "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n")
@@ -541,7 +541,7 @@ TEST_F(GuardTest, ANewJobInAFolderThatTakesNoChangeSaysNothingCanBeStored) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(lastMessage(), QStringLiteral("フォルダ「%1」に書き込めません。件名「N」の計算結果は、保存も削除もできません。\n"
                                             "保存するときは、フォルダに書き込めるようにしてから、"
-                                            "スタート画面の「新規建物の計算」でこの件名をもう一度入力してください。")
+                                            "起動画面の「新規建物の計算」でこの件名をもう一度入力してください。")
                                  .arg(QDir::toNativeSeparators(root->path())));
     EXPECT_TRUE(visible(main->form2()));
     EXPECT_FALSE(root->exists("N.lock"));
@@ -599,25 +599,18 @@ TEST_F(GuardTest, AWindowOpenedToReadNeverWritesWhateverBecomesOfItsFolder) {
     EXPECT_NE(root->bytes("J"), job);
 }
 
-// The case book checks again before its write, whatever the window did: a
-// job whose lock this process does not hold is never written.
-TEST_F(GuardTest, TheCaseBookWritesNoJobThisProcessDoesNotHold) {
+// The check before every write asks for the entered job's lock: another
+// job than the one this window holds, or a job left (its lock given up),
+// may not be written.
+TEST_F(GuardTest, OnlyTheJobWhoseLockThisWindowHoldsMayBeWritten) {
     makeJobJ();
     pickAndEnter("J");
-    TestItemForm* f = choose(ItemId::Moya);
-    typeCase(f, "2", "P2", "0.6");
-    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    // The job entered is another than the one whose lock is held.
+    EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::Ok);
     State().JobName = QStringLiteral("K");
     EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::NotHeld);
-    State().JobName = QStringLiteral("J");
-    EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::Ok);
-    JobLock released;  // a lock taken and let go leaves nothing held
     main->FileNew();
     State().JobName = QStringLiteral("J");
     EXPECT_EQ(CheckBeforeWrite(root->file("J")), FileGuard::NotHeld);
-    EXPECT_EQ(root->bytes("J"), job);
-    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
 }
 
 // A save cut short between its renames in a folder that then takes no

@@ -266,7 +266,7 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
 }
 
 // How a job opened to read is opened again to be written.
-const char* const kPickAgain = "スタート画面の「既計算建物の再計算」でこの件名を選び直してください。";
+const char* const kPickAgain = "起動画面の「既計算建物の再計算」でこの件名を選び直してください。";
 
 // What to do about a folder that cannot be written, to store again.
 // A lock file copied with the folder names the file it was made as, so the
@@ -283,7 +283,7 @@ QString WritableAdvice(const QString& job) {
 
 // A new job is entered again from the start.
 QString NewJobAgain() {
-    return QStringLiteral("スタート画面の「新規建物の計算」でこの件名をもう一度入力してください。");
+    return QStringLiteral("起動画面の「新規建物の計算」でこの件名をもう一度入力してください。");
 }
 
 QString NewJobWritableAdvice() {
