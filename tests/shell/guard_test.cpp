@@ -49,8 +49,8 @@ const QString kWayOut = QStringLiteral(
 // The refusal of a store or delete over a file that could not be read: it
 // says which of the two it did not do.
 QString unreadRefusal(const QString& file, bool deleting = false) {
-    return file + (deleting ? QStringLiteral("は読み込めなかったため、上書きしません。削除しませんでした。\n")
-                            : QStringLiteral("は読み込めなかったため、上書きしません。保存しませんでした。\n")) +
+    return file + (deleting ? QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう削除しませんでした。\n")
+                            : QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう保存しませんでした。\n")) +
            kWayOut;
 }
 
@@ -845,13 +845,16 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         EXPECT_EQ(bytesIfAny(job), jobBytes);
         QCoreApplication::processEvents();
         if (r.change == Change::JobFileRemoved || r.change == Change::JobFileSpoiled) {
-            // Nothing is left to read: back at the start, no half job made.
-            EXPECT_EQ(ui.shown.size(), r.change == Change::JobFileSpoiled ? 2u : 1u) << lastMessage().toStdString();
-            EXPECT_FALSE(main->hasForm2());
-            EXPECT_TRUE(visible(start()));
+            // Nothing could be read again: the window stays on the job as it
+            // was, with what was typed and its lock, and says so.
+            EXPECT_EQ(ui.shown.size(), 2u) << lastMessage().toStdString();
+            EXPECT_TRUE(visible(main->form2()));
+            EXPECT_FALSE(visible(start()));
+            EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("A2"));
+            EXPECT_TRUE(f->hasResult());
             EXPECT_EQ(bytesIfAny(job), jobBytes);
             EXPECT_EQ(root->bytes(itemRel), item);
-            EXPECT_FALSE(root->exists(job + ".lock"));
+            EXPECT_TRUE(root->exists(job + ".lock"));
             continue;
         }
         // Read again: the navigator, and the purlins as the files have them.
@@ -1417,7 +1420,8 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
 }
 
 // The same for a spoiled job file: the store or delete reads the job again,
-// which cannot be read, and nothing is written.
+// which cannot be read, and nothing is written; the window stays on the job
+// with what was typed, and the next press is refused as over a file not read.
 TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
     int n = 0;
     for (const Spoil& sp : kSpoils) {
@@ -1445,11 +1449,22 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
             EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名のファイル「%1」が、このウィンドウの外で変更されています。\n"
                                                        "%2せずに、件名を読み込み直します。入力した値はそのまま残します。")
                                             .arg(job, deleting ? QStringLiteral("削除") : QStringLiteral("保存")));
-            EXPECT_EQ(ui.shown[1].text, QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job) +
+            EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
+                                                       "入力した値とケースは、このウィンドウにそのまま残しています。\n")
+                                                .arg(job) +
                                             QString::fromUtf8(sp.jobWhy) + '\n' + kWayOut);
             EXPECT_EQ(root->bytes(job), spoiled);
             EXPECT_EQ(root->bytes(itemRel), item);
-            EXPECT_FALSE(main->hasForm2());
+            ASSERT_TRUE(main->hasForm2());
+            EXPECT_TRUE(visible(f));
+            EXPECT_EQ(f->box("txt_N")->text(), deleting ? QStringLiteral("梁2") : QStringLiteral("A3"));
+            ui.shown.clear();
+            f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.lastText(), unreadRefusal(QStringLiteral("件名のファイル「%1」").arg(job), deleting));
+            EXPECT_EQ(root->bytes(job), spoiled);
+            EXPECT_EQ(root->bytes(itemRel), item);
         }
     }
 }

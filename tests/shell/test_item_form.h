@@ -1,6 +1,7 @@
 #pragma once
 // A small item form for exercising the shared case machinery: a § number, a
 // place, one value whose ratio is shown in lbl2.
+#include <functional>
 #include <map>
 
 #include "common/numfmt.h"
@@ -79,7 +80,11 @@ public:
         ClearResults();
         resultsEmptied();
     }
+    // Run as a store or delete builds its record: after the shell's check
+    // before the write, before the case book's.
+    std::function<void()> onBuildRecord;
     CaseRecord BuildRecord() override {
+        if (onBuildRecord) onBuildRecord();
         CaseRecord r(static_cast<size_t>(item().recordFields));
         r[0] = box("txt_o")->text();
         r[1] = box("txt_N")->text();

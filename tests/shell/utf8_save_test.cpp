@@ -98,9 +98,14 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         ASSERT_TRUE(DecodeCp932(saved).has_value());
         root->write(rel, saved);
         const QByteArray jobBytes = root->bytes(job), itemBytes = root->bytes(itemRel);
+        // A store or delete reads the job file again and stays on the job.
         const QString readRefusal =
-            (r.jobFile ? QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job)
-                       : QStringLiteral("計算データのファイル「%1_Moya.text」を読み込めませんでした。\n").arg(job)) +
+            (!r.jobFile ? QStringLiteral("計算データのファイル「%1_Moya.text」を読み込めませんでした。\n").arg(job)
+             : r.path == Path::Pick
+                 ? QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job)
+                 : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
+                                  "入力した値とケースは、このウィンドウにそのまま残しています。\n")
+                       .arg(job)) +
             kUtf8 + kLookalike + kWayOut;
         ui.shown.clear();
 
@@ -132,8 +137,8 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         EXPECT_EQ(root->bytes(job), jobBytes);
         EXPECT_EQ(root->bytes(itemRel), itemBytes);
         if (r.jobFile) {
-            // Nothing of the job is open to write into.
-            EXPECT_FALSE(main->hasForm2());
+            // A pick opens nothing; a store or delete keeps the window on the job.
+            EXPECT_EQ(main->hasForm2(), r.path != Path::Pick);
             continue;
         }
         // The item file stays refused: the next store says so and writes nothing.
@@ -142,8 +147,8 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         ui.shown.clear();
         f->cmd("cmd_H")->click();
         QCoreApplication::processEvents();
-        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「%1_Moya.text」は読み込めなかったため、上書きしません。"
-                                                "保存しませんでした。\n")
+        EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「%1_Moya.text」は読み込めなかったファイルのため、"
+                                                "内容を失わないよう保存しませんでした。\n")
                                          .arg(job) +
                                      kWayOut);
         EXPECT_EQ(root->bytes(job), jobBytes);

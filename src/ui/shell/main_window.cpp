@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 
 #include "common/fonts.h"
@@ -188,6 +189,29 @@ void MDIForm1::closeNavigator() { destroyChild(form2_); }
 
 void MDIForm1::closeItemForms() {
     for (ItemId id : FormOrder()) destroyChild(items_[static_cast<size_t>(id)]);
+    // No job's windows are left to be read only.
+    SetOpenedToRead(false);
+}
+
+namespace {
+const char* const kReadOnlyMark = "（読み取り専用）";
+}  // namespace
+
+void MDIForm1::SetOpenedToRead(bool toRead) {
+    openedToRead_ = toRead;
+    setWindowTitle(QString::fromUtf8(kProgramName) + (toRead ? QString::fromUtf8(kReadOnlyMark) : QString()));
+    for (ItemId id : FormOrder())
+        if (hasItemForm(id)) markOpenedToRead(itemForm(id));
+}
+
+void MDIForm1::markOpenedToRead(ItemForm* f) const {
+    f->lbl_k()->setCaption(State().JobName + (openedToRead_ ? QString::fromUtf8(kReadOnlyMark) : QString()));
+    const QString why = openedToRead_ ? QStringLiteral("件名「%1」は、このウィンドウでは読み取りと印刷のためだけに開いているため、"
+                                                       "保存も削除もできません。")
+                                            .arg(State().JobName)
+                                      : QString();
+    for (const char* b : {"cmd_H", "cmd_E"})
+        if (QPushButton* button = f->cmd(b)) button->setToolTip(why);
 }
 
 void MDIForm1::closeStartScreen() { destroyChild(form19_); }

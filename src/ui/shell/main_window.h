@@ -50,6 +50,13 @@ public:
     // Navigator, item forms, version box and previews.
     void closeWorkWindows();
 
+    // The entered job is open to read and print only: the title, and each
+    // item window's job name and store and delete buttons, say so until its
+    // windows close.
+    void SetOpenedToRead(bool toRead);
+    bool openedToRead() const { return openedToRead_; }
+    void markOpenedToRead(ItemForm* f) const;
+
     // Menus.
     void FileNew();
     void MenuClose();
@@ -88,4 +95,5 @@ private:
     QObject* quietHidden_ = nullptr;
     QList<QAction*> mainMenus_;
     QList<QAction*> previewMenus_;
+    bool openedToRead_ = false;
 };

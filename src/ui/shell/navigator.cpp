@@ -117,7 +117,7 @@ void Form2::Choose(ItemId id) {
         form->SetCaseButtons(false);
     }
     if ((wasCurrent || id == ItemId::Stairs) && !form->readFailed()) Reload(id);
-    form->lbl_k()->setCaption(State().JobName);
+    main_->markOpenedToRead(form);
 }
 
 void Form2::BackToStart() {

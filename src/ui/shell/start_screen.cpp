@@ -332,9 +332,13 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
     } else {
         notHeldAdvice_ = QStringLiteral("保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
                              .arg(LockFileText(job), opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
-        notHeldMessage_ = QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
-                                         "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
-                                         "計算結果の保存と削除はできません。\n%4")
+        // A new job has nothing yet to read or print.
+        notHeldMessage_ = (opening ? QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                                                    "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
+                                                    "計算結果の保存と削除はできません。\n%4")
+                                   : QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
+                                                    "別のウィンドウでも同じ件名を使えるため、このウィンドウでは、件名「%1」の"
+                                                    "計算結果は保存も削除もできません。\n%4"))
                               .arg(job, LockFileText(job), got.why, notHeldAdvice_);
     }
     if (!opening) ShowError(notHeldMessage_);
@@ -491,6 +495,8 @@ bool Form19::readJobFile(const QString& picked) {
         if (content.blocks.count(id) && Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
     main_->hideChild(nav);
     enteredJob_ = picked;
+    enteredAdvice_ = lock_.holds(path) ? QString() : notHeldAdvice_;
+    main_->SetOpenedToRead(!lock_.holds(path));
     return true;
 }
 
@@ -568,6 +574,7 @@ void Form19::Calculate() {
         if (!takeLock()) return;
         ReadJobFilesAsBefore({});
         lock_.adopt(lock);
+        enteredAdvice_ = lock_.holds(JobFilePathFor(job)) ? QString() : notHeldAdvice_;
         // A new job has no files yet; what a cut first write left beside them goes.
         resolveCutSave(job, true);
         main_->closeWorkWindows();
@@ -584,6 +591,7 @@ void Form19::enterJob(const QString& job) {
     main_->showChild(nav, 0, 0);
     State().JobName = job;
     enteredJob_ = job;
+    main_->SetOpenedToRead(!lock_.holds(JobFilePathFor(job)));
     State().CurrentFolder = DataFileFolder();
     for (const DesignItem& it : DesignItems()) {
         if (nav->option(it.id)->value()) {
@@ -591,24 +599,6 @@ void Form19::enterJob(const QString& job) {
             break;
         }
     }
-}
-
-void Form19::ReenterJob() {
-    const QString job = State().JobName;
-    if (job.isEmpty() || job != enteredJob_) return;
-    if (QFileInfo::exists(JobFilePathFor(job))) {
-        // The job now has a job file: it is read like a picked one.
-        if (!opt2()->value()) opt2()->setValue(true);
-        txt_Kenmei()->setEnabled(true);
-        txt_Kenmei()->setText(job);
-        if (readJobFile(job)) {
-            enterJob(job);
-            return;
-        }
-    }
-    // The job file is gone or cannot be read: nothing of the job can be
-    // trusted any more.
-    leaveJob();
 }
 
 void Form19::leaveJob() {
@@ -635,7 +625,16 @@ void Form19::ReadAgainKeepingInputs() {
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
-        ReenterJob();
+        // The window stays on the job with its cases and what was typed: the
+        // read has marked a file it could not read, so nothing is written
+        // over it, and a job file gone is written again by the next store.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            ShowError(QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。入力した値とケースは、このウィンドウにそのまま残しています。\n%2")
+                          .arg(job, why));
+        else
+            ShowError(QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
+                                     "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
+                          .arg(job));
         return;
     }
     // The slots under change, before the books take the job file's.
@@ -665,10 +664,16 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
     for (const QString& path : targets) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
-            case FileGuard::NotHeld:
+            case FileGuard::NotHeld: {
+                // The advice says "保存するときは" at the opening; a delete's says its own command.
+                QString advice = enteredAdvice_;
+                const QString storeLead = QStringLiteral("保存するときは、");
+                if (command == FileCommand::Delete && advice.startsWith(storeLead))
+                    advice.replace(0, storeLead.size(), QStringLiteral("削除するときは、"));
                 ShowError(FileGuardRefusal(g, JobFileTitle(path), command) +
-                          (notHeldAdvice_.isEmpty() ? QString() : QLatin1Char('\n') + notHeldAdvice_));
+                          (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
                 return false;
+            }
             case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
             case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command)); return false;

@@ -31,13 +31,10 @@ public:
     // Whether a store or delete in the item may write its item file and the
     // job file (see ShellServices::MayWrite).
     bool MayWrite(ItemId id, FileCommand command);
-    // The open job read again from its files, after another program changed
-    // them; back to the start when its job file is gone.
-    void ReenterJob();
     // The open job's cases read again from its files after a store or
     // delete was refused, the item windows kept with what was typed in them:
-    // a slot under change stays so. Back to ReenterJob when the job file
-    // cannot be read.
+    // a slot under change stays so. A job file that cannot be read, or is
+    // gone, leaves the window on the job as it was, after a message.
     void ReadAgainKeepingInputs();
     void RefreshList();
     void Pick(const QString& name);  // a pick in the list
@@ -78,6 +75,9 @@ private:
     // opening, and what to do to store.
     QString notHeldMessage_;
     QString notHeldAdvice_;
+    // The advice of the job the item windows belong to: a later pick that
+    // opens nothing leaves it as it was.
+    QString enteredAdvice_;
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;

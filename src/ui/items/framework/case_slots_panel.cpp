@@ -26,8 +26,11 @@ CaseSlotsPanel::CaseSlotsPanel(ControlSet& ctl, const SlotLayout& L, CaseBook& b
         links_.push_back(QObject::connect(opt->button(), &QAbstractButton::toggled, opt->button(), [this, n](bool on) {
             if (drawing_) return;
             if (on) {
+                previous_ = turnedOff_ ? turnedOff_ : book_.selected();
+                turnedOff_ = 0;
                 book_.select(n);
             } else if (book_.selected() == n) {
+                turnedOff_ = n;
                 book_.select(0);
             }
         }));
@@ -74,4 +77,13 @@ void CaseSlotsPanel::drawSelection() {
         QAbstractButton* b = option(n)->button();
         if (b->isChecked() != (n == sel)) b->setChecked(n == sel);
     }
+}
+
+void CaseSlotsPanel::putBackSelection() {
+    // With no slot before it (an item just chosen) the form shows no case
+    // to go back to: the slot stays chosen, empty.
+    if (!previous_) return;
+    book_.select(previous_);
+    // Drawn also where the book's selection did not move.
+    draw(0);
 }

@@ -24,6 +24,9 @@ public:
     TickBox* tick(int n) const { return ticks_.at(static_cast<size_t>(n - 1)); }
     const std::vector<PushOption*>& options() const { return options_; }
     const std::vector<TickBox*>& tickBoxes() const { return ticks_; }
+    // A slot whose opening was refused: the selection goes back to the slot
+    // chosen before it, whose case the window still shows (if there was one).
+    void putBackSelection();
 
 private:
     void draw(int slot);
@@ -36,4 +39,8 @@ private:
     OptionGroup group_;
     std::vector<QMetaObject::Connection> links_;
     bool drawing_ = false;
+    // The selection before the last slot came on, and a slot turned off
+    // whose successor has not come on yet.
+    int previous_ = 0;
+    int turnedOff_ = 0;
 };

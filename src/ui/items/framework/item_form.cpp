@@ -319,9 +319,13 @@ void ItemForm::OpenSlot(int n) {
                         .arg(FileName())
                         .arg(n)
                         .arg(book().caption(n)));
+        if (!book().caption(n).isEmpty()) slots_->putBackSelection();
         return;
     }
-    if (!Yomitori()) return;
+    if (!Yomitori()) {
+        slots_->putBackSelection();
+        return;
+    }
     book().caseNo = n;
     CaseRecord rec = n <= static_cast<int>(book().records.size()) ? book().records[n - 1] : CaseRecord{};
     rec.resize(static_cast<size_t>(item_.recordFields));
@@ -493,7 +497,23 @@ void ItemForm::DrawCasePages(int caseNo) {
     DrawSounded(Out(), [&](DrawingSurface& s) { ::DrawCasePages(s, sheetCases(), caseNo); });
 }
 
-void ItemForm::ShowSheet() { ShowSheetCommand(sheetCases(), selectedSlot(), hasResult(), ShowKeepsNextPage()); }
+void ItemForm::ShowSheet() {
+    // Never a case from memory that its file no longer holds: a file gone,
+    // or whose last read was refused, is read again first.
+    const int sel = selectedSlot();
+    if (hasResult() && sel && IsStoredCase(sel) && (readFailed() || !itemFile().exists())) {
+        QString why;
+        bool missing = false;
+        if (!readItemFile(&why, &missing)) {
+            if (missing) why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
+            QString name = QString::fromUtf8(item_.navCaption);
+            name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+            message(QStringLiteral("「%1」の計算書は表示しませんでした。\n%2").arg(name, why));
+            return;
+        }
+    }
+    ShowSheetCommand(sheetCases(), sel, hasResult(), ShowKeepsNextPage());
+}
 
 bool ItemForm::ShowKeepsNextPage() const {
     const SheetDescription& s = sheet();

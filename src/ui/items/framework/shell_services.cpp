@@ -38,7 +38,7 @@ QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand comma
                 .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));
         case FileGuard::Refused:
             // The way out the read gave.
-            return QStringLiteral("%1は読み込めなかったため、上書きしません。%2しませんでした。\n")
+            return QStringLiteral("%1は読み込めなかったファイルのため、内容を失わないよう%2しませんでした。\n")
                        .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除")) +
                    UnreadableFileWayOut();
         case FileGuard::ReadOnly:

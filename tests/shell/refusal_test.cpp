@@ -1,0 +1,406 @@
+// A store or delete the program refuses, or a slot it cannot open, leaves the
+// window as it was: what was typed, the job, the slot shown; a window that
+// can only read says so while it is open; each refusal names its command.
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+#include "common/cp932.h"
+#include "common/recording_surface.h"
+#include "common/textfile.h"
+#include "shell_fixture.h"
+#include "support/other_program.h"
+#include "test_item_form.h"
+
+class RefusalTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        ShellTest::TearDown();
+    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
+    void pickAndEnter(const QString& job) {
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        const QList<QListWidgetItem*> rows = start()->File1()->findItems(job, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        start()->File1()->setCurrentItem(rows[0]);
+        start()->Calculate();
+    }
+    // A new job whose purlins hold two stored cases, the form left on the
+    // second; nullptr when anything said a word.
+    TestItemForm* jobWithTwoCases(const QString& job) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        StoreTestCase(f, "1", "B通り", "0.5");
+        StoreTestCase(f, "2", "北面", "0.6");
+        return ui.shown.empty() ? f : nullptr;
+    }
+    QString allSaid() const {
+        QString all;
+        for (size_t i = 0; i < ui.shown.size(); ++i) all += ui.shown[i].text + QStringLiteral("\n----\n");
+        return all;
+    }
+};
+
+// Whatever the reason a store or delete is refused, the window stays on the
+// job with what was typed in the form, the cases it showed and the job's
+// lock; no message promises a form that is then dropped.
+TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
+    enum class Cause { JobFileUtf8, JobFileSpoiled, JobFileRemoved, ItemFileSpoiled, ItemFileReadOnly, NotHeld, FullDisk };
+    struct Row {
+        const char* name;
+        Cause cause;
+    };
+    const Row rows[] = {
+        {"job file re-saved as UTF-8", Cause::JobFileUtf8},  {"job file spoiled", Cause::JobFileSpoiled},
+        {"job file removed", Cause::JobFileRemoved},         {"item file spoiled", Cause::ItemFileSpoiled},
+        {"item file read-only", Cause::ItemFileReadOnly},     {"opened to read", Cause::NotHeld},
+        {"full disk", Cause::FullDisk},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (deleting ? " / delete" : " / store"));
+            const QString job = QStringLiteral("R%1").arg(++n);
+            const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            TestItemForm* f = jobWithTwoCases(job);
+            ASSERT_TRUE(f) << allSaid().toStdString();
+            if (r.cause == Cause::NotHeld) {
+                // Opened again where no lock can be made: to read and print.
+                main->FileNew();
+                SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+                    return !(path.endsWith(QLatin1String(".lock")) && step == WriteStep::Open);
+                });
+                pickAndEnter(job);
+                SetWriteFaultHook(nullptr);
+                f = choose(ItemId::Moya);
+                ASSERT_TRUE(main->openedToRead());
+            }
+            // The form: a case typed and calculated, or the first case opened.
+            if (deleting) {
+                f->slotOption(1)->button()->click();
+            } else {
+                TypeTestCase(f, "3", "南面", "0.9");
+            }
+            ASSERT_TRUE(f->hasResult());
+            const QString typedPlace = f->box("txt_N")->text();
+            switch (r.cause) {
+                case Cause::JobFileUtf8: root->write(job, DecodeCp932(root->bytes(job)).value().toUtf8()); break;
+                case Cause::JobFileSpoiled: root->write(job, "\xFF\r\n"); break;
+                case Cause::JobFileRemoved: QFile::remove(root->file(job)); break;
+                case Cause::ItemFileSpoiled: root->write(itemRel, "\xFF\r\n"); break;
+                case Cause::ItemFileReadOnly:
+                    ASSERT_TRUE(QFile::setPermissions(root->file(itemRel), QFile::ReadOwner | QFile::ReadGroup));
+                    break;
+                case Cause::NotHeld: break;
+                case Cause::FullDisk:
+                    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+                        if (step != WriteStep::Write) return true;
+                        errno = ENOSPC;
+                        return false;
+                    });
+                    break;
+            }
+            const bool jobThere = root->exists(job);
+            const QByteArray jobBytes = jobThere ? root->bytes(job) : QByteArray(), itemBytes = root->bytes(itemRel);
+            ui.shown.clear();
+            ui.answers = {MsgAnswer::Yes};
+            f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+            QCoreApplication::processEvents();
+            SetWriteFaultHook(nullptr);
+            ASSERT_FALSE(ui.shown.empty());
+            // Nothing written.
+            EXPECT_EQ(root->exists(job), jobThere);
+            if (jobThere) {
+                EXPECT_EQ(root->bytes(job), jobBytes);
+            }
+            EXPECT_EQ(root->bytes(itemRel), itemBytes);
+            // Still on the job, with the form as it was.
+            ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+            EXPECT_TRUE(visible(main->form2()));
+            EXPECT_FALSE(visible(start()));
+            ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+            ASSERT_EQ(main->itemForm(ItemId::Moya), f);
+            EXPECT_TRUE(visible(f));
+            EXPECT_EQ(f->box("txt_N")->text(), typedPlace);
+            EXPECT_TRUE(f->hasResult());
+            EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("B通り"));
+            EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("北面"));
+            EXPECT_EQ(State().JobName, job);
+            EXPECT_EQ(root->exists(job + QStringLiteral(".lock")), r.cause != Cause::NotHeld);
+            if (r.cause == Cause::JobFileUtf8) {
+                // The job file changed outside, then could not be read again.
+                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("入力した値はそのまま残します。")));
+                EXPECT_TRUE(ui.shown[1].text.startsWith(
+                    QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
+                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
+                        .arg(job)))
+                    << ui.shown[1].text.toStdString();
+                EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("UTF-8")));
+            }
+            if (r.cause == Cause::JobFileRemoved) {
+                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                EXPECT_EQ(ui.shown[1].text,
+                          QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
+                                         "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
+                              .arg(job));
+                if (deleting) continue;
+                // As it says: the next store writes the job file with every case.
+                ui.shown.clear();
+                f->cmd("cmd_H")->click();
+                EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+                ASSERT_TRUE(root->exists(job));
+                const QString written = DecodeCp932(root->bytes(job)).value();
+                for (const char* c : {"B通り", "北面", "南面"})
+                    EXPECT_TRUE(written.contains(QString::fromUtf8(c))) << c;
+                EXPECT_TRUE(root->bytes(itemRel).contains(EncodeCp932(QStringLiteral("南面")).value()));
+            }
+            if (r.cause == Cause::ItemFileReadOnly)
+                QFile::setPermissions(root->file(itemRel), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+}
+
+// A slot whose file is refused when clicked leaves the selection on the
+// case the form shows; neither 表示 nor a print then shows a case from
+// memory that the file no longer holds.
+TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "item file removed" : "item file re-saved as UTF-8");
+        const QString job = removed ? QStringLiteral("S2") : QStringLiteral("S1");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        TestItemForm* f = jobWithTwoCases(job);
+        ASSERT_TRUE(f);
+        f->slotOption(1)->button()->click();
+        ASSERT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
+        if (removed) {
+            QFile::remove(root->file(itemRel));
+        } else {
+            root->write(itemRel, DecodeCp932(root->bytes(itemRel)).value().toUtf8());
+        }
+        ui.shown.clear();
+        f->slotOption(2)->button()->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        // The list and the form agree: slot 1, "B通り".
+        EXPECT_TRUE(f->slotOption(1)->value());
+        EXPECT_FALSE(f->slotOption(2)->value());
+        EXPECT_EQ(f->book().selected(), 1);
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
+        // 表示: nothing from memory.
+        ui.shown.clear();
+        f->cmd("cmd_I")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は表示しませんでした。\n")))
+            << ui.lastText().toStdString();
+        if (removed) {
+            EXPECT_EQ(ui.lastText(), QStringLiteral("「母屋」の計算書は表示しませんでした。\n"
+                                                    "計算データのファイル「S2_Moya.text」がありません。"));
+        }
+        PreviewWindow* p = main->previews().previews().ExistingForm24();
+        EXPECT_TRUE(!p || !p->isVisible());
+        // Nor a print of the shown case.
+        int printers = 0;
+        ui.printer = [&printers] {
+            ++printers;
+            return std::make_unique<RecordingSurface>();
+        };
+        ui.shown.clear();
+        f->cmd("cmd3")->click();
+        ui.printer = nullptr;
+        EXPECT_EQ(printers, 0);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")));
+    }
+}
+
+// The file put right again: 表示 reads it and shows the case.
+TEST_F(RefusalTest, ShowAfterARepairedFileReadsItAgain) {
+    TestItemForm* f = jobWithTwoCases(QStringLiteral("T"));
+    ASSERT_TRUE(f);
+    const QByteArray item = root->bytes("DataFile/T_Moya.text");
+    root->write("DataFile/T_Moya.text", DecodeCp932(item).value().toUtf8());
+    f->slotOption(1)->button()->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    root->write("DataFile/T_Moya.text", item);
+    ui.shown.clear();
+    f->cmd("cmd_I")->click();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->isVisible());
+}
+
+// While the job is open to read only, the title and the item window say so;
+// a job opened to be written, or none, shows the plain title.
+TEST_F(RefusalTest, AWindowOpenToReadOnlySaysSoWhileItIs) {
+    const QString plain = QStringLiteral("Vardenel");
+    const QString readOnly = QStringLiteral("Vardenel（読み取り専用）");
+    TestItemForm* f = jobWithTwoCases(QStringLiteral("J"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(main->windowTitle(), plain);
+    EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("J"));
+    EXPECT_TRUE(f->cmd("cmd_H")->toolTip().isEmpty());
+    main->FileNew();
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
+    });
+    pickAndEnter(QStringLiteral("J"));
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    ui.shown.clear();
+    EXPECT_EQ(main->windowTitle(), readOnly);
+    f = choose(ItemId::Moya);
+    EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("J（読み取り専用）"));
+    const QString tip = QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存も削除もできません。");
+    EXPECT_EQ(f->cmd("cmd_H")->toolTip(), tip);
+    EXPECT_EQ(f->cmd("cmd_E")->toolTip(), tip);
+    // Another item chosen, and back at the start screen: still so.
+    EXPECT_EQ(choose(ItemId::Seppan)->lbl_k()->caption(), QStringLiteral("J（読み取り専用）"));
+    main->form2()->BackToStart();
+    EXPECT_EQ(main->windowTitle(), readOnly);
+    // Opened again where the lock can be made: written, and the title plain.
+    pickAndEnter(QStringLiteral("J"));
+    EXPECT_EQ(main->windowTitle(), plain);
+    f = choose(ItemId::Moya);
+    EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("J"));
+    EXPECT_TRUE(f->cmd("cmd_H")->toolTip().isEmpty());
+    // Closed: plain.
+    main->FileNew();
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
+    });
+    pickAndEnter(QStringLiteral("J"));
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(main->windowTitle(), readOnly);
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Ok};
+    main->MenuClose();
+    ui.shown.clear();
+    EXPECT_EQ(main->windowTitle(), plain);
+}
+
+// The item window's own refusal, met when a file changes after the shell's
+// check and before the case book's, names the command it refused.
+TEST_F(RefusalTest, TheCaseBooksRefusalNamesTheCommand) {
+    struct Row {
+        const char* name;
+        bool jobFile;
+        bool readOnly;  // else rewritten
+    };
+    const Row rows[] = {{"job file rewritten", true, false}, {"item file made read-only", false, true}};
+    int n = 0;
+    for (const Row& r : rows) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (deleting ? " / delete" : " / store"));
+            const QString job = QStringLiteral("C%1").arg(++n);
+            const QString rel = r.jobFile ? job : QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            TestItemForm* f = jobWithTwoCases(job);
+            ASSERT_TRUE(f);
+            if (deleting) {
+                f->slotOption(1)->button()->click();
+            } else {
+                TypeTestCase(f, "3", "南面", "0.9");
+            }
+            bool changed = false;
+            f->onBuildRecord = [&] {
+                if (std::exchange(changed, true)) return;
+                if (r.readOnly) {
+                    QFile::setPermissions(root->file(rel), QFile::ReadOwner);
+                } else {
+                    const QByteArray bytes = root->bytes(rel);
+                    QFile::remove(root->file(rel));
+                    root->write(rel, bytes);
+                }
+            };
+            ui.shown.clear();
+            f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+            f->onBuildRecord = nullptr;
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(ui.shown.empty());
+            const QString file = r.jobFile ? QStringLiteral("件名のファイル「%1」").arg(job)
+                                           : QStringLiteral("計算データのファイル「%1_Moya.text」").arg(job);
+            const QString verb = deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+            if (r.readOnly) {
+                EXPECT_EQ(ui.shown[0].text, file + QStringLiteral("は読み取り専用のため、%1しませんでした。").arg(verb));
+            } else {
+                EXPECT_EQ(ui.shown[0].text, file + QStringLiteral("が、このウィンドウの外で変更されています。\n"
+                                                                  "%1せずに、件名を読み込み直します。入力した値はそのまま残します。")
+                                                       .arg(verb));
+            }
+            EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("B通り"));
+            QFile::setPermissions(root->file(rel), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+}
+
+// The advice of a window opened to read: kept after a pick that opened
+// nothing, and worded for the command refused.
+TEST_F(RefusalTest, AReadingWindowsRefusalsKeepTheirAdvice) {
+    ASSERT_TRUE(jobWithTwoCases(QStringLiteral("J")));
+    ASSERT_TRUE(jobWithTwoCases(QStringLiteral("K")));
+    main->FileNew();
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
+    });
+    pickAndEnter(QStringLiteral("J"));
+    SetWriteFaultHook(nullptr);
+    TestItemForm* f = choose(ItemId::Moya);
+    // Another window holds K: its pick opens nothing, and J stays open.
+    OtherProgram other(root->file("K"));
+    ASSERT_TRUE(other.locked());
+    main->form2()->BackToStart();
+    ui.shown.clear();
+    pickAndEnter(QStringLiteral("K"));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名「K」は、別のウィンドウで開かれています。")));
+    start()->opt2()->setValue(true);
+    start()->txt_Kenmei()->setText(QStringLiteral("J"));
+    start()->Calculate();
+    ASSERT_TRUE(visible(f));
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString again = QStringLiteral("ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、"
+                                         "起動画面の「既計算建物の再計算」でこの件名を選び直してください。")
+                              .arg(lockFile);
+    TypeTestCase(f, "3", "南面", "0.9");
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存しませんでした。\n"
+                                            "保存するときは、") +
+                                 again);
+    f->slotOption(1)->button()->click();
+    ui.shown.clear();
+    f->cmd("cmd_E")->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、削除しませんでした。\n"
+                                            "削除するときは、") +
+                                 again);
+}
+
+// A new job whose lock cannot be made has nothing to read: the message says
+// only that its results can be neither stored nor deleted.
+TEST_F(RefusalTest, ANewJobWithoutALockIsNotSaidToBeOpenedToRead) {
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return !(path.endsWith(QLatin1String("N.lock")) && step == WriteStep::Open);
+    });
+    enterNewJob(QStringLiteral("N"));
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_FALSE(ui.lastText().contains(QStringLiteral("読み取りと印刷")));
+    EXPECT_TRUE(ui.lastText().contains(
+        QStringLiteral("\n別のウィンドウでも同じ件名を使えるため、このウィンドウでは、件名「N」の計算結果は保存も削除もできません。\n"
+                       "保存するときは、")))
+        << ui.lastText().toStdString();
+    EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("起動画面の「新規建物の計算」でこの件名をもう一度入力してください。")));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Vardenel（読み取り専用）"));
+}
