@@ -385,6 +385,16 @@ TEST_F(RefusalTest, AReadingWindowsRefusalsKeepTheirAdvice) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、削除しませんでした。\n"
                                             "削除するときは、") +
                                  again);
+    // As it says: the lock can be made now, and the job is picked again.
+    main->form2()->BackToStart();
+    ui.shown.clear();
+    pickAndEnter(QStringLiteral("J"));
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    f = choose(ItemId::Moya);
+    f->slotOption(1)->button()->click();
+    f->cmd("cmd_E")->click();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(f->slotOption(1)->text().isEmpty());
 }
 
 // A new job whose lock cannot be made has nothing to read: the message says
@@ -403,4 +413,15 @@ TEST_F(RefusalTest, ANewJobWithoutALockIsNotSaidToBeOpenedToRead) {
         << ui.lastText().toStdString();
     EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("起動画面の「新規建物の計算」でこの件名をもう一度入力してください。")));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Vardenel（読み取り専用）"));
+    // As it says: the lock can be made now, and the name is typed again.
+    main->form2()->BackToStart();
+    ui.shown.clear();
+    start()->opt1()->button()->click();
+    start()->txt_Kenmei()->setText(QStringLiteral("N"));
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Vardenel"));
+    StoreTestCase(choose(ItemId::Moya), "1", "P1", "0.5");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(root->exists("N"));
 }
