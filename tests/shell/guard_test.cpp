@@ -736,6 +736,33 @@ TEST_F(GuardTest, ASheetIsNeverPrintedFromAFileThatNoLongerReads) {
     EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
 }
 
+// The read before the printer dialog only looks: cancelled there, the window
+// still holds the cases it read before, so a change made outside since must
+// still stop the next store, whether the print asked for one case or all.
+TEST_F(GuardTest, APrintCancelledAtItsDialogLetsNoStoreWriteOverAChangeMadeOutside) {
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "全頁印刷" : "表示頁印刷");
+        main->FileNew();
+        const QString job = all ? QStringLiteral("A") : QStringLiteral("S");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "P1", "0.5");
+        const QByteArray theirs = itemFile({record("1", "Q1", "0.7", "0.700")});
+        root->write(itemRel, theirs);
+        ui.printer = [] { return std::unique_ptr<DrawingSurface>(); };
+        ui.shown.clear();
+        f->PrintSheets(all);
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        storeCase(f, "2", "A2", "0.6");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes(itemRel), theirs);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Another program rewrote the item file in place and put its size and time
 // back, or put another file of the same size and time in its place: only
 // the inode's change time tells, and nothing is written over it.

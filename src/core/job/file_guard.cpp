@@ -73,7 +73,7 @@ FileStamp StampOf(const QString& path) {
     return s;
 }
 
-TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
+TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
     // Stamped before the read: a change made while it reads shows as a change.
     Seen seen{StampOf(path), {}, true};
     const BytesReadResult b = readAsShown(path);
@@ -98,6 +98,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check) {
     }
     seen.refused = !r.ok && !r.missing;
     if (seen.refused) r.error += QLatin1Char('\n') + UnreadableFileWayOut();
+    if (r.ok && use == JobRead::Looked) return r;
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
     return r;

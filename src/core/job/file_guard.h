@@ -44,7 +44,11 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // Reads a file of the job whole, decodes it and runs the check; notes what
 // was seen, refused unless both passed. A missing file is seen as absent.
 // The reason of a refusal ends with UnreadableFileWayOut().
-TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {});
+// A read that only looks (before a printer dialog) keeps what was seen of a
+// file that reads whole: the window did not take its content, so a change
+// made outside must still stop the next store.
+enum class JobRead { Taken, Looked };
+TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, JobRead use = JobRead::Taken);
 
 // A job opened to read whose save was cut short and could not be undone is
 // read as it was before that save: each file named here is read from the

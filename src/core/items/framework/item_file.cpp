@@ -11,7 +11,7 @@ ItemFile::ItemFile(QString path, ItemFileLayout layout) : path_(std::move(path))
 
 bool ItemFile::exists() const { return QFileInfo::exists(path_); }
 
-ItemFile::Read ItemFile::load() const {
+ItemFile::Read ItemFile::load(JobRead use) const {
     Read out;
     const int n = layout_.lines;
     std::vector<CaseRecord> records;
@@ -27,7 +27,7 @@ ItemFile::Read ItemFile::load() const {
             records.push_back(std::move(d.fields));
         }
         return {};
-    });
+    }, use);
     out.missing = r.missing;
     out.why = r.error;
     if (!r.ok) return out;

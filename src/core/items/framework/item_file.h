@@ -12,6 +12,7 @@
 
 #include "common/record.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 
 struct ItemFileLayout {
     int lines = 0;                 // lines, one per case slot
@@ -35,7 +36,7 @@ public:
         QString why;                      // why it was refused
     };
     // A refused file is noted as such and never written over while it stays.
-    Read load() const;
+    Read load(JobRead use = JobRead::Taken) const;
 
     // Every record, sized to the layout's fields, as one change of a command
     // over several files (CommitFiles), and the file going; noteWritten once

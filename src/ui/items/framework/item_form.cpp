@@ -179,7 +179,7 @@ bool ItemForm::Yomitori() {
 }
 
 bool ItemForm::readItemFile(QString* why, bool* missing, bool intoBook) {
-    ItemFile::Read r = itemFile().load();
+    ItemFile::Read r = itemFile().load(intoBook ? JobRead::Taken : JobRead::Looked);
     session().readFailed = !r.ok;
     if (missing) *missing = r.missing;
     if (!r.ok) {
