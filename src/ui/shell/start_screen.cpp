@@ -13,6 +13,7 @@
 #include "common/fonts.h"
 #include "common/palette.h"
 #include "common/state.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
