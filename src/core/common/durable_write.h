@@ -37,6 +37,9 @@ struct Failure {
     bool failed() const { return !why.isEmpty(); }
 };
 Failure writeFailure(int error);
+// A failed rename or removal over the file: where it is another user's in a
+// folder with the sticky bit, that is the reason given.
+Failure replaceFailure(const QString& path, int error);
 
 // Whether a step failed: the hook's failure (with the errno it gave, 0 when
 // none) or the call's (call() false, with the errno it left). *error is it.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/durable_write.h"
+#include "common/file_owner.h"
 
 using namespace durable;
 
@@ -24,10 +25,13 @@ struct Entry {
     QString target, made, backup;
 };
 
-// A second name for the old file: a hard link, else a durable copy.
+// A second name for the old file: a hard link, else a durable copy. A copy
+// too where the link would be another user's in a folder with the sticky
+// bit: this user could never remove it again.
 // false when neither could be made (*error: why, 0 when not told).
 bool keepOld(const QString& path, const QString& backup, int* error) {
-    if (!stepFails(path, WriteStep::Link) && ::link(native(path).constData(), native(backup).constData()) == 0)
+    if (!IsAnotherUsersInStickyFolder(path) && !stepFails(path, WriteStep::Link) &&
+        ::link(native(path).constData(), native(backup).constData()) == 0)
         return true;
     *error = 0;
     const BytesReadResult b = ReadFileBytes(path);
@@ -125,7 +129,9 @@ Failure undoEntries(const std::vector<Entry>& entries) {
             }
         } else if (!e.made.isEmpty()) {
             // The new file took the name of one that was not there.
-            if (::unlink(native(e.target).constData()) != 0 && errno != ENOENT) err = writeFailure(errno);
+            if (stepFailed(e.target, WriteStep::Remove, &error,
+                           [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; }))
+                err = writeFailure(error);
         }
         // (A removal of a file that was not there has nothing to undo.)
     }
@@ -205,8 +211,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             return f.failed() ? failAt(0, f) : out;
         }
         if (stepFailed(c.path, WriteStep::Remove, &error,
-                       [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; }))
-            return failAt(0, {error, reasonOf(error, QStringLiteral("ファイルを削除できません。"))});
+                       [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; })) {
+            const QString foreign = AnotherUsersFileReason(c.path, error);
+            return failAt(0, {error, foreign.isEmpty() ? reasonOf(error, QStringLiteral("ファイルを削除できません。")) : foreign});
+        }
         syncFolder(QFileInfo(c.path).absolutePath());
         return out;
     }
@@ -273,7 +281,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
                              [&e] { return ::rename(native(e.made).constData(), native(e.target).constData()) == 0; });
         if (failed) {
             out.failed = int(i);
-            cut = writeFailure(error);
+            cut = replaceFailure(e.target, error);
         }
     }
     for (size_t i = 0; i < changes.size() && !cut.failed(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "common/file_owner.h"
 
 namespace durable {
 
@@ -63,6 +64,11 @@ QString reasonOf(int error, const QString& otherwise) {
 }
 
 Failure writeFailure(int error) { return {error, reasonOf(error, kCannotWrite)}; }
+
+Failure replaceFailure(const QString& path, int error) {
+    const QString why = AnotherUsersFileReason(path, error);
+    return why.isEmpty() ? writeFailure(error) : Failure{error, why};
+}
 
 bool hookFails(const QString& path, WriteStep step, int* error, int index) {
     return stepFailed(path, step, error, [] { return true; }, index);
@@ -140,10 +146,11 @@ Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     if (Failure f = writeBeside(path, chunks, &made); f.failed()) return f;
     const QFileInfo target(path);
     // The old file keeps a second name until the rename is durable, so that
-    // a failure there can still put it back.
+    // a failure there can still put it back. Never a link this user could
+    // not remove again (another user's file in a folder with the sticky bit).
     QString backup;
     const bool existed = target.exists();
-    if (existed) {
+    if (existed && !IsAnotherUsersInStickyFolder(path)) {
         backup = sideName(target, "old");
         if (::link(native(path).constData(), native(backup).constData()) != 0) backup.clear();
     }
@@ -155,7 +162,7 @@ Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
                    [&] { return ::rename(native(made).constData(), native(path).constData()) == 0; })) {
         dropBackup();
         ::unlink(native(made).constData());
-        return writeFailure(error);
+        return replaceFailure(path, error);
     }
     if (stepFailed(path, WriteStep::SyncFolder, &error, [&] { return syncFolder(target.absolutePath()); })) {
         if (!backup.isEmpty()) {

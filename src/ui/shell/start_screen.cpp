@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "job/file_guard.h"
+#include "common/file_owner.h"
 #include "common/fonts.h"
 #include "common/palette.h"
 #include "common/state.h"
@@ -272,14 +274,15 @@ const char* const kPickAgain = "起動画面の「既計算建物の再計算」
 // What to do about a folder that cannot be written, to store again.
 // A lock file copied with the folder names the file it was made as, so the
 // copy's is refused as one whose window cannot be seen: it goes first.
-QString WritableAdvice(const QString& job) {
+QString WritableAdvice(const QString& job,
+                       const QString& first = QStringLiteral("フォルダに書き込めるようにしてから")) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
-    return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
+    return QStringLiteral("保存するときは、%4件名を開き直すか、"
                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
                           "コピーにロックファイル「%2.lock」があれば、それを削除してから開いてください。\n"
                           "件名を開き直すには、%3")
-        .arg(root, job, QString::fromUtf8(kPickAgain));
+        .arg(root, job, QString::fromUtf8(kPickAgain), first);
 }
 
 // A new job is entered again from the start.
@@ -300,6 +303,33 @@ QString ReadOnlyFolder(const QString& job, bool opening) {
     return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
                           "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%3")
         .arg(root, job, WritableAdvice(job));
+}
+
+// The job's files and folders this user cannot change (another user's files
+// in a folder with the sticky bit, a folder it cannot write): what to do.
+bool HasFolder(const std::vector<ForeignFile>& foreign) {
+    return std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return f.folder; });
+}
+
+QString ForeignFilesAdvice(const QString& job, const std::vector<ForeignFile>& foreign) {
+    QStringList owners;
+    for (const ForeignFile& f : foreign)
+        if (!owners.contains(QStringLiteral("ユーザー「%1」").arg(f.owner))) owners << QStringLiteral("ユーザー「%1」").arg(f.owner);
+    return WritableAdvice(job, QStringLiteral("%1か管理者に、これらの%2をこのユーザーのものにしてもらってから")
+                                   .arg(owners.join(QStringLiteral("、")),
+                                        HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル")));
+}
+
+QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& foreign, const QString& advice) {
+    QString m = QStringLiteral("件名「%1」の次の%2は別のユーザーのもので、このユーザーでは書き換えられません。\n")
+                    .arg(job, HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル"));
+    for (const ForeignFile& f : foreign)
+        m += (f.folder ? QStringLiteral("フォルダ「%1」（所有者：ユーザー「%2」、このユーザーはファイルを作成できません）\n")
+                       : QStringLiteral("ファイル「%1」（所有者：ユーザー「%2」）\n"))
+                 .arg(QDir::toNativeSeparators(f.path), f.owner);
+    if (std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return !f.folder; }))
+        m += QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n");
+    return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") + advice;
 }
 
 }  // namespace
@@ -453,8 +483,19 @@ bool Form19::readJobFile(const QString& picked) {
     // Locked before anything is read: a cut save is undone under the lock.
     const bool own = lock_.holds(path);
     JobLock lock;
-    const LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
+    LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
     if (locked == LockState::Refused) return false;
+    // A job whose files this user cannot replace is read and printed only:
+    // known before anything is written, not at the first store.
+    if (locked == LockState::Locked) {
+        const std::vector<ForeignFile> foreign = FilesThisUserCannotChange(JobFilesOf(picked), {DataFileFolder()});
+        if (!foreign.empty()) {
+            notHeldAdvice_ = ForeignFilesAdvice(picked, foreign);
+            notHeldMessage_ = ForeignFilesMessage(picked, foreign, notHeldAdvice_);
+            locked = LockState::ReadOnly;
+            lock.release();
+        }
+    }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
@@ -471,7 +512,7 @@ bool Form19::readJobFile(const QString& picked) {
     // Said once: a save left cut short has said it already.
     if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(notHeldMessage_);
     // A job opened to read holds no lock, whatever becomes of its folder.
-    if (cut == CutSave::ReadOnly) {
+    if (cut == CutSave::ReadOnly || locked == LockState::ReadOnly) {
         lock_.release();
     } else if (!own) {
         lock_.adopt(lock);
