@@ -3,6 +3,7 @@
 // as root, whom the sticky bit does not stop: the file user seam judges for
 // another user, and the write hook refuses the rename as the kernel would.
 #include <QDir>
+#include <QSysInfo>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "common/file_owner.h"
 #include "common/textfile.h"
 #include "shell_fixture.h"
+#include "support/other_program.h"
 #include "test_item_form.h"
 
 class OwnerTest : public ShellTest {
@@ -155,4 +157,49 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(files(), before);
+}
+
+// Another user's crash-left lock that this user cannot remove, over files
+// that are that user's too: deleting the lock alone would not let this user
+// store, so the message does not promise it, and says both.
+TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
+    makeJobJ();
+    sticky(root->path());
+    sticky(root->dataFile());
+    qint64 pid = 0;
+    {
+        OtherProgram crashed(root->file("J"));
+        ASSERT_TRUE(crashed.locked());
+        pid = crashed.pid();
+    }
+    const QByteArray lock = root->bytes("J.lock");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.endsWith(QLatin1String(".lock"))) return true;
+        errno = EPERM;
+        return false;
+    });
+    SetFileUserForTests(uid_t(4321));
+    const QString owner = UserNameOf(::geteuid());
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("件名「J」のロックファイル「%1」は、閉じずに終わったウィンドウが残したもので、"
+                             "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n"
+                             "（ファイルの所有者：ユーザー「%2」、コンピュータ「%3」のプロセス %4）\n"
+                             "件名「J」の次のファイルは別のユーザーのもので、このユーザーでは書き換えられません。\n"
+                             "ファイル「%5」（所有者：ユーザー「%2」）\nファイル「%6」（所有者：ユーザー「%2」）\n"
+                             "フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n"
+                             "件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n"
+                             "保存するときは、ユーザー「%2」か管理者に、ロックファイル「%1」を削除し、"
+                             "これらのファイルをこのユーザーのものにしてもらってから件名を開き直すか、")
+                      .arg(native("J.lock"), owner, QSysInfo::machineHostName())
+                      .arg(pid)
+                      .arg(native("J"), native("DataFile/J_Moya.text")) +
+                  QStringLiteral("フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、")
+                      .arg(QDir::toNativeSeparators(root->path())) +
+                  QStringLiteral("プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
+                                 "コピーにロックファイル「J.lock」があれば、それを削除してから開いてください。\n"
+                                 "件名を開き直すには、起動画面の「既計算建物の再計算」でこの件名を選び直してください。"));
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(root->bytes("J.lock"), lock);
 }

@@ -243,7 +243,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
 // A lock no window holds that this user cannot remove (another user's, in a
 // folder with the sticky bit): it never frees itself, so the engineer is
 // told whose it is and who can remove it.
-enum class StuckFor { Opening, NewJob, Deleting };
+enum class StuckFor { Opening, NewJob, Deleting, FactsOnly };
 QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked) {
     const QString lockFile = LockFileText(job);
     QString m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
@@ -258,6 +258,7 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
         case StuckFor::NewJob:
             m += QStringLiteral("件名「%1」の計算結果の保存と削除はできません。\n").arg(job);
             break;
+        case StuckFor::FactsOnly: return m;
         case StuckFor::Deleting:
             return m + QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
                                       "やり直してください。")
@@ -311,12 +312,14 @@ bool HasFolder(const std::vector<ForeignFile>& foreign) {
     return std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return f.folder; });
 }
 
-QString ForeignFilesAdvice(const QString& job, const std::vector<ForeignFile>& foreign) {
+// stuckLock: the job's lock file, another user's too, that has to go first.
+QString ForeignFilesAdvice(const QString& job, const std::vector<ForeignFile>& foreign, const QString& stuckLock = {}) {
     QStringList owners;
     for (const ForeignFile& f : foreign)
         if (!owners.contains(QStringLiteral("ユーザー「%1」").arg(f.owner))) owners << QStringLiteral("ユーザー「%1」").arg(f.owner);
-    return WritableAdvice(job, QStringLiteral("%1か管理者に、これらの%2をこのユーザーのものにしてもらってから")
-                                   .arg(owners.join(QStringLiteral("、")),
+    const QString lock = stuckLock.isEmpty() ? QString() : QStringLiteral("ロックファイル「%1」を削除し、").arg(stuckLock);
+    return WritableAdvice(job, QStringLiteral("%1か管理者に、%2これらの%3をこのユーザーのものにしてもらってから")
+                                   .arg(owners.join(QStringLiteral("、")), lock,
                                         HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル")));
 }
 
@@ -350,6 +353,17 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
                                  .arg(got.owner, LockFileText(job),
                                       opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
             notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
+            // Deleting the lock would not let this user store where the
+            // job's files are another user's too: the message says both.
+            if (opening) {
+                const std::vector<ForeignFile> foreign =
+                    FilesThisUserCannotChange(JobFilesOf(job), {DataFileFolder()});
+                if (!foreign.empty()) {
+                    notHeldAdvice_ = ForeignFilesAdvice(job, foreign, LockFileText(job));
+                    notHeldMessage_ =
+                        StuckLock(job, got, StuckFor::FactsOnly) + ForeignFilesMessage(job, foreign, notHeldAdvice_);
+                }
+            }
             if (!opening) ShowError(notHeldMessage_);
             return LockState::ReadOnly;
         case JobLock::Result::NotMade: break;
