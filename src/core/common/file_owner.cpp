@@ -38,9 +38,10 @@ bool privileged() {
 
 uid_t thisUser() { return g_testUser ? *g_testUser : ::geteuid(); }
 
-// Whether this user can make and remove names in the folder.
+// Whether this user can make and remove names in the folder. A read-only
+// disk is not a question of whose the folder is: it says so elsewhere.
 bool canWriteFolder(const QString& folder, const struct stat& st) {
-    if (!g_testUser) return ::access(native(folder).constData(), W_OK | X_OK) == 0;
+    if (!g_testUser) return ::access(native(folder).constData(), W_OK | X_OK) == 0 || errno != EACCES;
     // Judged for another user by the mode alone (it is in no group).
     const mode_t need = st.st_uid == *g_testUser ? (S_IWUSR | S_IXUSR) : (S_IWOTH | S_IXOTH);
     return (st.st_mode & need) == need;
@@ -73,7 +74,9 @@ std::vector<ForeignFile> FilesThisUserCannotChange(const QStringList& files, con
     for (const QString& f : folders) {
         struct stat st {};
         if (::stat(native(f).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        if (!canWriteFolder(f, st) && !privileged()) out.push_back({f, UserNameOf(st.st_uid), true});
+        // Only another user's: this user's own folder it can make writable.
+        if (st.st_uid != thisUser() && !canWriteFolder(f, st) && !privileged())
+            out.push_back({f, UserNameOf(st.st_uid), true});
     }
     for (const QString& f : files) {
         QString owner;

@@ -20,7 +20,8 @@ struct ForeignFile {
 };
 
 // Those of the files (absent ones pass) that this user cannot replace or
-// remove, and those of the folders (absent ones pass) it cannot make files in.
+// remove, and those of the folders (absent ones pass) another user owns that
+// it cannot make files in.
 std::vector<ForeignFile> FilesThisUserCannotChange(const QStringList& files, const QStringList& folders);
 
 // Whether the file is another user's in a folder with the sticky bit, so
