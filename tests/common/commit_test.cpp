@@ -18,6 +18,7 @@
 
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 
 // Every fsync this program makes, by the name of what was synced: the test

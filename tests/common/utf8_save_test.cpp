@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 #include "common/state.h"
 #include "job/file_guard.h"

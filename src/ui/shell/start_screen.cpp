@@ -7,12 +7,15 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "job/file_guard.h"
+#include "common/file_owner.h"
 #include "common/fonts.h"
 #include "common/palette.h"
 #include "common/state.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 #include "common/ui_seam.h"
@@ -240,7 +243,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
 // A lock no window holds that this user cannot remove (another user's, in a
 // folder with the sticky bit): it never frees itself, so the engineer is
 // told whose it is and who can remove it.
-enum class StuckFor { Opening, NewJob, Deleting };
+enum class StuckFor { Opening, NewJob, Deleting, FactsOnly };
 QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked) {
     const QString lockFile = LockFileText(job);
     QString m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
@@ -255,6 +258,7 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
         case StuckFor::NewJob:
             m += QStringLiteral("件名「%1」の計算結果の保存と削除はできません。\n").arg(job);
             break;
+        case StuckFor::FactsOnly: return m;
         case StuckFor::Deleting:
             return m + QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
                                       "やり直してください。")
@@ -271,14 +275,15 @@ const char* const kPickAgain = "起動画面の「既計算建物の再計算」
 // What to do about a folder that cannot be written, to store again.
 // A lock file copied with the folder names the file it was made as, so the
 // copy's is refused as one whose window cannot be seen: it goes first.
-QString WritableAdvice(const QString& job) {
+QString WritableAdvice(const QString& job,
+                       const QString& first = QStringLiteral("フォルダに書き込めるようにしてから")) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
-    return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから件名を開き直すか、"
+    return QStringLiteral("保存するときは、%4件名を開き直すか、"
                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
                           "コピーにロックファイル「%2.lock」があれば、それを削除してから開いてください。\n"
                           "件名を開き直すには、%3")
-        .arg(root, job, QString::fromUtf8(kPickAgain));
+        .arg(root, job, QString::fromUtf8(kPickAgain), first);
 }
 
 // A new job is entered again from the start.
@@ -301,6 +306,35 @@ QString ReadOnlyFolder(const QString& job, bool opening) {
         .arg(root, job, WritableAdvice(job));
 }
 
+// The job's files and folders this user cannot change (another user's files
+// in a folder with the sticky bit, a folder it cannot write): what to do.
+bool HasFolder(const std::vector<ForeignFile>& foreign) {
+    return std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return f.folder; });
+}
+
+// stuckLock: the job's lock file, another user's too, that has to go first.
+QString ForeignFilesAdvice(const QString& job, const std::vector<ForeignFile>& foreign, const QString& stuckLock = {}) {
+    QStringList owners;
+    for (const ForeignFile& f : foreign)
+        if (!owners.contains(QStringLiteral("ユーザー「%1」").arg(f.owner))) owners << QStringLiteral("ユーザー「%1」").arg(f.owner);
+    const QString lock = stuckLock.isEmpty() ? QString() : QStringLiteral("ロックファイル「%1」を削除し、").arg(stuckLock);
+    return WritableAdvice(job, QStringLiteral("%1か管理者に、%2これらの%3をこのユーザーのものにしてもらってから")
+                                   .arg(owners.join(QStringLiteral("、")), lock,
+                                        HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル")));
+}
+
+QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& foreign, const QString& advice) {
+    QString m = QStringLiteral("件名「%1」の次の%2は別のユーザーのもので、このユーザーでは書き換えられません。\n")
+                    .arg(job, HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル"));
+    for (const ForeignFile& f : foreign)
+        m += (f.folder ? QStringLiteral("フォルダ「%1」（所有者：ユーザー「%2」、このユーザーはファイルを作成できません）\n")
+                       : QStringLiteral("ファイル「%1」（所有者：ユーザー「%2」）\n"))
+                 .arg(QDir::toNativeSeparators(f.path), f.owner);
+    if (std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return !f.folder; }))
+        m += QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n");
+    return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") + advice;
+}
+
 }  // namespace
 
 Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool opening) {
@@ -319,6 +353,17 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
                                  .arg(got.owner, LockFileText(job),
                                       opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
             notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
+            // Deleting the lock would not let this user store where the
+            // job's files are another user's too: the message says both.
+            if (opening) {
+                const std::vector<ForeignFile> foreign =
+                    FilesThisUserCannotChange(JobFilesOf(job), {DataFileFolder()});
+                if (!foreign.empty()) {
+                    notHeldAdvice_ = ForeignFilesAdvice(job, foreign, LockFileText(job));
+                    notHeldMessage_ =
+                        StuckLock(job, got, StuckFor::FactsOnly) + ForeignFilesMessage(job, foreign, notHeldAdvice_);
+                }
+            }
             if (!opening) ShowError(notHeldMessage_);
             return LockState::ReadOnly;
         case JobLock::Result::NotMade: break;
@@ -456,8 +501,19 @@ bool Form19::readJobFile(const QString& picked) {
     // Locked before anything is read: a cut save is undone under the lock.
     const bool own = lock_.holds(path);
     JobLock lock;
-    const LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
+    LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
     if (locked == LockState::Refused) return false;
+    // A job whose files this user cannot replace is read and printed only:
+    // known before anything is written, not at the first store.
+    if (locked == LockState::Locked) {
+        const std::vector<ForeignFile> foreign = FilesThisUserCannotChange(JobFilesOf(picked), {DataFileFolder()});
+        if (!foreign.empty()) {
+            notHeldAdvice_ = ForeignFilesAdvice(picked, foreign);
+            notHeldMessage_ = ForeignFilesMessage(picked, foreign, notHeldAdvice_);
+            locked = LockState::ReadOnly;
+            lock.release();
+        }
+    }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {
         failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
@@ -474,7 +530,7 @@ bool Form19::readJobFile(const QString& picked) {
     // Said once: a save left cut short has said it already.
     if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(notHeldMessage_);
     // A job opened to read holds no lock, whatever becomes of its folder.
-    if (cut == CutSave::ReadOnly) {
+    if (cut == CutSave::ReadOnly || locked == LockState::ReadOnly) {
         lock_.release();
     } else if (!own) {
         lock_.adopt(lock);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/record.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
 

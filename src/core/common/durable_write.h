@@ -1,0 +1,72 @@
+#pragma once
+// The steps of the durable write, shared by the single-file write
+// (textfile.cpp) and the journal over several files (journal.cpp). Not for
+// other callers: they write through WriteTextFile or CommitFiles.
+#include <QByteArray>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cerrno>
+#include <optional>
+
+#include "common/textfile.h"
+
+namespace durable {
+
+// Whether the test hook fails that step.
+bool stepFails(const QString& path, WriteStep step, int index = 0);
+
+QByteArray native(const QString& path);
+
+// A name beside the target that is not in use yet.
+QString sideName(const QFileInfo& target, const char* ending);
+
+// Makes the folder's entries (a rename) durable.
+bool syncFolder(const QString& folder);
+
+// Why a call on a file failed, in the engineer's words: the one table for
+// every write, its undo and the lock. An error it does not name (or none
+// told) gets the words of the step.
+QString reasonOf(int error, const QString& otherwise);
+
+// A failed call: its errno (0 when none was told) and why in words.
+struct Failure {
+    int error = 0;
+    QString why;
+    bool failed() const { return !why.isEmpty(); }
+};
+Failure writeFailure(int error);
+// A failed rename or removal over the file: where it is another user's in a
+// folder with the sticky bit, that is the reason given.
+Failure replaceFailure(const QString& path, int error);
+
+// Whether a step failed: the hook's failure (with the errno it gave, 0 when
+// none) or the call's (call() false, with the errno it left). *error is it.
+template <typename Call>
+bool stepFailed(const QString& path, WriteStep step, int* error, Call call, int index = 0) {
+    errno = 0;
+    if (!stepFails(path, step, index) && call()) return false;
+    *error = errno;
+    return true;
+}
+bool hookFails(const QString& path, WriteStep step, int* error, int index = 0);
+
+// Writes all of the bytes; a write that takes none counts as a full disk.
+bool writeAll(int fd, const QByteArray& bytes, int* error);
+
+// Writes the chunks to a new file beside the target and makes it durable;
+// no failure when done, with the new file's name in *made.
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made);
+
+// Writes the chunks beside the target, and only then renames the new file
+// over the target and makes the rename durable.
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks);
+
+// Each line in CP932 with its CR LF; none where a line holds what CP932 lacks.
+std::optional<QList<QByteArray>> encodeLines(const QStringList& lines);
+extern const QString kUnsavable;
+
+Failure writeText(const QString& path, const QStringList& lines);
+
+}  // namespace durable

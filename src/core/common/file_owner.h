@@ -1,0 +1,41 @@
+#pragma once
+// Whether this user can replace or remove a file. In a folder with the
+// sticky bit (a shared folder such as /tmp), only the file's owner, the
+// folder's owner and a privileged user can; a write there meets it only at
+// the rename, after the new file was made.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <sys/types.h>
+
+// A file or folder of the job this user cannot change, and its owner (the
+// user's name, else the number).
+struct ForeignFile {
+    QString path;
+    QString owner;
+    bool folder = false;  // a folder this user cannot make files in
+};
+
+// Those of the files (absent ones pass) that this user cannot replace or
+// remove, and those of the folders (absent ones pass) another user owns that
+// it cannot make files in.
+std::vector<ForeignFile> FilesThisUserCannotChange(const QStringList& files, const QStringList& folders);
+
+// Whether the file is another user's in a folder with the sticky bit, so
+// that this user cannot replace or remove it (*owner: whose, by name).
+bool IsAnotherUsersInStickyFolder(const QString& path, QString* owner = nullptr);
+
+// Why a rename or removal over the file failed with error, where the cause
+// is that the file is another user's in a folder with the sticky bit; empty
+// otherwise.
+QString AnotherUsersFileReason(const QString& path, int error);
+
+// The owner of a file by name, else by number.
+QString UserNameOf(uid_t uid);
+
+// Test seam: judge for this user number, without privileges (tests run as
+// root, whom no permission stops); nullopt judges for this process.
+void SetFileUserForTests(std::optional<uid_t> uid);

@@ -1,0 +1,398 @@
+#include "common/journal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/durable_write.h"
+#include "common/file_owner.h"
+
+using namespace durable;
+
+namespace {
+
+const char* const kJournalHead = "Vardenel commit 1";
+
+// One file of a command as the journal records it, names relative to the
+// journal's folder: the target, its new file (none for a removal) and the
+// second name of the old file (none when there was no old file).
+struct Entry {
+    QString target, made, backup;
+};
+
+// A second name for the old file: a hard link, else a durable copy. A copy
+// too where the link would be another user's in a folder with the sticky
+// bit: this user could never remove it again.
+// false when neither could be made (*error: why, 0 when not told).
+bool keepOld(const QString& path, const QString& backup, int* error) {
+    if (!IsAnotherUsersInStickyFolder(path) && !stepFails(path, WriteStep::Link) &&
+        ::link(native(path).constData(), native(backup).constData()) == 0)
+        return true;
+    *error = 0;
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) return false;
+    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bool ok = writeAll(fd, b.bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        *error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(native(backup).constData());
+    return ok;
+}
+
+// What a name is, judged by the name itself: a symbolic link is a link,
+// whatever it points at.
+enum class NameKind { Absent, RegularFile, Other, Unknown };
+NameKind kindOfName(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0) return S_ISREG(st.st_mode) ? NameKind::RegularFile : NameKind::Other;
+    return errno == ENOENT || errno == ENOTDIR ? NameKind::Absent : NameKind::Unknown;
+}
+
+// Where each target reads as it was before the command, without changing
+// anything: the target itself where the command never changed it or the
+// old file is back, its second name where that holds the old file, nothing
+// where there was no file. False where a name cannot be judged.
+bool readBefore(const std::vector<Entry>& entries, std::vector<std::pair<QString, QString>>* before) {
+    for (const Entry& e : entries) {
+        QString from = e.target;
+        // Judged as the undo judges it: a name still there under the new
+        // file's name, whatever it is, means the target was never changed.
+        const NameKind made = e.made.isEmpty() ? NameKind::Absent : kindOfName(e.made);
+        if (made == NameKind::Unknown) return false;
+        if (made == NameKind::Absent) {
+            if (!e.backup.isEmpty()) {
+                switch (kindOfName(e.backup)) {
+                    case NameKind::Absent: break;  // put back already
+                    case NameKind::RegularFile: from = e.backup; break;
+                    case NameKind::Other:
+                    case NameKind::Unknown: return false;
+                }
+            } else if (!e.made.isEmpty()) {
+                from.clear();  // the new file took the name of one that was not there
+            }
+        }
+        before->emplace_back(e.target, from);
+    }
+    return true;
+}
+
+// Undoes the entries; no failure when every file reads as before. A target
+// is put back or removed only where the command changed it: a new file still
+// under its own name was never renamed, so its target is as before. The names
+// left beside the targets are cleared by the caller once the journal is gone,
+// so that an undo cut short is judged the same way again.
+Failure undoEntries(const std::vector<Entry>& entries) {
+    Failure err;
+    for (const Entry& e : entries) {
+        if (!e.made.isEmpty()) {
+            const NameKind made = kindOfName(e.made);
+            if (made == NameKind::Unknown) {
+                err = writeFailure(errno);
+                continue;
+            }
+            if (made != NameKind::Absent) continue;
+        }
+        int error = 0;
+        if (!e.backup.isEmpty()) {
+            switch (kindOfName(e.backup)) {
+                case NameKind::Absent: break;  // put back already (an undo cut short)
+                case NameKind::RegularFile:
+                    if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
+                            return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
+                        })) {
+                        err = writeFailure(error);
+                    } else {
+                        // A rename between two names of one file does nothing:
+                        // the target was never removed, and the second name is
+                        // only left over.
+                        ::unlink(native(e.backup).constData());
+                    }
+                    break;
+                // Only a regular file of the folder takes the target's place.
+                case NameKind::Other: err = writeFailure(0); break;
+                case NameKind::Unknown: err = writeFailure(errno); break;
+            }
+        } else if (!e.made.isEmpty()) {
+            // The new file took the name of one that was not there.
+            if (stepFailed(e.target, WriteStep::Remove, &error,
+                           [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; }))
+                err = writeFailure(error);
+        }
+        // (A removal of a file that was not there has nothing to undo.)
+    }
+    QStringList folders;
+    for (const Entry& e : entries) {
+        const QString folder = QFileInfo(e.target).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString& f : folders)
+        if (!syncFolder(f)) err = writeFailure(errno);
+    return err;
+}
+
+// Removes the journal: no failure when it is gone.
+Failure removeJournal(const QString& journal) {
+    int error = 0;
+    if (stepFailed(journal, WriteStep::Finish, &error, [&journal] {
+            return ::unlink(native(journal).constData()) == 0 || errno == ENOENT;
+        }))
+        return writeFailure(error);
+    syncFolder(QFileInfo(journal).absolutePath());
+    return {};
+}
+
+// Why no journal can be written beside the job's files now (one left by a
+// command cut short stands in its place): a folder that takes no change
+// says so, as a new file of any store there would. The generic reason where
+// one could be made.
+Failure whyNoJournal(const QString& journal) {
+    QString made;
+    if (Failure f = writeBeside(journal, {}, &made); f.failed()) return f;
+    ::unlink(native(made).constData());
+    return writeFailure(0);
+}
+
+// Whether name is one a write of this program gives a file beside target.
+bool isSideName(const QString& name, const QString& target, const char* ending) {
+    const QString head = target + QLatin1Char('.');
+    const QString tail = QLatin1Char('.') + QLatin1String(ending);
+    if (!name.startsWith(head) || !name.endsWith(tail) || name.size() != head.size() + 8 + tail.size()) return false;
+    for (qsizetype i = head.size(); i < head.size() + 8; ++i) {
+        const QChar c = name[i];
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {
+    CommitOutcome out;
+    auto failAt = [&out](int index, const Failure& why) {
+        out.failed = index;
+        out.why = why.why;
+        out.error = why.error;
+        return out;
+    };
+    std::vector<QList<QByteArray>> chunks(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].remove) continue;
+        auto enc = encodeLines(changes[i].lines);
+        if (!enc) return failAt(int(i), {0, kUnsavable});
+        // The program never writes a file it would refuse to read.
+        if (ReadsAsUtf8(enc->join())) {
+            out.readsAsUtf8 = true;
+            return failAt(int(i), {0, Utf8FileReason()});
+        }
+        chunks[i] = *enc;
+    }
+    int error = 0;
+    // One file alone needs no journal.
+    if (changes.size() == 1) {
+        const FileChange& c = changes[0];
+        if (!c.remove) {
+            const Failure f = commitChunks(c.path, chunks[0]);
+            return f.failed() ? failAt(0, f) : out;
+        }
+        if (stepFailed(c.path, WriteStep::Remove, &error,
+                       [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; })) {
+            const QString foreign = AnotherUsersFileReason(c.path, error);
+            return failAt(0, {error, foreign.isEmpty() ? reasonOf(error, QStringLiteral("ファイルを削除できません。")) : foreign});
+        }
+        syncFolder(QFileInfo(c.path).absolutePath());
+        return out;
+    }
+    // A journal left behind must be resolved before another command starts.
+    if (QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
+        out.journal = true;
+        return failAt(0, whyNoJournal(journal));
+    }
+
+    std::vector<Entry> entries(changes.size());
+    auto dropPrepared = [&entries] {
+        for (const Entry& e : entries) {
+            if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
+            if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+        }
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        entries[i].target = QFileInfo(changes[i].path).absoluteFilePath();
+        if (changes[i].remove) continue;
+        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made); f.failed()) {
+            dropPrepared();
+            return failAt(int(i), f);
+        }
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const QFileInfo target(entries[i].target);
+        if (!target.exists()) continue;
+        const QString backup = sideName(target, "old");
+        if (hookFails(entries[i].target, WriteStep::Backup, &error) || !keepOld(entries[i].target, backup, &error)) {
+            dropPrepared();
+            return failAt(int(i), writeFailure(error));
+        }
+        entries[i].backup = backup;
+    }
+    // The new files and the second names are durable before the journal
+    // names them.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (stepFailed(entries[i].target, WriteStep::SyncFolder, &error,
+                       [&] { return syncFolder(QFileInfo(entries[i].target).absolutePath()); })) {
+            dropPrepared();
+            return failAt(int(i), writeFailure(error));
+        }
+    }
+    const QDir base = QFileInfo(journal).absoluteDir();
+    QStringList lines{QString::fromLatin1(kJournalHead)};
+    for (const Entry& e : entries)
+        lines << QStringList{base.relativeFilePath(e.target), e.made.isEmpty() ? QString() : base.relativeFilePath(e.made),
+                             e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup)}
+                     .join(QLatin1Char('\t'));
+    if (Failure f = writeText(journal, lines); f.failed()) {
+        dropPrepared();
+        out.journal = true;
+        return failAt(0, f);
+    }
+    // From here the journal undoes whatever is cut short.
+    Failure cut;
+    for (size_t i = 0; i < changes.size() && !cut.failed(); ++i) {
+        const Entry& e = entries[i];
+        const bool failed =
+            changes[i].remove
+                ? stepFailed(e.target, WriteStep::Remove, &error,
+                             [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; })
+                : stepFailed(e.target, WriteStep::Rename, &error,
+                             [&e] { return ::rename(native(e.made).constData(), native(e.target).constData()) == 0; });
+        if (failed) {
+            out.failed = int(i);
+            cut = replaceFailure(e.target, error);
+        }
+    }
+    for (size_t i = 0; i < changes.size() && !cut.failed(); ++i) {
+        if (stepFailed(entries[i].target, WriteStep::SyncFolder, &error,
+                       [&] { return syncFolder(QFileInfo(entries[i].target).absolutePath()); })) {
+            out.failed = int(i);
+            cut = writeFailure(error);
+        }
+    }
+    if (!cut.failed()) {
+        cut = removeJournal(journal);
+        if (!cut.failed()) {
+            for (const Entry& e : entries)
+                if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+            return out;
+        }
+        out.failed = 0;
+        out.journal = true;
+    }
+    out.why = cut.why;
+    out.error = cut.error;
+    // Undone at once; when that fails, the journal stays for the next open
+    // of the job to finish the undo. (A journal that stays after a whole
+    // undo only undoes nothing again.)
+    if (undoEntries(entries).failed()) {
+        out.putBack = false;
+    } else if (!removeJournal(journal).failed()) {
+        dropPrepared();
+    }
+    return out;
+}
+
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
+    CutCommit out;
+    const QFileInfo jf(journal);
+    const QDir base = jf.absoluteDir();
+    QStringList absTargets;
+    for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
+    if (jf.exists() || jf.isSymLink()) {
+        out.found = true;
+        const TextReadResult r = ReadTextFile(journal);
+        std::vector<Entry> entries;
+        bool sound = r.ok && !r.lines.isEmpty() && r.lines[0] == QLatin1String(kJournalHead);
+        for (int i = 1; sound && i < r.lines.size(); ++i) {
+            const QStringList f = r.lines[i].split(QLatin1Char('\t'));
+            if (f.size() != 3) {
+                sound = false;
+                break;
+            }
+            Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
+                    f[2].isEmpty() ? QString() : base.filePath(f[2])};
+            // Only the job's own files, and names beside them that this
+            // program gives: a journal that names anything else is not followed.
+            const QFileInfo t(e.target);
+            auto beside = [&t](const QString& side, const char* ending) {
+                const QFileInfo s(side);
+                return side.isEmpty() ||
+                       (s.absolutePath() == t.absolutePath() && isSideName(s.fileName(), t.fileName(), ending));
+            };
+            // A second name takes the target's place: it must be a regular
+            // file, never a link (even to a file), a folder or a FIFO.
+            if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old") ||
+                (!e.backup.isEmpty() && kindOfName(e.backup) == NameKind::Other)) {
+                sound = false;
+                break;
+            }
+            entries.push_back(e);
+        }
+        if (!sound) {
+            out.resolved = false;
+            out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
+            return out;
+        }
+        Failure err = undoEntries(entries);
+        if (!err.failed()) err = removeJournal(journal);
+        if (err.failed()) {
+            out.resolved = false;
+            out.cannotWrite = true;
+            out.why = err.why;
+            out.beforeKnown = readBefore(entries, &out.before);
+            if (!out.beforeKnown) out.before.clear();
+            for (const Entry& e : entries) out.touched << e.target;
+            return out;
+        }
+        // A journal naming no file undid nothing.
+        out.undone = !entries.empty();
+    }
+    // What cut writes left beside the job's files, each folder read once.
+    std::map<QString, QStringList> byFolder;
+    for (const QString& t : absTargets + QStringList{jf.absoluteFilePath()}) {
+        const QFileInfo ti(t);
+        byFolder[ti.absolutePath()] << ti.fileName();
+    }
+    for (const auto& [folder, names] : byFolder) {
+        const QDir dir(folder);
+        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
+            const int cut = n.size() - 13;
+            if (cut <= 0 || !names.contains(n.left(cut))) continue;
+            const QString target = n.left(cut);
+            const bool made = isSideName(n, target, "tmp");
+            if (!made && !isSideName(n, target, "old")) continue;
+            // A new file never written whole means a write was cut short; an
+            // old file's second name is only what a finished write left.
+            if (made) out.found = true;
+            // One that cannot be removed (a folder that takes no change) is
+            // not reported as cleared.
+            if (!stepFails(dir.filePath(n), WriteStep::Remove) && ::unlink(native(dir.filePath(n)).constData()) == 0 &&
+                made)
+                out.undone = true;
+        }
+    }
+    return out;
+}

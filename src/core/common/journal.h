@@ -1,0 +1,55 @@
+#pragma once
+// Commands that change several files together, under a journal that undoes
+// one cut short.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "common/textfile.h"
+
+// A command that changes several files (a case and the job's file) changes
+// them together. Every new file is written and made durable beside its
+// target, and every old one keeps a second name, before the journal records
+// how to undo the command; only then do the files take their names, and the
+// journal goes last. A command cut short at any instant (a crash, a power
+// cut) leaves the journal, and ResolveCutCommit undoes it: the files read
+// wholly as before. A failure while the program runs is undone at once.
+struct FileChange {
+    QString path;
+    bool remove = false;  // the file goes (it may be absent already)
+    QStringList lines;    // else its new lines
+};
+struct CommitOutcome {
+    bool ok() const { return failed < 0; }
+    int failed = -1;       // the change that could not be made (0 for the journal)
+    bool journal = false;  // it was the journal that could not be written or removed
+    // The failed change's bytes would read as UTF-8 (ReadsAsUtf8): the
+    // program would refuse the file it wrote, so nothing was written.
+    bool readsAsUtf8 = false;
+    QString why;
+    int error = 0;         // the errno of the call that failed (0 when none told)
+    bool putBack = true;   // false: the files may hold the new state (the journal stays)
+};
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes);
+
+// Undoes a command the journal records as cut short, then removes what a cut
+// write of this program left beside the targets (".<8 hex>.tmp" and
+// ".<8 hex>.old" names, the journal's own temporary file). A target whose
+// new file is still under its own name was never changed and stays. Only the
+// targets named are touched; a journal that names another file, or a second
+// name that is not a regular file (a link, a folder, a FIFO), is not followed.
+struct CutCommit {
+    bool found = false;     // a journal or a temporary file of a cut write
+    bool undone = false;    // a file was put back, or a cut write's file cleared
+    bool resolved = true;   // false: the journal stays, the files may disagree
+    bool cannotWrite = false;  // unresolved because the files could not be changed
+    QString why;
+    // Unresolved because the files could not be changed: where each target
+    // reads as it was before the cut command (its own name, a second name,
+    // or empty where it was not there), when that could be judged.
+    bool beforeKnown = false;
+    std::vector<std::pair<QString, QString>> before;
+    QStringList touched;  // the targets the journal names
+};
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);

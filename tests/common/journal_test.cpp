@@ -1,0 +1,127 @@
+// The journal where the folder keeps what it holds: a folder that takes no
+// change, and a shared folder with the sticky bit whose files are another
+// user's. Tests run as root, whom neither stops: the write hook stands for
+// the folder's refusals, and the file user seam for this user.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "common/file_owner.h"
+#include "common/journal.h"
+#include "common/textfile.h"
+#include "job/file_guard.h"
+#include "scratch_files.h"
+
+namespace {
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(root.path()).mkpath(QStringLiteral("data/DataFile"));
+        put(job, "job\r\n");
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        SetFileUserForTests(std::nullopt);
+        ReadJobFilesAsBefore({});
+    }
+    QStringList files() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    QTemporaryDir root;
+    QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
+    QString job = QDir(folder).filePath(QStringLiteral("J"));
+    QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
+    QString journal = job + QStringLiteral(".commit");
+    QStringList targets{job, item};
+};
+
+}  // namespace
+
+// A store cut short that made the item file, in a folder that then takes no
+// change at all: the new file stays under its name, the undo cannot remove
+// it, and the job read as before the store has no item file.
+TEST_F(JournalTest, ACutFirstStoreInAFolderThatTakesNoChangeReadsAsBeforeWithoutTheNewFile) {
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    // Read-only: no name is made, renamed or removed.
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
+        errno = EROFS;
+        return false;
+    });
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    ASSERT_FALSE(cut.resolved);
+    ASSERT_TRUE(cut.cannotWrite);
+    ASSERT_TRUE(cut.beforeKnown);
+    EXPECT_EQ(bytesOf(item), "new\r\n");
+    ReadJobFilesAsBefore(cut.before);
+    const TextReadResult itemBefore = ReadJobText(item);
+    EXPECT_TRUE(itemBefore.missing) << itemBefore.lines.join('|').toStdString();
+    EXPECT_EQ(ReadJobText(job).lines, QStringList{"job"});
+}
+
+// Another user's job in a shared folder with the sticky bit: this user can
+// make its new files there but not put them in place. A write meets it at the
+// rename; it says so, and leaves nothing beside the files, no second name of
+// another user's file above all (a hard link this user could never remove).
+TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNothing) {
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QDir(folder).filePath("DataFile")).constData(), 01777), 0);
+    put(item, "old\r\n");
+    const QStringList before = files();
+    SetFileUserForTests(uid_t(4321));
+    const QString owner = UserNameOf(::geteuid());
+    int links = 0;
+    // The rename over the file is refused as the kernel refuses it.
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename || !targets.contains(path)) return true;
+        for (const QString& f : files()) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(QDir(folder).filePath(f)).constData(), &st) == 0 && st.st_nlink > 1) ++links;
+        }
+        errno = EPERM;
+        return false;
+    });
+    struct Case {
+        const char* name;
+        std::function<QString()> write;
+        QString file;
+    };
+    const Case cases[] = {
+        {"a command over two files",
+         [&] { return CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).why; }, "J_Moya.text"},
+        {"one file alone", [&] { return WriteTextFile(job, {"job2"}); }, "J"},
+        {"one file alone, through the journal", [&] { return CommitFiles(journal, {{job, false, {"job2"}}}).why; }, "J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        links = 0;
+        EXPECT_EQ(c.write(),
+                  QStringLiteral("ファイル「%1」は別のユーザー（ユーザー「%2」）のファイルで、このユーザーでは書き換えられません"
+                                 "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
+                                 "ユーザー「%2」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")
+                      .arg(c.file, owner));
+        EXPECT_EQ(links, 0);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+    }
+    // This user's own file there, or the folder's owner: replaced as always.
+    SetWriteFaultHook(nullptr);
+    SetFileUserForTests(::geteuid());
+    EXPECT_TRUE(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok());
+    EXPECT_EQ(files(), before);
+}

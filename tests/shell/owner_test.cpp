@@ -1,0 +1,205 @@
+// A job whose files another user owns, in a shared folder with the sticky
+// bit: this user can read it but never put a file of it in place. Tests run
+// as root, whom the sticky bit does not stop: the file user seam judges for
+// another user, and the write hook refuses the rename as the kernel would.
+#include <QDir>
+#include <QSysInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/file_owner.h"
+#include "common/textfile.h"
+#include "shell_fixture.h"
+#include "support/other_program.h"
+#include "test_item_form.h"
+
+class OwnerTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        SetFileUserForTests(std::nullopt);
+        ShellTest::TearDown();
+    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
+    void pickAndEnter(const char* name) {
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        const QList<QListWidgetItem*> rows = start()->File1()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        start()->File1()->setCurrentItem(rows[0]);
+        start()->Calculate();
+    }
+    // A job "J" with one purlin case "P1", stored by this program and closed.
+    void makeJobJ() {
+        enterNewJob("J");
+        StoreTestCase(choose(ItemId::Moya), "1", "P1", "0.5");
+        main->FileNew();
+        ui.shown.clear();
+    }
+    void sticky(const QString& folder, mode_t mode = 01777) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+    }
+    QStringList files() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(root->file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    QString native(const QString& rel) const { return QDir::toNativeSeparators(root->file(rel)); }
+    QString lastMessage() const { return ui.lastText(); }
+};
+
+// Opened to read and print at the pick, with the files, their owner and what
+// to do; a store is then refused before anything is written. The DataFile
+// folder another user made without room for this user's files is named too.
+TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    const QString owner = UserNameOf(::geteuid());
+    sticky(root->path());
+    const QString copyAdvice =
+        QStringLiteral("フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
+                       "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
+                       "コピーにロックファイル「J.lock」があれば、それを削除してから開いてください。\n"
+                       "件名を開き直すには、起動画面の「既計算建物の再計算」でこの件名を選び直してください。")
+            .arg(QDir::toNativeSeparators(root->path()));
+    struct Case {
+        const char* name;
+        mode_t dataFile;
+        QString listed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"the folder's files", 01777,
+         QStringLiteral("ファイル「%1」（所有者：ユーザー「%3」）\nファイル「%2」（所有者：ユーザー「%3」）\n")
+             .arg(native("J"), native("DataFile/J_Moya.text"), owner),
+         "ファイル"},
+        // Its files there are not in a folder with the sticky bit: the folder says it.
+        {"and a DataFile folder this user cannot write", 0755,
+         QStringLiteral("フォルダ「%1」（所有者：ユーザー「%3」、このユーザーはファイルを作成できません）\n"
+                        "ファイル「%2」（所有者：ユーザー「%3」）\n")
+             .arg(native("DataFile"), native("J"), owner),
+         "ファイルやフォルダ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sticky(root->dataFile(), c.dataFile);
+        const QStringList before = files();
+        SetFileUserForTests(uid_t(4321));
+        main->FileNew();
+        ui.shown.clear();
+        pickAndEnter("J");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        const QString advice = QStringLiteral("保存するときは、ユーザー「%1」か管理者に、これらの%2をこのユーザーのものにしてもらってから件名を開き直すか、")
+                                   .arg(owner, QString::fromUtf8(c.what)) +
+                               copyAdvice;
+        EXPECT_EQ(lastMessage(),
+                  QStringLiteral("件名「J」の次の%1は別のユーザーのもので、このユーザーでは書き換えられません。\n")
+                          .arg(QString::fromUtf8(c.what)) +
+                      c.listed +
+                      QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n"
+                                     "件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
+                      advice);
+        ASSERT_TRUE(main->hasForm2());
+        EXPECT_TRUE(visible(main->form2()));
+        TestItemForm* form = choose(ItemId::Moya);
+        EXPECT_EQ(form->slotOption(1)->text(), QStringLiteral("P1"));
+        EXPECT_FALSE(root->exists("J.lock"));
+        // A store is refused before any file is made, and says what to do.
+        ui.shown.clear();
+        StoreTestCase(form, "2", "P2", "0.6");
+        EXPECT_TRUE(lastMessage().endsWith(QLatin1Char('\n') + advice)) << lastMessage().toStdString();
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_EQ(files(), before);
+        SetFileUserForTests(std::nullopt);
+    }
+    // The files this user's again: the job opens to be written, as always.
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(root->exists("J.lock"));
+}
+
+// The files became another user's after the job was opened: the store meets
+// it at the rename, says whose file it is and what to do, and leaves nothing
+// beside the files that this user could not remove.
+TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    sticky(root->path());
+    sticky(root->dataFile());
+    pickAndEnter("J");
+    ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    TestItemForm* form = choose(ItemId::Moya);
+    const QStringList before = files();
+    SetFileUserForTests(uid_t(4321));
+    const QString target = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename || (path != target && path != itemPath)) return true;
+        errno = EPERM;
+        return false;
+    });
+    StoreTestCase(form, "2", "P2", "0.6");
+    EXPECT_TRUE(lastMessage().contains(
+        QStringLiteral("ファイル「J_Moya.text」は別のユーザー（ユーザー「%1」）のファイルで、このユーザーでは書き換えられません")
+            .arg(UserNameOf(::geteuid()))))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")));
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_EQ(files(), before);
+}
+
+// Another user's crash-left lock that this user cannot remove, over files
+// that are that user's too: deleting the lock alone would not let this user
+// store, so the message does not promise it, and says both.
+TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
+    makeJobJ();
+    sticky(root->path());
+    sticky(root->dataFile());
+    qint64 pid = 0;
+    {
+        OtherProgram crashed(root->file("J"));
+        ASSERT_TRUE(crashed.locked());
+        pid = crashed.pid();
+    }
+    const QByteArray lock = root->bytes("J.lock");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.endsWith(QLatin1String(".lock"))) return true;
+        errno = EPERM;
+        return false;
+    });
+    SetFileUserForTests(uid_t(4321));
+    const QString owner = UserNameOf(::geteuid());
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("件名「J」のロックファイル「%1」は、閉じずに終わったウィンドウが残したもので、"
+                             "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n"
+                             "（ファイルの所有者：ユーザー「%2」、コンピュータ「%3」のプロセス %4）\n"
+                             "件名「J」の次のファイルは別のユーザーのもので、このユーザーでは書き換えられません。\n"
+                             "ファイル「%5」（所有者：ユーザー「%2」）\nファイル「%6」（所有者：ユーザー「%2」）\n"
+                             "フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n"
+                             "件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n"
+                             "保存するときは、ユーザー「%2」か管理者に、ロックファイル「%1」を削除し、"
+                             "これらのファイルをこのユーザーのものにしてもらってから件名を開き直すか、")
+                      .arg(native("J.lock"), owner, QSysInfo::machineHostName())
+                      .arg(pid)
+                      .arg(native("J"), native("DataFile/J_Moya.text")) +
+                  QStringLiteral("フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、")
+                      .arg(QDir::toNativeSeparators(root->path())) +
+                  QStringLiteral("プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
+                                 "コピーにロックファイル「J.lock」があれば、それを削除してから開いてください。\n"
+                                 "件名を開き直すには、起動画面の「既計算建物の再計算」でこの件名を選び直してください。"));
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_EQ(root->bytes("J.lock"), lock);
+}
