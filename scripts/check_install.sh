@@ -2,7 +2,8 @@
 # Checks the program as it is installed, from a built folder (default
 # build-tests, which the test command has built):
 # - installs it into a scratch folder (DESTDIR, prefix /usr), checks the
-#   files, the desktop entry (desktop-file-validate) and the AppStream file;
+#   files, the desktop entry (desktop-file-validate), the AppStream file and
+#   the manual page;
 # - runs the installed vardenel with the source and build folders out of reach
 #   (hidden under an empty folder where a private mount can be made, and in
 #   any case no RPATH and no library from them): --help, --version and an
@@ -26,11 +27,12 @@ has() { grep -qF -- "$2" <<<"$1" || fail "$3: no \"$2\" in: $1"; }
 root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bin="$root/usr/bin/vardenel"
-files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml")
+files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
+       usr/share/man/man1/vardenel.1.gz)
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x$size/apps/$id.png"
   files+=("$png")
-  [ -f "$root/$png" ] && has "$(file -b "$root/$png")" "PNG image data, $size x $size" "icon $size"
+  if [ -f "$root/$png" ]; then has "$(file -b "$root/$png")" "PNG image data, $size x $size" "icon $size"; fi
 done
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
@@ -38,6 +40,7 @@ entry=$(cat "$root/usr/share/applications/$id.desktop")
 for line in "Exec=vardenel" "Icon=$id" "Name[ja]=" "Comment[ja]=" "Categories=Science;Engineering;"; do
   has "$entry" "$line" "the desktop entry"
 done
+has "$(zcat "$root/usr/share/man/man1/vardenel.1.gz")" ".TH VARDENEL 1" "the manual page"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 has "$(cat "$root/usr/share/metainfo/$id.metainfo.xml")" "<release version=\"$version\"" "the metainfo"
 

@@ -11,9 +11,12 @@ bash scripts/setup.sh
 build="${VARDENEL_PACKAGE_BUILD:-build-package}"
 if [ -z "${VARDENEL_PACKAGE_BUILD:-}" ]; then
   launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DVARDENEL_TESTS=OFF >/dev/null
+  # Debian's hardening flags, as dpkg-buildpackage would set them.
+  cmake -S . -B "$build" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DVARDENEL_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 fi
-cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}"
+cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}" --target vardenel vardenel_icons vardenel_manual
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$PWD/package" >/dev/null)
 deb=$(ls "$build"/package/vardenel_*.deb)
