@@ -28,7 +28,7 @@ root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bin="$root/usr/bin/vardenel"
 files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
-       usr/share/man/man1/vardenel.1.gz)
+       usr/share/man/man1/vardenel.1.gz usr/share/doc/vardenel/changelog.gz)
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x$size/apps/$id.png"
   files+=("$png")
@@ -41,6 +41,7 @@ for line in "Exec=vardenel" "Icon=$id" "Name[ja]=" "Comment[ja]=" "Categories=Sc
   has "$entry" "$line" "the desktop entry"
 done
 has "$(zcat "$root/usr/share/man/man1/vardenel.1.gz")" ".TH VARDENEL 1" "the manual page"
+has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 has "$(cat "$root/usr/share/metainfo/$id.metainfo.xml")" "<release version=\"$version\"" "the metainfo"
 

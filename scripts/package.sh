@@ -16,7 +16,7 @@ if [ -z "${VARDENEL_PACKAGE_BUILD:-}" ]; then
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 fi
-cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}" --target vardenel vardenel_icons vardenel_manual
+cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}" --target vardenel vardenel_icons vardenel_docs
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$PWD/package" >/dev/null)
 deb=$(ls "$build"/package/vardenel_*.deb)
