@@ -13,6 +13,7 @@
 # - makes the Debian package from the same build (scripts/package.sh) and
 #   checks its contents and fields.
 set -euo pipefail
+trap 'echo "check_install: failed at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 src=$PWD
 build=$(cd "${1:-build-tests}" && pwd)
@@ -67,15 +68,17 @@ bare() {
   shift
   (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG="$lang" "${hide[@]}" "$bin" "$@")
 }
-out=$(bare C.UTF-8 --help)
+out=$(bare C.UTF-8 --help) || fail "--help ended with status $?"
 has "$out" "Usage: vardenel [--data DIR]" "--help"
 has "$out" "$home/.local/share/Vardenel" "--help"
 has "$out" "in Japanese" "--help"
-out=$(bare ja_JP.UTF-8 --help)
+out=$(bare ja_JP.UTF-8 --help) || fail "--help (ja) ended with status $?"
 has "$out" "使い方: vardenel [--data フォルダ]" "--help (ja)"
 has "$out" "$home/.local/share/Vardenel" "--help (ja)"
-[ "$(bare C.UTF-8 --version)" = "Vardenel $version" ] || fail "--version"
-[ "$(bare ja_JP.UTF-8 --version)" = "Vardenel　Version $version" ] || fail "--version (ja)"
+out=$(bare C.UTF-8 --version) || fail "--version ended with status $?"
+[ "$out" = "Vardenel $version" ] || fail "--version: $out"
+out=$(bare ja_JP.UTF-8 --version) || fail "--version (ja) ended with status $?"
+[ "$out" = "Vardenel　Version $version" ] || fail "--version (ja): $out"
 set +e
 out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null)
 rc=$?
