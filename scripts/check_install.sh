@@ -79,10 +79,8 @@ out=$(bare C.UTF-8 --version) || fail "--version ended with status $?"
 [ "$out" = "Vardenel $version" ] || fail "--version: $out"
 out=$(bare ja_JP.UTF-8 --version) || fail "--version (ja) ended with status $?"
 [ "$out" = "Vardenel　Version $version" ] || fail "--version (ja): $out"
-set +e
-out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null)
-rc=$?
-set -e
+rc=0
+out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null) || rc=$?
 [ "$rc" = 2 ] || fail "an unknown argument ended with status $rc, not 2"
 [ "$out" = "vardenel: unknown argument: --bogus (see vardenel --help)" ] || fail "an unknown argument: $out"
 out=$(bare ja_JP.UTF-8 --bogus 2>&1 >/dev/null) && fail "an unknown argument was taken"
