@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a Debian machine.
+# Installs what building, running, testing and packaging need on a Debian machine.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config qt6-base-dev libgl1-mesa-dev googletest libgtest-dev
       libfontconfig-dev fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth
-      poppler-utils qpdf clang libclang-rt-dev)
+      poppler-utils qpdf clang libclang-rt-dev
+      desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

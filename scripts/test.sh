@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless; then builds everything again
+# Sets up, builds and runs every test headless; installs the program into a
+# scratch folder, runs it from there and makes its package (check_install.sh);
+# then builds everything again
 # with AddressSanitizer and UndefinedBehaviorSanitizer (clang), runs the whole
 # suite there, and runs each fuzz target briefly over its seeds.
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
@@ -23,6 +25,8 @@ cmake --build build-tests -j"$jobs"
 stage "build"
 (cd build-tests && ctest --output-on-failure -j"$jobs")
 stage "tests"
+bash scripts/check_install.sh build-tests
+stage "installed program and package"
 
 CC=clang CXX=clang++ cmake -S . -B build-asan -DVARDENEL_TESTS=ON -DVARDENEL_SANITIZE=ON -DVARDENEL_FUZZ=ON \
   -DVARDENEL_WERROR=ON >/dev/null

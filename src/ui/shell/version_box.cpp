@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "common/command_line.h"
 #include "common/fonts.h"
+#include "common/ui_seam.h"
 #include "common/twips.h"
 #include "items/framework/form_builder.h"
 #include "shell/program_icon.h"
@@ -22,7 +24,7 @@ Form22::Form22(QWidget* parent) : QDialog(parent) {
     icon->setObjectName(QStringLiteral("Image1"));
     PlaceTwips(icon, 600, 120, 480, 480);
     icon->setPixmap(ProgramIconPixmap(icon->width()));
-    auto* l1 = new QLabel(QStringLiteral("Vardenel　Version 1.08"), this);
+    auto* l1 = new QLabel(QString::fromUtf8(kProgramName) + QStringLiteral("　Version ") + ProgramVersion(), this);
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setFont(FormFont(QString::fromUtf8(kGothic), 12));
     PlaceTwips(l1, 1380, 240, 4095, 255);
