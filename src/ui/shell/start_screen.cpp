@@ -193,8 +193,8 @@ QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLo
 // The refusal, with the holder of the lock where the lock says who it is,
 // and the way out: a window known to live closes the job; only a holder the
 // program cannot see (another computer's, one seen through another view of
-// the folder) may have its lock file removed. A lock that names nobody is
-// not known to be any window's.
+// the folder or from another process-number space) may have its lock file
+// removed. A lock that names nobody is not known to be any window's.
 QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool deleting) {
     const QString lockFile = LockFileText(job);
     if (got.held == JobLock::Holder::Unknown) {
@@ -230,9 +230,16 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
         case JobLock::Holder::Unseen:
         case JobLock::Holder::Unknown: break;
     }
-    return m + QStringLiteral("\n同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウや、"
-                              "別のコンテナーのウィンドウは、このウィンドウからは確かめられません。\n"
-                              "どのウィンドウでもこの件名を開いていないときは、ロックファイル「%1」を削除してから、"
+    // Most often the lock came with a copy of the folder; a window through
+    // another view of the folder, or in a container, is rarer.
+    return m + QStringLiteral("\nよくある順に、次のことが考えられます。\n"
+                              "・このフォルダは、件名を開いていたフォルダをロックファイルごとコピーしたものです。\n"
+                              "・同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウが、"
+                              "この件名を開いています。\n"
+                              "・別のコンテナーで動いているウィンドウが、この件名を開いています。\n"
+                              "フォルダをコピーしたときや、どのウィンドウでもこの件名を開いていないときは、"
+                              "ロックファイル「%1」を削除してから、やり直してください。\n"
+                              "ほかのウィンドウで開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
                               "やり直してください。")
                    .arg(lockFile);
 }
