@@ -18,6 +18,7 @@
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
 
@@ -57,7 +58,7 @@ private:
 
 }  // namespace
 
-Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
+Form19::Form19(MDIForm1* main) : main_(main), ctl_(this), lock_(std::make_unique<JobLock>()) {
     setObjectName(QStringLiteral("Form19"));
     setFont(NamedFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(10920), Twips(7350));
@@ -110,6 +111,8 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     });
 }
 
+Form19::~Form19() = default;
+
 void Form19::Load() {
     State().CurrentFolder = State().ProgramFolder;
     resolveCutSaves();
@@ -134,7 +137,7 @@ void Form19::RefreshList() {
 void Form19::modeNew() {
     main_->closeWorkWindows();
     enteredJob_.clear();
-    lock_.release();
+    lock_->release();
     TextBox* name = txt_Kenmei();
     name->setBordered(true);
     name->setEnabled(true);
@@ -397,7 +400,7 @@ void Form19::resolveCutSaves() {
     for (const QString& name : files) {
         if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
         const QString job = name.chopped(ending.size());
-        if (!IsValidJobName(job) || lock_.holds(JobFilePathFor(job))) continue;
+        if (!IsValidJobName(job) || lock_->holds(JobFilePathFor(job))) continue;
         // A job another window has open is its own to resolve.
         JobLock lock;
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
@@ -412,7 +415,7 @@ void Form19::noteJobFilesSeen(const QString& job) {
 void Form19::deleteJob(const QString& picked) {
     // Never under a window that has the job open.
     const QString jobPath = JobFilePathFor(picked);
-    const bool own = lock_.holds(jobPath);
+    const bool own = lock_->holds(jobPath);
     JobLock lock;
     if (!own) {
         const JobLock::Outcome got = lock.acquire(jobPath);
@@ -442,7 +445,7 @@ void Form19::deleteJob(const QString& picked) {
     if (kept.isEmpty()) remove(jobPath);
     if (kept.isEmpty() && own) {
         enteredJob_.clear();
-        lock_.release();
+        lock_->release();
     }
     txt_Kenmei()->clear();
     RefreshList();
@@ -457,7 +460,7 @@ bool Form19::readJobFile(const QString& picked) {
     failedPick_ = picked;
     ReadJobFilesAsBefore({});
     // Locked before anything is read: a cut save is undone under the lock.
-    const bool own = lock_.holds(path);
+    const bool own = lock_->holds(path);
     JobLock lock;
     const LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
     if (locked == LockState::Refused) return false;
@@ -478,9 +481,9 @@ bool Form19::readJobFile(const QString& picked) {
     if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(notHeldMessage_);
     // A job opened to read holds no lock, whatever becomes of its folder.
     if (cut == CutSave::ReadOnly) {
-        lock_.release();
+        lock_->release();
     } else if (!own) {
-        lock_.adopt(lock);
+        lock_->adopt(lock);
     }
     failedPick_.clear();
     failedPickWhy_.clear();
@@ -574,7 +577,7 @@ void Form19::Calculate() {
         }
         if (!takeLock()) return;
         ReadJobFilesAsBefore({});
-        lock_.adopt(lock);
+        lock_->adopt(lock);
         // A new job has no files yet; what a cut first write left beside them goes.
         resolveCutSave(job, true);
         main_->closeWorkWindows();
@@ -623,7 +626,7 @@ void Form19::leaveJob() {
     main_->closeWorkWindows();
     ResetJobState();
     enteredJob_.clear();
-    lock_.release();
+    lock_->release();
     State().JobName.clear();
     if (!opt2()->value()) opt2()->setValue(true);
     txt_Kenmei()->clear();
