@@ -557,6 +557,30 @@ TEST_F(LockFile, AKilledHolderSeenUnderOtherNumbersFreesTheJobInItsOwnProcessSpa
     }
 }
 
+// A lock copied with its folder while its window had the job names a live
+// window of this program in this process-number space: held while that
+// window has the job, and taken over once it has left it, though its
+// program runs on.
+TEST_F(LockFile, ALockCopiedWithItsFolderIsFreeOnceItsWindowLeavesTheJob) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    put(job, "job");
+    OtherProgram other(job);
+    ASSERT_TRUE(other.locked());
+    // The copy: the holder's text in a file of its own.
+    const QByteArray text = bytesOf(lock);
+    const QString copy = path(QStringLiteral("copy"));
+    put(copy, text);
+    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    JobLock a;
+    const JobLock::Outcome got = a.acquire(job);
+    EXPECT_EQ(got.result, Result::HeldElsewhere);
+    EXPECT_EQ(got.held, JobLock::Holder::Alive);
+    ASSERT_TRUE(other.leave());
+    EXPECT_EQ(bytesOf(lock), text);
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+}
+
 // A lock cut short while it was written, after the empty host line of a
 // computer without a host name: it names nobody yet, so it frees itself
 // once a few seconds old, never held as another computer's for good.

@@ -14,6 +14,10 @@ int HoldJobLock(const QString& jobFile) {
     std::cout << "locked" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
+        if (line == "leave") {
+            lock.release();
+            std::cout << "left" << std::endl;
+        }
     }
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "job/job_lock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -138,6 +140,23 @@ QByteArray processNameOf(const QString& proc, qint64 pid) {
 bool processLives(qint64 pid) {
     if (!procSeam().isEmpty()) return QFileInfo::exists(QStringLiteral("%1/%2").arg(procSeam()).arg(pid));
     return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+// Whether the process of that number is seen to have no file of that device
+// and inode open; false where its open files cannot be read (another user's).
+bool opensNoFile(qint64 pid, quint64 device, quint64 inode) {
+    const QString fds = QStringLiteral("%1/%2/fd").arg(procFolder()).arg(pid);
+    const int dir = ::open(native(fds).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    ::close(dir);
+    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        struct stat st {};
+        if (::stat(native(fds + QLatin1Char('/') + e).constData(), &st) == 0 && quint64(st.st_dev) == device &&
+            quint64(st.st_ino) == inode)
+            return false;
+    }
+    return true;
 }
 
 // The text of this window's lock. One that took the system's lock says so,
@@ -331,8 +350,17 @@ Judged judge(const QString& lockPath, const Seen& s) {
     // process, as here; one that names another space cannot be seen from
     // here at all, and one that names none (an older copy of the program)
     // may live where a number gone or taken over here says nothing.
-    if (otherView && thisSystem && !h.space.isEmpty())
-        return h.space == ownProcessSpace() ? byProcess(h, s, Judged::Stale) : Judged::Unseen;
+    if (otherView && thisSystem && !h.space.isEmpty()) {
+        if (h.space != ownProcessSpace()) return Judged::Unseen;
+        const Judged judged = byProcess(h, s, Judged::Stale);
+        // A live holder keeps the lock file it names open while it has the
+        // job: a lock copied with its folder outlives the job left in its
+        // window.
+        if (judged == Judged::Alive && h.pid != QCoreApplication::applicationPid() &&
+            opensNoFile(h.pid, h.device, h.inode))
+            return Judged::Stale;
+        return judged;
+    }
     const Judged gone = otherView && thisSystem ? Judged::Unseen : Judged::Stale;
     if (!here) return otherView && thisSystem ? Judged::Unseen : Judged::OtherComputer;
     if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())

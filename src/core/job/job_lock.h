@@ -19,9 +19,10 @@
 // view, an overlay, a disk attached again under another number), whose free
 // lock says nothing. There the text decides. The holder also writes its
 // process-number space as the system names it: a holder of this running
-// system in this window's space is judged by its process, as below; one of
-// another space (or a text that names none) cannot be judged, and the job is
-// refused.
+// system in this window's space is judged by its process, as below, and a
+// live one by whether it still has that lock file open (a lock copied with
+// its folder outlives the job left in its window); one of another space (or
+// a text that names none) cannot be judged, and the job is refused.
 //
 // Where the file system takes no such lock, or the lock file was written by
 // a program that took none, the text is judged as before: a lock whose
