@@ -73,6 +73,7 @@ protected:
         SetJobLockClock(nullptr);
         SetJobLockProcFolder({});
         SetJobLockFileNumbers(nullptr);
+        SetJobLockProcessSpace({});
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -139,7 +140,20 @@ QByteArray withLine(const QByteArray& text, int n, const QByteArray& line) {
     return lines.join('\n');
 }
 
-// The last line of this program's lock text: the lock file as its holder saw it.
+// The process-number space this process runs in, as the system names it.
+QByteArray ownSpace() {
+    char buf[128];
+    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf);
+    return n > 0 && size_t(n) < sizeof buf ? QByteArray(buf, int(n)) : QByteArray();
+}
+
+// The first n lines of a lock text, as an older copy of the program wrote it.
+QByteArray firstLines(const QByteArray& text, int n) {
+    QList<QByteArray> lines = text.split('\n');
+    return lines.mid(0, n).join('\n') + '\n';
+}
+
+// The line of this program's lock text that names the lock file as its holder saw it.
 QByteArray numbersOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
@@ -366,6 +380,25 @@ TEST_F(LockFile, OneNamingThisProcessIsTakenOverUnlessAJobLockHereHoldsIt) {
     }
 }
 
+// A lock of this very process seen through another view of the folder
+// (here a copy put in its place, where its system lock does not reach): it
+// names this process and this process-number space, and is held here.
+TEST_F(LockFile, ThisProcesssOwnLockSeenThroughAnotherViewIsHeldHere) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    JobLock mine;
+    ASSERT_EQ(mine.acquire(job).result, Result::Locked);
+    const QByteArray text = bytesOf(lock);
+    const QString copy = path(QStringLiteral("copy"));
+    put(copy, text);
+    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    JobLock second;
+    const JobLock::Outcome got = second.acquire(job);
+    EXPECT_EQ(got.result, Result::HeldElsewhere);
+    EXPECT_EQ(got.held, JobLock::Holder::Alive);
+    EXPECT_EQ(bytesOf(lock), text);
+}
+
 // A free system lock says the holder is gone only where that lock reaches
 // it: on this running system (whatever host name a container gives it), not
 // on another computer sharing the folder, whose locks may stay there. A text
@@ -400,12 +433,16 @@ TEST_F(LockFile, AFreeSystemLockSaysItsHolderIsGoneOnlyOnThisRunningSystem) {
     }
 }
 
-// Seen through another view of the folder (a FUSE view, an overlay), the
-// lock file shows other numbers than its holder saw, and its free system
-// lock says nothing: the text decides, and a holder on this running system
-// whose process cannot be told from here cannot be judged.
+// Seen through another view of the folder (a FUSE view, an overlay, a disk
+// attached again under another device number), the lock file shows other
+// numbers than its holder saw, and its free system lock says nothing: the
+// text decides. A holder of this running system in this process-number space
+// is judged by its process; one of another space, or a text that names none
+// (an older copy of the program), whose process cannot be told from here,
+// cannot be judged.
 TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
     put(job, "job");
     QByteArray written;
     qint64 gonePid = 0;
@@ -415,8 +452,8 @@ TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
         written = bytesOf(lock);
         gonePid = other.pid();
     }
-    ASSERT_EQ(written.count('\n'), 7);
-    ASSERT_TRUE(written.endsWith("ofd-lock\n" + numbersOf(lock) + '\n'));
+    ASSERT_EQ(written.count('\n'), 8);
+    ASSERT_TRUE(written.endsWith("ofd-lock\n" + numbersOf(lock) + '\n' + ownSpace() + '\n'));
     OtherProcess alive;
     const QString same = path(QStringLiteral("proc-same"));
     fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
@@ -424,53 +461,124 @@ TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
     fakeProcess(bash, alive.pid(), QStringLiteral("/usr/bin/bash"));
     const QByteArray live = QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n'));
     using Holder = JobLock::Holder;
+    struct Want {
+        Result result;
+        Holder held;
+    };
+    const Want taken{Result::Locked, Holder::Unknown}, held{Result::HeldElsewhere, Holder::Alive},
+        unseen{Result::HeldElsewhere, Holder::Unseen}, elsewhere{Result::HeldElsewhere, Holder::OtherComputer};
     struct Case {
         const char* name;
         QByteArray text;
         QString proc;
-        Result viewResult;  // through another view
-        Holder viewHeld;
-        Result sameResult;  // through the holder's own
+        Want sameSpace, otherSpace, noSpace;  // through another view
+        Want ownView;                         // through the holder's own
     };
     const Case cases[] = {
-        {"its process runs this program", live, same, Result::HeldElsewhere, Holder::Alive, Result::Locked},
-        {"its process cannot be seen", written, {}, Result::HeldElsewhere, Holder::Unseen, Result::Locked},
-        {"its number runs another program", live, bash, Result::HeldElsewhere, Holder::Unseen, Result::Locked},
-        {"a container of this running system", withLine(written, 2, "container"), {}, Result::HeldElsewhere,
-         Holder::Unseen, Result::Locked},
-        {"an earlier boot of this computer", withLine(written, 4, "earlier-boot"), {}, Result::Locked, Holder::Unknown,
-         Result::Locked},
-        {"another computer", withLine(withLine(written, 2, "other-computer"), 4, "other-boot"), {},
-         Result::HeldElsewhere, Holder::OtherComputer, Result::HeldElsewhere},
+        {"its process runs this program", live, same, held, unseen, held, taken},
+        {"its process has ended", written, {}, taken, unseen, unseen, taken},
+        {"its number runs another program", live, bash, taken, unseen, unseen, taken},
+        {"a container of this running system", withLine(written, 2, "container"), {}, taken, unseen, unseen, taken},
+        {"an earlier boot of this computer", withLine(written, 4, "earlier-boot"), {}, taken, taken, taken, taken},
+        {"another computer", withLine(withLine(written, 2, "other-computer"), 4, "other-boot"), {}, elsewhere,
+         elsewhere, elsewhere, elsewhere},
     };
+    enum Space { SameSpace, OtherSpace, NoSpace };
     for (const Case& c : cases) {
-        for (const bool otherView : {true, false}) {
-            SCOPED_TRACE(otherView ? "another view" : "the holder's view");
-            // The text names the lock file as it is.
-            put(lock, "");
-            const QByteArray text = withLine(c.text, 6, numbersOf(lock));
-            put(lock, text);
-            SetJobLockProcFolder(c.proc);
-            if (otherView) SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first, n.second + 1}; });
-            JobLock a;
-            const JobLock::Outcome got = a.acquire(job);
-            SetJobLockFileNumbers(nullptr);
-            SetJobLockProcFolder({});
-            const Result want = otherView ? c.viewResult : c.sameResult;
-            EXPECT_EQ(got.result, want) << c.name;
-            if (want == Result::HeldElsewhere) {
-                EXPECT_EQ(got.held, otherView ? c.viewHeld : Holder::OtherComputer) << c.name;
-                EXPECT_EQ(bytesOf(lock), text) << c.name;
+        for (const Space space : {SameSpace, OtherSpace, NoSpace}) {
+            for (const bool otherView : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << c.name << (otherView ? ", another view" : ", the holder's view")
+                                                  << ", space " << int(space));
+                // The text names the lock file as it is.
+                put(lock, "");
+                QByteArray text = withLine(c.text, 6, numbersOf(lock));
+                if (space == OtherSpace) text = withLine(text, 7, "pid:[1]");
+                if (space == NoSpace) text = firstLines(text, 7);
+                put(lock, text);
+                SetJobLockProcFolder(c.proc);
+                if (otherView)
+                    SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first, n.second + 1}; });
+                JobLock a;
+                const JobLock::Outcome got = a.acquire(job);
+                SetJobLockFileNumbers(nullptr);
+                SetJobLockProcFolder({});
+                const Want want = !otherView            ? c.ownView
+                                  : space == SameSpace  ? c.sameSpace
+                                  : space == OtherSpace ? c.otherSpace
+                                                        : c.noSpace;
+                EXPECT_EQ(got.result, want.result);
+                if (want.result == Result::HeldElsewhere) {
+                    EXPECT_EQ(got.held, want.held);
+                    EXPECT_EQ(bytesOf(lock), text);
+                }
+                a.release();
             }
-            a.release();
         }
     }
     // Unseen: named for the message.
     put(lock, written);
+    SetJobLockProcessSpace("pid:[1]");
     SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first + 1, n.second}; });
     JobLock a;
     EXPECT_EQ(a.acquire(job).holder,
               QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QString::fromUtf8(host)).arg(gonePid));
+}
+
+// A window holding the job is killed, and its lock file is seen since under
+// other numbers than it saw (here a copy put in its place, where the
+// holder's system lock does not reach): from the holder's own process-number
+// space the job is taken at once; from another, where the holder's process
+// cannot be seen, it is refused, as it is while the holder lives.
+TEST_F(LockFile, AKilledHolderSeenUnderOtherNumbersFreesTheJobInItsOwnProcessSpace) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    put(job, "job");
+    OtherProgram other(job);
+    ASSERT_TRUE(other.locked());
+    const QByteArray text = bytesOf(lock);
+    const QString copy = path(QStringLiteral("copy"));
+    put(copy, text);
+    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "alive");
+        if (killed) other.kill();
+        SetJobLockProcessSpace("pid:[1]");
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::Unseen);
+        EXPECT_EQ(bytesOf(lock), text);
+        SetJobLockProcessSpace({});
+        const JobLock::Outcome same = a.acquire(job);
+        EXPECT_EQ(same.result, killed ? Result::Locked : Result::HeldElsewhere);
+        if (!killed) {
+            EXPECT_EQ(same.held, JobLock::Holder::Alive);
+        }
+    }
+}
+
+// A lock copied with its folder while its window had the job names a live
+// window of this program in this process-number space: held while that
+// window has the job, and taken over once it has left it, though its
+// program runs on.
+TEST_F(LockFile, ALockCopiedWithItsFolderIsFreeOnceItsWindowLeavesTheJob) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    put(job, "job");
+    OtherProgram other(job);
+    ASSERT_TRUE(other.locked());
+    // The copy: the holder's text in a file of its own.
+    const QByteArray text = bytesOf(lock);
+    const QString copy = path(QStringLiteral("copy"));
+    put(copy, text);
+    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    JobLock a;
+    const JobLock::Outcome got = a.acquire(job);
+    EXPECT_EQ(got.result, Result::HeldElsewhere);
+    EXPECT_EQ(got.held, JobLock::Holder::Alive);
+    ASSERT_TRUE(other.leave());
+    EXPECT_EQ(bytesOf(lock), text);
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
 }
 
 // A lock cut short while it was written, after the empty host line of a

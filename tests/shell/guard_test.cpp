@@ -267,45 +267,6 @@ TEST_F(GuardTest, OnlyALockOfAnotherComputerIsOfferedForDeletion) {
     EXPECT_FALSE(main->hasForm2());
 }
 
-// Seen through another view of the folder, a crash-left lock of this
-// running system whose process cannot be seen from here may be a live
-// window's: refused, with what to do when no window has the job. Seen
-// through its own view, it is taken over.
-TEST_F(GuardTest, ALockWhoseHolderCannotBeSeenFromThisWindowIsRefused) {
-    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
-    makeJobJ();
-    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    qint64 pid = 0;
-    {
-        OtherProgram crashed(root->file("J"));
-        ASSERT_TRUE(crashed.locked());
-        pid = crashed.pid();
-    }
-    SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first + 1, n.second}; });
-    const QString holder = QStringLiteral("\n（コンピュータ「%1」のプロセス %2）").arg(QSysInfo::machineHostName()).arg(pid);
-    const QString wayOut = QStringLiteral("\n同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウや、"
-                                          "別のコンテナーのウィンドウは、このウィンドウからは確かめられません。\n"
-                                          "どのウィンドウでもこの件名を開いていないときは、ロックファイル「%1」を削除してから、"
-                                          "やり直してください。")
-                               .arg(QDir::toNativeSeparators(root->file("J.lock")));
-    pick("J");
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。") +
-                                 holder + wayOut);
-    EXPECT_FALSE(main->hasForm2());
-    deleteJob("J");
-    EXPECT_EQ(lastMessage(),
-              QStringLiteral("件名「J」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。") +
-                  holder + wayOut);
-    EXPECT_EQ(root->bytes("J"), job);
-    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
-    SetJobLockFileNumbers(nullptr);
-    ui.shown.clear();
-    pickAndEnter("J");
-    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
-}
-
 // Another user's crash-left lock in a folder with the sticky bit: nobody
 // holds it, but this user cannot remove it. The job opens to read and print;
 // the message names the lock file, its owner and who can free it, and never

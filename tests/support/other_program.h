@@ -1,7 +1,7 @@
 #pragma once
 // Another copy of the program holding a job's lock, in a process of its own:
 // the test program itself, started again to do only that (see
-// RunTestProgram), until it is killed or its input ends.
+// RunTestProgram), until it is killed, told to leave or its input ends.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -32,6 +32,12 @@ public:
     }
     bool locked() const { return locked_; }
     qint64 pid() const { return p_.processId(); }
+    // Leaves the job, as its window would, and lives on.
+    bool leave() {
+        p_.write("leave\n");
+        while (!said_.contains("left") && p_.waitForReadyRead(10000)) said_ += p_.readAllStandardOutput();
+        return said_.contains("left");
+    }
     // Ends at once (SIGKILL), leaving its lock file behind as a crash would.
     void kill() {
         if (p_.state() == QProcess::NotRunning) return;

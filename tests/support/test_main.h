@@ -5,28 +5,9 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 #include "common/fonts.h"
-#include "job/job_lock.h"
+#include "support/hold_job_lock.h"
 #include "support/other_program.h"
-
-// The other program of OtherProgram: holds the job's lock until its input
-// ends or it is killed, or says it was refused.
-inline int HoldJobLock(const QString& jobFile) {
-    JobLock lock;
-    if (lock.acquire(jobFile).result != JobLock::Result::Locked) {
-        std::cout << "refused" << std::endl;
-        return 1;
-    }
-    std::cout << "locked" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
-}
 
 template <class Application>
 int RunTestProgram(int argc, char** argv) {

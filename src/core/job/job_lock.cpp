@@ -1,9 +1,11 @@
 #include "job/job_lock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -44,6 +46,20 @@ QString& procSeam() {
 std::function<LockFileNumbers(LockFileNumbers)>& numbersSeam() {
     static std::function<LockFileNumbers(LockFileNumbers)> shown;
     return shown;
+}
+
+QByteArray& spaceSeam() {
+    static QByteArray space;
+    return space;
+}
+
+// The process-number space this process runs in, as the system names it
+// ("pid:[4026531836]"); empty where it cannot be read.
+QByteArray ownProcessSpace() {
+    if (!spaceSeam().isEmpty()) return spaceSeam();
+    char buf[128];
+    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf);
+    return n > 0 && size_t(n) < sizeof buf ? QByteArray(buf, int(n)) : QByteArray();
 }
 
 QString procFolder() { return procSeam().isEmpty() ? kRealProc : procSeam(); }
@@ -126,9 +142,27 @@ bool processLives(qint64 pid) {
     return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
+// Whether the process of that number is seen to have no file of that device
+// and inode open; false where its open files cannot be read (another user's).
+bool opensNoFile(qint64 pid, quint64 device, quint64 inode) {
+    const QString fds = QStringLiteral("%1/%2/fd").arg(procFolder()).arg(pid);
+    const int dir = ::open(native(fds).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    ::close(dir);
+    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        struct stat st {};
+        if (::stat(native(fds + QLatin1Char('/') + e).constData(), &st) == 0 && quint64(st.st_dev) == device &&
+            quint64(st.st_ino) == inode)
+            return false;
+    }
+    return true;
+}
+
 // The text of this window's lock. One that took the system's lock says so,
-// and names the lock file as it sees it (device and inode), on a line of its
-// own after the older lines, so that older copies read it as before.
+// and names the lock file as it sees it (device and inode) and the
+// process-number space it runs in, each on a line of its own after the older
+// lines, so that older copies read it as before.
 QByteArray thisHolder(bool systemLocked, const struct stat& file) {
     const qint64 pid = QCoreApplication::applicationPid();
     QByteArray text = QByteArray::number(pid) + '\n' + programNameOf(kRealProc, pid).toUtf8() + '\n' +
@@ -136,7 +170,7 @@ QByteArray thisHolder(bool systemLocked, const struct stat& file) {
                       QSysInfo::bootUniqueId() + '\n';
     if (systemLocked)
         text += kSystemLockMark + '\n' + QByteArray::number(quint64(file.st_dev)) + ' ' +
-                QByteArray::number(quint64(file.st_ino)) + '\n';
+                QByteArray::number(quint64(file.st_ino)) + '\n' + ownProcessSpace() + '\n';
     return text;
 }
 
@@ -149,6 +183,7 @@ struct Holder {
     bool numbered = false;  // names the lock file as its holder saw it
     quint64 device = 0;
     quint64 inode = 0;
+    QByteArray space;  // the holder's process-number space, where it says
 };
 
 Holder parseHolder(const QByteArray& bytes) {
@@ -174,6 +209,7 @@ Holder parseHolder(const QByteArray& bytes) {
             h.inode = numbers[1].toULongLong(&inodeOk);
         }
         h.numbered = deviceOk && inodeOk;
+        if (h.numbered && lines.size() > 7) h.space = lines[7];
     }
     h.readable = true;
     return h;
@@ -267,8 +303,29 @@ enum class Judged {
 
 bool heldByThisProcess(const Seen& s) {
     for (const JobLock* l : heldHere())
-        if (l->holdsLockFile(s.device, s.inode)) return true;
+        if (l->holdsLockFile(s.device, s.inode, s.bytes)) return true;
     return false;
+}
+
+// A holder whose process number means here what it meant to the holder:
+// gone unless its process still runs this program.
+Judged byProcess(const Holder& h, const Seen& s, Judged gone) {
+    // This process's own number: an earlier start that got the same number
+    // (as the first process of a container does) left it, unless a JobLock
+    // here holds it.
+    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : gone;
+    if (!processLives(h.pid)) return gone;
+    // A process of that number that runs another program took the number over.
+    if (h.program.isEmpty()) return Judged::Alive;
+    const QString running = programNameOf(procFolder(), h.pid);
+    if (!running.isEmpty()) return running != h.program ? gone : Judged::Alive;
+    // Another user's process: only the name it was started by can be read,
+    // cut short. Started by this window's own name, it may be a copy of this
+    // program reached by a link of another name.
+    const QByteArray name = processNameOf(procFolder(), h.pid);
+    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
+                       name != processNameOf(kRealProc, QCoreApplication::applicationPid());
+    return other ? gone : Judged::Alive;
 }
 
 Judged judge(const QString& lockPath, const Seen& s) {
@@ -287,29 +344,28 @@ Judged judge(const QString& lockPath, const Seen& s) {
         return thisSystem || here ? Judged::Stale : Judged::OtherComputer;
     }
     // A holder that took no system lock, a file system that keeps none, or
-    // another view: judged by what the lock says. Seen through another view,
-    // a holder on this running system may live in a process-number space of
-    // its own, where a number gone or taken over here says nothing.
+    // another view: judged by what the lock says. Seen through another view
+    // (or the disk attached again under another device number), a holder of
+    // this running system in this process-number space is judged by its
+    // process, as here; one that names another space cannot be seen from
+    // here at all, and one that names none (an older copy of the program)
+    // may live where a number gone or taken over here says nothing.
+    if (otherView && thisSystem && !h.space.isEmpty()) {
+        if (h.space != ownProcessSpace()) return Judged::Unseen;
+        const Judged judged = byProcess(h, s, Judged::Stale);
+        // A live holder keeps the lock file it names open while it has the
+        // job: a lock copied with its folder outlives the job left in its
+        // window.
+        if (judged == Judged::Alive && h.pid != QCoreApplication::applicationPid() &&
+            opensNoFile(h.pid, h.device, h.inode))
+            return Judged::Stale;
+        return judged;
+    }
     const Judged gone = otherView && thisSystem ? Judged::Unseen : Judged::Stale;
     if (!here) return otherView && thisSystem ? Judged::Unseen : Judged::OtherComputer;
     if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())
         return Judged::Stale;
-    // This process's own number: an earlier start that got the same number
-    // (as the first process of a container does) left it, unless a JobLock
-    // here holds it.
-    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : gone;
-    if (!processLives(h.pid)) return gone;
-    // A process of that number that runs another program took the number over.
-    if (h.program.isEmpty()) return Judged::Alive;
-    const QString running = programNameOf(procFolder(), h.pid);
-    if (!running.isEmpty()) return running != h.program ? gone : Judged::Alive;
-    // Another user's process: only the name it was started by can be read,
-    // cut short. Started by this window's own name, it may be a copy of this
-    // program reached by a link of another name.
-    const QByteArray name = processNameOf(procFolder(), h.pid);
-    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
-                       name != processNameOf(kRealProc, QCoreApplication::applicationPid());
-    return other ? gone : Judged::Alive;
+    return byProcess(h, s, gone);
 }
 
 QString describe(const Holder& h) {
@@ -509,8 +565,8 @@ void JobLock::shareJobFile() {
     jobInode_ = opened.st_ino;
 }
 
-bool JobLock::holdsLockFile(quint64 device, quint64 inode) const {
-    return !path_.isEmpty() && device_ == device && inode_ == inode;
+bool JobLock::holdsLockFile(quint64 device, quint64 inode, const QByteArray& text) const {
+    return !path_.isEmpty() && ((device_ == device && inode_ == inode) || text == bytes_);
 }
 
 void JobLock::release() {
@@ -565,3 +621,5 @@ void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now)
 void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
 
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
+
+void SetJobLockProcessSpace(const QByteArray& space) { spaceSeam() = space; }

@@ -16,9 +16,13 @@
 // The system's lock is trusted only where it was taken: the holder writes
 // the device and inode of the lock file as it sees them, and a window that
 // sees other numbers for it looks through another view of the folder (a FUSE
-// view, an overlay), whose free lock says nothing. There the text decides,
-// and a holder on this running system whose process cannot be seen (another
-// process-number space) cannot be judged: the job is refused.
+// view, an overlay, a disk attached again under another number), whose free
+// lock says nothing. There the text decides. The holder also writes its
+// process-number space as the system names it: a holder of this running
+// system in this window's space is judged by its process, as below, and a
+// live one by whether it still has that lock file open (a lock copied with
+// its folder outlives the job left in its window); one of another space (or
+// a text that names none) cannot be judged, and the job is refused.
 //
 // Where the file system takes no such lock, or the lock file was written by
 // a program that took none, the text is judged as before: a lock whose
@@ -71,8 +75,9 @@ public:
     // Takes over the lock other holds (giving up this one's).
     void adopt(JobLock& other);
     bool holds(const QString& jobFilePath) const;
-    // Whether this lock made the lock file of that device and inode.
-    bool holdsLockFile(quint64 device, quint64 inode) const;
+    // Whether this lock made the lock file of that device and inode, or one
+    // that says that text (the same file seen through another view).
+    bool holdsLockFile(quint64 device, quint64 inode, const QByteArray& text) const;
 
 private:
     friend void JobLockFileSeen(const QString& path);
@@ -111,3 +116,6 @@ void SetJobLockProcFolder(const QString& folder);
 // an empty one puts the real ones back.
 using LockFileNumbers = std::pair<quint64, quint64>;
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown);
+// Test seam: the process-number space this process is seen to run in (as
+// "pid:[4026531836]"); an empty one puts the real one back.
+void SetJobLockProcessSpace(const QByteArray& space);

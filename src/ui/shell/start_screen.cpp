@@ -21,6 +21,7 @@
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
 
@@ -60,7 +61,7 @@ private:
 
 }  // namespace
 
-Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
+Form19::Form19(MDIForm1* main) : main_(main), ctl_(this), lock_(std::make_unique<JobLock>()) {
     setObjectName(QStringLiteral("Form19"));
     setFont(NamedFont(QString::fromUtf8(kGothic), 9));
     setFixedSize(Twips(10920), Twips(7350));
@@ -113,6 +114,8 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this) {
     });
 }
 
+Form19::~Form19() = default;
+
 void Form19::Load() {
     State().CurrentFolder = State().ProgramFolder;
     resolveCutSaves();
@@ -137,7 +140,7 @@ void Form19::RefreshList() {
 void Form19::modeNew() {
     main_->closeWorkWindows();
     enteredJob_.clear();
-    lock_.release();
+    lock_->release();
     TextBox* name = txt_Kenmei();
     name->setBordered(true);
     name->setEnabled(true);
@@ -196,8 +199,8 @@ QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLo
 // The refusal, with the holder of the lock where the lock says who it is,
 // and the way out: a window known to live closes the job; only a holder the
 // program cannot see (another computer's, one seen through another view of
-// the folder) may have its lock file removed. A lock that names nobody is
-// not known to be any window's.
+// the folder or from another process-number space) may have its lock file
+// removed. A lock that names nobody is not known to be any window's.
 QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool deleting) {
     const QString lockFile = LockFileText(job);
     if (got.held == JobLock::Holder::Unknown) {
@@ -233,9 +236,16 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
         case JobLock::Holder::Unseen:
         case JobLock::Holder::Unknown: break;
     }
-    return m + QStringLiteral("\n同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウや、"
-                              "別のコンテナーのウィンドウは、このウィンドウからは確かめられません。\n"
-                              "どのウィンドウでもこの件名を開いていないときは、ロックファイル「%1」を削除してから、"
+    // Most often the lock came with a copy of the folder; a window through
+    // another view of the folder, or in a container, is rarer.
+    return m + QStringLiteral("\nよくある順に、次のことが考えられます。\n"
+                              "・このフォルダは、件名を開いていたフォルダをロックファイルごとコピーしたものです。\n"
+                              "・同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウが、"
+                              "この件名を開いています。\n"
+                              "・別のコンテナーで動いているウィンドウが、この件名を開いています。\n"
+                              "フォルダをコピーしたときや、どのウィンドウでもこの件名を開いていないときは、"
+                              "ロックファイル「%1」を削除してから、やり直してください。\n"
+                              "ほかのウィンドウで開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
                               "やり直してください。")
                    .arg(lockFile);
 }
@@ -439,7 +449,7 @@ void Form19::resolveCutSaves() {
     for (const QString& name : files) {
         if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
         const QString job = name.chopped(ending.size());
-        if (!IsValidJobName(job) || lock_.holds(JobFilePathFor(job))) continue;
+        if (!IsValidJobName(job) || lock_->holds(JobFilePathFor(job))) continue;
         // A job another window has open is its own to resolve.
         JobLock lock;
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
@@ -454,7 +464,7 @@ void Form19::noteJobFilesSeen(const QString& job) {
 void Form19::deleteJob(const QString& picked) {
     // Never under a window that has the job open.
     const QString jobPath = JobFilePathFor(picked);
-    const bool own = lock_.holds(jobPath);
+    const bool own = lock_->holds(jobPath);
     JobLock lock;
     if (!own) {
         const JobLock::Outcome got = lock.acquire(jobPath);
@@ -484,7 +494,7 @@ void Form19::deleteJob(const QString& picked) {
     if (kept.isEmpty()) remove(jobPath);
     if (kept.isEmpty() && own) {
         enteredJob_.clear();
-        lock_.release();
+        lock_->release();
     }
     txt_Kenmei()->clear();
     RefreshList();
@@ -499,7 +509,7 @@ bool Form19::readJobFile(const QString& picked) {
     failedPick_ = picked;
     ReadJobFilesAsBefore({});
     // Locked before anything is read: a cut save is undone under the lock.
-    const bool own = lock_.holds(path);
+    const bool own = lock_->holds(path);
     JobLock lock;
     LockState locked = own ? LockState::Locked : lockJob(picked, lock, true);
     if (locked == LockState::Refused) return false;
@@ -531,9 +541,9 @@ bool Form19::readJobFile(const QString& picked) {
     if (locked == LockState::ReadOnly && cut != CutSave::ReadOnly) ShowError(notHeldMessage_);
     // A job opened to read holds no lock, whatever becomes of its folder.
     if (cut == CutSave::ReadOnly || locked == LockState::ReadOnly) {
-        lock_.release();
+        lock_->release();
     } else if (!own) {
-        lock_.adopt(lock);
+        lock_->adopt(lock);
     }
     failedPick_.clear();
     failedPickWhy_.clear();
@@ -551,8 +561,8 @@ bool Form19::readJobFile(const QString& picked) {
         if (content.blocks.count(id) && Item(id).itemNo) State().CurrentItemNo = *Item(id).itemNo;
     main_->hideChild(nav);
     enteredJob_ = picked;
-    enteredAdvice_ = lock_.holds(path) ? QString() : notHeldAdvice_;
-    main_->SetOpenedToRead(!lock_.holds(path));
+    enteredAdvice_ = lock_->holds(path) ? QString() : notHeldAdvice_;
+    main_->SetOpenedToRead(!lock_->holds(path));
     return true;
 }
 
@@ -629,8 +639,8 @@ void Form19::Calculate() {
         }
         if (!takeLock()) return;
         ReadJobFilesAsBefore({});
-        lock_.adopt(lock);
-        enteredAdvice_ = lock_.holds(JobFilePathFor(job)) ? QString() : notHeldAdvice_;
+        lock_->adopt(lock);
+        enteredAdvice_ = lock_->holds(JobFilePathFor(job)) ? QString() : notHeldAdvice_;
         // A new job has no files yet; what a cut first write left beside them goes.
         resolveCutSave(job, true);
         main_->closeWorkWindows();
@@ -647,7 +657,7 @@ void Form19::enterJob(const QString& job) {
     main_->showChild(nav, 0, 0);
     State().JobName = job;
     enteredJob_ = job;
-    main_->SetOpenedToRead(!lock_.holds(JobFilePathFor(job)));
+    main_->SetOpenedToRead(!lock_->holds(JobFilePathFor(job)));
     State().CurrentFolder = DataFileFolder();
     for (const DesignItem& it : DesignItems()) {
         if (nav->option(it.id)->value()) {
@@ -662,7 +672,7 @@ void Form19::leaveJob() {
     main_->closeWorkWindows();
     ResetJobState();
     enteredJob_.clear();
-    lock_.release();
+    lock_->release();
     State().JobName.clear();
     if (!opt2()->value()) opt2()->setValue(true);
     txt_Kenmei()->clear();

@@ -3,8 +3,9 @@
 // A re-calculation pick reads the job file into the job's ticks and books.
 #include <QWidget>
 
+#include <memory>
+
 #include "common/design_item.h"
-#include "job/job_lock.h"
 #include "items/framework/case_book.h"
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
@@ -12,10 +13,12 @@
 
 class QListWidget;
 class MDIForm1;
+class JobLock;
 
 class Form19 : public QWidget {
 public:
     explicit Form19(MDIForm1* main);
+    ~Form19() override;
     void Load();
     void Activate();
 
@@ -70,7 +73,9 @@ private:
     OptionGroup mode_{OptionGroup::TabStops::Every};
     QListWidget* file1_ = nullptr;
     QString enteredJob_;  // the job the item windows belong to
-    JobLock lock_;        // held while a job is entered, unless it was opened to read
+    // Held while a job is entered, unless it was opened to read. Kept out of
+    // this header, which every test of a window includes.
+    std::unique_ptr<JobLock> lock_;
     // A job opened to read (no lock could be had): what was said at the
     // opening, and what to do to store.
     QString notHeldMessage_;
