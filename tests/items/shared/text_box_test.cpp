@@ -68,4 +68,49 @@ TEST(TextBoxFocus, KeysTypedAheadOfTheFocusAreKept) {
     EXPECT_EQ(box->selectedText(), QStringLiteral("345"));
 }
 
+// Text that code puts into the box after the focus came (an opened case
+// fills its boxes after the options gave one the focus) is selected whole,
+// also when it is the text already there; once the engineer has typed or
+// clicked, or code has put the caret, code that sets the text leaves the
+// caret after it.
+TEST(TextBoxFocus, TextPutInAfterTheFocusIsSelectedUntilTheEngineerActs) {
+    QWidget window;
+    auto* from = new TextBox(&window);
+    auto* box = new TextBox(&window);
+    box->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::OtherFocusReason);
+    for (const QString& text : {QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("12.5")}) {
+        box->setText(text);
+        EXPECT_EQ(box->selectedText(), text);
+    }
+    // Code that puts the caret somewhere has the last word.
+    box->setCursorPosition(1);
+    EXPECT_FALSE(box->hasSelectedText());
+    QTest::keyClick(box, Qt::Key_4);
+    EXPECT_EQ(box->text(), QStringLiteral("142.5"));
+    box->setText(QStringLiteral("45"));
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 2);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 5));
+    ASSERT_EQ(box->selectedText(), QStringLiteral("45"));
+    box->setText(QStringLiteral("6"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("6"));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(3, 5));
+    box->setText(QStringLiteral("7"));
+    EXPECT_FALSE(box->hasSelectedText());
+
+    // Not where the caret was put at the start, and not after the focus left.
+    box->focusCaretAtStart();
+    box->setText(QStringLiteral("8"));
+    EXPECT_FALSE(box->hasSelectedText());
+    box->selectWhole();
+    from->setFocus(Qt::OtherFocusReason);
+    box->setText(QStringLiteral("9"));
+    EXPECT_FALSE(box->hasSelectedText());
+}
+
 }  // namespace

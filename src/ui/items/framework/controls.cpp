@@ -1,5 +1,6 @@
 #include "items/framework/controls.h"
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -309,17 +310,43 @@ public:
 
 }  // namespace
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new SingleLine(this)); }
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new SingleLine(this));
+    // An opened case fills its boxes after the options' Clicks have given
+    // one of them the focus: the filled text is selected as it comes, never
+    // later, so no key typed ahead is caught. A text put in (the same one
+    // too) leaves the caret at its end; code that puts the caret elsewhere
+    // has the last word.
+    auto keepWhole = [this] {
+        if (!wholeUntilTouched_ || !hasFocus() || selectedText().size() == text().size()) return;
+        if (!hasSelectedText() && cursorPosition() == text().size())
+            setSelection(0, text().size());
+        else
+            wholeUntilTouched_ = false;
+    };
+    connect(this, &QLineEdit::textChanged, this, keepWhole);
+    connect(this, &QLineEdit::selectionChanged, this, keepWhole);
+    connect(this, &QLineEdit::cursorPositionChanged, this, keepWhole);
+}
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    wholeUntilTouched_ = false;
     // Text committed by the input method counts as typed keys.
     if (!e->commitString().isEmpty() && onEdit) onEdit();
     QLineEdit::inputMethodEvent(e);
 }
 
+void TextBox::dropEvent(QDropEvent* e) {
+    wholeUntilTouched_ = false;
+    QLineEdit::dropEvent(e);
+}
+
 void TextBox::setBordered(bool on) { setFrame(on); }
 
-void TextBox::selectWhole() { setSelection(0, text().size()); }
+void TextBox::selectWhole() {
+    setSelection(0, text().size());
+    wholeUntilTouched_ = hasFocus();
+}
 
 void TextBox::selectFromTen() {
     int n = text().size();
@@ -328,6 +355,7 @@ void TextBox::selectFromTen() {
 }
 
 void TextBox::focusCaretAtStart() {
+    wholeUntilTouched_ = false;
     if (hasFocus()) {
         setCursorPosition(0);
         return;
@@ -353,7 +381,13 @@ void TextBox::focusInEvent(QFocusEvent* e) {
     if (onGotFocus) onGotFocus();
 }
 
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    wholeUntilTouched_ = false;
+    QLineEdit::focusOutEvent(e);
+}
+
 void TextBox::mousePressEvent(QMouseEvent* e) {
+    wholeUntilTouched_ = false;
     pendingClick_ = true;
     QLineEdit::mousePressEvent(e);
 }
@@ -369,11 +403,13 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e) {
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QLineEdit::mouseDoubleClickEvent(e);
     pendingClick_ = false;
+    wholeUntilTouched_ = false;
     selectFromTen();
     if (onDblClick) onDblClick();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
+    wholeUntilTouched_ = false;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter && onEnter()) {
         e->accept();
         return;

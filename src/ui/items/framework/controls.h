@@ -188,6 +188,8 @@ public:
     void setBordered(bool on);
     // The double-click selection: start 10 (or the end), length to the end.
     void selectFromTen();
+    // Selected with the focus in the box: text put in by code before the
+    // engineer's next key or click is selected whole again.
     void selectWhole();
     // Focus with the caret at the start and nothing selected (after an
     // input message), also where the focus comes once the window is active.
@@ -200,10 +202,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     bool pendingClick_ = false;
     bool caretAtStart_ = false;
+    // The whole text selected as the focus came, nothing typed or clicked since.
+    bool wholeUntilTouched_ = false;
 };
 
 // Editable drop-down list; ListIndex is -1 when the text was typed.
