@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "common/fonts.h"
@@ -226,6 +228,46 @@ TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile
     }
     EXPECT_EQ(bytesOf(real), before);
     EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
+}
+
+// A PDF that cannot be written to its end (a full disk) is never put in
+// place of the earlier one, and the job says why.
+TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEarlier);
+    }
+    // Writes past a few kilobytes fail, as on a disk that has filled up.
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* const signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString failure;
+    bool ok = true;
+    {
+        PrinterSurface s(pdfPrinter(path));
+        for (int page = 0; page < 20; ++page) {
+            if (page) s.NewPage();
+            for (int line = 0; line < 40; ++line) s.PrintText(u("§1.母屋の設計 %1-%2").arg(page).arg(line));
+        }
+        // As a print job ends.
+        if (s.ok()) s.EndDoc();
+        ok = s.ok();
+        failure = s.failure();
+        if (!ok) s.Abort();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(failure, u("PDF ファイル「sheet.pdf」を保存できませんでした。\nファイルを最後まで書き込めませんでした。"));
+    EXPECT_EQ(bytesOf(path), kEarlier);
+    EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
 }
 
 // A PDF printer writes its file whole even when the job is aborted: an

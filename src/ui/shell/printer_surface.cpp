@@ -129,13 +129,13 @@ void PrinterSurface::Line(double x1, double y1, double x2, double y2) {
 
 void PrinterSurface::NewPage() {
     if (!drawing()) return;
-    if (!printer_->newPage()) ok_ = false;
+    if (!printer_->newPage()) writeFailed();
     x_ = 0;
     y_ = 0;
 }
 
 void PrinterSurface::EndDoc() {
-    if (painter_.isActive() && !painter_.end()) ok_ = false;
+    if (painter_.isActive() && !painter_.end()) writeFailed();
     if (made_.isEmpty()) return;
     if (ok_) {
         const QString made = std::exchange(made_, QString());
@@ -143,6 +143,13 @@ void PrinterSurface::EndDoc() {
         if (const QString why = PutFileInPlace(made, target_); !why.isEmpty()) fail(why);
     }
     dropFile();
+}
+
+void PrinterSurface::writeFailed() {
+    // A PDF printer fails a page or the end where its file could not be
+    // written (a full disk).
+    if (!made_.isEmpty()) fail(QStringLiteral("ファイルを最後まで書き込めませんでした。"));
+    ok_ = false;
 }
 
 PageSize PrinterSurface::pageSize() const {

@@ -49,6 +49,7 @@ private:
     void begin();
     bool beginFile();
     void fail(const QString& why);
+    void writeFailed();
     void dropFile();
     bool drawing() const { return ok_ && painter_.isActive(); }
     double px(double twips) const { return twips * dotsPerTwip_; }
