@@ -80,6 +80,10 @@ TEST_F(PrintFileTest, APrintRefusedAfterTheFileWasChosenLeavesTheEarlierPdfAsItW
         {"cut short", item.left(item.indexOf("\r\n") + 2), "を読み込めませんでした。"},
         {"saved as UTF-8", DecodeCp932(item).value().toUtf8(), "を読み込めませんでした。"},
     };
+    // Nothing of the refused job lies beside the earlier PDF, even while the
+    // message is shown.
+    QStringList whileShown;
+    ui.whileShown = [&](const MessageRequest&) { whileShown = entries(pdfs.path()); };
     for (bool all : {true, false}) {
         for (const auto& spoil : spoils) {
             SCOPED_TRACE(std::string(all ? "print-all, " : "print-shown, ") + spoil.name);
@@ -101,8 +105,10 @@ TEST_F(PrintFileTest, APrintRefusedAfterTheFileWasChosenLeavesTheEarlierPdfAsItW
                 << ui.lastText().toStdString();
             EXPECT_EQ(bytesOf(pdf), earlier);
             EXPECT_EQ(entries(pdfs.path()), QStringList{QStringLiteral("J_母屋.pdf")});
+            EXPECT_EQ(whileShown, QStringList{QStringLiteral("J_母屋.pdf")});
         }
     }
+    ui.whileShown = nullptr;
     ui.printer = nullptr;
     root->write(itemRel, item);
 }
