@@ -686,7 +686,9 @@ TEST_F(GuardTest, ASheetIsNeverPrintedFromAFileThatNoLongerReads) {
     f->PrintSheets(true);
     EXPECT_EQ(ui.printerDialogs, 1);
     EXPECT_EQ(lastMessage(), QStringLiteral("「母屋」の計算書は印刷しませんでした。\n"
-                                            "計算データのファイル「J_Moya.text」がありません。"));
+                                            "計算データのファイル「J_Moya.text」がありません。\n"
+                                            "次に計算結果を保存すると、この画面に残っているケースからファイルを作り直します。"
+                                            "その後で印刷できます。"));
     // Another item's sheets still print.
     TestItemForm* w = choose(ItemId::Taifubari);
     storeCase(w, "1", "W1", "0.4");

@@ -20,7 +20,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include "common/fonts.h"
+#include "common/textfile.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
 
@@ -90,12 +96,178 @@ TEST(PrinterSurface, PrinterThatCannotStartReportsFailureAndDrawsNothing) {
     QTemporaryDir dir;
     PrinterSurface s(pdfPrinter(dir.filePath("no/such/folder/sheet.pdf")));
     EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.failure(), u("PDF ファイル「sheet.pdf」を保存できませんでした。\nフォルダがありません。"));
     s.PrintText(u("何も出ない"));
     s.Line(0, 0, 100, 100);
     s.NewPage();
     s.Abort();
     EXPECT_FALSE(s.ok());
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/sheet.pdf")));
+}
+
+// Everything in the folder, hidden names too.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kEarlier = "%PDF-1.4 the sheets printed before\n%%EOF\n";
+
+// A PDF is written whole or not at all: a job that does not end with every
+// page drawn leaves the earlier PDF of its name byte for byte and no file of
+// its own; one that does replaces it with a whole file of the usual mode.
+TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
+    enum class End { Aborted, AbortedBeforeDrawing, NeverBegan, Ended };
+    const struct {
+        const char* name;
+        End end;
+    } jobs[] = {{"aborted mid-way", End::Aborted},
+                {"aborted before a page", End::AbortedBeforeDrawing},
+                {"folder takes no new file", End::NeverBegan},
+                {"ended", End::Ended}};
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(u("現場Ａ_母屋.pdf"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kEarlier);
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        if (job.end == End::NeverBegan)
+            SetWriteFaultHook([](const QString&, WriteStep step, int) {
+                if (step == WriteStep::Open) errno = EACCES;
+                return step != WriteStep::Open;
+            });
+        {
+            PrinterSurface s(pdfPrinter(path));
+            SetWriteFaultHook(nullptr);
+            EXPECT_EQ(s.ok(), job.end != End::NeverBegan);
+            // Nothing touches the chosen file while the job runs.
+            EXPECT_EQ(bytesOf(path), kEarlier);
+            if (job.end != End::AbortedBeforeDrawing) {
+                s.PrintText(u("§1.母屋の設計"));
+                s.NewPage();
+                s.PrintText(u("◇ 次の頁"));
+            }
+            if (job.end == End::Ended) {
+                s.EndDoc();
+                EXPECT_TRUE(s.ok());
+                EXPECT_EQ(s.failure(), QString());
+            } else {
+                s.Abort();
+                EXPECT_FALSE(s.ok());
+            }
+            if (job.end == End::NeverBegan) {
+                EXPECT_EQ(s.failure(), u("PDF ファイル「現場Ａ_母屋.pdf」を保存できませんでした。\n"
+                                         "フォルダに書き込む権限がありません。"));
+            }
+        }
+        EXPECT_EQ(entries(dir.path()), QStringList{u("現場Ａ_母屋.pdf")});
+        if (job.end != End::Ended) {
+            EXPECT_EQ(bytesOf(path), kEarlier);
+            continue;
+        }
+        const QByteArray pdf = bytesOf(path);
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+// A chosen name that is a link still is one after the job, pointing at the
+// new sheets; one that is a folder, or a PDF marked read-only, is kept as it
+// was and the job says why.
+TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
+    const QString real = dir.filePath("shared/sheet.pdf"), link = dir.filePath("sheet.pdf");
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEarlier);
+    }
+    ASSERT_TRUE(QFile::link(u("shared/sheet.pdf"), link));
+    {
+        PrinterSurface s(pdfPrinter(link));
+        s.PrintText(u("§1.母屋の設計"));
+        s.EndDoc();
+        ASSERT_TRUE(s.ok()) << s.failure().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(bytesOf(real).startsWith("%PDF-"));
+    EXPECT_NE(bytesOf(real), kEarlier);
+    EXPECT_EQ(entries(dir.path()), (QStringList{u("shared"), u("sheet.pdf")}));
+    EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
+
+    const struct {
+        const char* name;
+        QString path;
+        const char* why;
+    } refused[] = {{"folder", dir.filePath("shared"), "PDF ファイル「shared」を保存できませんでした。\nファイルを作成できません。"},
+                   {"read-only", real, "PDF ファイル「sheet.pdf」を保存できませんでした。\nファイルが読み取り専用です。"}};
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = bytesOf(real);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        PrinterSurface s(pdfPrinter(r.path));
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(s.failure(), u(r.why));
+        s.Abort();
+    }
+    EXPECT_EQ(bytesOf(real), before);
+    EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
+}
+
+// A PDF that cannot be written to its end (a full disk) is never put in
+// place of the earlier one, and the job says why.
+TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEarlier);
+    }
+    // Writes past a few kilobytes fail, as on a disk that has filled up.
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* const signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString failure;
+    bool ok = true;
+    {
+        PrinterSurface s(pdfPrinter(path));
+        for (int page = 0; page < 20; ++page) {
+            if (page) s.NewPage();
+            for (int line = 0; line < 40; ++line) s.PrintText(u("§1.母屋の設計 %1-%2").arg(page).arg(line));
+        }
+        // As a print job ends.
+        if (s.ok()) s.EndDoc();
+        ok = s.ok();
+        failure = s.failure();
+        if (!ok) s.Abort();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(failure, u("PDF ファイル「sheet.pdf」を保存できませんでした。\nファイルを最後まで書き込めませんでした。"));
+    EXPECT_EQ(bytesOf(path), kEarlier);
+    EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
 }
 
 // A PDF printer writes its file whole even when the job is aborted: an
@@ -112,7 +284,7 @@ TEST(PrinterSurface, AnAbortedPdfJobLeavesNoFile) {
         s.Abort();
         EXPECT_FALSE(s.ok());
     }
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
 }
 
 // Every line is printed in the font and size set for it, also when the sheet

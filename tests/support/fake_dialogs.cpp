@@ -11,6 +11,7 @@ FakeUi::~FakeUi() {
 
 MsgAnswer FakeUi::message(const MessageRequest& r) {
     shown.add(r);
+    if (whileShown) whileShown(r);
     if (answers.empty()) return r.defaultButton;
     MsgAnswer a = answers.front();
     answers.pop_front();

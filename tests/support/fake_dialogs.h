@@ -54,6 +54,8 @@ public:
     std::deque<MsgAnswer> answers;
     // What the printer dialog gives: nullptr means the user cancelled.
     std::function<std::unique_ptr<DrawingSurface>()> printer;
+    // Called as each message is shown, to look at what lies on disk meanwhile.
+    std::function<void(const MessageRequest&)> whileShown;
 
     MsgAnswer message(const MessageRequest& r) override;
     void beep() override { ++beeps; }

@@ -36,6 +36,8 @@ public:
     // A printer reports failures here; Abort ends a job without output.
     virtual bool ok() const { return true; }
     virtual void Abort() {}
+    // Why a printer failed, in the engineer's words; empty when not told.
+    virtual QString failure() const { return {}; }
     virtual PageSize pageSize() const { return {}; }
 
     // Convenience for the common one-text statement.

@@ -97,6 +97,22 @@ bool writeAll(int fd, const QByteArray& bytes, int* error) {
     return true;
 }
 
+// Creates a new file beside the target, under a name of its own: its
+// descriptor, or -1 with the errno in *error.
+int createBeside(const QString& path, QString* name, int* error) {
+    if (hookFails(path, WriteStep::Open, error)) return -1;
+    const QFileInfo target(path);
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        *name = sideName(target, "tmp");
+        // O_EXCL: a name that happens to exist is never written into.
+        fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) *error = errno;
+    return fd;
+}
+
 // Writes the chunks to a new file beside the target and makes it durable.
 // Each call is checked on its own: a full disk shows at the write (or the
 // sync, or the close) that meets it, never as a short file taking the old
@@ -105,21 +121,10 @@ bool writeAll(int fd, const QByteArray& bytes, int* error) {
 Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made) {
     // What is written must read back.
     if (sizeOf(chunks) > kMaxTextFileBytes) return {0, QStringLiteral("保存するデータが大きすぎます。")};
-    const QFileInfo target(path);
     int error = 0;
-    if (hookFails(path, WriteStep::Open, &error)) return {error, reasonOf(error, kCannotMake)};
     QString name;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        name = sideName(target, "tmp");
-        // O_EXCL: a name that happens to exist is never written into.
-        fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = errno;
-        return {error, reasonOf(error, kCannotMake)};
-    }
+    int fd = createBeside(path, &name, &error);
+    if (fd < 0) return {error, reasonOf(error, kCannotMake)};
     auto fail = [&fd, &name](int failed) {
         if (fd >= 0) ::close(fd);
         ::unlink(native(name).constData());
@@ -139,11 +144,19 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
     return {};
 }
 
+Failure putInPlace(const QString& made, const QString& path);
+
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
 Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     QString made;
     if (Failure f = writeBeside(path, chunks, &made); f.failed()) return f;
+    return putInPlace(made, path);
+}
+
+// Renames the durable new file made beside the target over it, and makes the
+// rename durable; on failure the target is as it was and the new file gone.
+Failure putInPlace(const QString& made, const QString& path) {
     const QFileInfo target(path);
     // The old file keeps a second name until the rename is durable, so that
     // a failure there can still put it back. Never a link this user could
@@ -371,4 +384,31 @@ QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
         from = end;
     }
     return commitChunks(path, chunks).why;
+}
+
+QString MakeFileBeside(const QString& path, QString* made) {
+    int error = 0;
+    const int fd = createBeside(path, made, &error);
+    if (fd < 0) return reasonOf(error, kCannotMake);
+    ::close(fd);
+    return {};
+}
+
+QString PutFileInPlace(const QString& made, const QString& path) {
+    // The writer's bytes went in after the file was made.
+    int error = 0;
+    const bool synced = !stepFailed(path, WriteStep::SyncFile, &error, [&made] {
+        const int fd = ::open(native(made).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::fsync(fd) == 0;
+        const int failed = errno;
+        ::close(fd);
+        errno = failed;
+        return ok;
+    });
+    if (!synced) {
+        ::unlink(native(made).constData());
+        return writeFailure(error).why;
+    }
+    return putInPlace(made, path).why;
 }

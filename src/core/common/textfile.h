@@ -88,3 +88,13 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // Whether the hook fails that step (for writers of their own, such as the lock,
 // which take the errno the hook sets as the failure's cause).
 bool WriteStepFails(const QString& path, WriteStep step, int index = 0);
+
+// A file that a writer of its own fills (the printer's PDF) is written whole
+// or not at all, as WriteTextFile writes: MakeFileBeside makes a new empty
+// file beside the target, under a name of its own and with the usual mode,
+// into which the writer writes; PutFileInPlace makes it durable and renames
+// it over the target. Each returns an empty string on success, else the
+// reason; a failure of PutFileInPlace removes the new file and leaves the
+// target as it was.
+QString MakeFileBeside(const QString& path, QString* made);
+QString PutFileInPlace(const QString& made, const QString& path);

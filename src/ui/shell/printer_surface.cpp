@@ -1,11 +1,15 @@
 #include "shell/printer_surface.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+
+#include <cerrno>
 
 #include "common/fonts.h"
 #include "common/palette.h"
 #include "common/recording_surface.h"
+#include "common/textfile.h"
 
 PrinterSurface::PrinterSurface(QPrinter* printer) : printer_(printer) { begin(); }
 
@@ -14,23 +18,77 @@ PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer)
     begin();
 }
 
+namespace {
+
+// The file a chosen name stands for: a link is written through, as an editor
+// does, so that it still points at the new sheets; empty for a loop.
+QString ThroughLinks(const QString& path) {
+    QString name = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(name);
+        if (!info.isSymLink()) return name;
+        name = info.symLinkTarget();
+    }
+    return {};
+}
+
+}  // namespace
+
 void PrinterSurface::begin() {
     fontName_ = QString::fromUtf8(kMincho);
-    if (!printer_ || !painter_.begin(printer_)) {
+    if (!printer_ || !beginFile() || !painter_.begin(printer_)) {
         ok_ = false;
+        dropFile();
         return;
     }
     // The painter's origin is the top-left of the printable area.
     dotsPerTwip_ = DotsPerTwip(printer_->resolution());
 }
 
+bool PrinterSurface::beginFile() {
+    if (printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty()) return true;
+    chosen_ = printer_->outputFileName();
+    target_ = ThroughLinks(chosen_);
+    const QFileInfo target(target_);
+    QString why;
+    if (target_.isEmpty()) {
+        why = FileMakingReason(ELOOP);
+    } else if (target.exists() && !target.isFile()) {
+        why = FileMakingReason(EISDIR);
+    } else if (target.exists() && !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
+        // Marked read-only by its owner: kept, as the job's own files are.
+        why = QStringLiteral("ファイルが読み取り専用です。");
+    } else {
+        why = MakeFileBeside(target_, &made_);
+    }
+    if (!why.isEmpty()) {
+        fail(why);
+        return false;
+    }
+    printer_->setOutputFileName(made_);
+    return true;
+}
+
+void PrinterSurface::fail(const QString& why) {
+    ok_ = false;
+    if (failure_.isEmpty())
+        failure_ = QStringLiteral("PDF ファイル「%1」を保存できませんでした。\n%2").arg(QFileInfo(chosen_).fileName(), why);
+}
+
+void PrinterSurface::dropFile() {
+    if (made_.isEmpty()) return;
+    QFile::remove(made_);
+    made_.clear();
+    printer_->setOutputFileName(chosen_);
+}
+
 PrinterSurface::~PrinterSurface() {
     // A started job is always ended or aborted.
-    if (painter_.isActive()) {
+    if (painter_.isActive() || !made_.isEmpty()) {
         if (!ok_) {
             Abort();
         } else {
-            painter_.end();
+            EndDoc();
         }
     }
 }
@@ -71,13 +129,27 @@ void PrinterSurface::Line(double x1, double y1, double x2, double y2) {
 
 void PrinterSurface::NewPage() {
     if (!drawing()) return;
-    if (!printer_->newPage()) ok_ = false;
+    if (!printer_->newPage()) writeFailed();
     x_ = 0;
     y_ = 0;
 }
 
 void PrinterSurface::EndDoc() {
-    if (painter_.isActive() && !painter_.end()) ok_ = false;
+    if (painter_.isActive() && !painter_.end()) writeFailed();
+    if (made_.isEmpty()) return;
+    if (ok_) {
+        const QString made = std::exchange(made_, QString());
+        printer_->setOutputFileName(chosen_);
+        if (const QString why = PutFileInPlace(made, target_); !why.isEmpty()) fail(why);
+    }
+    dropFile();
+}
+
+void PrinterSurface::writeFailed() {
+    // A PDF printer fails a page or the end where its file could not be
+    // written (a full disk).
+    if (!made_.isEmpty()) fail(QStringLiteral("ファイルを最後まで書き込めませんでした。"));
+    ok_ = false;
 }
 
 PageSize PrinterSurface::pageSize() const {
@@ -89,10 +161,9 @@ PageSize PrinterSurface::pageSize() const {
 void PrinterSurface::Abort() {
     const bool active = painter_.isActive();
     if (printer_ && active) printer_->abort();
+    // A PDF printer cannot abort: it writes its file whole with whatever was
+    // drawn. That file is the job's own, never the earlier one, and goes.
     if (active) painter_.end();
     ok_ = false;
-    // A PDF printer cannot abort: it writes the file whole with whatever was
-    // drawn. No file of a job that did not print may look like its sheets.
-    if (active && printer_ && printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        QFile::remove(printer_->outputFileName());
+    dropFile();
 }

@@ -2,6 +2,10 @@
 // The printer as a drawing surface: twips from the top-left of the printable
 // area, converted with the printer's resolution. The caller configures the
 // QPrinter (printer dialog, or a PDF file); the job starts here.
+// A PDF is written whole or not at all: into a new file beside the one
+// chosen, which takes its place only once the job ends with every page
+// drawn. A job aborted, or one that never began, leaves the earlier file of
+// that name as it was and no file of its own.
 #include <QPainter>
 #include <QPrinter>
 #include <map>
@@ -31,6 +35,7 @@ public:
     void EndDoc() override;
     bool ok() const override { return ok_; }
     void Abort() override;
+    QString failure() const override { return failure_; }
     PageSize pageSize() const override;
 
     QPrinter* printer() const { return printer_; }
@@ -42,6 +47,10 @@ private:
     };
     const CachedFont& fontFor(const QString& family, double points);
     void begin();
+    bool beginFile();
+    void fail(const QString& why);
+    void writeFailed();
+    void dropFile();
     bool drawing() const { return ok_ && painter_.isActive(); }
     double px(double twips) const { return twips * dotsPerTwip_; }
 
@@ -56,4 +65,8 @@ private:
     QString fontName_;
     std::map<std::pair<QString, double>, CachedFont> fonts_;
     bool ok_ = true;
+    QString failure_;
+    // A PDF: the file chosen, the one it names through any links, and the new
+    // file the job writes meanwhile (empty once it is put in place or removed).
+    QString chosen_, target_, made_;
 };

@@ -22,6 +22,8 @@ public:
     // Ends the document, or aborts it when a call failed, and resets the
     // output surface. True when the job printed.
     bool finish();
+    // Why a job that did not print failed, when the printer told.
+    QString failure() const { return printer_ ? printer_->failure() : QString(); }
 
 private:
     std::unique_ptr<DrawingSurface> printer_;

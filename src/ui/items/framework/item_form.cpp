@@ -423,7 +423,13 @@ bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
     // Before the printer dialog nothing changes: a cancel leaves all as it was.
     bool missing = false;
     if (!readItemFile(why, &missing, !checkOnly)) {
-        if (missing) *why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
+        // The store writes the whole file from the window's cases, as the
+        // book holds them: that is the way back.
+        if (missing)
+            *why = QStringLiteral("計算データのファイル「%1」がありません。\n"
+                                  "次に計算結果を保存すると、この画面に残っているケースからファイルを作り直します。"
+                                  "その後で印刷できます。")
+                       .arg(FileName());
         return false;
     }
     if (!checkOnly) afterReload();

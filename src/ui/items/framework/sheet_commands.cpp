@@ -1,5 +1,7 @@
 #include "items/framework/sheet_commands.h"
 
+#include <optional>
+
 #include "common/ui_seam.h"
 #include "items/framework/print_job.h"
 #include "items/framework/shell_services.h"
@@ -51,15 +53,18 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         ShowError(NotPrinted(c.item, why));
         return;
     }
-    PrintJob job(Ui().openPrinter(documentName));
-    if (!job.opened()) return;  // cancelled
+    std::optional<PrintJob> job(std::in_place, Ui().openPrinter(documentName));
+    if (!job->opened()) return;  // cancelled
     if (c.item.itemNo) State().CurrentItemNo = *c.item.itemNo;
     if (!Shell()->ReloadItem(c.item.id, false, &why)) {
+        // Aborted before the message: nothing of the job lies beside an
+        // earlier PDF while it is shown.
+        job.reset();
         ShowError(NotPrinted(c.item, why));
-        return;  // the job is aborted
+        return;
     }
     RecomputeStoredCases(c);
-    DrawSounded(job.begin(), [&](DrawingSurface& printer) {
+    DrawSounded(job->begin(), [&](DrawingSurface& printer) {
         if (all) {
             DrawAllCases(printer, c);
         } else if (c.book.isStored(sel)) {
@@ -67,5 +72,8 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
             DrawCasePages(printer, c, sel);
         }
     });
-    if (!job.finish()) ShowError(QStringLiteral("印刷できませんでした。"));
+    if (!job->finish()) {
+        const QString why = job->failure();
+        ShowError(QStringLiteral("印刷できませんでした。") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+    }
 }
