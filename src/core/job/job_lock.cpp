@@ -17,10 +17,10 @@
 #include <tuple>
 #include <utility>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/file_owner.h"
 #include "common/textfile.h"
 
 namespace {
@@ -372,16 +372,6 @@ QString describe(const Holder& h) {
     return h.readable ? QStringLiteral("コンピュータ「%1」のプロセス %2").arg(h.host).arg(h.pid) : QString();
 }
 
-// The user who owns a file, by name where the system knows one.
-QString userName(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 // Whether a failure to make a file says that the folder takes no change.
 bool folderReadOnly(int error) { return error == EROFS || error == EACCES || error == EPERM; }
 
@@ -532,7 +522,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     // the job meanwhile, and this one only reads it.
                     out.result = Result::Unremovable;
                     out.holder = describe(parseHolder(seen.bytes));
-                    out.owner = userName(seen.owner);
+                    out.owner = UserNameOf(seen.owner);
                     return out;
             }
         }
