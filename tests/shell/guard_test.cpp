@@ -23,9 +23,8 @@
 #include "job/job_lock.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
-#include "shell_fixture.h"
+#include "test_form_shell.h"
 #include "support/other_program.h"
-#include "test_item_form.h"
 
 namespace {
 
@@ -72,54 +71,12 @@ QByteArray itemFile(std::initializer_list<QByteArray> records) {
 
 }  // namespace
 
-class GuardTest : public ShellTest {
+class GuardTest : public TestFormShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
+        TestFormShellTest::SetUp();
         RegisterItemForm(ItemId::Taifubari, [](QWidget* p) { return new TestItemForm(ItemId::Taifubari, p); });
     }
-    void TearDown() override {
-        SetWriteFaultHook(nullptr);
-        SetJobLockFileNumbers(nullptr);
-        ShellTest::TearDown();
-    }
-    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) { TypeTestCase(f, no, place, value); }
-    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
-        StoreTestCase(f, no, place, value);
-    }
-    QListWidgetItem* row(const char* name) {
-        start()->RefreshList();
-        QList<QListWidgetItem*> items = start()->File1()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
-        return items.size() == 1 ? items[0] : nullptr;
-    }
-    // A pick in the re-calculation mode's list.
-    void pick(const char* name) {
-        start()->opt2()->setValue(true);
-        QListWidgetItem* it = row(name);
-        ASSERT_TRUE(it) << name;
-        start()->File1()->setCurrentItem(it);
-    }
-    void pickAndEnter(const char* name) {
-        pick(name);
-        start()->Calculate();
-    }
-    void deleteJob(const char* name) {
-        start()->opt3()->setValue(true);
-        ui.answers = {MsgAnswer::Yes};
-        QListWidgetItem* it = row(name);
-        ASSERT_TRUE(it) << name;
-        start()->File1()->setCurrentItem(it);
-    }
-    // A job "J" with one purlin case stored by this program, then closed.
-    void makeJobJ() {
-        enterNewJob("J");
-        storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
-        main->FileNew();
-        ui.shown.clear();
-    }
-    QString lastMessage() const { return ui.lastText(); }
     // A file's bytes, or none where there is no file.
     std::optional<QByteArray> bytesIfAny(const QString& rel) const {
         return root->exists(rel) ? std::optional<QByteArray>(root->bytes(rel)) : std::nullopt;

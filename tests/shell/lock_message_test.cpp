@@ -8,46 +8,17 @@
 #include <unistd.h>
 
 #include "job/job_lock.h"
-#include "shell_fixture.h"
+#include "test_form_shell.h"
 #include "support/other_program.h"
-#include "test_item_form.h"
 
-class LockMessageTest : public ShellTest {
+class LockMessageTest : public TestFormShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
-    }
-    void TearDown() override {
-        SetJobLockFileNumbers(nullptr);
-        SetJobLockProcessSpace({});
-        ShellTest::TearDown();
-    }
-    QListWidgetItem* row(const char* name) {
-        start()->RefreshList();
-        QList<QListWidgetItem*> items = start()->File1()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
-        return items.size() == 1 ? items[0] : nullptr;
-    }
-    // A pick in the re-calculation mode's list.
-    void pick(const char* name) {
-        start()->opt2()->setValue(true);
-        QListWidgetItem* it = row(name);
-        ASSERT_TRUE(it) << name;
-        start()->File1()->setCurrentItem(it);
-    }
-    void deleteJob(const char* name) {
-        start()->opt3()->setValue(true);
-        ui.answers = {MsgAnswer::Yes};
-        QListWidgetItem* it = row(name);
-        ASSERT_TRUE(it) << name;
-        start()->File1()->setCurrentItem(it);
-    }
     // A job "J" with one purlin case, held by another copy of the program
     // that was then killed; its lock file is seen since under other numbers.
     // The process of that copy.
     qint64 jobJLeftByAKilledWindow() {
         enterNewJob("J");
-        StoreTestCase(static_cast<TestItemForm*>(choose(ItemId::Moya)), "1", "P1", "0.5");
+        storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
         main->FileNew();
         ui.shown.clear();
         OtherProgram killed(root->file("J"));

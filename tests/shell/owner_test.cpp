@@ -10,37 +10,11 @@
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
-#include "shell_fixture.h"
+#include "test_form_shell.h"
 #include "support/other_program.h"
-#include "test_item_form.h"
 
-class OwnerTest : public ShellTest {
+class OwnerTest : public TestFormShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
-    }
-    void TearDown() override {
-        SetWriteFaultHook(nullptr);
-        SetFileUserForTests(std::nullopt);
-        ShellTest::TearDown();
-    }
-    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-    void pickAndEnter(const char* name) {
-        start()->opt2()->setValue(true);
-        start()->RefreshList();
-        const QList<QListWidgetItem*> rows = start()->File1()->findItems(QString::fromUtf8(name), Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        start()->File1()->setCurrentItem(rows[0]);
-        start()->Calculate();
-    }
-    // A job "J" with one purlin case "P1", stored by this program and closed.
-    void makeJobJ() {
-        enterNewJob("J");
-        StoreTestCase(choose(ItemId::Moya), "1", "P1", "0.5");
-        main->FileNew();
-        ui.shown.clear();
-    }
     void sticky(const QString& folder, mode_t mode = 01777) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
     }
@@ -52,7 +26,6 @@ protected:
         return all;
     }
     QString native(const QString& rel) const { return QDir::toNativeSeparators(root->file(rel)); }
-    QString lastMessage() const { return ui.lastText(); }
 };
 
 // Opened to read and print at the pick, with the files, their owner and what

@@ -12,8 +12,7 @@
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
-#include "shell_fixture.h"
-#include "test_item_form.h"
+#include "test_form_shell.h"
 
 namespace {
 
@@ -37,18 +36,7 @@ QStringList entries(const QString& folder) {
 
 }  // namespace
 
-class PrintFileTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
-    }
-    void TearDown() override {
-        SetWriteFaultHook(nullptr);
-        ShellTest::TearDown();
-    }
-    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-};
+class PrintFileTest : public TestFormShellTest {};
 
 // The item file is deleted, cut short or saved again as UTF-8 while the
 // printer dialog is open, and the engineer keeps the PDF name of the last

@@ -10,29 +10,11 @@
 #include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "common/textfile.h"
-#include "shell_fixture.h"
+#include "test_form_shell.h"
 #include "support/other_program.h"
-#include "test_item_form.h"
 
-class RefusalTest : public ShellTest {
+class RefusalTest : public TestFormShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
-    }
-    void TearDown() override {
-        SetWriteFaultHook(nullptr);
-        ShellTest::TearDown();
-    }
-    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-    void pickAndEnter(const QString& job) {
-        start()->opt2()->setValue(true);
-        start()->RefreshList();
-        const QList<QListWidgetItem*> rows = start()->File1()->findItems(job, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        start()->File1()->setCurrentItem(rows[0]);
-        start()->Calculate();
-    }
     // A new job whose purlins hold two stored cases, the form left on the
     // second; nullptr when anything said a word.
     TestItemForm* jobWithTwoCases(const QString& job) {

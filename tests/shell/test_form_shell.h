@@ -1,0 +1,61 @@
+#pragma once
+// The running program over the test item forms, with the start screen's
+// picks as the engineer makes them; every seam of the files is put back
+// after each test.
+#include <QListWidget>
+#include <QString>
+
+#include "shell_fixture.h"
+#include "support/fake_dialogs.h"
+#include "support/file_seams.h"
+#include "test_item_form.h"
+
+class TestFormShellTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterTestForms();
+    }
+    void TearDown() override {
+        ResetFileSeams();
+        ShellTest::TearDown();
+    }
+    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
+    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) { TypeTestCase(f, no, place, value); }
+    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
+        StoreTestCase(f, no, place, value);
+    }
+    // The job's row in the start screen's list, or nullptr.
+    QListWidgetItem* row(const QString& name) {
+        start()->RefreshList();
+        const QList<QListWidgetItem*> items = start()->File1()->findItems(name, Qt::MatchExactly);
+        return items.size() == 1 ? items[0] : nullptr;
+    }
+    // A pick in the re-calculation mode's list.
+    void pick(const QString& name) {
+        start()->opt2()->setValue(true);
+        QListWidgetItem* it = row(name);
+        ASSERT_TRUE(it) << name.toStdString();
+        start()->File1()->setCurrentItem(it);
+    }
+    void pickAndEnter(const QString& name) {
+        pick(name);
+        start()->Calculate();
+    }
+    // The start screen's delete of a job, answered yes.
+    void deleteJob(const QString& name) {
+        start()->opt3()->setValue(true);
+        ui.answers = {MsgAnswer::Yes};
+        QListWidgetItem* it = row(name);
+        ASSERT_TRUE(it) << name.toStdString();
+        start()->File1()->setCurrentItem(it);
+    }
+    // A job "J" with one purlin case "P1" stored by this program, then closed.
+    void makeJobJ() {
+        enterNewJob("J");
+        storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+        main->FileNew();
+        ui.shown.clear();
+    }
+    QString lastMessage() const { return ui.lastText(); }
+};

@@ -1,0 +1,14 @@
+#include "support/file_seams.h"
+
+#include <optional>
+
+#include "common/file_owner.h"
+#include "common/textfile.h"
+#include "job/job_lock.h"
+
+void ResetFileSeams() {
+    SetWriteFaultHook(nullptr);
+    SetJobLockFileNumbers(nullptr);
+    SetJobLockProcessSpace({});
+    SetFileUserForTests(std::nullopt);
+}
