@@ -27,6 +27,13 @@
 
 namespace road {
 
+// The named control that holds the focus (a list's own edit counts as the list).
+inline QString FocusedControl() {
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
 // Types into the focused box; Japanese text arrives from the input method as
 // one commit.
 inline void TypeText(QWidget* box, const QString& text) {

@@ -17,13 +17,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The named control that holds the focus (a list's own edit counts as the list).
-QString FocusedControl() {
-    QWidget* w = QApplication::focusWidget();
-    while (w && w->objectName().isEmpty()) w = w->parentWidget();
-    return w ? w->objectName() : QString();
-}
-
 // A stored case of an item: its typed case with options and texts added, the
 // option whose Click moves the focus into a box when the case is opened, and
 // that box (none: the focus stays on the clicked slot). The other slot
@@ -105,7 +98,7 @@ TEST_P(ReopenedCase, LeavesTheFocusedBoxWhollySelected) {
     ASSERT_EQ(f->selectedSlot(), 1);
     ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     const QString want = row.focus ? u(row.focus) : f->slotOption(1)->button()->objectName();
-    ASSERT_EQ(FocusedControl(), want);
+    ASSERT_EQ(road::FocusedControl(), want);
     if (!row.focus) return;
 
     TextBox* focused = box(row.focus);
@@ -146,7 +139,7 @@ TEST_F(CaseFocus, TheOptionsThatMoveTheFocusAreAllReopened) {
             o->setValue(true);
             if (dynamic_cast<TextBox*>(QApplication::focusWidget()))
                 seen.insert(std::string(d->englishName) + " " + b->objectName().toStdString() + " " +
-                            FocusedControl().toStdString());
+                            road::FocusedControl().toStdString());
         }
         ui.shown.clear();
     }

@@ -17,13 +17,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The named control that holds the focus (a list's own edit counts as the list).
-QString FocusedControl() {
-    QWidget* w = QApplication::focusWidget();
-    while (w && w->objectName().isEmpty()) w = w->parentWidget();
-    return w ? w->objectName() : QString();
-}
-
 // A registered item, its typed case on the form, and a box whose typing
 // puts its stored case under change.
 struct CaseRow {
@@ -197,7 +190,7 @@ TEST_P(GroupTabStops, LandOnTheSelectedOptionAndLeaveTheGroup) {
     QStringList seen;
     for (qsizetype i = 0; i < want.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << FocusedControl();
+        seen << road::FocusedControl();
     }
     EXPECT_EQ(seen.join(' ').toStdString(), row.stops);
 }
@@ -239,20 +232,20 @@ TEST_F(GroupArrows, MoveThroughTheGroupAndChoose) {
     ASSERT_NO_FATAL_FAILURE(open(ItemId::Moya));
     opt("opt_rm")->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Down);
-    EXPECT_EQ(FocusedControl(), QStringLiteral("opt_m"));
+    EXPECT_EQ(road::FocusedControl(), QStringLiteral("opt_m"));
     EXPECT_TRUE(opt("opt_m")->value());
     EXPECT_FALSE(opt("opt_rm")->value());
     EXPECT_EQ(list("cbo1")->ListIndex(), 1);  // the channels, at their row
     QTest::keyClick(opt("opt_m")->button(), Qt::Key_Up);
     QTest::keyClick(opt("opt_rm")->button(), Qt::Key_Up);  // round to the last
-    EXPECT_EQ(FocusedControl(), QStringLiteral("opt_y2"));
+    EXPECT_EQ(road::FocusedControl(), QStringLiteral("opt_y2"));
     EXPECT_TRUE(opt("opt_y2")->value());
     // Greyed options are passed over: a vertical girt keeps the simple span.
     f = choose(ItemId::Doubuti);
     opt("opt_dt")->setValue(true);
     opt("opt1")->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(opt("opt1")->button(), Qt::Key_Down);
-    EXPECT_EQ(FocusedControl(), QStringLiteral("opt1"));
+    EXPECT_EQ(road::FocusedControl(), QStringLiteral("opt1"));
     EXPECT_TRUE(opt("opt1")->value());
 }
 
@@ -269,7 +262,7 @@ TEST_F(GroupArrows, ASecondaryBeamOptionTabbedIntoWhileOffTurnsOn) {
     }
     f->ctl().widget(u("txt_B"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(FocusedControl(), u("opt1"));
+    EXPECT_EQ(road::FocusedControl(), u("opt1"));
     EXPECT_TRUE(opt("opt1")->value());
     // The beam type's Click ran: the load types of a simple beam are open.
     EXPECT_TRUE(opt("opt4")->button()->isEnabled());
