@@ -23,8 +23,8 @@ const QString kUtf8Refusal = QStringLiteral(
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 
 const QString kLookalike = QStringLiteral(
-    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+    "Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+    "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
 // Captions an engineer writes every day, with their CP932 bytes. "UTF-8 too":
 // their UTF-8 bytes are also valid CP932, so only the rule tells them apart.
@@ -126,10 +126,8 @@ TEST(Utf8Saves, TheSameCaptionsSavedAsUtf8AreRefusedNamingUtf8AndKept) {
                 EXPECT_FALSE(r.ok);
                 EXPECT_FALSE(r.missing);
                 // Bytes that are CP932 too may be a Shift_JIS file that
-                // only looks so: the message says what to do then.
-                EXPECT_EQ(r.error, DecodeCp932(saved) ? kUtf8Refusal.section('\n', 0, 0) + '\n' + kLookalike + '\n' +
-                                                            kUtf8Refusal.section('\n', 1)
-                                                      : kUtf8Refusal);
+                // only looks so: the message says what to do then, last.
+                EXPECT_EQ(r.error, DecodeCp932(saved) ? kUtf8Refusal + '\n' + kLookalike : kUtf8Refusal);
                 EXPECT_EQ(CheckBeforeWrite(path), FileGuard::Refused);
                 EXPECT_EQ(bytesOf(path), saved);
             }

@@ -20,8 +20,8 @@ const QString kUtf8 = QStringLiteral("文字コードが UTF-8 になってい�
 // These captions saved as UTF-8 are CP932 too: the message says what to do
 // where the file is Shift_JIS after all.
 const QString kLookalike = QStringLiteral(
-    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。\n");
+    "\nShift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+    "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
 }  // namespace
 
@@ -101,7 +101,7 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         const QString readRefusal =
             (r.jobFile ? QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job)
                        : QStringLiteral("計算データのファイル「%1_Moya.text」を読み込めませんでした。\n").arg(job)) +
-            kUtf8 + kLookalike + kWayOut;
+            kUtf8 + kWayOut + kLookalike;
         ui.shown.clear();
 
         switch (r.path) {

@@ -455,8 +455,9 @@ bool ReadsAsUtf8(const QByteArray& bytes) {
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
 
 QString Utf8LookalikeHint() {
-    return QStringLiteral("Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-                          "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+    return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+                          "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、"
+                          "件名を開き直してください。");
 }
 
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {

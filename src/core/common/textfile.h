@@ -49,9 +49,9 @@ TextReadResult DecodeTextLines(const QByteArray& bytes);
 bool ReadsAsUtf8(const QByteArray& bytes);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
-// Said beside it where the bytes read as CP932 too: a Shift_JIS file whose
-// captions happen to line up as UTF-8 is refused alike, and its way out is
-// another.
+// Said after the way out where the bytes read as CP932 too: a Shift_JIS file
+// whose captions happen to line up as UTF-8 is refused alike, and its way out
+// is another.
 QString Utf8LookalikeHint();
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes

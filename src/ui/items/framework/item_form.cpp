@@ -208,7 +208,7 @@ bool ItemForm::Kakunou() {
 FileCommand ItemForm::command() const { return deleting_ ? FileCommand::Delete : FileCommand::Store; }
 
 void ItemForm::unreadableFile() {
-    message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command()));
+    message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command(), itemFile().path()));
 }
 
 void ItemForm::writeFailed(const QString& why) {
@@ -265,7 +265,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::Unreadable: unreadableFile(); return;
         case CaseBook::Result::WouldReadAsUtf8: message(wouldReadAsUtf8(out, deleting_)); return;
         case CaseBook::Result::Guarded:
-            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command()));
+            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command(), out.guardedPath));
             if (out.guard == FileGuard::Changed) Shell()->RereadJob();
             return;
         case CaseBook::Result::ItemFileFailed:
