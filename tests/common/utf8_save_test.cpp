@@ -186,11 +186,13 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         {"UTF-8 that is CP932 too, a sign typed after ASCII", "B\xE9\x80\x9A\xE3\x82\x8A\r\n2m\xC2\xB2\r\n", true},  // B通り, 2m²
         {"UTF-8 that is CP932 too, a sign beside Japanese", "\xE5\x8C\x97\xE9\x9D\xA2\xC2\xB7\xE5\x8D\x97\xE9\x9D\xA2\r\n",
          true},  // 北面·南面
-        {"UTF-8 that is CP932 too, a letter apart from Japanese", "Caf\xC3\xA9 \xE5\x8C\x97\xE9\x9D\xA2\r\n", true},  // Café 北面
+        {"UTF-8 that is CP932 too, a letter apart from Japanese", "Caf\xC3\xA9, \xE5\x8C\x97\xE9\x9D\xA2\r\n", true},  // Café, 北面
         // No typed text: "燿ｱ" reads as U+0831, a Samaritan letter; "閠静ｩ" as
-        // "耐é", a Latin letter right beside a kanji.
+        // "耐é", a Latin letter right beside a kanji; "閠帰ﾃｩ" as "耋Aé", one
+        // character from it.
         {"CP932 that is UTF-8 too, into a character no one types here", cp932("燿ｱ\r\n"), false},
         {"CP932 that is UTF-8 too, into a letter beside Japanese", cp932("閠静ｩ\r\n"), false},
+        {"CP932 that is UTF-8 too, into a letter a character from Japanese", cp932("閠帰ﾃｩ\r\n"), false},
         // Half-width katakana that pair into two-byte sequences ("ﾎｳ" reads
         // as "γ"): no three-byte sequence, no Japanese, left to CP932. A UTF-8
         // save whose only non-ASCII text is such a sign ("±0") reads so too.

@@ -213,11 +213,11 @@ bool isSignBesideJapanese(uint c) { return (c >= 0xA0 && c <= 0xBF) || (c >= 0x2
 
 // Whether the UTF-8 reading of a file is text an engineer typed: it holds
 // Japanese (a character of three bytes that CP932 holds), and every character
-// CP932 lacks is a typed sign; a letter or the like among them stands apart
-// from any character of three bytes or more. The bytes of a CP932 caption
-// that line up as UTF-8 read into such a letter mostly right beside a kanji
-// or the like, and a UTF-8 save of an engineer's text holds one beside ASCII
-// ("Café", "β=30°").
+// CP932 lacks is a typed sign; a letter or the like among them has no
+// character of three bytes or more within two places of it. The bytes of a
+// CP932 caption that line up as UTF-8 read into such a letter mostly right
+// beside a kanji or one character from it; a UTF-8 save of an engineer's
+// text holds one among ASCII ("Café", "10µm").
 bool readsAsTypedText(const QString& text) {
     const QList<uint> chars = text.toUcs4();
     if (CanEncodeCp932(text)) {
@@ -235,8 +235,9 @@ bool readsAsTypedText(const QString& text) {
             continue;
         }
         if (!isTypedSign(c)) return false;
-        const bool apart = (i == 0 || chars[i - 1] < 0x800) && (i + 1 == chars.size() || chars[i + 1] < 0x800);
-        if (!apart && !isSignBesideJapanese(c)) return false;
+        if (isSignBesideJapanese(c)) continue;
+        for (qsizetype j = std::max<qsizetype>(0, i - 2); j <= std::min(chars.size() - 1, i + 2); ++j)
+            if (j != i && chars[j] >= 0x800) return false;
     }
     return japanese;
 }
