@@ -43,10 +43,9 @@ TextReadResult DecodeTextLines(const QByteArray& bytes);
 // UTF-8 as Japanese an engineer typed: a character of three bytes CP932
 // holds, and besides what CP932 holds only signs as typed in a UTF-8 editor
 // ("2m²", "北面·南面"; a letter such as "é" two places or more from
-// Japanese). Such bytes
-// are often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ"); a file
-// written in CP932 holds them only where every one of its non-ASCII bytes
-// falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
+// Japanese). Such bytes are often valid CP932 too ("B通り" in UTF-8 reads as
+// "B騾壹ｊ"); a file written in CP932 holds them only where every one of its
+// non-ASCII bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
 bool ReadsAsUtf8(const QByteArray& bytes);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
