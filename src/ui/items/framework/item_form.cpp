@@ -249,7 +249,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
     if (!out.putBackWhy.isEmpty()) {
         // The files may hold the new state: the screen must not say otherwise.
         message(QStringLiteral("計算データのファイル「%1」と件名のファイル「%2」の保存が途中で失敗し、元に戻せませんでした。\n%3\n"
-                               "保存されている可能性があります。件名を読み込み直しますので、ケースの見出しと内容を確かめてください。")
+                               "保存されている可能性があります。件名を読み込み直しますので、ケースの使用箇所・記号と内容を確かめてください。")
                     .arg(FileName(), State().JobName, out.putBackWhy));
         Shell()->RereadJob();
         return;
