@@ -24,8 +24,8 @@ const QString kUtf8Refusal = QStringLiteral(
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 
 const QString kLookalike = QStringLiteral(
-    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+    "Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+    "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
 // Captions an engineer writes every day, with their CP932 bytes. "UTF-8 too":
 // their UTF-8 bytes are also valid CP932, so only the rule tells them apart.
@@ -49,6 +49,20 @@ const Caption kCaptions[] = {
     {"Ｙ１ブレース", "827882508375838c815b8358", false},
     {"床面積120㎡", "8fb096ca90cf3132308775", false},
     {"勾配3°", "8cf9947a33818b", false},
+    {"A北面", "41966b96ca", true},
+    {"南面", "93ec96ca", true},
+    {"1階床", "318a4b8fb0", false},
+    {"母屋", "95ea89ae", false},
+    {"間柱", "8ad4928c", true},
+    {"﨑山倉庫", "fab18e5291718cc9", false},
+    {"ﾃｽﾄ棟", "c3bdc4938f", false},
+    {"10㎡×2", "31308775817e32", false},
+    {"渡り廊下", "936e82e8984c89ba", false},
+    {"スパン6m", "835883708393366d", true},
+    {"東側妻面", "938c91a48dc896ca", true},
+    {"山田邸", "8e5293639340", true},
+    {"第2工場", "91e6328d488fea", true},
+    {"鈴木ビル", "97e996d88372838b", true},
 };
 
 // The job "J" of a scratch folder, held as by the window that has it open:
@@ -113,13 +127,35 @@ TEST(Utf8Saves, TheSameCaptionsSavedAsUtf8AreRefusedNamingUtf8AndKept) {
                 EXPECT_FALSE(r.ok);
                 EXPECT_FALSE(r.missing);
                 // Bytes that are CP932 too may be a Shift_JIS file that
-                // only looks so: the message says what to do then.
-                EXPECT_EQ(r.error, DecodeCp932(saved) ? kUtf8Refusal.section('\n', 0, 0) + '\n' + kLookalike + '\n' +
-                                                            kUtf8Refusal.section('\n', 1)
-                                                      : kUtf8Refusal);
+                // only looks so: the message says what to do then, last.
+                EXPECT_EQ(r.error, DecodeCp932(saved) ? kUtf8Refusal + '\n' + kLookalike : kUtf8Refusal);
                 EXPECT_EQ(CheckBeforeWrite(path), FileGuard::Refused);
                 EXPECT_EQ(bytesOf(path), saved);
             }
+        }
+    }
+}
+
+// An engineer who types a sign CP932 lacks ("2m²", "10µm", "Café") in a
+// UTF-8 editor beside captions that are CP932 too still saves a file told as
+// UTF-8: every such sign of Latin, Greek, punctuation and mathematics, typed
+// after ASCII in a caption of its own (the job file) or at the end of one
+// (an item file's record).
+TEST(Utf8Saves, ASignCp932LacksTypedAfterAsciiStillTellsUtf8) {
+    QStringList signs;
+    for (char32_t c = 0xA0; c <= 0x22FF; c = c == 0x3FF ? 0x2000 : c + 1) {
+        const QString sign = QString::fromUcs4(&c, 1);
+        if (QChar::category(c) != QChar::Other_NotAssigned && !CanEncodeCp932(sign)) signs << sign;
+    }
+    ASSERT_GT(signs.size(), 1000);
+    for (const Caption& c : kCaptions) {
+        SCOPED_TRACE(c.text);
+        for (const QString& sign : signs) {
+            const QByteArray typed = "2m" + sign.toUtf8();
+            const QByteArray jobFile = withEnds({" 1 ", c.text, typed, "0"}, "\r\n");
+            const QByteArray itemFile = withEnds({"\"1\",\"" + QByteArray(c.text) + typed + "\",\"0.5\""}, "\n");
+            EXPECT_TRUE(ReadsAsUtf8(jobFile)) << sign.toStdString();
+            EXPECT_TRUE(ReadsAsUtf8(itemFile)) << sign.toStdString();
         }
     }
 }
@@ -147,8 +183,17 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         // The price of the rule: a CP932 caption whose bytes line up, read
         // as UTF-8, into characters CP932 holds ("騾ｱ" reads as "週").
         {"CP932 that is UTF-8 too, into CP932 characters", cp932("騾ｱ\r\n"), true},
-        // No UTF-8 save of a CP932 file decodes into a character CP932 lacks.
-        {"CP932 that is UTF-8 too, into a character CP932 lacks", cp932("燿ｱ\r\n"), false},
+        // A sign CP932 lacks, as typed in a UTF-8 editor.
+        {"UTF-8 that is CP932 too, a sign typed after ASCII", "B\xE9\x80\x9A\xE3\x82\x8A\r\n2m\xC2\xB2\r\n", true},  // B通り, 2m²
+        {"UTF-8 that is CP932 too, a sign beside Japanese", "\xE5\x8C\x97\xE9\x9D\xA2\xC2\xB7\xE5\x8D\x97\xE9\x9D\xA2\r\n",
+         true},  // 北面·南面
+        {"UTF-8 that is CP932 too, a letter apart from Japanese", "Caf\xC3\xA9, \xE5\x8C\x97\xE9\x9D\xA2\r\n", true},  // Café, 北面
+        // No typed text: "燿ｱ" reads as U+0831, a Samaritan letter; "閠静ｩ" as
+        // "耐é", a Latin letter right beside a kanji; "閠帰ﾃｩ" as "耋Aé", one
+        // character from it.
+        {"CP932 that is UTF-8 too, into a character no one types here", cp932("燿ｱ\r\n"), false},
+        {"CP932 that is UTF-8 too, into a letter beside Japanese", cp932("閠静ｩ\r\n"), false},
+        {"CP932 that is UTF-8 too, into a letter a character from Japanese", cp932("閠帰ﾃｩ\r\n"), false},
         // Half-width katakana that pair into two-byte sequences ("ﾎｳ" reads
         // as "γ"): no three-byte sequence, no Japanese, left to CP932. A UTF-8
         // save whose only non-ASCII text is such a sign ("±0") reads so too.

@@ -44,13 +44,19 @@ const QString kWayOut = QStringLiteral(
     "このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
     "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+// Where its lines are spoiled (a copy cut short, a line added), saving it
+// again cannot help: only its copy as it was does.
+const QString kRestoreWayOut = QStringLiteral(
+    "このファイルを元のファイル（バックアップやコピー）に戻してから、件名を開き直してください。"
+    "それまでは計算結果の保存も削除もできません。\n"
+    "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 
 // The refusal of a store or delete over a file that could not be read: it
 // says which of the two it did not do.
-QString unreadRefusal(const QString& file, bool deleting = false) {
+QString unreadRefusal(const QString& file, bool deleting = false, const QString& wayOut = kWayOut) {
     return file + (deleting ? QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう削除しませんでした。\n")
                             : QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう保存しませんでした。\n")) +
-           kWayOut;
+           wayOut;
 }
 
 // A purlin record of the test form (47 fields).
@@ -634,7 +640,7 @@ TEST_F(GuardTest, ASheetIsNeverPrintedFromAFileThatNoLongerReads) {
     EXPECT_EQ(lastMessage(), QStringLiteral("「母屋」の計算書は印刷しませんでした。\n"
                                             "計算データのファイル「J_Moya.text」を読み込めませんでした。\n"
                                             "行数が 8 行ではありません。\n") +
-                                 kWayOut);
+                                 kRestoreWayOut);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), spoiled);
     // Gone: nothing printed either.
     ASSERT_TRUE(QFile::remove(root->file("DataFile/J_Moya.text")));
@@ -1027,6 +1033,7 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
     struct Row {
         const char* name;
         std::function<void(const QString& path)> make;
+        bool linesSpoiled = false;  // then restoring it is the only way out
     };
     const QByteArray good = itemFile({record("1", "P1", "0.5", "0.500")});
     auto bytes = [](QByteArray b) {
@@ -1040,7 +1047,7 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         {"byte-order mark", bytes("\xEF\xBB\xBF" + good)},
         {"byte that is not CP932", bytes(QByteArray(good).replace("P1", "P\xFF"))},
         {"lone CR", bytes(QByteArray(good).replace("\r\n,", "\r,"))},
-        {"wrong field count", bytes(QByteArray(good).replace(",,,\r\n", ",,\r\n"))},
+        {"wrong field count", bytes(QByteArray(good).replace(",,,\r\n", ",,\r\n")), true},
         {"64 MiB and a byte",
          [](const QString& path) {
              QFile f(path);
@@ -1079,7 +1086,8 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("「R_Moya.text」を読み込めませんでした")))
             << ui.shown[0].text.toStdString();
 
-        const QString refusal = unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"));
+        const QString& wayOut = r.linesSpoiled ? kRestoreWayOut : kWayOut;
+        const QString refusal = unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"), false, wayOut);
         ui.shown.clear();
         storeCase(f, "2", "P2", "0.6");
         ASSERT_EQ(ui.shown.size(), 1u);
@@ -1088,7 +1096,7 @@ TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
         ui.shown.clear();
         f->cmd("cmd_E")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(lastMessage(), unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"), true));
+        EXPECT_EQ(lastMessage(), unreadRefusal(QStringLiteral("計算データのファイル「R_Moya.text」"), true, wayOut));
 
         const QFileInfo after(path);
         EXPECT_EQ(after.isFile(), before.isFile());
@@ -1258,14 +1266,15 @@ struct Spoil {
     std::function<QByteArray(const QByteArray&)> apply;
     const char* itemWhy;
     const char* jobWhy;
+    const QString& wayOut;
 };
 const Spoil kSpoils[] = {
     {"saved as UTF-8", [](const QByteArray& b) { return DecodeCp932(b).value_or(QString()).toUtf8(); },
-     "文字コードが UTF-8 になっています。", "文字コードが UTF-8 になっています。"},
+     "文字コードが UTF-8 になっています。", "文字コードが UTF-8 になっています。", kWayOut},
     {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }, "行数が 8 行ではありません。",
-     "行数が足りません。"},
+     "行数が足りません。", kRestoreWayOut},
     {"a line added", [](const QByteArray& b) { return QByteArray(b).insert(b.indexOf("\r\n") + 2, "x\r\n"); },
-     "行数が 8 行ではありません。", "2行目が 0 または 1 ではありません。"},
+     "行数が 8 行ではありません。", "2行目が 0 または 1 ではありません。", kRestoreWayOut},
 };
 
 }  // namespace
@@ -1332,7 +1341,7 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                                               ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")
                                               : QString()) +
                                              file + QStringLiteral("を読み込めませんでした。\n") +
-                                             QString::fromUtf8(sp.itemWhy) + '\n' + kWayOut);
+                                             QString::fromUtf8(sp.itemWhy) + '\n' + sp.wayOut);
                 if (path == Path::ReloadBeforePrinting) {
                     EXPECT_EQ(ui.printerDialogs, 0);
                 }
@@ -1341,7 +1350,7 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                 // The same way out as the read, never "move it away".
                 auto refused = [&](const char* what) {
                     ASSERT_EQ(ui.shown.size(), 1u) << what;
-                    EXPECT_EQ(lastMessage(), unreadRefusal(file, command == Command::Delete)) << what;
+                    EXPECT_EQ(lastMessage(), unreadRefusal(file, command == Command::Delete, sp.wayOut)) << what;
                     EXPECT_EQ(root->bytes(itemRel), spoiled) << what;
                     EXPECT_EQ(root->bytes(job), jobBytes) << what;
                 };
@@ -1399,7 +1408,7 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
             EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                                        "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                                                 .arg(job) +
-                                            QString::fromUtf8(sp.jobWhy) + '\n' + kWayOut);
+                                            QString::fromUtf8(sp.jobWhy) + '\n' + sp.wayOut);
             EXPECT_EQ(root->bytes(job), spoiled);
             EXPECT_EQ(root->bytes(itemRel), item);
             ASSERT_TRUE(main->hasForm2());
@@ -1409,7 +1418,7 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
             f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
             QCoreApplication::processEvents();
             ASSERT_EQ(ui.shown.size(), 1u);
-            EXPECT_EQ(ui.lastText(), unreadRefusal(QStringLiteral("件名のファイル「%1」").arg(job), deleting));
+            EXPECT_EQ(ui.lastText(), unreadRefusal(QStringLiteral("件名のファイル「%1」").arg(job), deleting, sp.wayOut));
             EXPECT_EQ(root->bytes(job), spoiled);
             EXPECT_EQ(root->bytes(itemRel), item);
         }

@@ -20,8 +20,8 @@ const QString kUtf8 = QStringLiteral("文字コードが UTF-8 になってい�
 // These captions saved as UTF-8 are CP932 too: the message says what to do
 // where the file is Shift_JIS after all.
 const QString kLookalike = QStringLiteral(
-    "Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-    "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。\n");
+    "\nShift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+    "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
 }  // namespace
 
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
-    enum class Path { Pick, SlotClick, Store, Delete, PrintAll };
+    enum class Path { Pick, SlotClick, Store, Delete, Print, PrintAll };
     struct Row {
         const char* name;
         bool jobFile;  // else the item file
@@ -74,11 +74,15 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         {"job file / pick", true, Path::Pick},      {"job file / store", true, Path::Store},
         {"job file / delete", true, Path::Delete},  {"item file / pick", false, Path::Pick},
         {"item file / slot click", false, Path::SlotClick}, {"item file / store", false, Path::Store},
-        {"item file / delete", false, Path::Delete}, {"item file / print-all", false, Path::PrintAll},
+        {"item file / delete", false, Path::Delete}, {"item file / print", false, Path::Print},
+        {"item file / print-all", false, Path::PrintAll},
     };
     int n = 0;
+    // As re-saved, and with a sign CP932 lacks typed into a caption ("2m²"
+    // is "ﾂｲ" in CP932: the file stays CP932 too).
+    for (const char* sign : {"", " 2m²"})
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
+        SCOPED_TRACE(std::string(r.name) + (*sign ? " / with a sign" : ""));
         const QString job = QStringLiteral("U%1").arg(++n);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
         main->FileNew();
@@ -93,7 +97,8 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         if (r.path == Path::Pick) main->FileNew();
 
         const QString rel = r.jobFile ? job : itemRel;
-        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8();
+        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8().replace("A工場", QByteArray("A工場") + sign);
+        ASSERT_EQ(saved.contains("²"), *sign != 0);
         // Read as CP932, these bytes are a sound file too.
         ASSERT_TRUE(DecodeCp932(saved).has_value());
         root->write(rel, saved);
@@ -106,7 +111,7 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
-            kUtf8 + kLookalike + kWayOut;
+            kUtf8 + kWayOut + kLookalike;
         ui.shown.clear();
 
         switch (r.path) {
@@ -123,17 +128,21 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                 // Of the last case stored, which stays selected.
                 f->cmd("cmd_E")->click();
                 break;
+            case Path::Print:
             case Path::PrintAll:
                 ui.printer = [] { return std::make_unique<RecordingSurface>(); };
-                f->PrintSheets(true);
+                f->PrintSheets(r.path == Path::PrintAll);
                 ui.printer = nullptr;
                 break;
         }
         QCoreApplication::processEvents();
-        // Print-all prints nothing of the item and says so first.
-        EXPECT_TRUE(said((r.path == Path::PrintAll ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n") : QString()) +
-                         readRefusal))
+        // A print prints nothing of the item and says so first.
+        const bool print = r.path == Path::Print || r.path == Path::PrintAll;
+        EXPECT_TRUE(said((print ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n") : QString()) + readRefusal))
             << ui.lastText().toStdString();
+        if (print) {
+            EXPECT_EQ(ui.printerDialogs, 0);
+        }
         EXPECT_EQ(root->bytes(job), jobBytes);
         EXPECT_EQ(root->bytes(itemRel), itemBytes);
         if (r.jobFile) {
@@ -206,4 +215,28 @@ TEST_F(Utf8SaveTest, AStoreOrDeleteWhoseFileWouldReadAsUtf8NamesTheCaptionAndWri
         EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("倉庫"));
         EXPECT_TRUE(f->IsStoredCase(1));
     }
+}
+
+// A Shift_JIS job file whose only Japanese lines up as UTF-8 is refused as
+// UTF-8; done as its message says (a kanji added to the caption in Shift_JIS,
+// the job opened again), it opens.
+TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "X1", "0.5");
+    main->FileNew();
+    const QByteArray lookalike = EncodeCp932(QStringLiteral("騾ｱ")).value();
+    root->write("K", root->bytes("K").replace("X1", lookalike));
+    ui.shown.clear();
+    pickAndEnter("K");
+    EXPECT_TRUE(said(QStringLiteral("「K」は件名のファイルとして読み込めませんでした。\n") + kUtf8 + kWayOut + kLookalike))
+        << ui.lastText().toStdString();
+    EXPECT_FALSE(main->hasForm2());
+
+    root->write("K", root->bytes("K").replace(lookalike, lookalike + EncodeCp932(QStringLiteral("通")).value()));
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("K");
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("騾ｱ通"));
 }

@@ -213,6 +213,46 @@ using namespace durable;
 
 namespace {
 
+// A character CP932 lacks that an engineer types in a UTF-8 editor: Latin,
+// Greek, punctuation, super- and subscripts, letterlike signs, arrows and
+// mathematical operators ("2m²", "10µm", "Café", "β", "2–3", "≤").
+bool isTypedSign(uint c) { return (c >= 0xA0 && c <= 0x3FF) || (c >= 0x2000 && c <= 0x22FF); }
+
+// Of those, the ones typed right beside Japanese too ("約½", "北面·南面",
+// "A通り–B通り"): the signs of Latin-1 and the general punctuation.
+bool isSignBesideJapanese(uint c) { return (c >= 0xA0 && c <= 0xBF) || (c >= 0x2000 && c <= 0x206F); }
+
+// Whether the UTF-8 reading of a file is text an engineer typed: it holds
+// Japanese (a character of three bytes that CP932 holds), and every character
+// CP932 lacks is a typed sign; a letter or the like among them has no
+// character of three bytes or more within two places of it. The bytes of a
+// CP932 caption that line up as UTF-8 read into such a letter mostly right
+// beside a kanji or one character from it; a UTF-8 save of an engineer's
+// text holds one among ASCII ("Café", "10µm").
+bool readsAsTypedText(const QString& text) {
+    const QList<uint> chars = text.toUcs4();
+    if (CanEncodeCp932(text)) {
+        for (uint c : chars)
+            if (c >= 0x800) return true;
+        return false;
+    }
+    bool japanese = false;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const uint c = chars[i];
+        if (c < 0x80) continue;
+        const char32_t one = c;
+        if (CanEncodeCp932(QString::fromUcs4(&one, 1))) {
+            japanese = japanese || c >= 0x800;
+            continue;
+        }
+        if (!isTypedSign(c)) return false;
+        if (isSignBesideJapanese(c)) continue;
+        for (qsizetype j = std::max<qsizetype>(0, i - 2); j <= std::min(chars.size() - 1, i + 2); ++j)
+            if (j != i && chars[j] >= 0x800) return false;
+    }
+    return japanese;
+}
+
 // Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF);
 // notes whether any byte is above ASCII and whether a three-byte sequence
 // occurs.
@@ -259,16 +299,16 @@ bool ReadsAsUtf8(const QByteArray& bytes) {
     bool nonAscii = false, threeBytes = false;
     if (!isUtf8(bytes, &nonAscii, &threeBytes) || !nonAscii) return false;
     if (!DecodeCp932(bytes)) return true;
-    // Valid both ways: a UTF-8 save of a CP932 file decodes only into what
-    // CP932 holds, and holds Japanese only in three-byte sequences.
-    return threeBytes && CanEncodeCp932(QString::fromUtf8(bytes));
+    // Valid both ways: told by what its UTF-8 reading holds.
+    return threeBytes && readsAsTypedText(QString::fromUtf8(bytes));
 }
 
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
 
 QString Utf8LookalikeHint() {
-    return QStringLiteral("Shift_JIS（CP932）で保存したはずのファイルのときは、見出しの文字の並びが UTF-8 と見分けられないためです。"
-                          "テキストエディタで Shift_JIS のまま、見出しのどれかに文字を一字加えて保存し直してください。");
+    return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
+                          "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、"
+                          "件名を開き直してください。");
 }
 
 QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }

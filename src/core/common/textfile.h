@@ -39,18 +39,19 @@ TextReadResult DecodeTextLines(const QByteArray& bytes);
 
 // Whether the bytes are a job's or item's file that an editor saved again in
 // UTF-8: they begin with a UTF-8 byte-order mark, or they are wholly valid
-// UTF-8 holding more than ASCII and either are not CP932 at all, or hold a
-// three-byte sequence and decode only into characters CP932 can hold, as a
-// UTF-8 save of a CP932 file does wherever it holds Japanese. Such bytes are
-// often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ"); a file written
-// in CP932 holds them only where every one of its non-ASCII bytes falls just
-// so ("騾ｱ", a level-2 kanji first, reads as "週").
+// UTF-8 holding more than ASCII and either are not CP932 at all, or read in
+// UTF-8 as Japanese an engineer typed: a character of three bytes CP932
+// holds, and besides what CP932 holds only signs as typed in a UTF-8 editor
+// ("2m²", "北面·南面"; a letter such as "é" two places or more from
+// Japanese). Such bytes are often valid CP932 too ("B通り" in UTF-8 reads as
+// "B騾壹ｊ"); a file written in CP932 holds them only where every one of its
+// non-ASCII bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
 bool ReadsAsUtf8(const QByteArray& bytes);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
-// Said beside it where the bytes read as CP932 too: a Shift_JIS file whose
-// captions happen to line up as UTF-8 is refused alike, and its way out is
-// another.
+// Said after the way out where the bytes read as CP932 too: a Shift_JIS file
+// whose captions happen to line up as UTF-8 is refused alike, and its way out
+// is another.
 QString Utf8LookalikeHint();
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes

@@ -17,6 +17,7 @@ struct Seen {
     FileStamp stamp;
     QByteArray digest;  // of the bytes as seen; empty when absent or unreadable
     bool refused = false;
+    bool restoreOnly = false;  // refused for what it holds, not its encoding
 };
 
 std::map<QString, Seen>& seenFiles() {
@@ -51,6 +52,16 @@ BytesReadResult readAsShown(const QString& path) {
     return ReadFileBytes(path);
 }
 
+// A file in another encoding is saved back; one whose lines are spoiled (a
+// copy cut short, a line added) only a copy of it as it was puts right.
+QString wayOut(bool restoreOnly) {
+    return (restoreOnly ? QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、件名を開き直してください。")
+                        : QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、"
+                                         "元のファイルに戻してから、件名を開き直してください。")) +
+           QStringLiteral("それまでは計算結果の保存も削除もできません。\n"
+                          "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+}
+
 Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);
     return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false};
@@ -78,26 +89,31 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
     Seen seen{StampOf(path), {}, true};
     const BytesReadResult b = readAsShown(path);
     TextReadResult r;
+    bool lookalike = false;
     if (b.ok) {
         seen.digest = digestOf(b.bytes);
         // An editor's UTF-8 save is refused even where its bytes are also
         // CP932: read as CP932 it would show garbled captions, and the next
         // store would write CP932 lines beside the UTF-8 ones.
-        if (ReadsAsUtf8(b.bytes))
-            r.error = DecodeCp932(b.bytes) ? Utf8FileReason() + QLatin1Char('\n') + Utf8LookalikeHint()
-                                           : Utf8FileReason();
-        else
+        if (ReadsAsUtf8(b.bytes)) {
+            r.error = Utf8FileReason();
+            lookalike = DecodeCp932(b.bytes).has_value();
+        } else {
             r = DecodeTextLines(b.bytes);
+        }
         if (r.ok && check) {
             r.error = check(r.lines);
             r.ok = r.error.isEmpty();
+            seen.restoreOnly = !r.ok;
         }
     } else {
         r.missing = b.missing;
         r.error = b.error;
     }
     seen.refused = !r.ok && !r.missing;
-    if (seen.refused) r.error += QLatin1Char('\n') + UnreadableFileWayOut();
+    if (seen.refused) r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly);
+    // After the way out that holds for a UTF-8 save: the rarer one.
+    if (lookalike) r.error += QLatin1Char('\n') + Utf8LookalikeHint();
     if (r.ok && use == JobRead::Looked) return r;
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
@@ -106,10 +122,9 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
 
-QString UnreadableFileWayOut() {
-    return QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、"
-                          "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
-                          "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+QString UnreadableFileWayOut(const QString& path) {
+    const auto it = seenFiles().find(path);
+    return wayOut(it != seenFiles().end() && it->second.restoreOnly);
 }
 
 void NoteFileWritten(const QString& path) {

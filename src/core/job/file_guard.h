@@ -43,7 +43,8 @@ FileStamp StampOf(const QString& path);
 using LinesCheck = std::function<QString(const QStringList& lines)>;
 // Reads a file of the job whole, decodes it and runs the check; notes what
 // was seen, refused unless both passed. A missing file is seen as absent.
-// The reason of a refusal ends with UnreadableFileWayOut().
+// The reason of a refusal ends with UnreadableFileWayOut(path) (and, for a
+// file that reads as UTF-8 and CP932 alike, Utf8LookalikeHint()).
 // A read that only looks (before a printer dialog) keeps what was seen of a
 // file that reads whole: the window did not take its content, so a change
 // made outside must still stop the next store.
@@ -57,10 +58,11 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, Jo
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 
 // What the engineer does about a job's file the program could not read, said
-// alike by the read and by every command it stops. Moving the file away is
-// no way out: the job would show its captions over empty records, and the
-// next store would write a new file holding that one case.
-QString UnreadableFileWayOut();
+// alike by the read and by every command it stops: saving it back in CP932
+// or restoring it, or only restoring it where its lines are spoiled. Moving
+// the file away is no way out: the job would show its captions over empty
+// records, and the next store would write a new file holding that one case.
+QString UnreadableFileWayOut(const QString& path);
 
 // The file as written or removed by this program just now.
 void NoteFileWritten(const QString& path);

@@ -742,7 +742,7 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
             }
             case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
-            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command)); return false;
+            case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command, path)); return false;
         }
     }
     if (changed.isEmpty()) return true;

@@ -208,7 +208,7 @@ bool ItemForm::Kakunou() {
 FileCommand ItemForm::command() const { return deleting_ ? FileCommand::Delete : FileCommand::Store; }
 
 void ItemForm::unreadableFile() {
-    message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command()));
+    message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command(), itemFile().path()));
 }
 
 void ItemForm::writeFailed(const QString& why) {
@@ -249,7 +249,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
     if (!out.putBackWhy.isEmpty()) {
         // The files may hold the new state: the screen must not say otherwise.
         message(QStringLiteral("計算データのファイル「%1」と件名のファイル「%2」の保存が途中で失敗し、元に戻せませんでした。\n%3\n"
-                               "保存されている可能性があります。件名を読み込み直しますので、ケースの見出しと内容を確かめてください。")
+                               "保存されている可能性があります。件名を読み込み直しますので、ケースの使用箇所・記号と内容を確かめてください。")
                     .arg(FileName(), State().JobName, out.putBackWhy));
         Shell()->RereadJob();
         return;
@@ -265,7 +265,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::Unreadable: unreadableFile(); return;
         case CaseBook::Result::WouldReadAsUtf8: message(wouldReadAsUtf8(out, deleting_)); return;
         case CaseBook::Result::Guarded:
-            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command()));
+            message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command(), out.guardedPath));
             if (out.guard == FileGuard::Changed) Shell()->RereadJob();
             return;
         case CaseBook::Result::ItemFileFailed:

@@ -28,7 +28,7 @@ QString JobFileTitle(const QString& path) {
     return QStringLiteral("計算データのファイル「%1」").arg(QFileInfo(path).fileName());
 }
 
-QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command) {
+QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command, const QString& path) {
     const bool store = command == FileCommand::Store;
     switch (guard) {
         case FileGuard::Ok: break;
@@ -40,7 +40,7 @@ QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand comma
             // The way out the read gave.
             return QStringLiteral("%1は読み込めなかったファイルのため、内容を失わないよう%2しませんでした。\n")
                        .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除")) +
-                   UnreadableFileWayOut();
+                   UnreadableFileWayOut(path);
         case FileGuard::ReadOnly:
             return QStringLiteral("%1は読み取り専用のため、%2しませんでした。")
                 .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));

@@ -40,5 +40,5 @@ void SetShell(ShellServices* shell);
 // for the job file, "計算データのファイル「<name>」" for an item file.
 QString JobFileTitle(const QString& path);
 // Why a store or delete wrote nothing because of the guard on one of its
-// files (what: its JobFileTitle).
-QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command);
+// files (what: its JobFileTitle; path: the file, for a refused one's way out).
+QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command, const QString& path = {});
