@@ -7,8 +7,7 @@
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
-#include "shell_fixture.h"
-#include "test_item_form.h"
+#include "test_form_shell.h"
 
 namespace {
 
@@ -25,25 +24,8 @@ const QString kLookalike = QStringLiteral(
 
 }  // namespace
 
-class Utf8SaveTest : public ShellTest {
+class Utf8SaveTest : public TestFormShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        RegisterTestForms();
-    }
-    TestItemForm* choose(ItemId id) { return AppFixture::choose<TestItemForm>(id); }
-    void typeCase(TestItemForm* f, const char* no, const char* place, const char* value) { TypeTestCase(f, no, place, value); }
-    void storeCase(TestItemForm* f, const char* no, const char* place, const char* value) {
-        StoreTestCase(f, no, place, value);
-    }
-    void pickAndEnter(const QString& job) {
-        start()->opt2()->setValue(true);
-        start()->RefreshList();
-        const QList<QListWidgetItem*> rows = start()->File1()->findItems(job, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        start()->File1()->setCurrentItem(rows[0]);
-        start()->Calculate();
-    }
     // Every file of the program folder with its bytes.
     std::map<QString, QByteArray> folder() const {
         std::map<QString, QByteArray> files;
