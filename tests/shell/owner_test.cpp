@@ -132,6 +132,35 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
     EXPECT_EQ(files(), before);
 }
 
+// The start screen's delete of a job whose item file is another user's in a
+// folder with the sticky bit: the job stays listed, and the message says
+// whose the file is and what to do, not only that it stayed.
+TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
+    makeJobJ();
+    sticky(root->path());
+    sticky(root->dataFile());
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    SetFileUserForTests(uid_t(4321));
+    const QString itemPath = root->file("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || path != itemPath) return true;
+        errno = EPERM;
+        return false;
+    });
+    ui.shown.clear();
+    deleteJob("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("件名「J」の次のファイルを削除できませんでした。\nJ_Moya.text\n"
+                             "ファイル「J_Moya.text」は別のユーザー（ユーザー「%1」）のファイルで、このユーザーでは書き換えられません"
+                             "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
+                             "ユーザー「%1」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")
+                  .arg(UserNameOf(::geteuid())));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_TRUE(row("J"));
+}
+
 // Another user's crash-left lock that this user cannot remove, over files
 // that are that user's too: deleting the lock alone would not let this user
 // store, so the message does not promise it, and says both.

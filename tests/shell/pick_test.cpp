@@ -130,7 +130,7 @@ TEST_F(PickTest, ADeletionThatLeavesFilesBehindSaysSo) {
     ui.answers = {MsgAnswer::Yes};
     clickRow(list(), 1);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Moya.text"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Moya.text\n同じ名前のフォルダがあります。"));
     EXPECT_EQ(ui.shown[1].title, QStringLiteral("エラーメッセージ"));
     // The job stays listed, so that it can be deleted again.
     EXPECT_TRUE(root->exists("B"));

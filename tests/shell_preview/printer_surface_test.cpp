@@ -215,7 +215,7 @@ TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile
         const char* name;
         QString path;
         const char* why;
-    } refused[] = {{"folder", dir.filePath("shared"), "PDF ファイル「shared」を保存できませんでした。\nファイルを作成できません。"},
+    } refused[] = {{"folder", dir.filePath("shared"), "PDF ファイル「shared」を保存できませんでした。\n同じ名前のフォルダがあります。"},
                    {"read-only", real, "PDF ファイル「sheet.pdf」を保存できませんでした。\nファイルが読み取り専用です。"}};
     ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup));
     const QByteArray before = bytesOf(real);

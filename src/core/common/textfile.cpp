@@ -58,6 +58,7 @@ QString reasonOf(int error, const QString& otherwise) {
         case ENOENT:
         case ENOTDIR: return QStringLiteral("フォルダがありません。");
         case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
+        case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
         case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
         default: return otherwise;
     }

@@ -484,10 +484,14 @@ void Form19::deleteJob(const QString& picked) {
     // file. The job file goes last and only when every item file went, so a
     // job that could not be removed whole stays listed and can be deleted
     // again, and no new job of its name takes over what is left.
-    QStringList kept;
-    auto remove = [&kept](const QString& path) {
-        QFileInfo fi(path);
-        if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) kept << fi.fileName();
+    // Through the one write, which says why a file stayed (another user's in
+    // a folder with the sticky bit, a folder that takes no change).
+    QStringList kept, why;
+    auto remove = [&kept, &why](const QString& path) {
+        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
+        if (out.ok()) return;
+        kept << QFileInfo(path).fileName();
+        if (!why.contains(out.why)) why << out.why;
     };
     State().CurrentFolder = DataFileFolder();
     for (const QString& item : JobFilesOf(picked).mid(1)) remove(item);
@@ -501,7 +505,8 @@ void Form19::deleteJob(const QString& picked) {
     State().CurrentFolder = State().ProgramFolder;
     // A deletion that silently left files behind would leave the job half there.
     if (!kept.isEmpty())
-        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2").arg(picked, kept.join('\n')));
+        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2\n%3")
+                      .arg(picked, kept.join('\n'), why.join('\n')));
 }
 
 bool Form19::readJobFile(const QString& picked) {
