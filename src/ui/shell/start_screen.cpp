@@ -282,13 +282,22 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
 // How a job opened to read is opened again to be written.
 const char* const kPickAgain = "起動画面の「既計算建物の再計算」でこの件名を選び直してください。";
 
+// The advice of a job opened to read is said after the command it is for:
+// "保存するときは、…" at the opening and a refused store, "削除するときは、…"
+// at a refused delete.
+QString AdviceFor(const QString& advice, FileCommand command = FileCommand::Store) {
+    if (advice.isEmpty()) return {};
+    return (command == FileCommand::Delete ? QStringLiteral("削除するときは、") : QStringLiteral("保存するときは、")) +
+           advice;
+}
+
 // What to do about a folder that cannot be written, to store again.
 // A lock file copied with the folder names the file it was made as, so the
 // copy's is refused as one whose window cannot be seen: it goes first.
 QString WritableAdvice(const QString& job,
                        const QString& first = QStringLiteral("フォルダに書き込めるようにしてから")) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
-    return QStringLiteral("保存するときは、%4件名を開き直すか、"
+    return QStringLiteral("%4件名を開き直すか、"
                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
                           "コピーにロックファイル「%2.lock」があれば、それを削除してから開いてください。\n"
@@ -302,7 +311,7 @@ QString NewJobAgain() {
 }
 
 QString NewJobWritableAdvice() {
-    return QStringLiteral("保存するときは、フォルダに書き込めるようにしてから、%1").arg(NewJobAgain());
+    return QStringLiteral("フォルダに書き込めるようにしてから、%1").arg(NewJobAgain());
 }
 
 // A job in a folder that takes no change: read and printed, never written.
@@ -310,10 +319,10 @@ QString ReadOnlyFolder(const QString& job, bool opening) {
     const QString root = QDir::toNativeSeparators(State().ProgramFolder);
     if (!opening)
         return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果は、保存も削除もできません。\n%3")
-            .arg(root, job, NewJobWritableAdvice());
+            .arg(root, job, AdviceFor(NewJobWritableAdvice()));
     return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
                           "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%3")
-        .arg(root, job, WritableAdvice(job));
+        .arg(root, job, AdviceFor(WritableAdvice(job)));
 }
 
 // The job's files and folders this user cannot change (another user's files
@@ -342,7 +351,8 @@ QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& 
                  .arg(QDir::toNativeSeparators(f.path), f.owner);
     if (std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return !f.folder; }))
         m += QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n");
-    return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") + advice;
+    return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
+           AdviceFor(advice);
 }
 
 }  // namespace
@@ -359,7 +369,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
             return LockState::Refused;
         case JobLock::Result::Unremovable:
             // An opening says so once the job's files are known to be readable.
-            notHeldAdvice_ = QStringLiteral("保存するときは、ユーザー「%1」か管理者がロックファイル「%2」を削除してから、%3")
+            notHeldAdvice_ = QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから、%3")
                                  .arg(got.owner, LockFileText(job),
                                       opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
             notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
@@ -385,7 +395,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
         notHeldAdvice_ = opening ? WritableAdvice(job) : NewJobWritableAdvice();
         notHeldMessage_ = ReadOnlyFolder(job, opening);
     } else {
-        notHeldAdvice_ = QStringLiteral("保存するときは、ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
+        notHeldAdvice_ = QStringLiteral("ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
                              .arg(LockFileText(job), opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
         // A new job has nothing yet to read or print.
         notHeldMessage_ = (opening ? QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
@@ -394,7 +404,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
                                    : QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
                                                     "別のウィンドウでも同じ件名を使えるため、このウィンドウでは、件名「%1」の"
                                                     "計算結果は保存も削除もできません。\n%4"))
-                              .arg(job, LockFileText(job), got.why, notHeldAdvice_);
+                              .arg(job, LockFileText(job), got.why, AdviceFor(notHeldAdvice_));
     }
     if (!opening) ShowError(notHeldMessage_);
     return LockState::ReadOnly;
@@ -421,7 +431,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
         }
         ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
                                  "%3計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%4")
-                      .arg(job, cut.why, shown, notHeldAdvice_));
+                      .arg(job, cut.why, shown, AdviceFor(notHeldAdvice_)));
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
@@ -736,11 +746,7 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
             case FileGuard::NotHeld: {
-                // The advice says "保存するときは" at the opening; a delete's says its own command.
-                QString advice = enteredAdvice_;
-                const QString storeLead = QStringLiteral("保存するときは、");
-                if (command == FileCommand::Delete && advice.startsWith(storeLead))
-                    advice.replace(0, storeLead.size(), QStringLiteral("削除するときは、"));
+                const QString advice = AdviceFor(enteredAdvice_, command);
                 ShowError(FileGuardRefusal(g, JobFileTitle(path), command) +
                           (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
                 return false;

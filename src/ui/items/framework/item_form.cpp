@@ -512,9 +512,7 @@ void ItemForm::ShowSheet() {
         bool missing = false;
         if (!readItemFile(&why, &missing)) {
             if (missing) why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
-            QString name = QString::fromUtf8(item_.navCaption);
-            name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
-            message(QStringLiteral("「%1」の計算書は表示しませんでした。\n%2").arg(name, why));
+            message(SheetNotMade(item_, "表示", why));
             return;
         }
     }

@@ -14,13 +14,13 @@ bool anyStoredCase(const SheetCases& c) {
     return false;
 }
 
-QString NotPrinted(const DesignItem& item, const QString& why) {
+}  // namespace
+
+QString SheetNotMade(const DesignItem& item, const char* command, const QString& why) {
     QString name = QString::fromUtf8(item.navCaption);
     name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
-    return QStringLiteral("「%1」の計算書は印刷しませんでした。\n%2").arg(name, why);
+    return QStringLiteral("「%1」の計算書は%2しませんでした。\n%3").arg(name, QString::fromUtf8(command), why);
 }
-
-}  // namespace
 
 void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw) {
     surface.TakeFailingChecks();  // what was drawn before is not this sheet's
@@ -50,7 +50,7 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
     // printer dialog, and again as the sheets are drawn from it.
     QString why;
     if (!Shell()->ReloadItem(c.item.id, true, &why)) {
-        ShowError(NotPrinted(c.item, why));
+        ShowError(SheetNotMade(c.item, "印刷", why));
         return;
     }
     std::optional<PrintJob> job(std::in_place, Ui().openPrinter(documentName));
@@ -60,7 +60,7 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         // Aborted before the message: nothing of the job lies beside an
         // earlier PDF while it is shown.
         job.reset();
-        ShowError(NotPrinted(c.item, why));
+        ShowError(SheetNotMade(c.item, "印刷", why));
         return;
     }
     RecomputeStoredCases(c);

@@ -12,6 +12,10 @@
 // it reported, as the screen beeps for a failing verdict.
 void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw);
 
+// "「母屋」の計算書は<command>しませんでした。\n<why>": a sheet not shown
+// ("表示") or not printed ("印刷"), and why.
+QString SheetNotMade(const DesignItem& item, const char* command, const QString& why);
+
 // "表示": needs a shown result and a stored case in the selected slot.
 // keepNextPage leaves the preview's next-page menu as it is.
 void ShowSheetCommand(const SheetCases& cases, int selected, bool hasResult, bool keepNextPage);
