@@ -147,6 +147,17 @@ QByteArray ownSpace() {
     return n > 0 && size_t(n) < sizeof buf ? QByteArray(buf, int(n)) : QByteArray();
 }
 
+// The holder's lock file replaced by a copy of its text, as a copied folder
+// has it: a file of its own, with other numbers, where the holder's system
+// lock does not reach. The text.
+QByteArray ReplaceLockByACopy(const QString& lock, const QString& copy) {
+    const QByteArray text = bytesOf(lock);
+    QFile f(copy);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return {};
+    f.close();
+    return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0 ? text : QByteArray();
+}
+
 // The first n lines of a lock text, as an older copy of the program wrote it.
 QByteArray firstLines(const QByteArray& text, int n) {
     QList<QByteArray> lines = text.split('\n');
@@ -535,10 +546,8 @@ TEST_F(LockFile, AKilledHolderSeenUnderOtherNumbersFreesTheJobInItsOwnProcessSpa
     put(job, "job");
     OtherProgram other(job);
     ASSERT_TRUE(other.locked());
-    const QByteArray text = bytesOf(lock);
-    const QString copy = path(QStringLiteral("copy"));
-    put(copy, text);
-    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    const QByteArray text = ReplaceLockByACopy(lock, path(QStringLiteral("copy")));
+    ASSERT_FALSE(text.isEmpty());
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed" : "alive");
         if (killed) other.kill();
@@ -567,11 +576,8 @@ TEST_F(LockFile, ALockCopiedWithItsFolderIsFreeOnceItsWindowLeavesTheJob) {
     put(job, "job");
     OtherProgram other(job);
     ASSERT_TRUE(other.locked());
-    // The copy: the holder's text in a file of its own.
-    const QByteArray text = bytesOf(lock);
-    const QString copy = path(QStringLiteral("copy"));
-    put(copy, text);
-    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    const QByteArray text = ReplaceLockByACopy(lock, path(QStringLiteral("copy")));
+    ASSERT_FALSE(text.isEmpty());
     JobLock a;
     const JobLock::Outcome got = a.acquire(job);
     EXPECT_EQ(got.result, Result::HeldElsewhere);
