@@ -43,10 +43,8 @@ class PrintFileTest : public TestFormShellTest {};
 // print: the sheet is not printed, and that PDF keeps its bytes, alone in
 // its folder.
 TEST_F(PrintFileTest, APrintRefusedAfterTheFileWasChosenLeavesTheEarlierPdfAsItWas) {
-    enterNewJob(QStringLiteral("J"));
-    TestItemForm* f = choose(ItemId::Moya);
-    StoreTestCase(f, "1", "B通り", "0.5");
-    StoreTestCase(f, "2", "北面", "0.6");
+    TestItemForm* f = jobWithTwoCases(QStringLiteral("J"));
+    ASSERT_TRUE(f);
     const QString itemRel = QStringLiteral("DataFile/J_Moya.text");
     const QByteArray item = root->bytes(itemRel);
     QTemporaryDir pdfs;
@@ -104,10 +102,8 @@ TEST_F(PrintFileTest, APrintRefusedAfterTheFileWasChosenLeavesTheEarlierPdfAsItW
 // A print refused because the item file is gone says what to do, and doing
 // it works: the next store writes the file again from the window's cases.
 TEST_F(PrintFileTest, APrintRefusedForAGoneItemFileSaysTheNextStoreWritesItAgain) {
-    enterNewJob(QStringLiteral("J"));
-    TestItemForm* f = choose(ItemId::Moya);
-    StoreTestCase(f, "1", "B通り", "0.5");
-    StoreTestCase(f, "2", "北面", "0.6");
+    TestItemForm* f = jobWithTwoCases(QStringLiteral("J"));
+    ASSERT_TRUE(f);
     const QString itemRel = QStringLiteral("DataFile/J_Moya.text");
     const QByteArray item = root->bytes(itemRel);
     ASSERT_TRUE(QFile::remove(root->file(itemRel)));

@@ -15,16 +15,15 @@
 
 class RefusalTest : public TestFormShellTest {
 protected:
-    // A new job whose purlins hold two stored cases, the form left on the
-    // second; nullptr when anything said a word.
-    TestItemForm* jobWithTwoCases(const QString& job) {
+    // The job "J" closed and picked again where its lock file cannot be
+    // made: opened to read and print only.
+    void pickJToRead() {
         main->FileNew();
-        ui.shown.clear();
-        enterNewJob(job);
-        TestItemForm* f = choose(ItemId::Moya);
-        StoreTestCase(f, "1", "B通り", "0.5");
-        StoreTestCase(f, "2", "北面", "0.6");
-        return ui.shown.empty() ? f : nullptr;
+        SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+            return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
+        });
+        pickAndEnter(QStringLiteral("J"));
+        SetWriteFaultHook(nullptr);
     }
     QString allSaid() const {
         QString all;
@@ -232,12 +231,7 @@ TEST_F(RefusalTest, AWindowOpenToReadOnlySaysSoWhileItIs) {
     EXPECT_EQ(main->windowTitle(), plain);
     EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("J"));
     EXPECT_TRUE(f->cmd("cmd_H")->toolTip().isEmpty());
-    main->FileNew();
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
-    });
-    pickAndEnter(QStringLiteral("J"));
-    SetWriteFaultHook(nullptr);
+    pickJToRead();
     ASSERT_EQ(ui.shown.size(), 1u);
     ui.shown.clear();
     EXPECT_EQ(main->windowTitle(), readOnly);
@@ -257,12 +251,7 @@ TEST_F(RefusalTest, AWindowOpenToReadOnlySaysSoWhileItIs) {
     EXPECT_EQ(f->lbl_k()->caption(), QStringLiteral("J"));
     EXPECT_TRUE(f->cmd("cmd_H")->toolTip().isEmpty());
     // Closed: plain.
-    main->FileNew();
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
-    });
-    pickAndEnter(QStringLiteral("J"));
-    SetWriteFaultHook(nullptr);
+    pickJToRead();
     ASSERT_EQ(main->windowTitle(), readOnly);
     ui.shown.clear();
     ui.answers = {MsgAnswer::Ok};
@@ -330,12 +319,7 @@ TEST_F(RefusalTest, TheCaseBooksRefusalNamesTheCommand) {
 TEST_F(RefusalTest, AReadingWindowsRefusalsKeepTheirAdvice) {
     ASSERT_TRUE(jobWithTwoCases(QStringLiteral("J")));
     ASSERT_TRUE(jobWithTwoCases(QStringLiteral("K")));
-    main->FileNew();
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        return !(path.endsWith(QLatin1String("J.lock")) && step == WriteStep::Open);
-    });
-    pickAndEnter(QStringLiteral("J"));
-    SetWriteFaultHook(nullptr);
+    pickJToRead();
     TestItemForm* f = choose(ItemId::Moya);
     // Another window holds K: its pick opens nothing, and J stays open.
     OtherProgram other(root->file("K"));

@@ -57,5 +57,16 @@ protected:
         main->FileNew();
         ui.shown.clear();
     }
+    // A new job whose purlins hold two stored cases, the form left on the
+    // second; nullptr when anything said a word.
+    TestItemForm* jobWithTwoCases(const QString& job) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        storeCase(f, "1", "B通り", "0.5");
+        storeCase(f, "2", "北面", "0.6");
+        return ui.shown.empty() ? f : nullptr;
+    }
     QString lastMessage() const { return ui.lastText(); }
 };
