@@ -70,7 +70,7 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
 
 namespace {
 
-class Commit : public ::testing::Test {
+class Commit : public ::testing::Test, protected ScratchJobFolder {
 protected:
     void SetUp() override { makeJob(); }
     void makeJob() {
@@ -85,13 +85,6 @@ protected:
         SetWriteFaultHook(nullptr);
         g_watchSyncs = false;
         g_full = {};
-    }
-    QStringList files() const {
-        QStringList all;
-        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
-            for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files | QDir::Hidden))
-                all << sub + QLatin1Char('/') + n;
-        return all;
     }
     // Every name beside the job's files, whatever it is (a link, a folder,
     // a FIFO).
@@ -110,12 +103,6 @@ protected:
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "<none>";
         return S_ISREG(st.st_mode) ? bytesOf(path) : QByteArray("<not a regular file>");
     }
-    QTemporaryDir root;
-    QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
-    QString job = QDir(folder).filePath(QStringLiteral("J"));
-    QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
-    QString journal = job + QStringLiteral(".commit");
-    QStringList targets{job, item};
 };
 
 }  // namespace

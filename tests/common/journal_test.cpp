@@ -19,7 +19,7 @@
 
 namespace {
 
-class JournalTest : public ::testing::Test {
+class JournalTest : public ::testing::Test, protected ScratchJobFolder {
 protected:
     void SetUp() override {
         QDir(root.path()).mkpath(QStringLiteral("data/DataFile"));
@@ -30,19 +30,7 @@ protected:
         SetFileUserForTests(std::nullopt);
         ReadJobFilesAsBefore({});
     }
-    QStringList files() const {
-        QStringList all;
-        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
-            for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                all << sub + QLatin1Char('/') + n;
-        return all;
-    }
-    QTemporaryDir root;
-    QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
-    QString job = QDir(folder).filePath(QStringLiteral("J"));
-    QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
-    QString journal = job + QStringLiteral(".commit");
-    QStringList targets{job, item};
+    QStringList files() const { return ScratchJobFolder::files(QDir::Files | QDir::Hidden | QDir::System); }
 };
 
 }  // namespace

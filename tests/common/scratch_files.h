@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 inline QByteArray bytesOf(const QString& path) {
     QFile f(path);
@@ -17,3 +20,23 @@ inline void put(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// A job's folder one down in the test's own scratch folder, so that names
+// outside it are still the test's: the job file, its purlin item file and
+// the journal of a command over both.
+struct ScratchJobFolder {
+    // The files of the folder and of DataFile below it, by those names.
+    QStringList files(QDir::Filters filters = QDir::Files | QDir::Hidden) const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(QDir(folder).filePath(sub)).entryList(filters))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    QTemporaryDir root;
+    QString folder = QDir(root.path()).filePath(QStringLiteral("data"));
+    QString job = QDir(folder).filePath(QStringLiteral("J"));
+    QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
+    QString journal = job + QStringLiteral(".commit");
+    QStringList targets{job, item};
+};
