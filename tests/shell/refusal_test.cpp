@@ -153,18 +153,37 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
 }
 
 // A slot whose file is refused when clicked leaves the selection on the
-// case the form shows; neither 表示 nor a print then shows a case from
-// memory that the file no longer holds.
+// case the form shows, also where the slot clicked is the one already
+// selected; neither 表示 nor a print then shows a case from memory that the
+// file no longer holds.
 TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
-    for (const bool removed : {false, true}) {
-        SCOPED_TRACE(removed ? "item file removed" : "item file re-saved as UTF-8");
-        const QString job = removed ? QStringLiteral("S2") : QStringLiteral("S1");
+    struct Row {
+        const char* name;
+        const char* job;
+        bool removed;  // else re-saved as UTF-8
+        bool again;    // the slot the form shows clicked again, not another
+    };
+    const Row rows[] = {
+        {"item file re-saved as UTF-8, another slot", "S1", false, false},
+        {"item file removed, another slot", "S2", true, false},
+        {"item file re-saved as UTF-8, the shown slot again", "S3", false, true},
+        {"item file removed, the shown slot again", "S4", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString job = QString::fromUtf8(row.job);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
         TestItemForm* f = jobWithTwoCases(job);
         ASSERT_TRUE(f);
         f->slotOption(1)->button()->click();
         ASSERT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
-        if (removed) {
+        // Slot 1 then slot 2 shown: the slot before the one shown is 1.
+        if (row.again) f->slotOption(2)->button()->click();
+        const int shown = row.again ? 2 : 1;
+        const QString caption = row.again ? QStringLiteral("北面") : QStringLiteral("B通り");
+        ASSERT_EQ(f->box("txt_N")->text(), caption);
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        if (row.removed) {
             QFile::remove(root->file(itemRel));
         } else {
             root->write(itemRel, DecodeCp932(root->bytes(itemRel)).value().toUtf8());
@@ -172,20 +191,21 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         ui.shown.clear();
         f->slotOption(2)->button()->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        // The list and the form agree: slot 1, "B通り".
-        EXPECT_TRUE(f->slotOption(1)->value());
-        EXPECT_FALSE(f->slotOption(2)->value());
-        EXPECT_EQ(f->book().selected(), 1);
-        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
+        // The list and the form agree on the slot the form shows.
+        EXPECT_EQ(f->slotOption(1)->value(), shown == 1);
+        EXPECT_EQ(f->slotOption(2)->value(), shown == 2);
+        EXPECT_EQ(f->book().selected(), shown);
+        EXPECT_EQ(f->box("txt_N")->text(), caption);
         // 表示: nothing from memory.
         ui.shown.clear();
         f->cmd("cmd_I")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は表示しませんでした。\n")))
             << ui.lastText().toStdString();
-        if (removed) {
+        if (row.removed) {
             EXPECT_EQ(ui.lastText(), QStringLiteral("「母屋」の計算書は表示しませんでした。\n"
-                                                    "計算データのファイル「S2_Moya.text」がありません。"));
+                                                    "計算データのファイル「%1_Moya.text」がありません。")
+                                         .arg(job));
         }
         PreviewWindow* p = main->previews().previews().ExistingForm24();
         EXPECT_TRUE(!p || !p->isVisible());
