@@ -335,6 +335,20 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     return out;
 }
 
+QString WhyFileCannotBeRemoved(const QString& path) {
+    const QString cannot = QStringLiteral("ファイルを削除できません。");
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? QString() : reasonOf(errno, cannot);
+    if (S_ISDIR(st.st_mode)) return reasonOf(EISDIR, cannot);
+    if (const QString foreign = AnotherUsersFileReason(path, EPERM); !foreign.isEmpty()) return foreign;
+    // A name goes only where this user may change the folder's names.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!FilesThisUserCannotChange({}, {folder}).empty()) return reasonOf(EACCES, cannot);
+    if (::access(native(folder).constData(), W_OK | X_OK) != 0) return reasonOf(errno, cannot);
+    return {};
+}
+
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
     CutCommit out;
     const QFileInfo jf(journal);
