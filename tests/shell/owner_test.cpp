@@ -279,7 +279,7 @@ TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
 // Another user's job in a folder with the sticky bit that this user may
 // change all the same opens to be written, and a store there leaves each
 // file its owner's: the administrator (no seam: judged as the program runs),
-// and the folder's owner.
+// whose neither the folders nor the files are, and the folders' owner.
 TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file another user";
     makeJobJ();
@@ -296,7 +296,7 @@ TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
         uid_t folders, files;       // their owners
     };
     const Case cases[] = {
-        {"the administrator", std::nullopt, 0, 4321},
+        {"the administrator", std::nullopt, 4321, 5555},
         {"the folders this user's, the files another's", 4321, 4321, 5555},
     };
     int n = 0;
