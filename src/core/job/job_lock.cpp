@@ -106,7 +106,8 @@ bool procOfAnotherSpace() {
     if (spaces > 0) return spaces != 1 || number != pid;
     // An older system names the spaces of none: the folder's own number of
     // this process says it.
-    return QFileInfo(kRealProc + QStringLiteral("/self")).symLinkTarget().section(QLatin1Char('/'), -1).toLongLong() != pid;
+    const QString self = QFileInfo(kRealProc + QStringLiteral("/self")).symLinkTarget();
+    return self.section(QLatin1Char('/'), -1).toLongLong() != pid;
 }
 
 qint64 steadyMs() {
@@ -167,7 +168,9 @@ QString programNameAt(const QString& entry) {
     return name;
 }
 
-QString programNameOf(const QString& proc, qint64 pid) { return programNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid)); }
+QString programNameOf(const QString& proc, qint64 pid) {
+    return programNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
+}
 
 // The name a process was started by, as the system keeps it: the first
 // kProcessNameBytes bytes of its file's name. Empty when it cannot be read.
@@ -183,7 +186,9 @@ QByteArray processNameAt(const QString& entry) {
     return name;
 }
 
-QByteArray processNameOf(const QString& proc, qint64 pid) { return processNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid)); }
+QByteArray processNameOf(const QString& proc, qint64 pid) {
+    return processNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
+}
 
 // This process's own entry, whatever space's numbers the folder shows.
 const QString kOwnEntry = QStringLiteral("/proc/self");
