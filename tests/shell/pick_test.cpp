@@ -132,10 +132,10 @@ TEST_F(PickTest, ADeletionThatLeavesFilesBehindSaysSo) {
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Moya.text\n同じ名前のフォルダがあります。"));
     EXPECT_EQ(ui.shown[1].title, QStringLiteral("エラーメッセージ"));
-    // The job stays listed, so that it can be deleted again.
+    // The job stays listed, whole, so that it can be deleted again.
     EXPECT_TRUE(root->exists("B"));
     EXPECT_TRUE(start()->File1()->findItems(QStringLiteral("B"), Qt::MatchExactly).size() == 1);
-    EXPECT_FALSE(root->exists("DataFile/B_Doubuti.text"));
+    EXPECT_EQ(root->bytes("DataFile/B_Doubuti.text"), "x");
 }
 
 TEST(DataRoot, ArgumentsNameTheFolder) {

@@ -52,6 +52,13 @@ bool stepFailed(const QString& path, WriteStep step, int* error, Call call, int 
 }
 bool hookFails(const QString& path, WriteStep step, int* error, int index = 0);
 
+// Gives the new file fd the permissions, and where this user may the owner
+// and group, of the file at path (none: nothing to give). A store by the
+// administrator into another user's job leaves the file that user's, so that
+// its owner can go on storing. False when the permissions could not be given
+// (*error: why).
+bool keepOwnerAndMode(int fd, const QString& path, int* error);
+
 // Writes all of the bytes; a write that takes none counts as a full disk.
 bool writeAll(int fd, const QByteArray& bytes, int* error);
 

@@ -131,9 +131,8 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         ::unlink(native(name).constData());
         return writeFailure(failed);
     };
-    // The new file keeps the old one's permissions.
-    struct stat old {};
-    if (::stat(native(path).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 0777) != 0) return fail(errno);
+    // The new file keeps the old one's owner and permissions.
+    if (!keepOwnerAndMode(fd, path, &error)) return fail(error);
     for (int i = 0; i < chunks.size(); ++i)
         if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
     if (hookFails(path, WriteStep::Flush, &error)) return fail(error);

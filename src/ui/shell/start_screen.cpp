@@ -491,21 +491,29 @@ void Form19::deleteJob(const QString& picked) {
     // What a cut save left goes first, so that nothing of it outlives the job.
     if (resolveCutSave(picked, true, false) != CutSave::Resolved) return;
     // Exactly this job's files: its nine item files by name, then its job
-    // file. The job file goes last and only when every item file went, so a
-    // job that could not be removed whole stays listed and can be deleted
-    // again, and no new job of its name takes over what is left.
-    // Through the one write, which says why a file stayed (another user's in
-    // a folder with the sticky bit, a folder that takes no change).
+    // file. All of them or none: each is checked before any is removed (a
+    // folder of its name, another user's file in a folder with the sticky
+    // bit, a folder that takes no change), so that the job is never left
+    // listed with some items' cases gone. The job file goes last and only
+    // when every item file went, so a job that could still not be removed
+    // whole stays listed and can be deleted again, and no new job of its
+    // name takes over what is left.
+    // Through the one write, which says why a file stayed.
+    const QStringList files = JobFilesOf(picked).mid(1) << jobPath;
     QStringList kept, why;
-    auto remove = [&kept, &why](const QString& path) {
-        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
-        if (out.ok()) return;
+    auto keep = [&kept, &why](const QString& path, const QString& reason) {
         kept << QFileInfo(path).fileName();
-        if (!why.contains(out.why)) why << out.why;
+        if (!why.contains(reason)) why << reason;
+    };
+    for (const QString& f : files)
+        if (const QString cannot = WhyFileCannotBeRemoved(f); !cannot.isEmpty()) keep(f, cannot);
+    auto remove = [&keep](const QString& path) {
+        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
+        if (!out.ok()) keep(path, out.why);
     };
     State().CurrentFolder = DataFileFolder();
-    for (const QString& item : JobFilesOf(picked).mid(1)) remove(item);
-    if (kept.isEmpty()) remove(jobPath);
+    for (const QString& f : files)
+        if (kept.isEmpty()) remove(f);
     if (kept.isEmpty() && own) {
         enteredJob_.clear();
         lock_->release();
