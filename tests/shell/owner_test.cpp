@@ -154,7 +154,7 @@ TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
     deleteJob("J");
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(lastMessage(),
-              QStringLiteral("件名「J」の次のファイルを削除できませんでした。\nJ_Moya.text\nJ\n"
+              QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\nJ_Moya.text\nJ\n"
                              "ファイル「J_Moya.text」は別のユーザー（ユーザー「%1」）のファイルで、このユーザーでは書き換えられません"
                              "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
                              "ユーザー「%1」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。\n"
@@ -224,7 +224,7 @@ TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
     auto chown = [this](const QString& rel, uid_t uid) {
         ASSERT_EQ(::chown(QFile::encodeName(root->file(rel)).constData(), uid, gid_t(-1)), 0);
     };
-    const QString reasonPrefix = QStringLiteral("件名「J」の次のファイルを削除できませんでした。\n");
+    const QString reasonPrefix = QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\n");
     struct Case {
         const char* name;
         std::function<void()> make;  // the file that cannot go

@@ -507,6 +507,7 @@ void Form19::deleteJob(const QString& picked) {
     };
     for (const QString& f : files)
         if (const QString cannot = WhyFileCannotBeRemoved(f); !cannot.isEmpty()) keep(f, cannot);
+    const bool refusedWhole = !kept.isEmpty();
     auto remove = [&keep](const QString& path) {
         const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
         if (!out.ok()) keep(path, out.why);
@@ -522,7 +523,11 @@ void Form19::deleteJob(const QString& picked) {
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
     // A deletion that silently left files behind would leave the job half there.
-    if (!kept.isEmpty())
+    if (refusedWhole)
+        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できないため、件名を削除しませんでした。"
+                                 "どのファイルも削除していません。\n%2\n%3")
+                      .arg(picked, kept.join('\n'), why.join('\n')));
+    else if (!kept.isEmpty())
         ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2\n%3")
                       .arg(picked, kept.join('\n'), why.join('\n')));
 }
