@@ -11,7 +11,7 @@
 #include "shell/real_ui.h"
 #include "shell/translations.h"
 
-int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::function<void(MDIForm1&)>& started) {
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
     InstallJapaneseTranslations(&app);
     // The icon's "V" is drawn in a substituted font.
@@ -20,7 +20,7 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     // Job files lie in the data root, item files in DataFile below it; never
     // in the executable's folder, which a rebuild may wipe.
     QString root, error;
-    if (!DataRootFromArguments(QCoreApplication::arguments(), &root, &error) || !UseDataRoot(root, &error)) {
+    if (!DataRootFromArguments(line, &root, &error) || !UseDataRoot(root, &error)) {
         QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
         return 2;
     }
@@ -33,4 +33,13 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     const int rc = app.exec();
     SetRealUi(nullptr);
     return rc;
+}
+
+int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+    const CommandLineAnswer line = ReadCommandLine(QCoreApplication::arguments(), true);
+    if (line.action != CommandLineAnswer::Action::Start) {
+        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), line.text.trimmed());
+        return 2;
+    }
+    return ProgramMain(app, line, started);
 }
