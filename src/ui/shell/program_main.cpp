@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "common/fonts.h"
 #include "common/state.h"
@@ -21,7 +22,10 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
     // in the executable's folder, which a rebuild may wipe.
     QString root, error;
     if (!DataRootFromArguments(line, &root, &error) || !UseDataRoot(root, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
+        // Offscreen nobody could close the box: the program would never end.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
         return 2;
     }
     RealUi ui;
@@ -38,7 +42,7 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
     const CommandLineAnswer line = ReadCommandLine(QCoreApplication::arguments(), true);
     if (line.action != CommandLineAnswer::Action::Start) {
-        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), line.text.trimmed());
+        std::fputs(line.text.toLocal8Bit().constData(), stderr);
         return 2;
     }
     return ProgramMain(app, line, started);
