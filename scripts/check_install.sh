@@ -191,6 +191,7 @@ echo "$found"
 EOS
   onx() {
     (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 TMPDIR="$scratch" \
+       CUPS_SERVER="$scratch/no-printers.sock" \
        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" timeout 60 xvfb-run -a sh "$scratch/on-x.sh" "$@")
   }
   class=$(onx "$scratch/x.log" class "${hide[@]}" "$bin" -style=fusion --data "$scratch/x-data")
