@@ -1,7 +1,9 @@
 #include "items/framework/sheet_commands.h"
 
+#include <QFileInfo>
 #include <optional>
 
+#include "common/state.h"
 #include "common/ui_seam.h"
 #include "items/framework/print_job.h"
 #include "items/framework/shell_services.h"
@@ -42,7 +44,10 @@ void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNex
 
 void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& documentName) {
     const bool have = all ? anyStoredCase(c) : (sel && c.book.isStored(sel));
-    if (!have) {
+    // Slots that name cases whose records were never read (the item's file
+    // could not be read when its window was first chosen): the file says why.
+    const bool named = all ? c.book.anyCaption() : (sel && !c.book.caption(sel).isEmpty());
+    if (!have && !(named && QFileInfo::exists(ItemFilePath(c.item.id)))) {
         ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
@@ -61,6 +66,12 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         // earlier PDF while it is shown.
         job.reset();
         ShowError(SheetNotMade(c.item, "印刷", why));
+        return;
+    }
+    // A file put right since its read was refused, read into the book now.
+    if (!have && !(all ? anyStoredCase(c) : (sel && c.book.isStored(sel)))) {
+        job.reset();
+        ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
     RecomputeStoredCases(c);
