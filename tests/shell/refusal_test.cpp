@@ -524,6 +524,7 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
             const QString itemText = DecodeCp932(root->bytes(itemRel)).value_or(QString());
             EXPECT_EQ(f->book().caption(2), QStringLiteral("北面"));
             EXPECT_TRUE(jobText.contains(QStringLiteral("北面"))) << jobText.toStdString();
+            EXPECT_TRUE(itemText.contains(QStringLiteral("北面")));
             if (deleting) {
                 EXPECT_TRUE(f->book().caption(1).isEmpty());
                 EXPECT_FALSE(jobText.contains(QStringLiteral("B通り"))) << jobText.toStdString();

@@ -44,16 +44,20 @@ void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNex
 
 void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& documentName) {
     const bool have = all ? anyStoredCase(c) : (sel && c.book.isStored(sel));
-    // Slots that name cases whose records were never read (the item's file
-    // could not be read when its window was first chosen): the file says why.
-    const bool named = all ? c.book.anyCaption() : (sel && !c.book.caption(sel).isEmpty());
-    if (!have && !(named && QFileInfo::exists(ItemFilePath(c.item.id)))) {
-        ShowError(QStringLiteral("計算データがありません。"));
+    QString why;
+    if (!have) {
+        // Slots that name cases whose records were never read (the item's
+        // file could not be read when its window was first chosen): the
+        // file says why nothing is printed.
+        const bool named = all ? c.book.anyCaption() : (sel && !c.book.caption(sel).isEmpty());
+        if (named && QFileInfo::exists(ItemFilePath(c.item.id)) && !Shell()->ReloadItem(c.item.id, true, &why))
+            ShowError(SheetNotMade(c.item, "印刷", why));
+        else
+            ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
     // What the item's file no longer holds is never printed: asked before the
     // printer dialog, and again as the sheets are drawn from it.
-    QString why;
     if (!Shell()->ReloadItem(c.item.id, true, &why)) {
         ShowError(SheetNotMade(c.item, "印刷", why));
         return;
@@ -66,12 +70,6 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         // earlier PDF while it is shown.
         job.reset();
         ShowError(SheetNotMade(c.item, "印刷", why));
-        return;
-    }
-    // A file put right since its read was refused, read into the book now.
-    if (!have && !(all ? anyStoredCase(c) : (sel && c.book.isStored(sel)))) {
-        job.reset();
-        ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
     RecomputeStoredCases(c);
