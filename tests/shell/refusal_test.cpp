@@ -590,3 +590,40 @@ TEST_F(RefusalTest, ANewJobOpenedToReadKeepsTheTypedCaseWhenItsNameIsTypedAgain)
         EXPECT_TRUE(root->exists(job + QStringLiteral(".lock")));
     }
 }
+
+// A file put right with other content than the window last read (an older
+// copy, another edit) is not written over by the press that follows: it is
+// read again first, what was typed stays, and the next press stores beside
+// what the file now holds.
+TEST_F(RefusalTest, AFilePutRightWithOtherContentIsReadBeforeItIsWritten) {
+    for (const bool jobFile : {true, false}) {
+        SCOPED_TRACE(jobFile ? "job file" : "item file");
+        const QString job = jobFile ? QStringLiteral("O1") : QStringLiteral("O2");
+        const QString rel = jobFile ? job : QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        TestItemForm* f = jobWithTwoCases(job);
+        ASSERT_TRUE(f) << allSaid().toStdString();
+        TypeTestCase(f, "3", "南面", "0.9");
+        const QByteArray whole = root->bytes(rel);
+        root->write(rel, whole.left(whole.size() / 2));
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        // Put right, but as another program left it: "B通り" is "C通り".
+        const QByteArray other = QByteArray(whole).replace(EncodeCp932(QStringLiteral("B通り")).value(),
+                                                           EncodeCp932(QStringLiteral("C通り")).value());
+        ASSERT_NE(other, whole);
+        root->write(rel, other);
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("このウィンドウの外で変更されています"))) << ui.lastText().toStdString();
+        EXPECT_EQ(root->bytes(rel), other);
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        const QString written = DecodeCp932(root->bytes(rel)).value_or(QString());
+        EXPECT_TRUE(written.contains(QStringLiteral("C通り"))) << written.toStdString();
+        EXPECT_TRUE(written.contains(QStringLiteral("南面"))) << written.toStdString();
+    }
+}
