@@ -128,6 +128,8 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
         << lastMessage().toStdString();
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")));
     EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    // Not advice for a folder: the folder takes the file, its owner does not.
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込めるようにしてから")));
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(files(), before);

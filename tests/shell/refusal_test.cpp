@@ -400,7 +400,17 @@ TEST_F(RefusalTest, ANewJobWithoutALockIsNotSaidToBeOpenedToRead) {
 // followed as written: the typed case is stored (or the case deleted) by
 // the press it names, and what was typed stays in the window until then.
 TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
-    enum class Cause { JobFileCut, JobFileUtf8, ItemFileCut, ItemFileUtf8, FolderReadOnly, OpenedToRead, JobFileGone, FullDisk };
+    enum class Cause {
+        JobFileCut,
+        JobFileUtf8,
+        ItemFileCut,
+        ItemFileUtf8,
+        FolderReadOnly,
+        FolderNotWritable,
+        OpenedToRead,
+        JobFileGone,
+        FullDisk
+    };
     struct Row {
         const char* name;
         Cause cause;
@@ -424,6 +434,9 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
         {"folder made read-only", Cause::FolderReadOnly,
          "フォルダが読み取り専用です。\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。",
          "フォルダが読み取り専用です。\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。"},
+        {"folder this user may not write", Cause::FolderNotWritable,
+         "フォルダに書き込む権限がありません。\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。",
+         "フォルダに書き込む権限がありません。\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。"},
         {"opened to read, the folder writable since", Cause::OpenedToRead,
          "件名を開き直すには、「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して"
          "「計　算」をクリックしてください。入力した値とケースは、このウィンドウにそのまま残ります。",
@@ -468,8 +481,9 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                 case Cause::ItemFileCut: root->write(itemRel, itemBytes.left(itemBytes.size() / 2)); break;
                 case Cause::ItemFileUtf8: root->write(itemRel, DecodeCp932(itemBytes).value().toUtf8()); break;
                 case Cause::FolderReadOnly:
-                    SetWriteFaultHook([](const QString&, WriteStep step, int) {
-                        if (step == WriteStep::Open) errno = EROFS;
+                case Cause::FolderNotWritable:
+                    SetWriteFaultHook([error = r.cause == Cause::FolderReadOnly ? EROFS : EACCES](const QString&, WriteStep step, int) {
+                        if (step == WriteStep::Open) errno = error;
                         return step != WriteStep::Open;
                     });
                     break;
@@ -501,6 +515,7 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                 case Cause::ItemFileCut:
                 case Cause::ItemFileUtf8: root->write(itemRel, itemBytes); break;
                 case Cause::FolderReadOnly:
+                case Cause::FolderNotWritable:
                 case Cause::FullDisk: SetWriteFaultHook(nullptr); break;
                 case Cause::OpenedToRead:
                     main->form2()->BackToStart();
