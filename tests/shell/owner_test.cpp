@@ -90,7 +90,8 @@ TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
         // A store is refused before any file is made, and says what to do.
         ui.shown.clear();
         StoreTestCase(form, "2", "P2", "0.6");
-        EXPECT_TRUE(lastMessage().endsWith(QLatin1Char('\n') + advice)) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().endsWith(QLatin1Char('\n') + KeepingCasesWhenPickedAgain(advice)))
+            << lastMessage().toStdString();
         EXPECT_EQ(root->bytes("J"), job);
         EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
         EXPECT_EQ(files(), before);
@@ -130,6 +131,8 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
         << lastMessage().toStdString();
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")));
     EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    // Not advice for a folder: the folder takes the file, its owner does not.
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込めるようにしてから")));
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(files(), before);

@@ -22,6 +22,13 @@ const QString kLookalike = QStringLiteral(
     "\nShift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
     "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
+// After a refused store or delete, what the engineer is told to do ends with
+// that command pressed again, which keeps what was typed.
+QString pressAgain(QString text, const char* command) {
+    return text.replace(QStringLiteral("件名を開き直してください。"),
+                        QStringLiteral("もう一度「%1」をクリックしてください。").arg(QString::fromUtf8(command)));
+}
+
 }  // namespace
 
 class Utf8SaveTest : public TestFormShellTest {
@@ -93,7 +100,9 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
-            kUtf8 + kWayOut + kLookalike;
+            (r.path == Path::Store    ? pressAgain(kUtf8 + kWayOut + kLookalike, "計算結果の保存")
+             : r.path == Path::Delete ? pressAgain(kUtf8 + kWayOut + kLookalike, "削除")
+                                      : kUtf8 + kWayOut + kLookalike);
         ui.shown.clear();
 
         switch (r.path) {
@@ -141,7 +150,7 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「%1_Moya.text」は読み込めなかったファイルのため、"
                                                 "内容を失わないよう保存しませんでした。\n")
                                          .arg(job) +
-                                     kWayOut);
+                                     pressAgain(kWayOut, "計算結果の保存"));
         EXPECT_EQ(root->bytes(job), jobBytes);
         EXPECT_EQ(root->bytes(itemRel), itemBytes);
     }
