@@ -22,8 +22,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -34,6 +32,7 @@
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
+#include "support/file_size_limit.h"
 #include "support/print_until_killed.h"
 
 namespace {
@@ -304,27 +303,6 @@ std::pair<bool, QString> printPages(const QString& path, int pages) {
     return {s.ok(), s.failure()};
 }
 
-// Writes past the size given fail, as on a disk that has filled up there;
-// put back when it goes.
-struct FileSizeLimit {
-    explicit FileSizeLimit(qint64 bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &before);
-        signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = before;
-        small.rlim_cur = rlim_t(bytes);
-        set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, signalBefore);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    rlimit before {};
-    void (*signalBefore)(int) = nullptr;
-    bool set = false;
-};
-
 // A PDF that cannot be written to its end (a full disk), whether early or in
 // its very last writes, or whose bytes cannot be made durable, is never put
 // in place of the earlier one, and nothing of it stays; the job says why and
@@ -368,7 +346,7 @@ TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
                 std::optional<FileSizeLimit> limit;
                 if (row.limit) {
                     limit.emplace(row.limit);
-                    ASSERT_TRUE(limit->set);
+                    ASSERT_TRUE(limit->set());
                 }
                 printed = printPages(path, 20);
             }
