@@ -55,16 +55,16 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Accepts a printer dialog printing to the file given, whatever printers the
-// machine has: its print-to-file entry is the one that takes a file name.
-bool acceptToFile(QPrintDialog* dialog, const QString& path) {
+// Chooses in a printer dialog to print to the file given, whatever printers
+// the machine has: its print-to-file entry is the one that takes a file
+// name. Before any other setting, as choosing a printer resets them.
+bool chooseFile(QPrintDialog* dialog, const QString& path) {
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!printers || !file) return false;
     for (int i = printers->count() - 1; i >= 0 && !file->isEnabled(); --i) printers->setCurrentIndex(i);
     if (!file->isEnabled()) return false;
     file->setText(path);
-    dialog->accept();
     return true;
 }
 
@@ -558,8 +558,9 @@ TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
                     auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
                     if (!copies) return d->reject();
                     shown = copies->value();
+                    if (!chooseFile(d, dir.filePath(QStringLiteral("sheet.pdf")))) return d->reject();
                     if (job.chosen) copies->setValue(job.chosen);
-                    if (!acceptToFile(d, dir.filePath(QStringLiteral("sheet.pdf")))) d->reject();
+                    d->accept();
                 }
         });
         std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u(job.name));
@@ -657,7 +658,8 @@ TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours)
                     auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"));
                     if (!box) return d->reject();
                     proposed = box->text();
-                    if (!acceptToFile(d, dir.filePath(QFileInfo(proposed).fileName()))) d->reject();
+                    if (!chooseFile(d, dir.filePath(QFileInfo(proposed).fileName()))) return d->reject();
+                    d->accept();
                 }
         });
         std::unique_ptr<DrawingSurface> printer = ui.openPrinter(name);
