@@ -3,6 +3,7 @@
 // tests of the core run without widgets, as the core does.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -13,6 +14,8 @@
 #include "common/fonts.h"
 #include "support/hold_job_lock.h"
 #include "support/other_program.h"
+
+inline constexpr char kNoPrintersVariable[] = "VARDENEL_TEST_NO_PRINTERS";
 
 // role: another program the test program can be started again as, by the
 // tests; its status when the environment asks for it, else nullopt.
@@ -26,13 +29,21 @@ int RunTestProgram(int argc, char** argv, const std::function<std::optional<int>
     // at a socket no server listens on, in this program's own scratch
     // folder, so it names no printer and no default, and takes no job,
     // whatever queues the machine has. Set before the application starts,
-    // as the printer support reads it once.
-    QTemporaryDir printerScratch;
-    if (!printerScratch.isValid()) {
-        std::fputs("no scratch folder for the printer system's socket\n", stderr);
-        return 1;
+    // as the printer support reads it once. The program started again by a
+    // test (another program of its own, killed at its end) keeps the socket
+    // of the one that started it, and leaves no folder behind.
+    std::optional<QTemporaryDir> printerScratch;
+    if (const QByteArray inherited = qgetenv(kNoPrintersVariable);
+        inherited.isEmpty() || qgetenv("CUPS_SERVER") != inherited) {
+        printerScratch.emplace(QDir::tempPath() + QStringLiteral("/vardenel-no-printers-XXXXXX"));
+        if (!printerScratch->isValid()) {
+            std::fputs("no scratch folder for the printer system's socket\n", stderr);
+            return 1;
+        }
+        const QByteArray socket = QFile::encodeName(printerScratch->filePath(QStringLiteral("no-printers.sock")));
+        qputenv("CUPS_SERVER", socket);
+        qputenv(kNoPrintersVariable, socket);
     }
-    qputenv("CUPS_SERVER", QFile::encodeName(printerScratch.filePath(QStringLiteral("no-printers.sock"))));
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

@@ -159,6 +159,7 @@ void PrinterSurface::EndDoc() {
 }
 
 void PrinterSurface::writeFailed() {
+    // Where the PDF printer does fail a page or the end, its file is short.
     if (made_.made()) {
         int error = 0;
         const QString why = made_.cutShortReason(&error);
