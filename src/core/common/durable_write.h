@@ -1,7 +1,8 @@
 #pragma once
 // The steps of the durable write, shared by the single-file write
-// (textfile.cpp) and the journal over several files (journal.cpp). Not for
-// other callers: they write through WriteTextFile or CommitFiles.
+// (textfile.cpp), the journal over several files (journal.cpp) and the
+// printer's PDF (printed_file.cpp). Not for other callers: they write through
+// WriteTextFile or CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -65,6 +66,10 @@ bool writeAll(int fd, const QByteArray& bytes, int* error);
 // Writes the chunks to a new file beside the target and makes it durable;
 // no failure when done, with the new file's name in *made.
 Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made);
+
+// Renames the durable new file made beside the target over it, and makes the
+// rename durable; on failure the target is as it was and the new file gone.
+Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.

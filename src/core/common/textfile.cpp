@@ -425,30 +425,3 @@ QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
     }
     return commitChunks(path, chunks).why;
 }
-
-QString MakeFileBeside(const QString& path, QString* made) {
-    int error = 0;
-    const int fd = createBeside(path, made, &error);
-    if (fd < 0) return reasonOf(error, kCannotMake);
-    ::close(fd);
-    return {};
-}
-
-QString PutFileInPlace(const QString& made, const QString& path) {
-    // The writer's bytes went in after the file was made.
-    int error = 0;
-    const bool synced = !stepFailed(path, WriteStep::SyncFile, &error, [&made] {
-        const int fd = ::open(native(made).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::fsync(fd) == 0;
-        const int failed = errno;
-        ::close(fd);
-        errno = failed;
-        return ok;
-    });
-    if (!synced) {
-        ::unlink(native(made).constData());
-        return writeFailure(error).why;
-    }
-    return putInPlace(made, path).why;
-}
