@@ -30,6 +30,7 @@
 #include "common/fonts.h"
 #include "common/printed_file.h"
 #include "common/textfile.h"
+#include "shell/page_surface.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
 #include "support/file_size_limit.h"
@@ -512,6 +513,19 @@ TEST(PrinterSurface, APrintJobIsNamedAfterTheJobAndTheItem) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdfinfo.isEmpty()) GTEST_SKIP() << "no pdfinfo";
     EXPECT_TRUE(run(pdfinfo, {path}).contains(QRegularExpression(u("Title:\\s+現場Ａ_母屋\\n"))));
+}
+
+// With a printer installed the job keeps it chosen; once a job went to a
+// file, the next job is offered its own file, not the last job's.
+TEST(PrinterSurface, WithAPrinterInstalledTheNextJobToAFileIsOfferedItsOwnFile) {
+    SetPrintersInstalledForTests(true);
+    QPrinter printer(QPrinter::HighResolution);
+    // The first job went to its file.
+    printer.setOutputFileName(ProposedPdfPath(u("現場Ａ_母屋")));
+    NamePrintJob(printer, u("現場Ａ_胴縁"));
+    SetPrintersInstalledForTests(std::nullopt);
+    EXPECT_EQ(printer.outputFileName(), ProposedPdfPath(u("現場Ａ_胴縁")));
+    EXPECT_EQ(printer.docName(), u("現場Ａ_胴縁"));
 }
 
 // Every job shows the one dialog made ahead, and finds its own PDF proposed

@@ -96,7 +96,13 @@ const PrinterAnswer& printerSystem() {
 
 PageMetrics DefaultPageMetrics() { return printerSystem().metrics; }
 
-bool PrintersInstalled() { return printerSystem().printersInstalled; }
+namespace {
+std::optional<bool> printersForTests;
+}  // namespace
+
+bool PrintersInstalled() { return printersForTests ? *printersForTests : printerSystem().printersInstalled; }
+
+void SetPrintersInstalledForTests(std::optional<bool> installed) { printersForTests = installed; }
 
 bool DefaultPrinterKnown() {
     Background& b = background();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The preview page picture: a white, paper-sized page that the sheets draw
 // on in twips from the top-left of the printer's printable area, stretched
 // over the whole paper so that a position lands where it lands on paper. It
@@ -29,6 +30,9 @@ PageMetrics A4PageMetrics();
 PageMetrics DefaultPageMetrics();
 // Whether any printer is installed; asked with the default printer, once per run.
 bool PrintersInstalled();
+// Test seam: answers PrintersInstalled in place of the printer system
+// (nullopt: the printer system again).
+void SetPrintersInstalledForTests(std::optional<bool> installed);
 // Starts asking the printer system on a worker thread: the window's thread
 // waits for it only when it needs the answer.
 void AskDefaultPrinterInBackground();

@@ -69,8 +69,10 @@ QString ProposedPdfPath(const QString& documentName) {
 void NamePrintJob(QPrinter& printer, const QString& documentName) {
     printer.setDocName(documentName);
     // With a printer installed the dialog keeps it chosen; a preset file
-    // would turn the job into a PDF.
-    if (!PrintersInstalled()) printer.setOutputFileName(ProposedPdfPath(documentName));
+    // would turn the job into a PDF. Where the last job went to a file, this
+    // job's own file is proposed, never the last job's.
+    if (!PrintersInstalled() || printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(ProposedPdfPath(documentName));
 }
 
 void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
