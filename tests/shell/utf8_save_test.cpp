@@ -60,11 +60,12 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         {"item file / print-all", false, Path::PrintAll},
     };
     int n = 0;
-    // As re-saved, and with a sign CP932 lacks typed into a caption ("2m²"
-    // is "ﾂｲ" in CP932: the file stays CP932 too).
-    for (const char* sign : {"", " 2m²"})
+    // As re-saved, and with a character CP932 lacks typed beside a caption
+    // (in CP932, "2m²" reads as "2mﾂｲ", "𠮷" as a user-defined character and
+    // "ｮｷ": the file stays CP932 too).
+    for (const char* typed : {"A工場", "A工場 2m²", "A工場10㎥", "A工場⑴", "㉑A工場", "𠮷A工場", "A工場é"})
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.name) + (*sign ? " / with a sign" : ""));
+        SCOPED_TRACE(std::string(r.name) + " / " + typed);
         const QString job = QStringLiteral("U%1").arg(++n);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
         main->FileNew();
@@ -79,8 +80,8 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         if (r.path == Path::Pick) main->FileNew();
 
         const QString rel = r.jobFile ? job : itemRel;
-        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8().replace("A工場", QByteArray("A工場") + sign);
-        ASSERT_EQ(saved.contains("²"), *sign != 0);
+        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8().replace("A工場", typed);
+        ASSERT_TRUE(saved.contains(typed));
         // Read as CP932, these bytes are a sound file too.
         ASSERT_TRUE(DecodeCp932(saved).has_value());
         root->write(rel, saved);
@@ -221,4 +222,76 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore)
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     ASSERT_TRUE(main->hasForm2());
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("騾ｱ通"));
+}
+
+// A file saved as UTF-8 whose only text beyond ASCII is a sign of two bytes
+// ("GL±0", "GLﾂｱ0" in CP932) is read as CP932; the store that would write a
+// CP932 line beside it is refused with the UTF-8 message, writes nothing and
+// keeps the typed case. Done as the message says (the file saved back in
+// Shift_JIS, the job opened again), the case is stored.
+TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
+    for (bool jobFile : {true, false}) {
+        SCOPED_TRACE(jobFile ? "job file" : "item file");
+        const QString job = jobFile ? QStringLiteral("G") : QStringLiteral("H");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        const QString rel = jobFile ? job : itemRel;
+        main->FileNew();
+        enterNewJob(job);
+        storeCase(choose(ItemId::Moya), "1", "GL1", "0.5");
+        main->FileNew();
+        root->write(rel, root->bytes(rel).replace("GL1", "GL\xC2\xB1" "0"));
+        ui.shown.clear();
+        pickAndEnter(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        const auto before = folder();
+        typeCase(f, "2", "南面", "0.6");
+        f->cmd("cmd_H")->click();
+        EXPECT_EQ(ui.lastText(), (jobFile ? QStringLiteral("件名のファイル「G」を保存できませんでした。\n")
+                                          : QStringLiteral("計算データのファイル「H_Moya.text」を保存できませんでした。\n")) +
+                                     kUtf8 + kWayOut + kLookalike);
+        EXPECT_EQ(folder(), before);
+        EXPECT_EQ(f->slotOption(2)->text(), QString());
+        EXPECT_TRUE(f->hasResult());
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+
+        root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel))).value());
+        main->FileNew();
+        ui.shown.clear();
+        pickAndEnter(job);
+        f = choose(ItemId::Moya);
+        storeCase(f, "2", "南面", "0.6");
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
+        EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL±0")));
+    }
+}
+
+// A Shift_JIS job file whose captions all line up as UTF-8 without Japanese
+// ("ﾆｼ" reads as "Ƽ") cannot be told from such a UTF-8 save: a store that
+// adds a caption that does not line up is refused alike. Done as the message
+// says for a Shift_JIS file (a kanji added to a caption, the job opened
+// again), the case is stored.
+TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHoldsAKanjiMore) {
+    enterNewJob("K");
+    TestItemForm* f = choose(ItemId::Moya);
+    // The full-width numbers keep the item file from lining up.
+    storeCase(f, "１", "ﾆｼ", "0.5");
+    storeCase(f, "２", "ﾋｶﾞｼ", "0.6");
+    ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    const auto before = folder();
+    typeCase(f, "３", "ﾐﾅﾐ", "0.7");
+    f->cmd("cmd_H")->click();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 + kWayOut + kLookalike);
+    EXPECT_EQ(folder(), before);
+
+    root->write("K", root->bytes("K").replace(EncodeCp932(QStringLiteral("ﾆｼ")).value(),
+                                             EncodeCp932(QStringLiteral("ﾆｼ側")).value()));
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("K");
+    f = choose(ItemId::Moya);
+    storeCase(f, "３", "ﾐﾅﾐ", "0.7");
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("ﾐﾅﾐ"));
 }

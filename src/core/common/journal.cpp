@@ -200,6 +200,11 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             out.readsAsUtf8 = true;
             return failAt(int(i), {0, Utf8FileReason()});
         }
+        // Nor CP932 lines into a file that is UTF-8 as it lies.
+        if (WritesCp932IntoUtf8(ReadFileBytes(changes[i].path).bytes, enc->join())) {
+            out.fileIsUtf8 = true;
+            return failAt(int(i), {0, Utf8FileReason()});
+        }
         chunks[i] = *enc;
     }
     int error = 0;

@@ -173,6 +173,11 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
         restore(before);
         return;
     }
+    // A file UTF-8 as it lies is refused as its read refuses one: the same
+    // reason and ways out.
+    if (done.fileIsUtf8)
+        done.why += QLatin1Char('\n') + UnreadableFileWayOut(changes[static_cast<size_t>(done.failed)].path) +
+                    QLatin1Char('\n') + Utf8LookalikeHint();
     out->result = done.journal               ? Result::JournalFailed
                   : done.failed < jobIndex ? Result::ItemFileFailed
                                            : Result::JobFileFailed;
