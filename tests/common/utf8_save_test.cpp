@@ -160,6 +160,28 @@ TEST(Utf8Saves, ASignCp932LacksTypedAfterAsciiStillTellsUtf8) {
     }
 }
 
+// Whatever character beyond ASCII an engineer types right after or right
+// before Japanese in a UTF-8 editor, four bytes included, the file still
+// tells UTF-8, also where its bytes are CP932 too.
+TEST(Utf8Saves, AnyCharacterTypedBesideJapaneseStillTellsUtf8) {
+    int cp932Too = 0;
+    QStringList missed;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        const QChar::Category kind = QChar::category(c);
+        if (kind == QChar::Other_NotAssigned || kind == QChar::Other_Surrogate) continue;
+        // The two private-use planes by their first and last characters.
+        if (c >= 0xF0000 && (c & 0xFFFF) != 0 && (c & 0xFFFF) != 0xFFFD) continue;
+        const QByteArray typed = QString::fromUcs4(&c, 1).toUtf8();
+        for (const QByteArray& file : {" 1 \r\n北面" + typed + "\r\n", " 1 \r\n" + typed + "北面\r\n"}) {
+            if (!ReadsAsUtf8(file) && missed.size() < 10) missed << QString::number(uint(c), 16);
+        }
+        cp932Too += DecodeCp932(" 1 \r\n北面" + typed + "\r\n").has_value();
+    }
+    EXPECT_EQ(missed, QStringList());
+    // Only the rule tells many of them from CP932.
+    EXPECT_GT(cp932Too, 50000);
+}
+
 // What the rule takes as UTF-8, and what it leaves to CP932: only bytes a
 // UTF-8 save of a CP932 file can be.
 TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
