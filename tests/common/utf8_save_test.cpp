@@ -363,10 +363,32 @@ TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
             EXPECT_TRUE(out.fileIsUtf8);
             EXPECT_FALSE(out.readsAsUtf8);
             EXPECT_EQ(out.failed, alone ? 0 : 1);
-            EXPECT_EQ(out.why, Utf8FileReason());
+            EXPECT_EQ(out.why, Utf8FileReason(r.before));
             EXPECT_EQ(bytesOf(job), r.before);
             EXPECT_EQ(bytesOf(item), "old item\r\n");
             EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"J", "J_Moya.text"}));
         }
+    }
+}
+
+// The reason of a UTF-8 file names the characters CP932 lacks, each once and
+// the first five at most: a save back in Shift_JIS must replace them first.
+TEST(Utf8Saves, TheReasonNamesWhatShiftJisCannotHold) {
+    const QString reason = QStringLiteral("文字コードが UTF-8 になっています。");
+    const QString lacks = QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+    struct Row {
+        const char* utf8;
+        const char* named;  // "" for no line
+    };
+    const Row rows[] = {
+        {"B通り\r\n北面\r\n", ""},
+        {"GL±0\r\n", ""},
+        {"北面10㎥\r\n", "「㎥」"},
+        {"2m²\r\n北面\r\n3m²\r\n𠮷野邸\r\n", "「²」「𠮷」"},
+        {"é⑴㉑✓㎥㎟\r\n", "「é」「⑴」「㉑」「✓」「㎥」など"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.utf8);
+        EXPECT_EQ(Utf8FileReason(r.utf8), *r.named ? reason + '\n' + QString::fromUtf8(r.named) + lacks : reason);
     }
 }

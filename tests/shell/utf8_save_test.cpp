@@ -63,8 +63,16 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
     // As re-saved, and with a character CP932 lacks typed beside a caption
     // (in CP932, "2m²" reads as "2mﾂｲ", "𠮷" as a user-defined character and
     // "ｮｷ": the file stays CP932 too).
-    for (const char* typed : {"A工場", "A工場 2m²", "A工場10㎥", "A工場⑴", "㉑A工場", "𠮷A工場", "A工場é"})
+    // The message names what CP932 lacks: no editor saves it back as it is.
+    struct Typed {
+        const char* text;
+        const char* lacks;
+    };
+    const Typed typings[] = {{"A工場", ""},      {"A工場 2m²", "²"}, {"A工場10㎥", "㎥"}, {"A工場⑴", "⑴"},
+                             {"㉑A工場", "㉑"}, {"𠮷A工場", "𠮷"},   {"A工場é", "é"}};
+    for (const Typed& t : typings)
     for (const Row& r : rows) {
+        const char* typed = t.text;
         SCOPED_TRACE(std::string(r.name) + " / " + typed);
         const QString job = QStringLiteral("U%1").arg(++n);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
@@ -94,7 +102,12 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
-            kUtf8 + kWayOut + kLookalike;
+            kUtf8 +
+            (*t.lacks ? QStringLiteral("「%1」は Shift_JIS（CP932）にない文字です。"
+                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n")
+                            .arg(QString::fromUtf8(t.lacks))
+                      : QString()) +
+            kWayOut + kLookalike;
         ui.shown.clear();
 
         switch (r.path) {
@@ -282,7 +295,11 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHolds
     const auto before = folder();
     typeCase(f, "３", "ﾐﾅﾐ", "0.7");
     f->cmd("cmd_H")->click();
-    EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 + kWayOut + kLookalike);
+    // Read as UTF-8, its captions are characters CP932 lacks: named as such.
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 +
+                                 QStringLiteral("「Ƽ」「˶」「޼」は Shift_JIS（CP932）にない文字です。"
+                                                "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                                 kWayOut + kLookalike);
     EXPECT_EQ(folder(), before);
 
     root->write("K", root->bytes("K").replace(EncodeCp932(QStringLiteral("ﾆｼ")).value(),
@@ -294,4 +311,31 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHolds
     storeCase(f, "３", "ﾐﾅﾐ", "0.7");
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("ﾐﾅﾐ"));
+}
+
+// A UTF-8 save holding a character CP932 lacks cannot be saved back in
+// Shift_JIS as it is; done as the message says (the character replaced, the
+// file saved in Shift_JIS, the job opened again), the job opens.
+TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAndSavedBack) {
+    ASSERT_TRUE(jobWithTwoCases("V"));
+    main->FileNew();
+    const QString utf8 = DecodeCp932(root->bytes("V")).value().replace(QStringLiteral("北面"), QStringLiteral("北面10㎥"));
+    root->write("V", utf8.toUtf8());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めませんでした。\n") + kUtf8 +
+                     QStringLiteral("「㎥」は Shift_JIS（CP932）にない文字です。"
+                                    "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                     kWayOut + kLookalike))
+        << ui.lastText().toStdString();
+    ASSERT_FALSE(main->hasForm2());
+    // Saved as it is, it cannot be.
+    ASSERT_FALSE(EncodeCp932(utf8).has_value());
+
+    root->write("V", EncodeCp932(QString(utf8).replace(QStringLiteral("㎥"), QStringLiteral("m3"))).value());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面10m3"));
 }

@@ -201,9 +201,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             return failAt(int(i), {0, Utf8FileReason()});
         }
         // Nor CP932 lines into a file that is UTF-8 as it lies.
-        if (WritesCp932IntoUtf8(ReadFileBytes(changes[i].path).bytes, enc->join())) {
+        const QByteArray lying = ReadFileBytes(changes[i].path).bytes;
+        if (WritesCp932IntoUtf8(lying, enc->join())) {
             out.fileIsUtf8 = true;
-            return failAt(int(i), {0, Utf8FileReason()});
+            return failAt(int(i), {0, Utf8FileReason(lying)});
         }
         chunks[i] = *enc;
     }

@@ -287,6 +287,32 @@ bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after) {
 
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
 
+QString Utf8FileReason(const QByteArray& bytes) {
+    // The first few, in the order they stand.
+    constexpr int kNamed = 5;
+    QStringList named;
+    bool more = false;
+    QSet<uint> held;
+    for (uint c : QString::fromUtf8(bytes).toUcs4()) {
+        if (c < 0x80 || held.contains(c)) continue;
+        const char32_t one = c;
+        const QString text = QString::fromUcs4(&one, 1);
+        const QString quoted = QStringLiteral("「%1」").arg(text);
+        if (named.contains(quoted)) continue;
+        if (CanEncodeCp932(text)) {
+            held.insert(c);
+        } else if (named.size() < kNamed) {
+            named << quoted;
+        } else {
+            more = true;
+            break;
+        }
+    }
+    if (named.isEmpty()) return Utf8FileReason();
+    return Utf8FileReason() + QLatin1Char('\n') + named.join(QString()) + (more ? QStringLiteral("など") : QString()) +
+           QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+}
+
 QString Utf8LookalikeHint() {
     return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
                           "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、"

@@ -53,6 +53,10 @@ bool ReadsAsUtf8(const QByteArray& bytes);
 bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
+// The same for the bytes of such a file, and where they hold characters
+// CP932 lacks ("㎥", "²"), a line naming them: no editor saves them back in
+// Shift_JIS as they are.
+QString Utf8FileReason(const QByteArray& bytes);
 // Said after the way out where the bytes read as CP932 too: a Shift_JIS file
 // whose captions happen to line up as UTF-8 is refused alike, and its way out
 // is another.

@@ -96,7 +96,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         // CP932: read as CP932 it would show garbled captions, and the next
         // store would write CP932 lines beside the UTF-8 ones.
         if (ReadsAsUtf8(b.bytes)) {
-            r.error = Utf8FileReason();
+            r.error = Utf8FileReason(b.bytes);
             lookalike = DecodeCp932(b.bytes).has_value();
         } else {
             r = DecodeTextLines(b.bytes);
