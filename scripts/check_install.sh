@@ -2,16 +2,20 @@
 # Checks the program as it is installed, from a built folder (default
 # build-tests, which the test command has built):
 # - installs it into a scratch folder (DESTDIR, prefix /usr), checks the
-#   files, the desktop entry (desktop-file-validate), the AppStream file and
-#   the manual page;
+#   files, the licence (COPYING and the DEP-5 copyright file), the icons (with
+#   alpha), the desktop entry (desktop-file-validate), the AppStream file and
+#   the manual page's sections;
 # - runs the installed vardenel with the source and build folders out of reach
 #   (hidden under an empty folder where a private mount can be made, and in
 #   any case no RPATH and no library from them): --help, --version and an
-#   unknown argument with no display, then the whole program offscreen on a
-#   scratch data folder, driven through its windows (tests/installed): a new
-#   job, a case calculated and stored, the item's sheets printed to a PDF;
+#   unknown argument with no display, Qt's options in a few spellings, a data
+#   folder it cannot use; then the whole program offscreen on a scratch data
+#   folder, driven through its windows (tests/installed): a new job, a case
+#   calculated and stored, the item's sheets printed to a PDF; then, on a
+#   virtual X server where there is one, its window's class against the menu
+#   entry's StartupWMClass, and the line on stderr while the box waits;
 # - makes the Debian package from the same build (scripts/package.sh) and
-#   checks its contents and fields.
+#   checks its contents and fields, and lintian (no error, no warning).
 set -euo pipefail
 trap 'echo "check_install: failed at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
@@ -29,22 +33,49 @@ root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bin="$root/usr/bin/vardenel"
 files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
-       usr/share/man/man1/vardenel.1.gz usr/share/doc/vardenel/changelog.gz)
+       usr/share/man/man1/vardenel.1.gz usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright)
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x$size/apps/$id.png"
   files+=("$png")
-  if [ -f "$root/$png" ]; then has "$(file -b "$root/$png")" "PNG image data, $size x $size" "icon $size"; fi
+  # With an alpha channel: no white corners on a dark panel.
+  if [ -f "$root/$png" ]; then has "$(file -b "$root/$png")" "PNG image data, $size x $size, 8-bit/color RGBA" "icon $size"; fi
 done
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
+
+# The licence: the full text in the source, stated machine-readably in the package.
+has "$(head -3 "$src/COPYING")" "GNU GENERAL PUBLIC LICENSE" "COPYING"
+has "$(head -3 "$src/COPYING")" "Version 3, 29 June 2007" "COPYING"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$src/COPYING" /usr/share/common-licenses/GPL-3 || fail "COPYING is not the GPL version 3 text"
+fi
+copyright=$(cat "$root/usr/share/doc/vardenel/copyright")
+for line in "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "Upstream-Name: Vardenel" \
+            "Files: *" "License: GPL-3.0-or-later" "/usr/share/common-licenses/GPL-3"; do
+  has "$copyright" "$line" "the copyright file"
+done
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 entry=$(cat "$root/usr/share/applications/$id.desktop")
-for line in "Exec=vardenel" "Icon=$id" "Name[ja]=" "Comment[ja]=" "Categories=Science;Engineering;"; do
+for line in "Exec=vardenel" "Icon=$id" "Name[ja]=" "Comment[ja]=" "Categories=Science;Engineering;" \
+            "StartupNotify=true" "StartupWMClass="; do
   has "$entry" "$line" "the desktop entry"
 done
-has "$(zcat "$root/usr/share/man/man1/vardenel.1.gz")" ".TH VARDENEL 1" "the manual page"
+wmclass=$(sed -n 's/^StartupWMClass=//p' <<<"$entry")
+manual=$(zcat "$root/usr/share/man/man1/vardenel.1.gz")
+grep -qE '^\.TH VARDENEL 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "Vardenel '"$version"'"' <<<"$manual" ||
+  fail "the manual page has no date or version: $(head -1 <<<"$manual")"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES "SEE ALSO"; do
+  grep -qx "\.SH \"\?$section\"\?" <<<"$manual" || fail "the manual page has no $section"
+done
+for word in XDG_DATA_HOME LC_ALL LC_MESSAGES LANG LANGUAGE DataFile .lock .commit CP932 "CR LF" .pdf; do
+  has "$manual" "$word" "the manual page"
+done
 has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
-has "$(cat "$root/usr/share/metainfo/$id.metainfo.xml")" "<release version=\"$version\"" "the metainfo"
+metainfo=$(cat "$root/usr/share/metainfo/$id.metainfo.xml")
+for tag in "<release version=\"$version\"" "<project_license>GPL-3.0-or-later</project_license>" "<metadata_license>" \
+           "<developer_name>" "<description>"; do
+  has "$metainfo" "$tag" "the metainfo"
+done
 
 # Nothing the program loads may come from the tree.
 if readelf -d "$bin" | grep -qE 'RPATH|RUNPATH'; then fail "the installed program carries a library path"; fi
@@ -62,11 +93,15 @@ else
 fi
 home="$scratch/home"
 mkdir -p "$home/Documents"
+# Qt's runtime folder, which it would otherwise make in /tmp.
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No display, no desktop: the answers must come before any window is made.
 bare() {
   local lang=$1
   shift
-  (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG="$lang" "${hide[@]}" "$bin" "$@")
+  (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG="$lang" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+     "${hide[@]}" "$bin" "$@")
 }
 out=$(bare C.UTF-8 --help) || fail "--help ended with status $?"
 has "$out" "Usage: vardenel [--data DIR]" "--help"
@@ -85,7 +120,28 @@ out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null) || rc=$?
 [ "$out" = "vardenel: unknown argument: --bogus (see vardenel --help)" ] || fail "an unknown argument: $out"
 out=$(bare ja_JP.UTF-8 --bogus 2>&1 >/dev/null) && fail "an unknown argument was taken"
 [ "$out" = "vardenel: 使えない引数です: --bogus（使い方: vardenel --help）" ] || fail "an unknown argument (ja): $out"
-echo "installed: --help, --version and an unknown argument answered"
+# Qt's options in the spellings Qt takes (the unit tests hold the whole
+# table), and a second --data refused.
+for spelling in "-style=fusion" "--style=fusion" "-style fusion" "--style fusion" "-platform offscreen" "-reverse"; do
+  # shellcheck disable=SC2086
+  out=$(bare C.UTF-8 $spelling --version) || fail "$spelling --version ended with status $?"
+  [ "$out" = "Vardenel $version" ] || fail "$spelling --version: $out"
+done
+rc=0
+out=$(bare C.UTF-8 --data "$scratch/a" --data="$scratch/b" 2>&1 >/dev/null) || rc=$?
+[ "$rc" = 2 ] && [ "$out" = "vardenel: --data may be given only once. (see vardenel --help)" ] ||
+  fail "a second --data: status $rc, $out"
+# A data folder the program cannot use: one line at once and status 2, with
+# no window to wait in.
+touch "$scratch/not-a-folder"
+for lang in C.UTF-8 ja_JP.UTF-8; do
+  rc=0
+  out=$(bare "$lang" -platform offscreen --data "$scratch/not-a-folder" 2>&1 >/dev/null) || rc=$?
+  [ "$rc" = 2 ] || fail "a file as the data folder ($lang): status $rc"
+  [ "$(grep -c . <<<"$out")" = 1 ] || fail "a file as the data folder ($lang): $out"
+done
+has "$out" "vardenel: データフォルダ「$scratch/not-a-folder」を作成できませんでした。" "a file as the data folder"
+echo "installed: --help, --version, an unknown argument, Qt's options and an unusable data folder answered"
 
 # The whole program, driven through its windows; no printer can be reached, so
 # the sheets go to the PDF the program proposes in the documents folder.
@@ -94,7 +150,7 @@ job="据付確認"
 log="$scratch/drive.log"
 if ! (cd "$scratch" && env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
       CUPS_SERVER="$scratch/no-printers.sock" QT_QPA_PLATFORM=offscreen VARDENEL_DRIVE_JOB="$job" \
-      LD_PRELOAD="$scratch/libvardenel_drive_installed.so" timeout 120 "${hide[@]}" "$bin" --data "$data" \
+      LD_PRELOAD="$scratch/libvardenel_drive_installed.so" timeout 120 "${hide[@]}" "$bin" -style=fusion --data "$data" \
       >"$log" 2>&1); then
   cat "$log" >&2
   fail "the driven run failed"
@@ -107,6 +163,48 @@ pdf=$(find "$home/Documents" -name '*.pdf' | head -1)
 has "$(pdftotext "$pdf" - 2>/dev/null)" "胴縁の設計" "the printed PDF"
 echo "installed: a job entered, a girt case stored, its sheet printed to $(basename "$pdf")"
 
+# On a virtual X server: the window's class is the one the menu entry names,
+# so that a desktop matches the running window to its entry; and with a data
+# folder it cannot use, the line is on stderr while the box still waits.
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+  cat >"$scratch/on-x.sh" <<'EOS'
+#!/bin/sh
+# on-x.sh LOG MODE PROGRAM ARGS...: starts the program, waits for what MODE
+# asks for, prints it and ends the program.
+log=$1 mode=$2
+shift 2
+"$@" 2>"$log" &
+pid=$!
+for _ in $(seq 100); do
+  case $mode in
+    class) found=$(xwininfo -root -tree | grep -o '("[^"]*" "[^"]*")' | head -1) ;;
+    # The box is the program's only window here.
+    box) found=$(if [ -s "$log" ] && kill -0 "$pid" 2>/dev/null && xwininfo -root -tree | grep -q '("vardenel" '; then
+                   cat "$log"; fi) ;;
+  esac
+  [ -n "$found" ] && break
+  sleep 0.2
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+echo "$found"
+EOS
+  onx() {
+    (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 TMPDIR="$scratch" \
+       CUPS_SERVER="$scratch/no-printers.sock" \
+       XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" timeout 60 xvfb-run -a sh "$scratch/on-x.sh" "$@")
+  }
+  class=$(onx "$scratch/x.log" class "${hide[@]}" "$bin" -style=fusion --data "$scratch/x-data")
+  [ "$class" = "(\"vardenel\" \"$wmclass\")" ] ||
+    { cat "$scratch/x.log" >&2; fail "the window's class $class, the entry's StartupWMClass $wmclass"; }
+  out=$(onx "$scratch/box.log" box "${hide[@]}" "$bin" --data "$scratch/not-a-folder")
+  [ "$out" = "vardenel: cannot make the data folder $scratch/not-a-folder." ] ||
+    fail "an unusable data folder on X: not told on stderr while the box waits: $out"
+  echo "installed: on X, the window's class $class matches StartupWMClass=$wmclass; an unusable data folder told while the box waits"
+else
+  echo "no xvfb-run or xwininfo: the window's class is not checked"
+fi
+
 # The package, from the same build.
 deb=$(VARDENEL_PACKAGE_BUILD="$build" bash scripts/package.sh | tail -1)
 [ -f "$deb" ] || fail "no package"
@@ -116,13 +214,18 @@ for field in "Package: vardenel" "Version: $version" "Section: science" "Priorit
   has "$info" "$field" "the package's fields"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6printsupport6 libc6 fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n \
-           qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6printsupport6 libc6 fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n; do
   has "$depends" "$dep" "Depends"
 done
+# Only VNC is in qt6-qpa-plugins; the X11 and offscreen plugins come with libqt6gui6.
+if grep -q qt6-qpa-plugins <<<"$depends"; then fail "Depends names qt6-qpa-plugins, which the program does not use"; fi
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in "${files[@]}"; do has "$contents" "./$f" "the package's contents"; done
 if grep -v -e '^\./$' -e '^\./usr/' <<<"$contents"; then fail "the package installs outside /usr"; fi
 dpkg-deb -x "$deb" "$scratch/deb"
 [ "$(env -i LANG=C.UTF-8 "$scratch/deb/usr/bin/vardenel" --version)" = "Vardenel $version" ] || fail "the packaged program"
+# lintian, pedantic: no error and no warning (what it still says is shown).
+lint=$(lintian -I --pedantic "$deb" 2>/dev/null) || fail "lintian failed: $lint"
+if grep -E '^[EW]: ' <<<"$lint"; then fail "lintian reports errors or warnings"; fi
+[ -z "$lint" ] || sed 's/^/lintian: /' <<<"$lint"
 echo "package: $(basename "$deb"), $(grep -c . <<<"$contents") entries, depends on $depends"

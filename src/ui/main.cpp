@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "common/command_line.h"
+#include "common/state.h"
 #include "shell/program_main.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    const CommandLineAnswer answer = ReadCommandLine(args, JapaneseLocale());
+    const bool japanese = JapaneseLocale();
+    const CommandLineAnswer answer = ReadCommandLine(args, japanese);
     if (answer.action == CommandLineAnswer::Action::Print) {
         std::fputs(answer.text.toLocal8Bit().constData(), stdout);
         return 0;
@@ -19,7 +21,16 @@ int main(int argc, char** argv) {
         std::fputs(answer.text.toLocal8Bit().constData(), stderr);
         return 2;
     }
+    // A data folder the program cannot use is told on stderr at once, before
+    // any window: a terminal hears it even where no window can be shown, or
+    // while the message box below waits for its click.
+    QString root, error;
+    if (!DataRootFromArguments(answer, &root, &error, japanese) || !UseDataRoot(root, &error, japanese)) {
+        std::fputs((QStringLiteral("vardenel: ") + error + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        // Started from the menu there is no terminal: the box says it too.
+        if (!WindowCanBeShown(answer.platform)) return 2;
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDENEL_APP_ID));
     QApplication app(argc, argv);
-    return ProgramMain(app);
+    return ProgramMain(app, answer);
 }

@@ -39,6 +39,10 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
         {{"--data="}, Action::Refuse, "--data needs a folder.", "--data にはフォルダを指定してください。"},
         // A value that looks like an option is the folder's name.
         {{"--data", "--help"}, Action::Start, "", ""},
+        // Two folders: neither is guessed.
+        {{"--data", "a", "--data=b"}, Action::Refuse, "vardenel: --data may be given only once. (see vardenel --help)\n",
+         "vardenel: --data は一度だけ指定してください。（使い方: vardenel --help）\n"},
+        {{"--data=a", "--data", "a"}, Action::Refuse, "--data may be given only once.", "--data は一度だけ指定してください。"},
     };
     for (const Row& r : rows) {
         for (const bool ja : {false, true}) {
@@ -49,7 +53,107 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
             EXPECT_TRUE(a.text.contains(want)) << a.text.toStdString();
             if (r.action == Action::Start) EXPECT_TRUE(a.text.isEmpty());
             else EXPECT_TRUE(a.text.endsWith('\n'));
+            // One line: a terminal or a log shows it whole.
+            if (r.action == Action::Refuse) {
+                EXPECT_EQ(a.text.count('\n'), 1);
+            }
         }
+    }
+}
+
+// Qt takes its options out of argv before the program could see them; the
+// program reads what Qt leaves, in every spelling Qt accepts.
+TEST(CommandLine, QtsOptionsPassInEverySpellingQtTakes) {
+    struct Spelling {
+        QStringList args;
+        const char* data;      // the folder found, "" for none; nullptr: refused
+        const char* platform;  // the platform found
+        const char* refused;   // the argument named in the refusal
+    };
+    const Spelling rows[] = {
+        {{"-style=fusion", "--data", "D"}, "D", "", ""},
+        {{"--style=fusion", "--data", "D"}, "D", "", ""},
+        {{"-style", "fusion", "--data", "D"}, "D", "", ""},
+        {{"--style", "fusion", "--data=D"}, "D", "", ""},
+        {{"-stylesheet=a.qss", "-stylesheet", "b.qss", "--stylesheet=c.qss"}, "", "", ""},
+        {{"-platform", "offscreen", "--data", "D"}, "D", "offscreen", ""},
+        {{"--platform", "xcb:nomousegrab"}, "", "xcb:nomousegrab", ""},
+        {{"-reverse", "--reverse", "-widgetcount", "-nograb", "-dograb", "-testability", "-qdevel"}, "", "", ""},
+        {{"-platformtheme", "gtk3", "-platformpluginpath", "/p", "-plugin", "tuio"}, "", "", ""},
+        {{"-qwindowgeometry", "800x600", "-geometry", "800x600+0+0", "-qwindowtitle", "T", "-title", "T"}, "", "", ""},
+        {{"-qwindowicon", "i.png", "-icon", "i.png", "-display", ":1", "-name", "n", "-visual", "33"}, "", "", ""},
+        {{"-session", "s_1", "-qmljsdebugger=port:1234", "-qmljsdebugger", "port:1235"}, "", "", ""},
+        // Qt takes the argument after its option whatever it looks like...
+        {{"-style", "--data", "D"}, nullptr, "", "D"},
+        // ...so a folder named like one of Qt's options is written with "=".
+        {{"--data", "-reverse"}, nullptr, "", ""},
+        {{"--data=-reverse"}, "-reverse", "", ""},
+        // Options Qt takes only with a value after them are the program's
+        // when last, and Qt's that always take one leave nothing.
+        {{"-style"}, nullptr, "", "-style"},
+        {{"--data", "D", "-session"}, nullptr, "", "-session"},
+        {{"--data", "D", "-platform"}, "D", "", ""},
+        // Spellings Qt does not take are not Qt's.
+        {{"-platform=offscreen"}, nullptr, "", "-platform=offscreen"},
+        {{"-reverse=1"}, nullptr, "", "-reverse=1"},
+        {{"---style", "fusion"}, nullptr, "", "---style"},
+        {{"-Style", "fusion"}, nullptr, "", "-Style"},
+        // "--" ends the program's options; Qt still takes its own after it.
+        {{"--data", "D", "--"}, "D", "", ""},
+        {{"--", "-style", "fusion"}, "", "", ""},
+        {{"--", "--data", "D"}, nullptr, "", "--data"},
+        {{"--", "jobs"}, nullptr, "", "jobs"},
+        {{"--data", "--"}, "--", "", ""},
+    };
+    for (const Spelling& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const CommandLineAnswer a = Read(r.args, false);
+        if (!r.data) {
+            EXPECT_EQ(a.action, Action::Refuse);
+            const QString named = QString::fromUtf8(r.refused);
+            if (!named.isEmpty()) {
+                EXPECT_EQ(a.text, "vardenel: unknown argument: " + named + " (see vardenel --help)\n");
+            }
+            continue;
+        }
+        EXPECT_EQ(a.action, Action::Start) << a.text.toStdString();
+        EXPECT_EQ(a.data, QString::fromUtf8(r.data));
+        EXPECT_EQ(a.platform, QString::fromUtf8(r.platform));
+    }
+}
+
+TEST(CommandLine, AWindowIsShownOnlyWhereThePlatformCanShowOne) {
+    const char* vars[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = qgetenv(vars[i]);
+    struct Env {
+        const char *platformOption, *env, *display, *wayland;
+        bool window;
+    };
+    const Env rows[] = {
+        {"", "", ":0", "", true},
+        {"", "", "", "wayland-0", true},
+        {"", "", "", "", false},
+        {"", "offscreen", ":0", "wayland-0", false},
+        {"", "minimal", ":0", "", false},
+        {"offscreen", "xcb", ":0", "", false},
+        {"xcb", "offscreen", ":0", "", true},
+        {"", "xcb", "", "wayland-0", false},
+        {"", "xcb:nomousegrab", ":0", "", true},
+        {"", "wayland;xcb", "", "wayland-0", true},
+        {"", "wayland-egl", ":0", "", false},
+        {"", "vnc", ":0", "", false},
+    };
+    for (const Env& e : rows) {
+        qputenv("QT_QPA_PLATFORM", e.env);
+        qputenv("DISPLAY", e.display);
+        qputenv("WAYLAND_DISPLAY", e.wayland);
+        EXPECT_EQ(WindowCanBeShown(QString::fromUtf8(e.platformOption)), e.window)
+            << e.platformOption << " | " << e.env << " | " << e.display << " | " << e.wayland;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isNull()) qunsetenv(vars[i]);
+        else qputenv(vars[i], saved[i]);
     }
 }
 
@@ -62,7 +166,8 @@ TEST(CommandLine, HelpSaysWhereTheDataFolderIsAndThatTheTextsAreJapanese) {
     const QString en = Read({"--help"}, false).text, ja = Read({"--help"}, true).text;
     EXPECT_TRUE(en.contains(folder)) << en.toStdString();
     EXPECT_TRUE(en.contains(QStringLiteral("in Japanese")));
-    EXPECT_TRUE(ja.contains(folder)) << ja.toStdString();
+    // The sentence ends where the folder is named.
+    EXPECT_TRUE(ja.contains(QStringLiteral("指定しないときは %1 に置きます。\n").arg(folder))) << ja.toStdString();
     EXPECT_TRUE(ja.contains(QStringLiteral("日本語")));
     for (const char* o : {"--data", "--help", "--version"}) {
         EXPECT_TRUE(en.contains(QString::fromUtf8(o)));

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/file_owner.h"
 #include "common/journal.h"
@@ -112,4 +114,65 @@ TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNot
     SetFileUserForTests(::geteuid());
     EXPECT_TRUE(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok());
     EXPECT_EQ(files(), before);
+}
+
+// A store by the administrator into another user's job: every file put in
+// place keeps its owner, group and permissions, so that its owner can go on
+// storing; so does an old file put back by an undo from a copy (where no
+// second name could be linked).
+TEST_F(JournalTest, AStoreKeepsEachFilesOwnerAndPermissions) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file another user";
+    struct Owned {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
+    const Owned jobOwner{4321, 4322, 0640}, itemOwner{4323, 4324, 0604};
+    auto give = [](const QString& path, const Owned& o) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), o.uid, o.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), o.mode), 0);
+    };
+    auto expectOwned = [](const QString& path, const Owned& o) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, o.uid) << path.toStdString();
+        EXPECT_EQ(st.st_gid, o.gid) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, o.mode) << path.toStdString();
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> write;  // whether it stored
+        QByteArray job, item;         // the files after it
+    };
+    const Case cases[] = {
+        {"one file alone", [&] { return WriteTextFile(job, {"job2"}).isEmpty(); }, "job2\r\n", "old\r\n"},
+        {"a command over two files",
+         [&] { return CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok(); }, "job2\r\n",
+         "new\r\n"},
+        {"a command undone after its first file was put in place",
+         [&] {
+             SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+                 if (step == WriteStep::Link) return false;
+                 if (step != WriteStep::Rename || path != job) return true;
+                 errno = EIO;
+                 return false;
+             });
+             return CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok();
+         },
+         "job\r\n", "old\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(job, "job\r\n");
+        put(item, "old\r\n");
+        give(job, jobOwner);
+        give(item, itemOwner);
+        EXPECT_EQ(c.write(), c.job != "job\r\n");
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(bytesOf(job), c.job);
+        EXPECT_EQ(bytesOf(item), c.item);
+        expectOwned(job, jobOwner);
+        expectOwned(item, itemOwner);
+        EXPECT_EQ(files(), (QStringList{"./J", "DataFile/J_Moya.text"}));
+    }
 }

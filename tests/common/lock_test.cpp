@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,7 @@ protected:
         SetJobLockProcFolder({});
         SetJobLockFileNumbers(nullptr);
         SetJobLockProcessSpace({});
+        SetJobLockProcFolderOfAnotherSpace(std::nullopt);
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -564,6 +566,120 @@ TEST_F(LockFile, AKilledHolderSeenUnderOtherNumbersFreesTheJobInItsOwnProcessSpa
             EXPECT_EQ(same.held, JobLock::Holder::Alive);
         }
     }
+}
+
+// Where this process's /proc shows another process-number space's numbers
+// (a space made without a /proc of its own), the number a holder of this
+// space wrote names another process there: a holder whose number lives
+// cannot be judged by it and is refused as unseen, whatever the folder shows
+// under that number; one whose number is gone frees the job, as anywhere.
+TEST_F(LockFile, WhereTheProcFolderIsAnotherSpacesALiveNumberSaysNothingOfItsHolder) {
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    put(job, "job");
+    QByteArray written;
+    {
+        OtherProgram other(job);
+        ASSERT_TRUE(other.locked());
+        written = bytesOf(lock);
+    }
+    OtherProcess alive;
+    const QString same = path(QStringLiteral("proc-same"));
+    fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
+    const QString bash = path(QStringLiteral("proc-bash"));
+    fakeProcess(bash, alive.pid(), QStringLiteral("/usr/bin/bash"));
+    const QByteArray live = QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n'));
+    const QByteArray own = ownTextNaming(QCoreApplication::applicationPid());
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString proc;
+        bool held;  // refused as unseen; else taken
+    };
+    const Case cases[] = {
+        {"its number shows this program", live, same, true},
+        {"its number shows another program", live, bash, true},
+        {"its process has ended", written, {}, false},
+        {"this process's own number, not held here", own, {}, false},
+    };
+    for (const Case& c : cases) {
+        // Seen through another view (it names this space), or by an older
+        // copy of the program on a file system that takes no locks.
+        for (const bool olderText : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (olderText ? ", an older text" : ", another view"));
+            put(lock, "");
+            const QByteArray text = olderText ? firstLines(c.text, 5) : withLine(c.text, 6, numbersOf(lock));
+            put(lock, text);
+            SetJobLockProcFolder(c.proc);
+            SetJobLockProcFolderOfAnotherSpace(true);
+            if (!olderText)
+                SetJobLockFileNumbers([](LockFileNumbers n) { return LockFileNumbers{n.first, n.second + 1}; });
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            SetJobLockFileNumbers(nullptr);
+            SetJobLockProcFolderOfAnotherSpace(std::nullopt);
+            SetJobLockProcFolder({});
+            EXPECT_EQ(got.result, c.held ? Result::HeldElsewhere : Result::Locked);
+            if (c.held) {
+                EXPECT_EQ(got.held, JobLock::Holder::Unseen);
+                EXPECT_EQ(bytesOf(lock), text);
+            }
+            a.release();
+        }
+    }
+}
+
+// For real where the system lets this user make a process-number space: a
+// window that runs as the first process of a space made without a /proc of
+// its own holds the job, and a second window of that space sees the job's
+// files through another view (here copies put in their places, where the
+// holder's locks do not reach). Under the holder's number the system's
+// /proc shows another process: the second window is refused, never let in.
+TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a process-number space needs the administrator";
+    if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
+    if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
+    put(job, "job");
+    enum Code { Refused, NoSpace, NotLocked, NotCopied, LetIn, OtherwiseRefused, Died };
+    // Each process ends at once, leaving the test's state to the test.
+    const pid_t outer = ::fork();
+    ASSERT_GE(outer, 0);
+    if (outer == 0) {
+        if (::unshare(CLONE_NEWPID) != 0) ::_exit(NoSpace);
+        const pid_t holder = ::fork();
+        if (holder < 0) ::_exit(NoSpace);
+        if (holder == 0) {
+            JobLock held;
+            if (held.acquire(job).result != Result::Locked) ::_exit(NotLocked);
+            if (ReplaceLockByACopy(lock, path(QStringLiteral("lock-copy"))).isEmpty()) ::_exit(NotCopied);
+            QFile::copy(job, path(QStringLiteral("job-copy")));
+            if (::rename(QFile::encodeName(path(QStringLiteral("job-copy"))).constData(),
+                         QFile::encodeName(job).constData()) != 0)
+                ::_exit(NotCopied);
+            const pid_t second = ::fork();
+            if (second == 0) {
+                JobLock a;
+                const JobLock::Outcome got = a.acquire(job);
+                ::_exit(got.result == Result::Locked                                          ? LetIn
+                        : got.result == Result::HeldElsewhere && got.held == JobLock::Holder::Unseen ? Refused
+                                                                                                     : OtherwiseRefused);
+            }
+            int status = 0;
+            if (second < 0 || ::waitpid(second, &status, 0) != second || !WIFEXITED(status)) ::_exit(Died);
+            ::_exit(WEXITSTATUS(status));
+        }
+        int status = 0;
+        if (::waitpid(holder, &status, 0) != holder || !WIFEXITED(status)) ::_exit(Died);
+        ::_exit(WEXITSTATUS(status));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(outer, &status, 0), outer);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    if (code == NoSpace) GTEST_SKIP() << "this system makes no process-number space here";
+    const char* const said[] = {"refused as unseen", "", "the holder got no lock", "the views were not made",
+                                "the second window was let in", "refused, not as unseen", "a window died"};
+    EXPECT_EQ(code, Refused) << (code >= 0 && code < Died + 1 ? said[code] : "?");
 }
 
 // A lock copied with its folder while its window had the job names a live

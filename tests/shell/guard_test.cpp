@@ -51,12 +51,20 @@ const QString kRestoreWayOut = QStringLiteral(
     "それまでは計算結果の保存も削除もできません。\n"
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 
+// After a refused store or delete the way out ends with that command
+// pressed again, not with the job opened again (which drops what was typed).
+QString pressAgain(const QString& wayOut, bool deleting) {
+    return QString(wayOut).replace(QStringLiteral("件名を開き直してください。"),
+                                   deleting ? QStringLiteral("もう一度「削除」をクリックしてください。")
+                                            : QStringLiteral("もう一度「計算結果の保存」をクリックしてください。"));
+}
+
 // The refusal of a store or delete over a file that could not be read: it
 // says which of the two it did not do.
 QString unreadRefusal(const QString& file, bool deleting = false, const QString& wayOut = kWayOut) {
     return file + (deleting ? QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう削除しませんでした。\n")
                             : QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう保存しませんでした。\n")) +
-           wayOut;
+           pressAgain(wayOut, deleting);
 }
 
 // A purlin record of the test form (47 fields).
@@ -430,7 +438,7 @@ TEST_F(GuardTest, AJobInAFolderThatTakesNoChangeOpensToReadAndPrint) {
         // The window holds no lock: it says so, and how to store.
         EXPECT_EQ(ui.shown[0].text,
                   QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存しませんでした。\n") +
-                      advice);
+                      KeepingCasesWhenPickedAgain(advice));
         if (left == Left::Nothing) {
             EXPECT_FALSE(root->exists("J.lock"));
         } else {
@@ -500,7 +508,7 @@ TEST_F(GuardTest, AWindowOpenedToReadNeverWritesWhateverBecomesOfItsFolder) {
         f->cmd("cmd_H")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(lastMessage().startsWith(refusal)) << lastMessage().toStdString();
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「既計算建物の再計算」でこの件名を選び直してください。")));
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("「既計算建物の再計算」でこの件名を選び直して「計　算」をクリックしてください。")));
         f->slotOption(1)->button()->click();
         ui.shown.clear();
         ui.answers = {MsgAnswer::Yes};
@@ -1341,7 +1349,9 @@ TEST_F(GuardTest, ASpoiledItemFileIsNeverWrittenOverWhicheverPathReadIt) {
                                               ? QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")
                                               : QString()) +
                                              file + QStringLiteral("を読み込めませんでした。\n") +
-                                             QString::fromUtf8(sp.itemWhy) + '\n' + sp.wayOut);
+                                             QString::fromUtf8(sp.itemWhy) + '\n' +
+                                             (path == Path::ReadAgainAfterARefusedStore ? pressAgain(sp.wayOut, false)
+                                                                                        : sp.wayOut));
                 if (path == Path::ReloadBeforePrinting) {
                     EXPECT_EQ(ui.printerDialogs, 0);
                 }
@@ -1408,7 +1418,7 @@ TEST_F(GuardTest, ASpoiledJobFileIsNeverWrittenOver) {
             EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                                        "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                                                 .arg(job) +
-                                            QString::fromUtf8(sp.jobWhy) + '\n' + sp.wayOut);
+                                            QString::fromUtf8(sp.jobWhy) + '\n' + pressAgain(sp.wayOut, deleting));
             EXPECT_EQ(root->bytes(job), spoiled);
             EXPECT_EQ(root->bytes(itemRel), item);
             ASSERT_TRUE(main->hasForm2());

@@ -84,3 +84,34 @@ TEST_F(LockMessageTest, AHolderOfAnotherProcessSpaceIsRefusedWithTheLikelyCauses
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     EXPECT_TRUE(visible(main->form2()));
 }
+
+// A live window of this process-number space holds the job, and this window
+// sees its lock file under other numbers (here a copy put in its place,
+// where the holder's lock does not reach) through a /proc that shows another
+// space's numbers (a space made without a /proc of its own): what runs under
+// the holder's number there says nothing of it. Refused as unseen, with the
+// way out, never opened.
+TEST_F(LockMessageTest, ALiveHolderIsUnseenWhereTheProcFolderShowsAnotherSpace) {
+    if (skipped()) GTEST_SKIP() << "this system names no running system or process-number space";
+    enterNewJob("J");
+    storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+    main->FileNew();
+    ui.shown.clear();
+    OtherProgram other(root->file("J"));
+    ASSERT_TRUE(other.locked());
+    root->write("J.lock.copy", root->bytes("J.lock"));
+    ASSERT_EQ(::rename(QFile::encodeName(root->file("J.lock.copy")).constData(),
+                       QFile::encodeName(root->file("J.lock")).constData()),
+              0);
+    SetJobLockProcFolderOfAnotherSpace(true);
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.lastText().startsWith(
+        QStringLiteral("件名「J」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。\n（コンピュータ「%1」のプロセス %2）\n"
+                       "よくある順に、次のことが考えられます。")
+            .arg(QSysInfo::machineHostName())
+            .arg(other.pid())))
+        << ui.lastText().toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_FALSE(JobLockHeldHere(root->file("J")));
+}

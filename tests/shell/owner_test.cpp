@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QSysInfo>
 #include <cerrno>
+#include <functional>
+#include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,7 +90,8 @@ TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
         // A store is refused before any file is made, and says what to do.
         ui.shown.clear();
         StoreTestCase(form, "2", "P2", "0.6");
-        EXPECT_TRUE(lastMessage().endsWith(QLatin1Char('\n') + advice)) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().endsWith(QLatin1Char('\n') + KeepingCasesWhenPickedAgain(advice)))
+            << lastMessage().toStdString();
         EXPECT_EQ(root->bytes("J"), job);
         EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
         EXPECT_EQ(files(), before);
@@ -127,14 +131,16 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
         << lastMessage().toStdString();
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")));
     EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    // Not advice for a folder: the folder takes the file, its owner does not.
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("フォルダに書き込めるようにしてから")));
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(files(), before);
 }
 
-// The start screen's delete of a job whose item file is another user's in a
-// folder with the sticky bit: the job stays listed, and the message says
-// whose the file is and what to do, not only that it stayed.
+// The start screen's delete of a job whose files are another user's in a
+// folder with the sticky bit: the job stays listed, and the message names
+// every file that stays, whose it is and what to do, not only that it stayed.
 TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
     makeJobJ();
     sticky(root->path());
@@ -151,8 +157,11 @@ TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
     deleteJob("J");
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(lastMessage(),
-              QStringLiteral("件名「J」の次のファイルを削除できませんでした。\nJ_Moya.text\n"
+              QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\nJ_Moya.text\nJ\n"
                              "ファイル「J_Moya.text」は別のユーザー（ユーザー「%1」）のファイルで、このユーザーでは書き換えられません"
+                             "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
+                             "ユーザー「%1」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。\n"
+                             "ファイル「J」は別のユーザー（ユーザー「%1」）のファイルで、このユーザーでは書き換えられません"
                              "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
                              "ユーザー「%1」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")
                   .arg(UserNameOf(::geteuid())));
@@ -204,4 +213,115 @@ TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
                                  "件名を開き直すには、起動画面の「既計算建物の再計算」でこの件名を選び直してください。"));
     EXPECT_TRUE(visible(main->form2()));
     EXPECT_EQ(root->bytes("J.lock"), lock);
+}
+
+// The start screen's delete removes all of a job's files or none: each is
+// checked before any goes, so that the job is never left listed with some
+// items' cases gone. The message names the file that stayed, and why.
+TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
+    makeJobJ();
+    root->write("DataFile/J_Doubuti.text", "girt\r\n");
+    const QStringList names{"J", "DataFile/J_Moya.text", "DataFile/J_Doubuti.text"};
+    std::map<QString, QByteArray> before;
+    for (const QString& n : names) before[n] = root->bytes(n);
+    auto chown = [this](const QString& rel, uid_t uid) {
+        ASSERT_EQ(::chown(QFile::encodeName(root->file(rel)).constData(), uid, gid_t(-1)), 0);
+    };
+    const QString reasonPrefix = QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\n");
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // the file that cannot go
+        QString said;
+    };
+    const Case cases[] = {
+        {"a folder of an item file's name", [this] { ASSERT_TRUE(QDir(root->dataFile()).mkpath("J_Kobari.text/x")); },
+         reasonPrefix + QStringLiteral("J_Kobari.text\n同じ名前のフォルダがあります。")},
+        // This user's job, one of whose files is another user's (the
+        // administrator's) in DataFile, which has the sticky bit.
+        {"another user's file in a folder with the sticky bit",
+         [&] {
+             for (const QString& rel : {QStringLiteral("."), QStringLiteral("J"), QStringLiteral("DataFile/J_Moya.text")})
+                 chown(rel, 4321);
+             sticky(root->dataFile());
+             SetFileUserForTests(uid_t(4321));
+         },
+         reasonPrefix +
+             QStringLiteral("J_Doubuti.text\nファイル「J_Doubuti.text」は別のユーザー（ユーザー「%1」）のファイルで、"
+                            "このユーザーでは書き換えられません"
+                            "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
+                            "ユーザー「%1」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")
+                 .arg(UserNameOf(::geteuid()))},
+        {"a DataFile folder another user owns, without room for this user",
+         [&] {
+             chown(QStringLiteral("."), 4321);
+             sticky(root->dataFile(), 0755);
+             SetFileUserForTests(uid_t(4321));
+         },
+         reasonPrefix + QStringLiteral("J_Moya.text\nJ_Doubuti.text\nフォルダに書き込む権限がありません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ui.shown.clear();
+        deleteJob("J");
+        EXPECT_EQ(lastMessage(), c.said);
+        for (const QString& n : names) EXPECT_EQ(root->bytes(n), before[n]) << n.toStdString();
+        EXPECT_TRUE(row("J"));
+        SetFileUserForTests(std::nullopt);
+        sticky(root->dataFile(), 0755);
+        QDir(root->file("DataFile/J_Kobari.text")).removeRecursively();
+    }
+    // Nothing in the way: every file goes, and the job with them.
+    ui.shown.clear();
+    deleteJob("J");
+    EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+    for (const QString& n : names) EXPECT_FALSE(root->exists(n)) << n.toStdString();
+    EXPECT_FALSE(row("J"));
+}
+
+// Another user's job in a folder with the sticky bit that this user may
+// change all the same opens to be written, and a store there leaves each
+// file its owner's: the administrator (no seam: judged as the program runs),
+// whose neither the folders nor the files are, and the folders' owner.
+TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file another user";
+    makeJobJ();
+    auto chown = [this](const QString& rel, uid_t uid) {
+        ASSERT_EQ(::chown(QFile::encodeName(root->file(rel)).constData(), uid, gid_t(-1)), 0);
+    };
+    auto ownerOf = [this](const QString& rel) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(root->file(rel)).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+    };
+    struct Case {
+        const char* name;
+        std::optional<uid_t> user;  // judged for, else as the program runs
+        uid_t folders, files;       // their owners
+    };
+    const Case cases[] = {
+        {"the administrator", std::nullopt, 4321, 5555},
+        {"the folders this user's, the files another's", 4321, 4321, 5555},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& rel : {QStringLiteral("."), QStringLiteral("DataFile")}) {
+            chown(rel, c.folders);
+            sticky(root->file(rel));
+        }
+        for (const QString& rel : {QStringLiteral("J"), QStringLiteral("DataFile/J_Moya.text")}) chown(rel, c.files);
+        const QByteArray item = root->bytes("DataFile/J_Moya.text");
+        SetFileUserForTests(c.user);
+        main->FileNew();
+        ui.shown.clear();
+        pickAndEnter("J");
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        EXPECT_TRUE(root->exists("J.lock"));
+        StoreTestCase(choose(ItemId::Moya), n++ == 0 ? "2" : "3", "P2", "0.6");
+        EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+        EXPECT_NE(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_EQ(ownerOf("J"), c.files);
+        EXPECT_EQ(ownerOf("DataFile/J_Moya.text"), c.files);
+        SetFileUserForTests(std::nullopt);
+    }
 }

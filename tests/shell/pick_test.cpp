@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QStandardPaths>
 
+#include "common/textfile.h"
 #include "shell/program_icon.h"
 #include "shell/real_ui.h"
 #include "shell/translations.h"
@@ -130,12 +131,35 @@ TEST_F(PickTest, ADeletionThatLeavesFilesBehindSaysSo) {
     ui.answers = {MsgAnswer::Yes};
     clickRow(list(), 1);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Moya.text\n同じ名前のフォルダがあります。"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\nB_Moya.text\n同じ名前のフォルダがあります。"));
     EXPECT_EQ(ui.shown[1].title, QStringLiteral("エラーメッセージ"));
-    // The job stays listed, so that it can be deleted again.
+    // The job stays listed, whole, so that it can be deleted again.
     EXPECT_TRUE(root->exists("B"));
     EXPECT_TRUE(start()->File1()->findItems(QStringLiteral("B"), Qt::MatchExactly).size() == 1);
-    EXPECT_FALSE(root->exists("DataFile/B_Doubuti.text"));
+    EXPECT_EQ(root->bytes("DataFile/B_Doubuti.text"), "x");
+}
+
+// A removal that fails only as it is made (the disk, not a check) stops
+// there: the job file, which goes last, stays, so the job stays listed and
+// can be deleted again, and the message names what stayed.
+TEST_F(PickTest, ADeletionThatFailsPartwayKeepsTheJobListed) {
+    root->write("DataFile/B_Doubuti.text", "x");
+    const QString failing = root->file("DataFile/B_Doubuti.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || path != failing) return true;
+        errno = EIO;
+        return false;
+    });
+    start()->opt3()->setValue(true);
+    ui.answers = {MsgAnswer::Yes};
+    clickRow(list(), 1);
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Doubuti.text\n")))
+        << ui.shown[1].text.toStdString();
+    EXPECT_TRUE(root->exists("B"));
+    EXPECT_EQ(root->bytes("DataFile/B_Doubuti.text"), "x");
+    EXPECT_TRUE(start()->File1()->findItems(QStringLiteral("B"), Qt::MatchExactly).size() == 1);
 }
 
 TEST(DataRoot, ArgumentsNameTheFolder) {

@@ -9,9 +9,11 @@
 #include <cerrno>
 
 #include "common/cp932.h"
+#include "common/printed_file.h"
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
+#include "support/file_size_limit.h"
 #include "test_form_shell.h"
 
 namespace {
@@ -172,4 +174,61 @@ TEST_F(PrintFileTest, APdfThatCannotBeMadeSaysWhyAndKeepsTheEarlierOne) {
                                             "フォルダが読み取り専用です。"));
     EXPECT_EQ(bytesOf(pdf), QByteArray("%PDF-1.4 earlier\n%%EOF\n"));
     EXPECT_EQ(entries(pdfs.path()), QStringList{QStringLiteral("J_母屋.pdf")});
+}
+
+// A disk that fills in the last writes of a print, of every sheet or of the
+// one shown, leaves the earlier PDF byte for byte and nothing beside it,
+// also while the message is shown; the message says why, that nothing was
+// printed, and where the disk is full, what to do.
+TEST_F(PrintFileTest, APrintCutShortInItsLastWritesKeepsTheEarlierPdf) {
+    TestItemForm* f = jobWithTwoCases(QStringLiteral("J"));
+    ASSERT_TRUE(f);
+    QTemporaryDir pdfs;
+    ASSERT_TRUE(pdfs.isValid());
+    const QString pdf = pdfs.filePath(QStringLiteral("J_母屋.pdf"));
+    ui.printer = [&] { return pdfPrinter(pdf); };
+    const QString head = QStringLiteral("印刷できませんでした。\nPDF ファイル「J_母屋.pdf」を保存できませんでした。\n");
+    const struct {
+        const char* name;
+        qint64 short_;  // bytes short of the whole PDF the disk takes
+        int told;       // what a further write meets; 0: it goes in
+        QString why;
+    } rows[] = {
+        {"the last byte", 1, 0, QStringLiteral("ファイルを最後まで書き込めませんでした。\n何も印刷していません。")},
+        {"the last byte, the disk full", 1, ENOSPC,
+         QStringLiteral("ディスクに空きがありません。\n何も印刷していません。ディスクに空きを作ってから、もう一度印刷してください。")},
+        {"the trailer and its table", 300, 0, QStringLiteral("ファイルを最後まで書き込めませんでした。\n何も印刷していません。")},
+    };
+    QStringList whileShown;
+    ui.whileShown = [&](const MessageRequest&) { whileShown = entries(pdfs.path()); };
+    for (bool all : {true, false}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(all ? "print-all, " : "print-shown, ") + row.name);
+            f->slotOption(2)->button()->click();
+            ui.shown.clear();
+            // The earlier PDF: the same sheets, whole.
+            f->PrintSheets(all);
+            ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+            const QByteArray earlier = bytesOf(pdf);
+            ASSERT_TRUE(IsWholePdf(earlier));
+            SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+                if (!row.told || path != pdf || step != WriteStep::Write) return true;
+                errno = row.told;
+                return false;
+            });
+            {
+                FileSizeLimit limit(earlier.size() - row.short_);
+                ASSERT_TRUE(limit.set());
+                f->PrintSheets(all);
+            }
+            SetWriteFaultHook(nullptr);
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.lastText(), head + row.why);
+            EXPECT_EQ(bytesOf(pdf), earlier);
+            EXPECT_EQ(entries(pdfs.path()), QStringList{QStringLiteral("J_母屋.pdf")});
+            EXPECT_EQ(whileShown, QStringList{QStringLiteral("J_母屋.pdf")});
+        }
+    }
+    ui.whileShown = nullptr;
+    ui.printer = nullptr;
 }

@@ -131,10 +131,14 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
             }
             if (r.cause == Cause::JobFileRemoved) {
                 ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                // Worded for the command pressed, which pressed again works.
                 EXPECT_EQ(ui.shown[1].text,
-                          QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
-                                         "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
-                              .arg(job));
+                          QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n")
+                                  .arg(job) +
+                              (deleting ? QStringLiteral("もう一度「削除」をクリックすると、ケースを削除して、"
+                                                         "このウィンドウの残りのケースで件名のファイルを作り直します。")
+                                        : QStringLiteral("「計算結果の保存」をクリックすると、"
+                                                         "このウィンドウのケースで件名のファイルを作り直します。")));
                 if (deleting) continue;
                 // As it says: the next store writes the job file with every case.
                 ui.shown.clear();
@@ -153,18 +157,37 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
 }
 
 // A slot whose file is refused when clicked leaves the selection on the
-// case the form shows; neither 表示 nor a print then shows a case from
-// memory that the file no longer holds.
+// case the form shows, also where the slot clicked is the one already
+// selected; neither 表示 nor a print then shows a case from memory that the
+// file no longer holds.
 TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
-    for (const bool removed : {false, true}) {
-        SCOPED_TRACE(removed ? "item file removed" : "item file re-saved as UTF-8");
-        const QString job = removed ? QStringLiteral("S2") : QStringLiteral("S1");
+    struct Row {
+        const char* name;
+        const char* job;
+        bool removed;  // else re-saved as UTF-8
+        bool again;    // the slot the form shows clicked again, not another
+    };
+    const Row rows[] = {
+        {"item file re-saved as UTF-8, another slot", "S1", false, false},
+        {"item file removed, another slot", "S2", true, false},
+        {"item file re-saved as UTF-8, the shown slot again", "S3", false, true},
+        {"item file removed, the shown slot again", "S4", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString job = QString::fromUtf8(row.job);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
         TestItemForm* f = jobWithTwoCases(job);
         ASSERT_TRUE(f);
         f->slotOption(1)->button()->click();
         ASSERT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
-        if (removed) {
+        // Slot 1 then slot 2 shown: the slot before the one shown is 1.
+        if (row.again) f->slotOption(2)->button()->click();
+        const int shown = row.again ? 2 : 1;
+        const QString caption = row.again ? QStringLiteral("北面") : QStringLiteral("B通り");
+        ASSERT_EQ(f->box("txt_N")->text(), caption);
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        if (row.removed) {
             QFile::remove(root->file(itemRel));
         } else {
             root->write(itemRel, DecodeCp932(root->bytes(itemRel)).value().toUtf8());
@@ -172,20 +195,21 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         ui.shown.clear();
         f->slotOption(2)->button()->click();
         ASSERT_EQ(ui.shown.size(), 1u);
-        // The list and the form agree: slot 1, "B通り".
-        EXPECT_TRUE(f->slotOption(1)->value());
-        EXPECT_FALSE(f->slotOption(2)->value());
-        EXPECT_EQ(f->book().selected(), 1);
-        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
+        // The list and the form agree on the slot the form shows.
+        EXPECT_EQ(f->slotOption(1)->value(), shown == 1);
+        EXPECT_EQ(f->slotOption(2)->value(), shown == 2);
+        EXPECT_EQ(f->book().selected(), shown);
+        EXPECT_EQ(f->box("txt_N")->text(), caption);
         // 表示: nothing from memory.
         ui.shown.clear();
         f->cmd("cmd_I")->click();
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は表示しませんでした。\n")))
             << ui.lastText().toStdString();
-        if (removed) {
+        if (row.removed) {
             EXPECT_EQ(ui.lastText(), QStringLiteral("「母屋」の計算書は表示しませんでした。\n"
-                                                    "計算データのファイル「S2_Moya.text」がありません。"));
+                                                    "計算データのファイル「%1_Moya.text」がありません。")
+                                         .arg(job));
         }
         PreviewWindow* p = main->previews().previews().ExistingForm24();
         EXPECT_TRUE(!p || !p->isVisible());
@@ -343,14 +367,14 @@ TEST_F(RefusalTest, AReadingWindowsRefusalsKeepTheirAdvice) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、保存しませんでした。\n"
                                             "保存するときは、") +
-                                 again);
+                                 KeepingCasesWhenPickedAgain(again));
     f->slotOption(1)->button()->click();
     ui.shown.clear();
     f->cmd("cmd_E")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」は、このウィンドウでは読み取りと印刷のためだけに開いているため、削除しませんでした。\n"
                                             "削除するときは、") +
-                                 again);
+                                 KeepingCasesWhenPickedAgain(again));
     // As it says: the lock can be made now, and the job is picked again.
     main->form2()->BackToStart();
     ui.shown.clear();
@@ -390,4 +414,251 @@ TEST_F(RefusalTest, ANewJobWithoutALockIsNotSaidToBeOpenedToRead) {
     StoreTestCase(choose(ItemId::Moya), "1", "P1", "0.5");
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     EXPECT_TRUE(root->exists("N"));
+}
+
+// Every refused store or delete whose message gives advice, that advice
+// followed as written: the typed case is stored (or the case deleted) by
+// the press it names, and what was typed stays in the window until then.
+TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
+    enum class Cause {
+        JobFileCut,
+        JobFileUtf8,
+        ItemFileCut,
+        ItemFileUtf8,
+        FolderReadOnly,
+        FolderNotWritable,
+        OpenedToRead,
+        JobFileGone,
+        FullDisk
+    };
+    struct Row {
+        const char* name;
+        Cause cause;
+        // What the refusal says to do, for a store and for a delete.
+        const char* storeAdvice;
+        const char* deleteAdvice;
+    };
+    const Row rows[] = {
+        {"job file cut short", Cause::JobFileCut,
+         "このファイルを元のファイル（バックアップやコピー）に戻してから、もう一度「計算結果の保存」をクリックしてください。",
+         "このファイルを元のファイル（バックアップやコピー）に戻してから、もう一度「削除」をクリックしてください。"},
+        {"job file saved as UTF-8", Cause::JobFileUtf8,
+         "改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、もう一度「計算結果の保存」をクリックしてください。",
+         "改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、もう一度「削除」をクリックしてください。"},
+        {"item file cut short", Cause::ItemFileCut,
+         "このファイルを元のファイル（バックアップやコピー）に戻してから、もう一度「計算結果の保存」をクリックしてください。",
+         "このファイルを元のファイル（バックアップやコピー）に戻してから、もう一度「削除」をクリックしてください。"},
+        {"item file saved as UTF-8", Cause::ItemFileUtf8,
+         "改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、もう一度「計算結果の保存」をクリックしてください。",
+         "改行 CR LF のテキストで保存し直すか、元のファイルに戻してから、もう一度「削除」をクリックしてください。"},
+        {"folder made read-only", Cause::FolderReadOnly,
+         "フォルダが読み取り専用です。\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。",
+         "フォルダが読み取り専用です。\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。"},
+        {"folder this user may not write", Cause::FolderNotWritable,
+         "フォルダに書き込む権限がありません。\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。",
+         "フォルダに書き込む権限がありません。\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。"},
+        {"opened to read, the folder writable since", Cause::OpenedToRead,
+         "件名を開き直すには、「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して"
+         "「計　算」をクリックしてください。入力した値とケースは、このウィンドウにそのまま残ります。",
+         "件名を開き直すには、「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して"
+         "「計　算」をクリックしてください。入力した値とケースは、このウィンドウにそのまま残ります。"},
+        {"job file gone", Cause::JobFileGone,
+         "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。",
+         "もう一度「削除」をクリックすると、ケースを削除して、このウィンドウの残りのケースで件名のファイルを作り直します。"},
+        {"full disk", Cause::FullDisk, "何も保存していません。ディスクに空きを作ってから、もう一度保存してください。",
+         "何も削除していません。ディスクに空きを作ってから、もう一度削除してください。"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (deleting ? " / delete" : " / store"));
+            const QString job = QStringLiteral("A%1").arg(++n);
+            const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            TestItemForm* f = jobWithTwoCases(job);
+            ASSERT_TRUE(f) << allSaid().toStdString();
+            if (r.cause == Cause::OpenedToRead) {
+                main->FileNew();
+                SetWriteFaultHook([](const QString&, WriteStep step, int) {
+                    if (step == WriteStep::Open) errno = EROFS;
+                    return step != WriteStep::Open;
+                });
+                pickAndEnter(job);
+                SetWriteFaultHook(nullptr);
+                f = choose(ItemId::Moya);
+                ASSERT_TRUE(main->openedToRead());
+            }
+            if (deleting) {
+                f->slotOption(1)->button()->click();
+            } else {
+                TypeTestCase(f, "3", "南面", "0.9");
+            }
+            ASSERT_TRUE(f->hasResult());
+            const QString typedPlace = f->box("txt_N")->text();
+            const QByteArray jobBytes = root->bytes(job), itemBytes = root->bytes(itemRel);
+            switch (r.cause) {
+                case Cause::JobFileCut: root->write(job, jobBytes.left(jobBytes.size() / 2)); break;
+                case Cause::JobFileUtf8: root->write(job, DecodeCp932(jobBytes).value().toUtf8()); break;
+                case Cause::ItemFileCut: root->write(itemRel, itemBytes.left(itemBytes.size() / 2)); break;
+                case Cause::ItemFileUtf8: root->write(itemRel, DecodeCp932(itemBytes).value().toUtf8()); break;
+                case Cause::FolderReadOnly:
+                case Cause::FolderNotWritable:
+                    SetWriteFaultHook([error = r.cause == Cause::FolderReadOnly ? EROFS : EACCES](const QString&, WriteStep step, int) {
+                        if (step == WriteStep::Open) errno = error;
+                        return step != WriteStep::Open;
+                    });
+                    break;
+                case Cause::OpenedToRead: break;
+                case Cause::JobFileGone: QFile::remove(root->file(job)); break;
+                case Cause::FullDisk:
+                    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+                        if (step != WriteStep::Write) return true;
+                        errno = ENOSPC;
+                        return false;
+                    });
+                    break;
+            }
+            ui.shown.clear();
+            ui.answers = {MsgAnswer::Yes};
+            f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(ui.shown.empty());
+            const QString said = allSaid();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(deleting ? r.deleteAdvice : r.storeAdvice))) << said.toStdString();
+            // No advice that would drop the window's cases: the job opened
+            // again through the menu.
+            EXPECT_FALSE(said.contains(QStringLiteral("から、件名を開き直してください。"))) << said.toStdString();
+
+            // The advice, followed as written.
+            switch (r.cause) {
+                case Cause::JobFileCut:
+                case Cause::JobFileUtf8: root->write(job, jobBytes); break;
+                case Cause::ItemFileCut:
+                case Cause::ItemFileUtf8: root->write(itemRel, itemBytes); break;
+                case Cause::FolderReadOnly:
+                case Cause::FolderNotWritable:
+                case Cause::FullDisk: SetWriteFaultHook(nullptr); break;
+                case Cause::OpenedToRead:
+                    main->form2()->BackToStart();
+                    ui.shown.clear();
+                    pickAndEnter(job);
+                    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+                    ASSERT_FALSE(main->openedToRead());
+                    ASSERT_TRUE(visible(f));
+                    break;
+                case Cause::JobFileGone: break;
+            }
+            ASSERT_EQ(main->itemForm(ItemId::Moya), f);
+            EXPECT_EQ(f->box("txt_N")->text(), typedPlace);
+            ui.shown.clear();
+            ui.answers = {MsgAnswer::Yes};
+            f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            // Done, and written: the other cases kept.
+            const QString jobText = DecodeCp932(root->bytes(job)).value_or(QString());
+            const QString itemText = DecodeCp932(root->bytes(itemRel)).value_or(QString());
+            EXPECT_EQ(f->book().caption(2), QStringLiteral("北面"));
+            EXPECT_TRUE(jobText.contains(QStringLiteral("北面"))) << jobText.toStdString();
+            EXPECT_TRUE(itemText.contains(QStringLiteral("北面")));
+            if (deleting) {
+                EXPECT_TRUE(f->book().caption(1).isEmpty());
+                EXPECT_FALSE(jobText.contains(QStringLiteral("B通り"))) << jobText.toStdString();
+                EXPECT_FALSE(itemText.contains(QStringLiteral("B通り")));
+            } else {
+                EXPECT_EQ(f->book().caption(3), QStringLiteral("南面"));
+                EXPECT_TRUE(jobText.contains(QStringLiteral("南面"))) << jobText.toStdString();
+                EXPECT_TRUE(itemText.contains(QStringLiteral("南面")));
+                EXPECT_TRUE(itemText.contains(QStringLiteral("B通り")));
+            }
+            SetWriteFaultHook(nullptr);
+        }
+    }
+}
+
+// A new job entered where its lock could not be made: its refused store says
+// to type its name again, and doing so keeps the typed case, which the next
+// press stores. Another name typed instead starts afresh.
+TEST_F(RefusalTest, ANewJobOpenedToReadKeepsTheTypedCaseWhenItsNameIsTypedAgain) {
+    for (const bool sameName : {true, false}) {
+        SCOPED_TRACE(sameName ? "the same name" : "another name");
+        const QString job = sameName ? QStringLiteral("N") : QStringLiteral("M");
+        main->FileNew();
+        SetWriteFaultHook([](const QString&, WriteStep step, int) {
+            if (step == WriteStep::Open) errno = EROFS;
+            return step != WriteStep::Open;
+        });
+        enterNewJob(job);
+        SetWriteFaultHook(nullptr);
+        ASSERT_TRUE(main->openedToRead());
+        TestItemForm* f = choose(ItemId::Moya);
+        TypeTestCase(f, "1", "南面", "0.9");
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().endsWith(
+            QStringLiteral("保存するときは、フォルダに書き込めるようにしてから、「＜ 起動画面」ボタンで起動画面に戻り、"
+                           "「新規建物の計算」でこの件名をもう一度入力して「計　算」をクリックしてください。"
+                           "入力した値とケースは、このウィンドウにそのまま残ります。")))
+            << ui.lastText().toStdString();
+        EXPECT_FALSE(root->exists(job));
+
+        main->form2()->BackToStart();
+        start()->opt1()->button()->click();
+        start()->txt_Kenmei()->setText(sameName ? job : QStringLiteral("M2"));
+        ui.shown.clear();
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_FALSE(main->openedToRead());
+        if (!sameName) {
+            // A fresh job: the windows of the one left are gone.
+            EXPECT_FALSE(main->hasItemForm(ItemId::Moya));
+            continue;
+        }
+        ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+        ASSERT_EQ(main->itemForm(ItemId::Moya), f);
+        EXPECT_TRUE(visible(f));
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        ASSERT_TRUE(root->exists(job));
+        EXPECT_TRUE(DecodeCp932(root->bytes(job)).value_or(QString()).contains(QStringLiteral("南面")));
+        EXPECT_TRUE(root->exists(job + QStringLiteral(".lock")));
+    }
+}
+
+// A file put right with other content than the window last read (an older
+// copy, another edit) is not written over by the press that follows: it is
+// read again first, what was typed stays, and the next press stores beside
+// what the file now holds.
+TEST_F(RefusalTest, AFilePutRightWithOtherContentIsReadBeforeItIsWritten) {
+    for (const bool jobFile : {true, false}) {
+        SCOPED_TRACE(jobFile ? "job file" : "item file");
+        const QString job = jobFile ? QStringLiteral("O1") : QStringLiteral("O2");
+        const QString rel = jobFile ? job : QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        TestItemForm* f = jobWithTwoCases(job);
+        ASSERT_TRUE(f) << allSaid().toStdString();
+        TypeTestCase(f, "3", "南面", "0.9");
+        const QByteArray whole = root->bytes(rel);
+        root->write(rel, whole.left(whole.size() / 2));
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        // Put right, but as another program left it: "B通り" is "C通り".
+        const QByteArray other = QByteArray(whole).replace(EncodeCp932(QStringLiteral("B通り")).value(),
+                                                           EncodeCp932(QStringLiteral("C通り")).value());
+        ASSERT_NE(other, whole);
+        root->write(rel, other);
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("このウィンドウの外で変更されています"))) << ui.lastText().toStdString();
+        EXPECT_EQ(root->bytes(rel), other);
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        const QString written = DecodeCp932(root->bytes(rel)).value_or(QString());
+        EXPECT_TRUE(written.contains(QStringLiteral("C通り"))) << written.toStdString();
+        EXPECT_TRUE(written.contains(QStringLiteral("南面"))) << written.toStdString();
+    }
 }

@@ -10,6 +10,14 @@
 #include "support/file_seams.h"
 #include "test_item_form.h"
 
+// The advice of a job opened to read, as a refused store or delete says it:
+// the way back to the start screen that keeps the window's cases.
+inline QString KeepingCasesWhenPickedAgain(QString advice) {
+    return advice.replace(QStringLiteral("起動画面の「既計算建物の再計算」でこの件名を選び直してください。"),
+                          QStringLiteral("「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して"
+                                         "「計　算」をクリックしてください。入力した値とケースは、このウィンドウにそのまま残ります。"));
+}
+
 class TestFormShellTest : public ShellTest {
 protected:
     void SetUp() override {

@@ -22,6 +22,13 @@ const QString kLookalike = QStringLiteral(
     "\nShift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
     "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
 
+// After a refused store or delete, what the engineer is told to do ends with
+// that command pressed again, which keeps what was typed.
+QString pressAgain(QString text, const char* command) {
+    return text.replace(QStringLiteral("件名を開き直してください。"),
+                        QStringLiteral("もう一度「%1」をクリックしてください。").arg(QString::fromUtf8(command)));
+}
+
 }  // namespace
 
 class Utf8SaveTest : public TestFormShellTest {
@@ -102,12 +109,18 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
-            kUtf8 +
-            (*t.lacks ? QStringLiteral("「%1」は Shift_JIS（CP932）にない文字です。"
-                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n")
-                            .arg(QString::fromUtf8(t.lacks))
-                      : QString()) +
-            kWayOut + kLookalike;
+            [&] {
+                const QString said =
+                    kUtf8 +
+                    (*t.lacks ? QStringLiteral("「%1」は Shift_JIS（CP932）にない文字です。"
+                                               "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n")
+                                    .arg(QString::fromUtf8(t.lacks))
+                              : QString()) +
+                    kWayOut + kLookalike;
+                return r.path == Path::Store    ? pressAgain(said, "計算結果の保存")
+                       : r.path == Path::Delete ? pressAgain(said, "削除")
+                                                : said;
+            }();
         ui.shown.clear();
 
         switch (r.path) {
@@ -155,7 +168,7 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「%1_Moya.text」は読み込めなかったファイルのため、"
                                                 "内容を失わないよう保存しませんでした。\n")
                                          .arg(job) +
-                                     kWayOut);
+                                     pressAgain(kWayOut, "計算結果の保存"));
         EXPECT_EQ(root->bytes(job), jobBytes);
         EXPECT_EQ(root->bytes(itemRel), itemBytes);
     }
@@ -241,7 +254,7 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore)
 // ("GL±0", "GLﾂｱ0" in CP932) is read as CP932; the store that would write a
 // CP932 line beside it is refused with the UTF-8 message, writes nothing and
 // keeps the typed case. Done as the message says (the file saved back in
-// Shift_JIS, the job opened again), the case is stored.
+// Shift_JIS, the store pressed again), the case is stored.
 TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
     for (bool jobFile : {true, false}) {
         SCOPED_TRACE(jobFile ? "job file" : "item file");
@@ -262,18 +275,22 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
         f->cmd("cmd_H")->click();
         EXPECT_EQ(ui.lastText(), (jobFile ? QStringLiteral("件名のファイル「G」を保存できませんでした。\n")
                                           : QStringLiteral("計算データのファイル「H_Moya.text」を保存できませんでした。\n")) +
-                                     kUtf8 + kWayOut + kLookalike);
+                                     pressAgain(kUtf8 + kWayOut + kLookalike, "計算結果の保存"));
         EXPECT_EQ(folder(), before);
         EXPECT_EQ(f->slotOption(2)->text(), QString());
         EXPECT_TRUE(f->hasResult());
         EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
 
+        // Saved back in Shift_JIS, the file is another: the press reads the
+        // job again, keeping what was typed, and the next one stores it.
         root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel))).value());
-        main->FileNew();
         ui.shown.clear();
-        pickAndEnter(job);
-        f = choose(ItemId::Moya);
-        storeCase(f, "2", "南面", "0.6");
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
         EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
         EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
         EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL±0")));
@@ -283,7 +300,7 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
 // A Shift_JIS job file whose captions all line up as UTF-8 without Japanese
 // ("ﾆｼ" reads as "Ƽ") cannot be told from such a UTF-8 save: a store that
 // adds a caption that does not line up is refused alike. Done as the message
-// says for a Shift_JIS file (a kanji added to a caption, the job opened
+// says for a Shift_JIS file (a kanji added to a caption, the store pressed
 // again), the case is stored.
 TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHoldsAKanjiMore) {
     enterNewJob("K");
@@ -299,16 +316,17 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHolds
     EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 +
                                  QStringLiteral("「Ƽ」「˶」「޼」は Shift_JIS（CP932）にない文字です。"
                                                 "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
-                                 kWayOut + kLookalike);
+                                 pressAgain(kWayOut + kLookalike, "計算結果の保存"));
     EXPECT_EQ(folder(), before);
 
     root->write("K", root->bytes("K").replace(EncodeCp932(QStringLiteral("ﾆｼ")).value(),
                                              EncodeCp932(QStringLiteral("ﾆｼ側")).value()));
-    main->FileNew();
     ui.shown.clear();
-    pickAndEnter("K");
-    f = choose(ItemId::Moya);
-    storeCase(f, "３", "ﾐﾅﾐ", "0.7");
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("ﾐﾅﾐ"));
 }

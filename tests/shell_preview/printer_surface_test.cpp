@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -21,14 +22,18 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <optional>
+#include <utility>
+
 #include "common/fonts.h"
+#include "common/printed_file.h"
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
+#include "support/file_size_limit.h"
+#include "support/print_until_killed.h"
 
 namespace {
 
@@ -48,6 +53,19 @@ QString run(const QString& program, const QStringList& args) {
     p.start(program, args);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Chooses in a printer dialog to print to the file given, whatever printers
+// the machine has: its print-to-file entry is the one that takes a file
+// name. Before any other setting, as choosing a printer resets them.
+bool chooseFile(QPrintDialog* dialog, const QString& path) {
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !file) return false;
+    for (int i = printers->count() - 1; i >= 0 && !file->isEnabled(); --i) printers->setCurrentIndex(i);
+    if (!file->isEnabled()) return false;
+    file->setText(path);
+    return true;
 }
 
 TEST(PrinterSurface, HeadingPrintsAtItsPlaceInThePdf) {
@@ -117,71 +135,112 @@ QByteArray bytesOf(const QString& path) {
 
 const QByteArray kEarlier = "%PDF-1.4 the sheets printed before\n%%EOF\n";
 
+void writeEarlier(const QString& path, QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kEarlier);
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The new file of a job: unnamed where the file system offers one, else
+// named beside the target (the unnamed file refused, as some file systems do).
+enum class Made { Unnamed, Named };
+const Made kBothWays[] = {Made::Unnamed, Made::Named};
+std::string nameOf(Made made) { return made == Made::Unnamed ? "unnamed file" : "named file"; }
+
+// Fails, besides the unnamed file of the named way, the step given on the
+// path given, with its errno; put back when it goes.
+struct Faults {
+    Faults(Made made, const QString& path = {}, std::optional<WriteStep> failing = {}, int error = 0) {
+        SetWriteFaultHook([=](const QString& p, WriteStep step, int) {
+            if (step == WriteStep::Unnamed && made == Made::Named) {
+                errno = EOPNOTSUPP;
+                return false;
+            }
+            if (failing && step == *failing && p == path) {
+                errno = error;
+                return false;
+            }
+            return true;
+        });
+    }
+    ~Faults() { SetWriteFaultHook(nullptr); }
+    Faults(const Faults&) = delete;
+    Faults& operator=(const Faults&) = delete;
+};
+
 // A PDF is written whole or not at all: a job that does not end with every
 // page drawn leaves the earlier PDF of its name byte for byte and no file of
-// its own; one that does replaces it with a whole file of the usual mode.
+// its own; one that does replaces it with a whole file of the earlier one's
+// mode (a new PDF: the usual mode). While it runs, a file of its own lies
+// beside the earlier one only where the file system gives no unnamed file.
 TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
-    enum class End { Aborted, AbortedBeforeDrawing, NeverBegan, Ended };
+    enum class End { Aborted, AbortedBeforeDrawing, NeverBegan, Ended, EndedWithoutEarlier };
     const struct {
         const char* name;
         End end;
     } jobs[] = {{"aborted mid-way", End::Aborted},
                 {"aborted before a page", End::AbortedBeforeDrawing},
                 {"folder takes no new file", End::NeverBegan},
-                {"ended", End::Ended}};
-    for (const auto& job : jobs) {
-        SCOPED_TRACE(job.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(u("現場Ａ_母屋.pdf"));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(kEarlier);
-        }
-        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        if (job.end == End::NeverBegan)
-            SetWriteFaultHook([](const QString&, WriteStep step, int) {
-                if (step == WriteStep::Open) errno = EACCES;
-                return step != WriteStep::Open;
-            });
-        {
-            PrinterSurface s(pdfPrinter(path));
-            SetWriteFaultHook(nullptr);
-            EXPECT_EQ(s.ok(), job.end != End::NeverBegan);
-            // Nothing touches the chosen file while the job runs.
-            EXPECT_EQ(bytesOf(path), kEarlier);
-            if (job.end != End::AbortedBeforeDrawing) {
-                s.PrintText(u("§1.母屋の設計"));
-                s.NewPage();
-                s.PrintText(u("◇ 次の頁"));
+                {"ended", End::Ended},
+                {"ended, no earlier PDF", End::EndedWithoutEarlier}};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (Made made : kBothWays) {
+        for (const auto& job : jobs) {
+            SCOPED_TRACE(nameOf(made) + ", " + job.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString path = dir.filePath(u("現場Ａ_母屋.pdf"));
+            const bool earlier = job.end != End::EndedWithoutEarlier;
+            // Not the usual mode, so that keeping it shows.
+            if (earlier) writeEarlier(path);
+            {
+                std::optional<Faults> faults(std::in_place, made, path,
+                                             job.end == End::NeverBegan ? std::optional(WriteStep::Open) : std::nullopt,
+                                             EACCES);
+                PrinterSurface s(pdfPrinter(path));
+                faults.reset();
+                EXPECT_EQ(s.ok(), job.end != End::NeverBegan);
+                // Nothing touches the chosen file while the job runs.
+                EXPECT_EQ(bytesOf(path), earlier ? kEarlier : QByteArray());
+                const int own = job.end != End::NeverBegan && made == Made::Named ? 1 : 0;
+                EXPECT_EQ(entries(dir.path()).size(), (earlier ? 1 : 0) + own) << entries(dir.path()).join(' ').toStdString();
+                if (job.end != End::AbortedBeforeDrawing) {
+                    s.PrintText(u("§1.母屋の設計"));
+                    s.NewPage();
+                    s.PrintText(u("◇ 次の頁"));
+                }
+                if (job.end == End::Ended || job.end == End::EndedWithoutEarlier) {
+                    s.EndDoc();
+                    EXPECT_TRUE(s.ok());
+                    EXPECT_EQ(s.failure(), QString());
+                } else {
+                    s.Abort();
+                    EXPECT_FALSE(s.ok());
+                }
+                if (job.end == End::NeverBegan) {
+                    EXPECT_EQ(s.failure(), u("PDF ファイル「現場Ａ_母屋.pdf」を保存できませんでした。\n"
+                                             "フォルダに書き込む権限がありません。"));
+                }
             }
-            if (job.end == End::Ended) {
-                s.EndDoc();
-                EXPECT_TRUE(s.ok());
-                EXPECT_EQ(s.failure(), QString());
-            } else {
-                s.Abort();
-                EXPECT_FALSE(s.ok());
+            EXPECT_EQ(entries(dir.path()), QStringList{u("現場Ａ_母屋.pdf")});
+            if (job.end != End::Ended && job.end != End::EndedWithoutEarlier) {
+                EXPECT_EQ(bytesOf(path), kEarlier);
+                EXPECT_EQ(modeOf(path), 0640u);
+                continue;
             }
-            if (job.end == End::NeverBegan) {
-                EXPECT_EQ(s.failure(), u("PDF ファイル「現場Ａ_母屋.pdf」を保存できませんでした。\n"
-                                         "フォルダに書き込む権限がありません。"));
-            }
+            const QByteArray pdf = bytesOf(path);
+            EXPECT_TRUE(pdf.startsWith("%PDF-"));
+            EXPECT_TRUE(IsWholePdf(pdf));
+            EXPECT_EQ(modeOf(path), earlier ? 0640u : 0666u & ~mask);
         }
-        EXPECT_EQ(entries(dir.path()), QStringList{u("現場Ａ_母屋.pdf")});
-        if (job.end != End::Ended) {
-            EXPECT_EQ(bytesOf(path), kEarlier);
-            continue;
-        }
-        const QByteArray pdf = bytesOf(path);
-        EXPECT_TRUE(pdf.startsWith("%PDF-"));
-        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     }
 }
 
@@ -230,44 +289,129 @@ TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile
     EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
 }
 
-// A PDF that cannot be written to its end (a full disk) is never put in
-// place of the earlier one, and the job says why.
+// Prints pages enough for the writes of a full disk to fall anywhere, to the
+// end: whether the job printed, and why not.
+std::pair<bool, QString> printPages(const QString& path, int pages) {
+    PrinterSurface s(pdfPrinter(path));
+    for (int page = 0; page < pages; ++page) {
+        if (page) s.NewPage();
+        for (int line = 0; line < 40; ++line) s.PrintText(u("§1.母屋の設計 %1-%2").arg(page).arg(line));
+    }
+    // As a print job ends.
+    if (s.ok()) s.EndDoc();
+    if (!s.ok()) s.Abort();
+    return {s.ok(), s.failure()};
+}
+
+// A PDF that cannot be written to its end (a full disk), whether early or in
+// its very last writes, or whose bytes cannot be made durable, is never put
+// in place of the earlier one, and nothing of it stays; the job says why and
+// that nothing was printed, and what to do where the disk is full.
 TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("sheet.pdf");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kEarlier);
-    }
-    // Writes past a few kilobytes fail, as on a disk that has filled up.
-    rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto* const signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString failure;
-    bool ok = true;
-    {
-        PrinterSurface s(pdfPrinter(path));
-        for (int page = 0; page < 20; ++page) {
-            if (page) s.NewPage();
-            for (int line = 0; line < 40; ++line) s.PrintText(u("§1.母屋の設計 %1-%2").arg(page).arg(line));
+    // The size these pages make, whole.
+    ASSERT_TRUE(printPages(path, 20).first);
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_TRUE(QFile::remove(path));
+
+    const QString head = u("PDF ファイル「sheet.pdf」を保存できませんでした。\n");
+    const QString cut = head + u("ファイルを最後まで書き込めませんでした。\n何も印刷していません。");
+    const QString full = head + u("ディスクに空きがありません。\n"
+                                  "何も印刷していません。ディスクに空きを作ってから、もう一度印刷してください。");
+    const QString failing = head + u("ディスクの読み書きに失敗しました。\n何も印刷していません。");
+    const struct {
+        const char* name;
+        qint64 limit;  // bytes a file may hold; 0: any
+        std::optional<WriteStep> step;  // fails on the PDF, with the errno
+        int error;
+        QString why;  // empty: printed
+    } rows[] = {
+        {"room for every byte", whole, {}, 0, {}},
+        {"full before a later page", 4096, {}, 0, cut},
+        {"full in the cross-reference table", whole - 300, {}, 0, cut},
+        {"full at the last byte", whole - 1, {}, 0, cut},
+        // Where the disk is full, a further write into the file says so.
+        {"full at the last byte, the disk says so", whole - 1, WriteStep::Write, ENOSPC, full},
+        {"the bytes cannot be made durable", 0, WriteStep::SyncFile, EIO, failing},
+    };
+    for (Made made : kBothWays) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(nameOf(made) + ", " + row.name);
+            writeEarlier(path);
+            std::pair<bool, QString> printed;
+            {
+                Faults faults(made, path, row.step, row.error);
+                std::optional<FileSizeLimit> limit;
+                if (row.limit) {
+                    limit.emplace(row.limit);
+                    ASSERT_TRUE(limit->set());
+                }
+                printed = printPages(path, 20);
+            }
+            EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
+            if (row.why.isEmpty()) {
+                EXPECT_TRUE(printed.first) << printed.second.toStdString();
+                EXPECT_EQ(QFileInfo(path).size(), whole);
+                EXPECT_TRUE(IsWholePdf(bytesOf(path)));
+                continue;
+            }
+            EXPECT_FALSE(printed.first);
+            EXPECT_EQ(printed.second, row.why);
+            EXPECT_EQ(bytesOf(path), kEarlier);
+            EXPECT_EQ(modeOf(path), 0640u);
         }
-        // As a print job ends.
-        if (s.ok()) s.EndDoc();
-        ok = s.ok();
-        failure = s.failure();
-        if (!ok) s.Abort();
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signalBefore);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(failure, u("PDF ファイル「sheet.pdf」を保存できませんでした。\nファイルを最後まで書き込めませんでした。"));
-    EXPECT_EQ(bytesOf(path), kEarlier);
+}
+
+// What passes for a whole PDF before it takes the earlier one's place: the
+// printer's PDF as written, never the same cut short at any byte, nor with a
+// stretch lost before its trailer (writes a full disk refused, then took
+// again). The trailer comes in the last writes, which a cut end shows.
+TEST(PrinterSurface, OnlyAPdfWrittenToItsEndPassesForWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    ASSERT_TRUE(printPages(path, 3).first);
+    const QByteArray pdf = bytesOf(path);
+    ASSERT_TRUE(IsWholePdf(pdf));
+    for (qsizetype size = 0; size < pdf.size(); ++size)
+        if (IsWholePdf(pdf.left(size))) ADD_FAILURE() << "whole, cut to " << size << " of " << pdf.size() << " bytes";
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    ASSERT_GT(trailer, 0);
+    for (qsizetype lost : {1, 512, 4096})
+        for (qsizetype at = 0; at + lost <= trailer; at += 7) {
+            QByteArray holed = pdf;
+            holed.remove(at, lost);
+            if (IsWholePdf(holed)) ADD_FAILURE() << "whole without " << lost << " bytes at " << at;
+        }
+    EXPECT_FALSE(IsWholePdf(QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 >>\nstartxref\n9\n%%EOF\n")));
+}
+
+// A print killed partway leaves the earlier PDF as it was and nothing beside
+// it: the pages written so far lie in a file without a name, which ends
+// with the process.
+TEST(PrinterSurface, APrintKilledPartwayLeavesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    writeEarlier(path);
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kPrintUntilKilledVariable), path);
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains('\n') && other.waitForReadyRead(30000)) said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("printing ")) << said.toStdString();
+    EXPECT_GT(said.mid(9).trimmed().toLongLong(), 0) << said.toStdString();
     EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
+    EXPECT_EQ(bytesOf(path), kEarlier);
 }
 
 // A PDF printer writes its file whole even when the job is aborted: an
@@ -412,11 +556,10 @@ TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
                     auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
-                    auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-                    if (!copies || !file) return d->reject();
+                    if (!copies) return d->reject();
                     shown = copies->value();
+                    if (!chooseFile(d, dir.filePath(QStringLiteral("sheet.pdf")))) return d->reject();
                     if (job.chosen) copies->setValue(job.chosen);
-                    file->setText(dir.filePath(QStringLiteral("sheet.pdf")));
                     d->accept();
                 }
         });
@@ -426,6 +569,8 @@ TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
         auto* surface = dynamic_cast<PrinterSurface*>(printer.get());
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->printer()->copyCount(), job.chosen ? job.chosen : 1) << job.name;
+        // To the file chosen, never to a printer of the machine.
+        EXPECT_EQ(surface->printer()->outputFormat(), QPrinter::PdfFormat) << job.name;
         printer->Abort();
     }
 }
@@ -513,7 +658,7 @@ TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours)
                     auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"));
                     if (!box) return d->reject();
                     proposed = box->text();
-                    box->setText(dir.filePath(QFileInfo(proposed).fileName()));
+                    if (!chooseFile(d, dir.filePath(QFileInfo(proposed).fileName()))) return d->reject();
                     d->accept();
                 }
         });

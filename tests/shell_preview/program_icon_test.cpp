@@ -8,7 +8,8 @@
 namespace {
 
 // The icon is drawn at the size asked for: a green frame at the edge and the
-// green "V" inside, on white; the window system is offered only small sizes.
+// green "V" inside, on white, with rounded corners transparent outside the
+// frame; the window system is offered only small sizes.
 TEST(ProgramIcon, DrawnAtTheSizeAskedFor) {
     InstallFontSubstitutions();
     const QIcon icon = ProgramIcon();
@@ -22,6 +23,11 @@ TEST(ProgramIcon, DrawnAtTheSizeAskedFor) {
         for (int y = side / 4; y < side * 3 / 4; ++y)
             for (int x = side / 4; x < side * 3 / 4; ++x) green += img.pixelColor(x, y).green() > img.pixelColor(x, y).red() + 40;
         EXPECT_GT(green, side / 2) << side;
+        // A panel of any colour shows through the corners, not white.
+        EXPECT_TRUE(img.hasAlphaChannel()) << side;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)})
+            EXPECT_EQ(img.pixelColor(corner).alpha(), 0) << side;
+        EXPECT_EQ(img.pixelColor(side / 4, side * 3 / 4), QColor(Qt::white)) << side;
         // The same image as the version box's mark.
         EXPECT_EQ(img, ProgramIconPixmap(side).toImage()) << side;
     }

@@ -10,5 +10,6 @@ void ResetFileSeams() {
     SetWriteFaultHook(nullptr);
     SetJobLockFileNumbers(nullptr);
     SetJobLockProcessSpace({});
+    SetJobLockProcFolderOfAnotherSpace(std::nullopt);
     SetFileUserForTests(std::nullopt);
 }

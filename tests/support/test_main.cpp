@@ -1,10 +1,11 @@
 #include <QApplication>
 
 #include "items/framework/form_builder.h"
+#include "support/print_until_killed.h"
 #include "support/test_main.h"
 
 int main(int argc, char** argv) {
     // A lookup of a control no form has fails the test that asked, by name.
     SetUnknownControlHandler([](const QString& name) { ADD_FAILURE() << "no control named " << name.toStdString(); });
-    return RunTestProgram<QApplication>(argc, argv);
+    return RunTestProgram<QApplication>(argc, argv, PrintUntilKilled);
 }

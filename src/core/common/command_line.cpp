@@ -6,18 +6,76 @@
 
 namespace {
 
-// QGuiApplication's and QApplication's options that take a value, and the
-// ones that stand alone; the application removes them before the program
-// reads its own.
-const QStringList& QtOptionsWithValue() {
-    static const QStringList o{"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-display",
-                               "-qwindowgeometry", "-geometry", "-qwindowtitle", "-title", "-qwindowicon",
-                               "-icon", "-style", "-stylesheet", "-session", "-name", "-qmljsdebugger"};
-    return o;
-}
-const QStringList& QtFlags() {
-    static const QStringList o{"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount"};
-    return o;
+// How Qt takes one of its options: a flag alone; a value from the next
+// argument whenever there is one (even the last: the option then goes with
+// nothing); a value from the next argument only when one follows (else the
+// option is left to the program); and, for some, also "-option=value".
+enum class Takes { Flag, NextAlways, NextIfAny };
+struct QtOption {
+    const char* name;
+    Takes takes;
+    bool withEquals;
+};
+
+// QCoreApplication's, QGuiApplication's (and its X11 platform's) and
+// QApplication's options on Linux, each with one dash or two. The X11 ones
+// are set aside on every platform: they are Qt's, not the program's.
+constexpr QtOption kQtOptions[] = {
+    {"-qmljsdebugger", Takes::NextIfAny, true},
+    {"-platformpluginpath", Takes::NextAlways, false},
+    {"-platform", Takes::NextAlways, false},
+    {"-platformtheme", Takes::NextAlways, false},
+    {"-qwindowgeometry", Takes::NextAlways, false},
+    {"-geometry", Takes::NextAlways, false},
+    {"-qwindowtitle", Takes::NextAlways, false},
+    {"-title", Takes::NextAlways, false},
+    {"-qwindowicon", Takes::NextAlways, false},
+    {"-icon", Takes::NextAlways, false},
+    {"-display", Takes::NextIfAny, false},
+    {"-name", Takes::NextIfAny, false},
+    {"-visual", Takes::NextIfAny, false},
+    {"-nograb", Takes::Flag, false},
+    {"-dograb", Takes::Flag, false},
+    {"-plugin", Takes::NextAlways, false},
+    {"-reverse", Takes::Flag, false},
+    {"-session", Takes::NextIfAny, false},
+    {"-testability", Takes::Flag, false},
+    {"-style", Takes::NextIfAny, true},
+    {"-stylesheet", Takes::NextIfAny, true},
+    {"-widgetcount", Takes::Flag, false},
+    {"-qdevel", Takes::Flag, false},
+    {"-qdebug", Takes::Flag, false},
+};
+
+// What is left once Qt has taken its options, as QApplication leaves argv;
+// platform gets the value of "-platform".
+QStringList WithoutQtOptions(const QStringList& args, QString* platform) {
+    QStringList left;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        // Qt reads "--x" as "-x"; "--" itself is not Qt's.
+        const QString name = a.startsWith(QLatin1String("--")) ? a.mid(1) : a;
+        const QtOption* taken = nullptr;
+        for (const QtOption& o : kQtOptions) {
+            const QLatin1String n(o.name);
+            if (name == n || (o.withEquals && name.startsWith(n + QLatin1Char('=')))) {
+                taken = &o;
+                break;
+            }
+        }
+        if (!a.startsWith(QLatin1Char('-')) || !taken) {
+            left << a;
+            continue;
+        }
+        if (taken->takes == Takes::Flag || name.contains(QLatin1Char('='))) continue;
+        if (taken->takes == Takes::NextIfAny && i + 1 >= args.size()) {
+            left << a;
+            continue;
+        }
+        ++i;
+        if (i < args.size() && name == QLatin1String("-platform")) *platform = args[i];
+    }
+    return left;
 }
 
 QString DefaultDataFolder() {
@@ -33,7 +91,7 @@ QString Help(bool ja) {
                    "鉄骨造二次部材の断面算定と計算書の作成。画面と計算書は日本語です。\n"
                    "\n"
                    "  --data フォルダ  件名のファイルをこのフォルダに置きます（無ければ作ります）。\n"
-                   "                   指定しないときは %1\n"
+                   "                   指定しないときは %1 に置きます。\n"
                    "  -h, --help       この説明を表示して終了します\n"
                    "  -v, --version    バージョンを表示して終了します\n")
             .arg(folder);
@@ -51,7 +109,7 @@ QString Help(bool ja) {
 
 CommandLineAnswer Refuse(const QString& line, bool ja) {
     const QString hint = ja ? QStringLiteral("（使い方: vardenel --help）") : QStringLiteral(" (see vardenel --help)");
-    return {CommandLineAnswer::Action::Refuse, QStringLiteral("vardenel: ") + line + hint + QLatin1Char('\n')};
+    return {CommandLineAnswer::Action::Refuse, QStringLiteral("vardenel: ") + line + hint + QLatin1Char('\n'), {}, {}};
 }
 
 }  // namespace
@@ -75,28 +133,59 @@ bool JapaneseLocale() {
            name.startsWith(QLatin1String("ja.")) || name.startsWith(QLatin1String("ja@"));
 }
 
+bool WindowCanBeShown(const QString& platform) {
+    QString p = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
+    // "xcb:option", "wayland;xcb": the first plugin Qt tries.
+    p = p.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (p.isEmpty()) return x11 || wayland;
+    if (p == QLatin1String("xcb")) return x11;
+    if (p.startsWith(QLatin1String("wayland"))) return wayland;
+    return false;
+}
+
 CommandLineAnswer ReadCommandLine(const QStringList& args, bool ja) {
     const QString noFolder =
         ja ? QStringLiteral("--data にはフォルダを指定してください。") : QStringLiteral("--data needs a folder.");
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        // Qt takes its options with one dash or two.
-        const QString qt = a.startsWith(QLatin1String("--")) ? a.mid(1) : a;
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) return {CommandLineAnswer::Action::Print, Help(ja)};
+    CommandLineAnswer start;
+    const QStringList own = WithoutQtOptions(args, &start.platform);
+    bool optionsEnd = false;
+    bool dataGiven = false;
+    for (int i = 0; i < own.size(); ++i) {
+        const QString& a = own[i];
+        if (!optionsEnd && a == QLatin1String("--")) {
+            optionsEnd = true;
+            continue;
+        }
+        if (optionsEnd)
+            // The program opens no files by name: anything after "--" is not
+            // its, whatever it looks like.
+            return Refuse((ja ? QStringLiteral("使えない引数です: ") : QStringLiteral("unknown argument: ")) + a, ja);
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) return {CommandLineAnswer::Action::Print, Help(ja), {}, {}};
         if (a == QLatin1String("-v") || a == QLatin1String("--version"))
             return {CommandLineAnswer::Action::Print,
                     QString::fromUtf8(kProgramName) + (ja ? QStringLiteral("　Version ") : QStringLiteral(" ")) +
-                        ProgramVersion() + QLatin1Char('\n')};
+                        ProgramVersion() + QLatin1Char('\n'),
+                    {},
+                    {}};
+        QString folder;
         if (a == QLatin1String("--data")) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) return Refuse(noFolder, ja);
-            ++i;
+            if (i + 1 >= own.size() || own[i + 1].isEmpty()) return Refuse(noFolder, ja);
+            folder = own[++i];
         } else if (a.startsWith(QLatin1String("--data="))) {
-            if (a.size() == 7) return Refuse(noFolder, ja);
-        } else if (QtOptionsWithValue().contains(qt)) {
-            ++i;
-        } else if (!QtFlags().contains(qt) && !qt.startsWith(QLatin1String("-qmljsdebugger="))) {
+            folder = a.mid(7);
+            if (folder.isEmpty()) return Refuse(noFolder, ja);
+        } else {
             return Refuse((ja ? QStringLiteral("使えない引数です: ") : QStringLiteral("unknown argument: ")) + a, ja);
         }
+        // Two folders: which one the engineer meant is a guess either way.
+        if (dataGiven)
+            return Refuse(ja ? QStringLiteral("--data は一度だけ指定してください。")
+                             : QStringLiteral("--data may be given only once."),
+                          ja);
+        dataGiven = true;
+        start.data = folder;
     }
-    return {};
+    return start;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The steps of the durable write, shared by the single-file write
-// (textfile.cpp) and the journal over several files (journal.cpp). Not for
-// other callers: they write through WriteTextFile or CommitFiles.
+// (textfile.cpp), the journal over several files (journal.cpp) and the
+// printer's PDF (printed_file.cpp). Not for other callers: they write through
+// WriteTextFile or CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -52,12 +53,23 @@ bool stepFailed(const QString& path, WriteStep step, int* error, Call call, int 
 }
 bool hookFails(const QString& path, WriteStep step, int* error, int index = 0);
 
+// Gives the new file fd the permissions, and where this user may the owner
+// and group, of the file at path (none: nothing to give). A store by the
+// administrator into another user's job leaves the file that user's, so that
+// its owner can go on storing. False when the permissions could not be given
+// (*error: why).
+bool keepOwnerAndMode(int fd, const QString& path, int* error);
+
 // Writes all of the bytes; a write that takes none counts as a full disk.
 bool writeAll(int fd, const QByteArray& bytes, int* error);
 
 // Writes the chunks to a new file beside the target and makes it durable;
 // no failure when done, with the new file's name in *made.
 Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made);
+
+// Renames the durable new file made beside the target over it, and makes the
+// rename durable; on failure the target is as it was and the new file gone.
+Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.

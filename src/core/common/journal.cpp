@@ -14,6 +14,26 @@
 
 using namespace durable;
 
+bool durable::keepOwnerAndMode(int fd, const QString& path, int* error) {
+    struct stat old {}, made {};
+    if (::stat(native(path).constData(), &old) != 0 || ::fstat(fd, &made) != 0) return true;
+    // The permissions first: given to another owner, the file is no longer
+    // this user's to change (unless privileged).
+    if (::fchmod(fd, old.st_mode & 0777) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid) return true;
+    // Another owner only a privileged user may give (root, CAP_CHOWN); a
+    // group, any user that is in it.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_gid != made.st_gid &&
+        ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither is this user's to give: the file stays its own, as any
+        // file it makes, and the store goes on as it always has.
+    }
+    return true;
+}
+
 namespace {
 
 const char* const kJournalHead = "Vardenel commit 1";
@@ -41,7 +61,8 @@ bool keepOld(const QString& path, const QString& backup, int* error) {
         *error = errno;
         return false;
     }
-    bool ok = writeAll(fd, b.bytes, error);
+    // Put back by an undo, it is the old file again, whoever it was.
+    bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
     if (ok && ::fsync(fd) != 0) {
         *error = errno;
         ok = false;
@@ -318,6 +339,20 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         dropPrepared();
     }
     return out;
+}
+
+QString WhyFileCannotBeRemoved(const QString& path) {
+    const QString cannot = QStringLiteral("ファイルを削除できません。");
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? QString() : reasonOf(errno, cannot);
+    if (S_ISDIR(st.st_mode)) return reasonOf(EISDIR, cannot);
+    if (const QString foreign = AnotherUsersFileReason(path, EPERM); !foreign.isEmpty()) return foreign;
+    // A name goes only where this user may change the folder's names.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!FilesThisUserCannotChange({}, {folder}).empty()) return reasonOf(EACCES, cannot);
+    if (::access(native(folder).constData(), W_OK | X_OK) != 0) return reasonOf(errno, cannot);
+    return {};
 }
 
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {

@@ -37,6 +37,13 @@ struct CommitOutcome {
 };
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes);
 
+// Why the file at path could not be removed now, in the words a failed
+// removal gives (a folder of that name, another user's file in a folder with
+// the sticky bit, a folder that takes no change); empty where it can go or is
+// not there. So that a command removing several files can check them all
+// before it removes any.
+QString WhyFileCannotBeRemoved(const QString& path);
+
 // Undoes a command the journal records as cut short, then removes what a cut
 // write of this program left beside the targets (".<8 hex>.tmp" and
 // ".<8 hex>.old" names, the journal's own temporary file). A target whose

@@ -1,6 +1,7 @@
 #include "common/state.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -50,39 +51,37 @@ DrawingSurface& Out() {
     return State().Surface ? *State().Surface : sink;
 }
 
-bool DataRootFromArguments(const QStringList& args, QString* root, QString* error) {
-    QString chosen;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QStringLiteral("--data")) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                *error = QStringLiteral("--data にはフォルダを指定してください。");
-                return false;
-            }
-            chosen = args[++i];
-        } else if (a.startsWith(QStringLiteral("--data="))) {
-            chosen = a.mid(7);
-            if (chosen.isEmpty()) {
-                *error = QStringLiteral("--data にはフォルダを指定してください。");
-                return false;
-            }
-        } else {
-            *error = QStringLiteral("使えない引数です: %1\n使い方: vardenel [--data フォルダ]").arg(a);
-            return false;
-        }
-    }
-    if (chosen.isEmpty()) chosen = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+bool DataRootFromArguments(const CommandLineAnswer& line, QString* root, QString* error, bool ja) {
+    const QString chosen =
+        line.data.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : line.data;
     if (chosen.isEmpty()) {
-        *error = QStringLiteral("データフォルダが見つかりません。--data でフォルダを指定してください。");
+        *error = ja ? QStringLiteral("データフォルダが見つかりません。--data でフォルダを指定してください。")
+                    : QStringLiteral("no data folder found; name one with --data.");
         return false;
     }
     *root = QDir(chosen).absolutePath();
     return true;
 }
 
-bool UseDataRoot(const QString& root, QString* error) {
-    if (!QDir().mkpath(root)) {
-        *error = QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root);
+bool DataRootFromArguments(const QStringList& args, QString* root, QString* error) {
+    const CommandLineAnswer line = ReadCommandLine(args, true);
+    if (line.action != CommandLineAnswer::Action::Start) {
+        *error = line.text.trimmed();
+        return false;
+    }
+    return DataRootFromArguments(line, root, error);
+}
+
+bool UseDataRoot(const QString& root, QString* error, bool ja) {
+    if (!QDir().mkpath(root) || !QFileInfo(root).isDir()) {
+        *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root)
+                    : QStringLiteral("cannot make the data folder %1.").arg(root);
+        return false;
+    }
+    // Found now rather than at the first store, when a case would be lost.
+    if (!QFileInfo(root).isWritable()) {
+        *error = ja ? QStringLiteral("データフォルダ「%1」に書き込めません。").arg(root)
+                    : QStringLiteral("cannot write in the data folder %1.").arg(root);
         return false;
     }
     State().ProgramFolder = QDir(root).absolutePath();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/design_item.h"
 #include "common/drawing_surface.h"
 #include "common/record.h"
@@ -40,12 +41,16 @@ void SetOutputSurface(SectionListOwner* form);
 // What sheets draw on: the surface, or a sink when OutputSurface holds a form.
 DrawingSurface& Out();
 
-// The data root (job files; item files in DataFile below it): "--data DIR" or
-// "--data=DIR" among the arguments, else the user's data folder. Returns false
-// with a message for arguments it does not understand.
+// The data root (job files; item files in DataFile below it): the folder
+// the command line names with "--data", else the user's data folder.
+// Messages in Japanese, or in English where japanese is false.
+bool DataRootFromArguments(const CommandLineAnswer& line, QString* root, QString* error, bool japanese = true);
+// The same from arguments as main() gets them, read by ReadCommandLine;
+// false with its message for arguments it refuses.
 bool DataRootFromArguments(const QStringList& args, QString* root, QString* error);
-// Makes the folder if needed and makes it the program folder.
-bool UseDataRoot(const QString& root, QString* error);
+// Makes the folder if needed, checks that the program can write in it and
+// makes it the program folder.
+bool UseDataRoot(const QString& root, QString* error, bool japanese = true);
 
 QString DataFileFolder();          // <program folder>/DataFile
 QString ItemFilePath(ItemId id);   // DataFile/<JobName><suffix>

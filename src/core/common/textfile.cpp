@@ -132,9 +132,8 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         ::unlink(native(name).constData());
         return writeFailure(failed);
     };
-    // The new file keeps the old one's permissions.
-    struct stat old {};
-    if (::stat(native(path).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 0777) != 0) return fail(errno);
+    // The new file keeps the old one's owner and permissions.
+    if (!keepOwnerAndMode(fd, path, &error)) return fail(error);
     for (int i = 0; i < chunks.size(); ++i)
         if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
     if (hookFails(path, WriteStep::Flush, &error)) return fail(error);
@@ -432,31 +431,4 @@ QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
         from = end;
     }
     return commitChunks(path, chunks).why;
-}
-
-QString MakeFileBeside(const QString& path, QString* made) {
-    int error = 0;
-    const int fd = createBeside(path, made, &error);
-    if (fd < 0) return reasonOf(error, kCannotMake);
-    ::close(fd);
-    return {};
-}
-
-QString PutFileInPlace(const QString& made, const QString& path) {
-    // The writer's bytes went in after the file was made.
-    int error = 0;
-    const bool synced = !stepFailed(path, WriteStep::SyncFile, &error, [&made] {
-        const int fd = ::open(native(made).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::fsync(fd) == 0;
-        const int failed = errno;
-        ::close(fd);
-        errno = failed;
-        return ok;
-    });
-    if (!synced) {
-        ::unlink(native(made).constData());
-        return writeFailure(error).why;
-    }
-    return putInPlace(made, path).why;
 }

@@ -86,8 +86,10 @@ inline constexpr int kWriteNameExtraBytes = 13;
 // file's bytes durable before the rename; SyncFolder makes the rename itself
 // durable (a failure there puts the old file back).
 // Link is the old file's second name as a hard link (refused by some file
-// systems; a copy is made instead).
-enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder, Backup, Remove, Finish, Link };
+// systems; a copy is made instead). Unnamed is a new file without a name in
+// the target's folder (refused by some file systems; a named one is made
+// instead).
+enum class WriteStep { Open, Write, Flush, SyncFile, Rename, SyncFolder, Backup, Remove, Finish, Link, Unnamed };
 
 // Test seam: asked before each step of every write, with the number of the
 // write within the file (0 for the other steps); returning false makes that
@@ -97,13 +99,3 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // Whether the hook fails that step (for writers of their own, such as the lock,
 // which take the errno the hook sets as the failure's cause).
 bool WriteStepFails(const QString& path, WriteStep step, int index = 0);
-
-// A file that a writer of its own fills (the printer's PDF) is written whole
-// or not at all, as WriteTextFile writes: MakeFileBeside makes a new empty
-// file beside the target, under a name of its own and with the usual mode,
-// into which the writer writes; PutFileInPlace makes it durable and renames
-// it over the target. Each returns an empty string on success, else the
-// reason; a failure of PutFileInPlace removes the new file and leaves the
-// target as it was.
-QString MakeFileBeside(const QString& path, QString* made);
-QString PutFileInPlace(const QString& made, const QString& path);

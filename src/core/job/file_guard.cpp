@@ -18,6 +18,9 @@ struct Seen {
     QByteArray digest;  // of the bytes as seen; empty when absent or unreadable
     bool refused = false;
     bool restoreOnly = false;  // refused for what it holds, not its encoding
+    // Of the bytes this window last took whole (read into its cases, or
+    // wrote): what its cases stand for. Kept through a refused read.
+    QByteArray taken;
 };
 
 std::map<QString, Seen>& seenFiles() {
@@ -52,19 +55,41 @@ BytesReadResult readAsShown(const QString& path) {
     return ReadFileBytes(path);
 }
 
+// The command whose refusal the reads now follow ("" while none).
+QString& pressAgainNow() {
+    static QString command;
+    return command;
+}
+
 // A file in another encoding is saved back; one whose lines are spoiled (a
 // copy cut short, a line added) only a copy of it as it was puts right.
-QString wayOut(bool restoreOnly) {
-    return (restoreOnly ? QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、件名を開き直してください。")
+// After a refused store or delete the same command is pressed again: the
+// job opened again would drop what was typed.
+QString wayOut(bool restoreOnly, const QString& pressAgain) {
+    const QString then = pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
+                                              : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);
+    return (restoreOnly ? QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、")
                         : QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、"
-                                         "元のファイルに戻してから、件名を開き直してください。")) +
+                                         "元のファイルに戻してから、")) +
+           then +
            QStringLiteral("それまでは計算結果の保存も削除もできません。\n"
                           "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 }
 
+// The hint for a Shift_JIS file that reads as UTF-8 too ends, like the way
+// out, with the job opened again; after a refused command, with that
+// command pressed again.
+QString lookalikeHint() {
+    QString hint = Utf8LookalikeHint();
+    const QString reopen = QStringLiteral("件名を開き直してください。");
+    if (!pressAgainNow().isEmpty() && hint.endsWith(reopen))
+        hint = hint.chopped(reopen.size()) + QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgainNow());
+    return hint;
+}
+
 Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);
-    return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false};
+    return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false, false, {}};
 }
 
 }  // namespace
@@ -86,7 +111,9 @@ FileStamp StampOf(const QString& path) {
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
     // Stamped before the read: a change made while it reads shows as a change.
-    Seen seen{StampOf(path), {}, true};
+    Seen seen{StampOf(path), {}, true, false, {}};
+    const auto before = seenFiles().find(path);
+    const QByteArray takenBefore = before == seenFiles().end() ? QByteArray() : before->second.taken;
     const BytesReadResult b = readAsShown(path);
     TextReadResult r;
     bool lookalike = false;
@@ -111,9 +138,14 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         r.error = b.error;
     }
     seen.refused = !r.ok && !r.missing;
-    if (seen.refused) r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly);
+    if (seen.refused) {
+        r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly, pressAgainNow());
+        seen.taken = takenBefore;
+    } else if (r.ok) {
+        seen.taken = seen.digest;
+    }
     // After the way out that holds for a UTF-8 save: the rarer one.
-    if (lookalike) r.error += QLatin1Char('\n') + Utf8LookalikeHint();
+    if (lookalike) r.error += QLatin1Char('\n') + lookalikeHint();
     if (r.ok && use == JobRead::Looked) return r;
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
@@ -122,13 +154,26 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
 
-QString UnreadableFileWayOut(const QString& path) {
+QString UnreadableFileWayOut(const QString& path, const QString& pressAgain) {
     const auto it = seenFiles().find(path);
-    return wayOut(it != seenFiles().end() && it->second.restoreOnly);
+    return wayOut(it != seenFiles().end() && it->second.restoreOnly, pressAgain);
 }
 
+QString Utf8FileWayOut(const QString& path, const QString& pressAgain) {
+    const ReadsAfterRefusal after(pressAgain);
+    return UnreadableFileWayOut(path, pressAgain) + QLatin1Char('\n') + lookalikeHint();
+}
+
+ReadsAfterRefusal::ReadsAfterRefusal(const QString& pressAgain) : outer_(pressAgainNow()) {
+    pressAgainNow() = pressAgain;
+}
+
+ReadsAfterRefusal::~ReadsAfterRefusal() { pressAgainNow() = outer_; }
+
 void NoteFileWritten(const QString& path) {
-    seenFiles()[path] = lookNow(path);
+    Seen seen = lookNow(path);
+    seen.taken = seen.digest;
+    seenFiles()[path] = seen;
     JobLockFileSeen(path);
 }
 
@@ -156,8 +201,17 @@ FileGuard CheckBeforeWrite(const QString& path) {
         if (!now.sameFile(seen.stamp)) {
             // Only the change time moved (a change of mode, a link): the
             // file is the one seen if its bytes are.
-            if (!now.sameButChangeTime(seen.stamp) || seen.digest.isEmpty() || digestOf(path) != seen.digest)
-                return FileGuard::Changed;
+            if (!now.sameButChangeTime(seen.stamp) || seen.digest.isEmpty() || digestOf(path) != seen.digest) {
+                // A file that could not be read, put right as this window
+                // last took it: writing over it loses nothing, so the press
+                // that follows the way out stores.
+                if (!seen.refused || seen.taken.isEmpty() || !now.regular || digestOf(path) != seen.taken)
+                    return FileGuard::Changed;
+                seen.digest = seen.taken;
+                seen.refused = false;
+                seen.restoreOnly = false;
+                JobLockFileSeen(path);
+            }
             seen.stamp = now;
         }
         if (seen.refused) return FileGuard::Refused;

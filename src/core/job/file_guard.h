@@ -62,7 +62,27 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 // or restoring it, or only restoring it where its lines are spoiled. Moving
 // the file away is no way out: the job would show its captions over empty
 // records, and the next store would write a new file holding that one case.
-QString UnreadableFileWayOut(const QString& path);
+// pressAgain: the caption of the store or delete button whose command was
+// refused; that command pressed again once the file is put right stores (a
+// file put back as this window last read or wrote it lets the same press
+// through), and what was typed stays. Empty: the job is opened again.
+QString UnreadableFileWayOut(const QString& path, const QString& pressAgain = {});
+// The ways out of a store or delete refused at the write because its file is
+// UTF-8 as it lies (the read took it for CP932): those of a UTF-8 save, the
+// Shift_JIS-after-all one last, each ending with that command pressed again.
+QString Utf8FileWayOut(const QString& path, const QString& pressAgain);
+// While it lives, the reads of the job's files follow a refused store or
+// delete: a file they cannot read gives that command's way out.
+class ReadsAfterRefusal {
+public:
+    explicit ReadsAfterRefusal(const QString& pressAgain);
+    ~ReadsAfterRefusal();
+    ReadsAfterRefusal(const ReadsAfterRefusal&) = delete;
+    ReadsAfterRefusal& operator=(const ReadsAfterRefusal&) = delete;
+
+private:
+    QString outer_;
+};
 
 // The file as written or removed by this program just now.
 void NoteFileWritten(const QString& path);

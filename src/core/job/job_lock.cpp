@@ -11,8 +11,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -64,6 +68,48 @@ QByteArray ownProcessSpace() {
 
 QString procFolder() { return procSeam().isEmpty() ? kRealProc : procSeam(); }
 
+std::optional<bool>& procOfAnotherSpaceSeam() {
+    static std::optional<bool> other;
+    return other;
+}
+
+// Whether the process folder shows the numbers of another process-number
+// space than this process's: a space made without a process folder of its
+// own (unshare --pid without --mount-proc) sees the system's, where the
+// number a holder of this space wrote names another process. The system
+// lists this process's number in each space from the folder's down to its
+// own: more than one means the folder is an outer space's. A folder where
+// this process does not show at all, though others do, is another's too.
+bool procOfAnotherSpace() {
+    if (procOfAnotherSpaceSeam()) return *procOfAnotherSpaceSeam();
+    if (!procSeam().isEmpty()) return false;
+    const long long pid = ::getpid();
+    FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return QFileInfo::exists(kRealProc + QStringLiteral("/1"));
+    char line[512];
+    int spaces = 0;
+    long long number = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "NSpid:", 6) != 0) continue;
+        // The numbers, outermost first, and how many there are.
+        for (char* at = line + 6;;) {
+            char* end = nullptr;
+            const long long n = std::strtoll(at, &end, 10);
+            if (end == at) break;
+            number = n;
+            ++spaces;
+            at = end;
+        }
+        break;
+    }
+    std::fclose(status);
+    if (spaces > 0) return spaces != 1 || number != pid;
+    // An older system names the spaces of none: the folder's own number of
+    // this process says it.
+    const QString self = QFileInfo(kRealProc + QStringLiteral("/self")).symLinkTarget();
+    return self.section(QLatin1Char('/'), -1).toLongLong() != pid;
+}
+
 qint64 steadyMs() {
     if (clockSeam()) return clockSeam()();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -112,9 +158,9 @@ int openToLook(const QString& path) {
 
 // --- The holder the lock file names ----------------------------------------------
 
-QString programNameOf(const QString& proc, qint64 pid) {
-    const QString exe = QStringLiteral("%1/%2/exe").arg(proc).arg(pid);
-    QString name = QFileInfo(exe).symLinkTarget().section(QLatin1Char('/'), -1);
+// The program a process runs, by the link its entry there has (exe).
+QString programNameAt(const QString& entry) {
+    QString name = QFileInfo(entry + QStringLiteral("/exe")).symLinkTarget().section(QLatin1Char('/'), -1);
     // A program replaced on disk while it runs (a package upgrade) still is
     // that program.
     const QString replaced = QStringLiteral(" (deleted)");
@@ -122,11 +168,15 @@ QString programNameOf(const QString& proc, qint64 pid) {
     return name;
 }
 
+QString programNameOf(const QString& proc, qint64 pid) {
+    return programNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
+}
+
 // The name a process was started by, as the system keeps it: the first
 // kProcessNameBytes bytes of its file's name. Empty when it cannot be read.
 constexpr int kProcessNameBytes = 15;
-QByteArray processNameOf(const QString& proc, qint64 pid) {
-    const int fd = ::open(native(QStringLiteral("%1/%2/comm").arg(proc).arg(pid)).constData(), O_RDONLY | O_CLOEXEC);
+QByteArray processNameAt(const QString& entry) {
+    const int fd = ::open(native(entry + QStringLiteral("/comm")).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     char buf[64];
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -135,6 +185,13 @@ QByteArray processNameOf(const QString& proc, qint64 pid) {
     if (name.endsWith('\n')) name.chop(1);
     return name;
 }
+
+QByteArray processNameOf(const QString& proc, qint64 pid) {
+    return processNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
+}
+
+// This process's own entry, whatever space's numbers the folder shows.
+const QString kOwnEntry = QStringLiteral("/proc/self");
 
 // Whether the process of that number still runs.
 bool processLives(qint64 pid) {
@@ -165,7 +222,7 @@ bool opensNoFile(qint64 pid, quint64 device, quint64 inode) {
 // lines, so that older copies read it as before.
 QByteArray thisHolder(bool systemLocked, const struct stat& file) {
     const qint64 pid = QCoreApplication::applicationPid();
-    QByteArray text = QByteArray::number(pid) + '\n' + programNameOf(kRealProc, pid).toUtf8() + '\n' +
+    QByteArray text = QByteArray::number(pid) + '\n' + programNameAt(kOwnEntry).toUtf8() + '\n' +
                       QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                       QSysInfo::bootUniqueId() + '\n';
     if (systemLocked)
@@ -315,6 +372,10 @@ Judged byProcess(const Holder& h, const Seen& s, Judged gone) {
     // here holds it.
     if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : gone;
     if (!processLives(h.pid)) return gone;
+    // Its number lives, but the process folder shows another space's: what
+    // runs under it, and whether it keeps the lock file open, cannot be
+    // seen. Refused, as a holder of another space is.
+    if (procOfAnotherSpace()) return Judged::Unseen;
     // A process of that number that runs another program took the number over.
     if (h.program.isEmpty()) return Judged::Alive;
     const QString running = programNameOf(procFolder(), h.pid);
@@ -324,7 +385,7 @@ Judged byProcess(const Holder& h, const Seen& s, Judged gone) {
     // program reached by a link of another name.
     const QByteArray name = processNameOf(procFolder(), h.pid);
     const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
-                       name != processNameOf(kRealProc, QCoreApplication::applicationPid());
+                       name != processNameAt(kOwnEntry);
     return other ? gone : Judged::Alive;
 }
 
@@ -613,3 +674,5 @@ void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
 
 void SetJobLockProcessSpace(const QByteArray& space) { spaceSeam() = space; }
+
+void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other) { procOfAnotherSpaceSeam() = other; }

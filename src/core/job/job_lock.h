@@ -22,7 +22,10 @@
 // system in this window's space is judged by its process, as below, and a
 // live one by whether it still has that lock file open (a lock copied with
 // its folder outlives the job left in its window); one of another space (or
-// a text that names none) cannot be judged, and the job is refused.
+// a text that names none) cannot be judged, and the job is refused. So is a
+// holder whose number still lives where this process's /proc shows another
+// space's numbers (a space made without a /proc of its own): what runs
+// under that number there is another process.
 //
 // Where the file system takes no such lock, or the lock file was written by
 // a program that took none, the text is judged as before: a lock whose
@@ -38,6 +41,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class JobLock {
@@ -119,3 +123,6 @@ void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown
 // Test seam: the process-number space this process is seen to run in (as
 // "pid:[4026531836]"); an empty one puts the real one back.
 void SetJobLockProcessSpace(const QByteArray& space);
+// Test seam: whether the process folder shows another process-number space's
+// numbers than this process's; nullopt judges the real one.
+void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other);

@@ -316,9 +316,9 @@ void MDIForm1::JobFileWritten() {
     if (form19_) form19_->RefreshList();
 }
 
-void MDIForm1::RereadJob() {
+void MDIForm1::RereadJob(FileCommand command) {
     // After the item window's own command has returned.
-    if (form19_) QTimer::singleShot(0, form19_, [f = form19_] { f->ReadAgainKeepingInputs(); });
+    if (form19_) QTimer::singleShot(0, form19_, [f = form19_, command] { f->ReadAgainKeepingInputs(command); });
 }
 
 bool MDIForm1::MayWrite(ItemId id, FileCommand command) { return form19_ ? form19_->MayWrite(id, command) : false; }

@@ -70,7 +70,7 @@ public:
 
     // ShellServices
     void JobFileWritten() override;
-    void RereadJob() override;
+    void RereadJob(FileCommand command) override;
     bool MayWrite(ItemId id, FileCommand command) override;
     DrawingSurface* ShowPreview(bool keepNext) override;
     bool ReloadItem(ItemId id, bool checkOnly, QString* why) override;

@@ -59,13 +59,18 @@ bool PrinterSurface::beginFile() {
         // Marked read-only by its owner: kept, as the job's own files are.
         why = QStringLiteral("ファイルが読み取り専用です。");
     } else {
-        why = MakeFileBeside(target_, &made_);
+        int error = 0;
+        why = made_.make(target_, &error);
+        if (DiskIsFull(error)) {
+            failWritten(why, error);
+            return false;
+        }
     }
     if (!why.isEmpty()) {
         fail(why);
         return false;
     }
-    printer_->setOutputFileName(made_);
+    printer_->setOutputFileName(made_.writerName());
     return true;
 }
 
@@ -75,16 +80,22 @@ void PrinterSurface::fail(const QString& why) {
         failure_ = QStringLiteral("PDF ファイル「%1」を保存できませんでした。\n%2").arg(QFileInfo(chosen_).fileName(), why);
 }
 
+// A PDF whose file was not put in place says that nothing was printed, and
+// where the disk is full, what to do.
+void PrinterSurface::failWritten(const QString& why, int error) {
+    fail(why + QStringLiteral("\n何も印刷していません。") +
+         (DiskIsFull(error) ? QStringLiteral("ディスクに空きを作ってから、もう一度印刷してください。") : QString()));
+}
+
 void PrinterSurface::dropFile() {
-    if (made_.isEmpty()) return;
-    QFile::remove(made_);
-    made_.clear();
+    if (!made_.made()) return;
+    made_.drop();
     printer_->setOutputFileName(chosen_);
 }
 
 PrinterSurface::~PrinterSurface() {
     // A started job is always ended or aborted.
-    if (painter_.isActive() || !made_.isEmpty()) {
+    if (painter_.isActive() || made_.made()) {
         if (!ok_) {
             Abort();
         } else {
@@ -136,19 +147,24 @@ void PrinterSurface::NewPage() {
 
 void PrinterSurface::EndDoc() {
     if (painter_.isActive() && !painter_.end()) writeFailed();
-    if (made_.isEmpty()) return;
+    if (!made_.made()) return;
+    // Neither a page nor the end tells of a write the PDF printer lost (a
+    // full disk): the file itself is checked before it takes the place.
     if (ok_) {
-        const QString made = std::exchange(made_, QString());
         printer_->setOutputFileName(chosen_);
-        if (const QString why = PutFileInPlace(made, target_); !why.isEmpty()) fail(why);
+        int error = 0;
+        if (const QString why = made_.putInPlace(&error); !why.isEmpty()) failWritten(why, error);
     }
     dropFile();
 }
 
 void PrinterSurface::writeFailed() {
-    // A PDF printer fails a page or the end where its file could not be
-    // written (a full disk).
-    if (!made_.isEmpty()) fail(QStringLiteral("ファイルを最後まで書き込めませんでした。"));
+    // Where the PDF printer does fail a page or the end, its file is short.
+    if (made_.made()) {
+        int error = 0;
+        const QString why = made_.cutShortReason(&error);
+        failWritten(why, error);
+    }
     ok_ = false;
 }
 

@@ -2,9 +2,10 @@
 // The printer as a drawing surface: twips from the top-left of the printable
 // area, converted with the printer's resolution. The caller configures the
 // QPrinter (printer dialog, or a PDF file); the job starts here.
-// A PDF is written whole or not at all: into a new file beside the one
-// chosen, which takes its place only once the job ends with every page
-// drawn. A job aborted, or one that never began, leaves the earlier file of
+// A PDF is written whole or not at all: into a new file of its own (see
+// PrintedFile), which takes the chosen one's place only once the job ends
+// with every page drawn and every byte of it written. A job aborted, cut
+// short by a full disk, or one that never began, leaves the earlier file of
 // that name as it was and no file of its own.
 #include <QPainter>
 #include <QPrinter>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "common/drawing_surface.h"
+#include "common/printed_file.h"
 #include "common/twips.h"
 
 class PrinterSurface : public DrawingSurface {
@@ -49,6 +51,7 @@ private:
     void begin();
     bool beginFile();
     void fail(const QString& why);
+    void failWritten(const QString& why, int error);
     void writeFailed();
     void dropFile();
     bool drawing() const { return ok_ && painter_.isActive(); }
@@ -67,6 +70,7 @@ private:
     bool ok_ = true;
     QString failure_;
     // A PDF: the file chosen, the one it names through any links, and the new
-    // file the job writes meanwhile (empty once it is put in place or removed).
-    QString chosen_, target_, made_;
+    // file the job writes meanwhile (none once it is put in place or removed).
+    QString chosen_, target_;
+    PrintedFile made_;
 };

@@ -11,13 +11,16 @@
 
 QPixmap ProgramIconPixmap(int size) {
     QPixmap pm(size, size);
-    pm.fill(Qt::white);
+    // Transparent outside the rounded plate: no white corners on a dark panel.
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor green = RoleColor(PaletteRole::Title);
     const int frame = qMax(1, size / 16);
     p.setPen(QPen(green, frame));
-    p.drawRect(QRectF(frame / 2.0, frame / 2.0, size - frame, size - frame));
+    p.setBrush(Qt::white);
+    const qreal corner = size / 6.0;
+    p.drawRoundedRect(QRectF(frame / 2.0, frame / 2.0, size - frame, size - frame), corner, corner);
     QFont f = NamedFont(QString::fromUtf8(kGothic), 10);
     f.setPixelSize(qMax(6, size * 3 / 4));
     f.setBold(true);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "common/fonts.h"
 #include "common/state.h"
@@ -11,7 +12,7 @@
 #include "shell/real_ui.h"
 #include "shell/translations.h"
 
-int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::function<void(MDIForm1&)>& started) {
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
     InstallJapaneseTranslations(&app);
     // The icon's "V" is drawn in a substituted font.
@@ -20,8 +21,11 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     // Job files lie in the data root, item files in DataFile below it; never
     // in the executable's folder, which a rebuild may wipe.
     QString root, error;
-    if (!DataRootFromArguments(QCoreApplication::arguments(), &root, &error) || !UseDataRoot(root, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
+    if (!DataRootFromArguments(line, &root, &error) || !UseDataRoot(root, &error)) {
+        // Offscreen nobody could close the box: the program would never end.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
         return 2;
     }
     RealUi ui;
@@ -33,4 +37,13 @@ int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started
     const int rc = app.exec();
     SetRealUi(nullptr);
     return rc;
+}
+
+int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
+    const CommandLineAnswer line = ReadCommandLine(QCoreApplication::arguments(), true);
+    if (line.action != CommandLineAnswer::Action::Start) {
+        std::fputs(line.text.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    return ProgramMain(app, line, started);
 }

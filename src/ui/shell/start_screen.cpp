@@ -138,9 +138,14 @@ void Form19::RefreshList() {
 }
 
 void Form19::modeNew() {
-    main_->closeWorkWindows();
-    enteredJob_.clear();
-    lock_->release();
+    // A new job entered to read only (its lock could not be made) stays,
+    // its windows hidden with what was typed: its name typed again, as its
+    // refusals advise, enters it again with them.
+    if (!keepsNewJobToRead()) {
+        main_->closeWorkWindows();
+        enteredJob_.clear();
+        lock_->release();
+    }
     TextBox* name = txt_Kenmei();
     name->setBordered(true);
     name->setEnabled(true);
@@ -281,6 +286,14 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
 
 // How a job opened to read is opened again to be written.
 const char* const kPickAgain = "起動画面の「既計算建物の再計算」でこの件名を選び直してください。";
+// The same, from a window that holds typed cases: picked again, the job
+// keeps them; a new job likewise, its name typed again.
+const char* const kPickAgainKeeping =
+    "「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して「計　算」をクリックしてください。"
+    "入力した値とケースは、このウィンドウにそのまま残ります。";
+const char* const kNewJobAgainKeeping =
+    "「＜ 起動画面」ボタンで起動画面に戻り、「新規建物の計算」でこの件名をもう一度入力して「計　算」をクリックしてください。"
+    "入力した値とケースは、このウィンドウにそのまま残ります。";
 
 // The advice of a job opened to read is said after the command it is for:
 // "保存するときは、…" at the opening and a refused store, "削除するときは、…"
@@ -491,21 +504,30 @@ void Form19::deleteJob(const QString& picked) {
     // What a cut save left goes first, so that nothing of it outlives the job.
     if (resolveCutSave(picked, true, false) != CutSave::Resolved) return;
     // Exactly this job's files: its nine item files by name, then its job
-    // file. The job file goes last and only when every item file went, so a
-    // job that could not be removed whole stays listed and can be deleted
-    // again, and no new job of its name takes over what is left.
-    // Through the one write, which says why a file stayed (another user's in
-    // a folder with the sticky bit, a folder that takes no change).
+    // file. All of them or none: each is checked before any is removed (a
+    // folder of its name, another user's file in a folder with the sticky
+    // bit, a folder that takes no change), so that the job is never left
+    // listed with some items' cases gone. The job file goes last and only
+    // when every item file went, so a job that could still not be removed
+    // whole stays listed and can be deleted again, and no new job of its
+    // name takes over what is left.
+    // Through the one write, which says why a file stayed.
+    const QStringList files = JobFilesOf(picked).mid(1) << jobPath;
     QStringList kept, why;
-    auto remove = [&kept, &why](const QString& path) {
-        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
-        if (out.ok()) return;
+    auto keep = [&kept, &why](const QString& path, const QString& reason) {
         kept << QFileInfo(path).fileName();
-        if (!why.contains(out.why)) why << out.why;
+        if (!why.contains(reason)) why << reason;
+    };
+    for (const QString& f : files)
+        if (const QString cannot = WhyFileCannotBeRemoved(f); !cannot.isEmpty()) keep(f, cannot);
+    const bool refusedWhole = !kept.isEmpty();
+    auto remove = [&keep](const QString& path) {
+        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
+        if (!out.ok()) keep(path, out.why);
     };
     State().CurrentFolder = DataFileFolder();
-    for (const QString& item : JobFilesOf(picked).mid(1)) remove(item);
-    if (kept.isEmpty()) remove(jobPath);
+    for (const QString& f : files)
+        if (kept.isEmpty()) remove(f);
     if (kept.isEmpty() && own) {
         enteredJob_.clear();
         lock_->release();
@@ -514,7 +536,11 @@ void Form19::deleteJob(const QString& picked) {
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
     // A deletion that silently left files behind would leave the job half there.
-    if (!kept.isEmpty())
+    if (refusedWhole)
+        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できないため、件名を削除しませんでした。"
+                                 "どのファイルも削除していません。\n%2\n%3")
+                      .arg(picked, kept.join('\n'), why.join('\n')));
+    else if (!kept.isEmpty())
         ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2\n%3")
                       .arg(picked, kept.join('\n'), why.join('\n')));
 }
@@ -562,6 +588,17 @@ bool Form19::readJobFile(const QString& picked) {
     }
     failedPick_.clear();
     failedPickWhy_.clear();
+    // The job this window opened to read, picked again (as its refusals
+    // advise, to store once its folder takes changes): its windows stay
+    // with what was typed in them, over its files as they are now.
+    if (picked == enteredJob_ && main_->openedToRead() && main_->hasForm2()) {
+        ForgetSeenFiles();
+        takeJobKeepingInputs(content);
+        main_->hideChild(main_->form2());
+        enteredAdvice_ = lock_->holds(path) ? QString() : notHeldAdvice_;
+        main_->SetOpenedToRead(!lock_->holds(path));
+        return true;
+    }
     main_->closeWorkWindows();
     ResetJobState();
     noteJobFilesSeen(picked);
@@ -661,8 +698,25 @@ void Form19::Calculate() {
         main_->closeWorkWindows();
         ResetJobState();
         noteJobFilesSeen(job);
+    } else if (opt1()->value() && keepsNewJobToRead()) {
+        // The new job entered to read, its name typed again: its lock is
+        // asked for again, its windows kept.
+        JobLock lock;
+        if (lockJob(job, lock, false) == LockState::Refused) {
+            name->setEnabled(true);
+            name->focusCaretAtStart();
+            return;
+        }
+        lock_->adopt(lock);
+        enteredAdvice_ = lock_->holds(JobFilePathFor(job)) ? QString() : notHeldAdvice_;
     }
     enterJob(job);
+}
+
+bool Form19::keepsNewJobToRead() const {
+    const QString path = JobFilePathFor(enteredJob_);
+    return !enteredJob_.isEmpty() && main_->openedToRead() && !lock_->holds(path) && !QFileInfo::exists(path) &&
+           !QFileInfo(path).isSymLink();
 }
 
 void Form19::enterJob(const QString& job) {
@@ -695,7 +749,7 @@ void Form19::leaveJob() {
     main_->showChild(this, 0, 0);
 }
 
-void Form19::ReadAgainKeepingInputs() {
+void Form19::ReadAgainKeepingInputs(FileCommand command) {
     const QString job = State().JobName;
     if (job.isEmpty() || job != enteredJob_) return;
     const QString path = JobFilePathFor(job);
@@ -703,27 +757,43 @@ void Form19::ReadAgainKeepingInputs() {
         leaveJob();
         return;
     }
+    // A file these reads cannot take is put right and the refused command
+    // pressed again: opening the job again would drop what was typed.
+    const ReadsAfterRefusal after(command == FileCommand::Delete ? QStringLiteral("削除")
+                                                                 : QStringLiteral("計算結果の保存"));
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
         // The window stays on the job with its cases and what was typed: the
         // read has marked a file it could not read, so nothing is written
-        // over it, and a job file gone is written again by the next store.
+        // over it, and a job file gone is written again by the next store
+        // or delete.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             ShowError(QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。入力した値とケースは、このウィンドウにそのまま残しています。\n%2")
                           .arg(job, why));
+        else if (command == FileCommand::Delete)
+            ShowError(QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
+                                     "もう一度「削除」をクリックすると、ケースを削除して、このウィンドウの残りのケースで件名のファイルを作り直します。")
+                          .arg(job));
         else
             ShowError(QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
                                      "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
                           .arg(job));
         return;
     }
-    // The slots under change, before the books take the job file's.
+    takeJobKeepingInputs(content);
+}
+
+void Form19::takeJobKeepingInputs(const JobFileContent& content) {
+    // The slots under change, before the books take the job file's; the
+    // records each book holds, as its file last read whole.
     std::array<bool, kItemCount> underChange{};
+    std::array<std::vector<CaseRecord>, kItemCount> records;
     for (const DesignItem& it : DesignItems()) {
         const CaseBook& book = CaseBookOf(it.id);
         const int sel = book.selected();
         underChange[static_cast<size_t>(it.id)] = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
+        records[static_cast<size_t>(it.id)] = book.records;
     }
     EnterJobFile(content);
     for (const DesignItem& it : DesignItems()) {
@@ -731,12 +801,15 @@ void Form19::ReadAgainKeepingInputs() {
         const int sel = book.selected();
         if (main_->hasItemForm(it.id)) {
             ItemForm* form = main_->itemForm(it.id);
-            if (form->itemFile().exists()) form->Yomitori();
+            // A file that cannot be read leaves its records as they were:
+            // put back as it was read, it is that file again.
+            if (form->itemFile().exists() && !form->Yomitori())
+                book.records = std::move(records[static_cast<size_t>(it.id)]);
         }
         // The case being changed is still being changed.
         if (underChange[static_cast<size_t>(it.id)] && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
     }
-    noteJobFilesSeen(job);
+    noteJobFilesSeen(State().JobName);
 }
 
 bool Form19::MayWrite(ItemId id, FileCommand command) {
@@ -746,7 +819,13 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
             case FileGuard::NotHeld: {
-                const QString advice = AdviceFor(enteredAdvice_, command);
+                // Said with the way back to the start screen that keeps this
+                // window's cases: the menu's 新規作成 closes them.
+                const QString advice =
+                    AdviceFor(QString(enteredAdvice_)
+                                  .replace(QString::fromUtf8(kPickAgain), QString::fromUtf8(kPickAgainKeeping))
+                                  .replace(NewJobAgain(), QString::fromUtf8(kNewJobAgainKeeping)),
+                              command);
                 ShowError(FileGuardRefusal(g, JobFileTitle(path), command) +
                           (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
                 return false;
@@ -759,7 +838,7 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
     if (changed.isEmpty()) return true;
     ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と")), command));
     // After the item window's own command has returned.
-    QTimer::singleShot(0, this, [this] { ReadAgainKeepingInputs(); });
+    QTimer::singleShot(0, this, [this, command] { ReadAgainKeepingInputs(command); });
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "items/framework/controls.h"
 #include "items/framework/form_builder.h"
 #include "items/framework/shell_services.h"
+#include "job/job_file.h"
 
 class QListWidget;
 class MDIForm1;
@@ -38,7 +39,9 @@ public:
     // delete was refused, the item windows kept with what was typed in them:
     // a slot under change stays so. A job file that cannot be read, or is
     // gone, leaves the window on the job as it was, after a message.
-    void ReadAgainKeepingInputs();
+    // command: the refused one, whose press again the way out of a file that
+    // cannot be read names.
+    void ReadAgainKeepingInputs(FileCommand command = FileCommand::Store);
     void RefreshList();
     void Pick(const QString& name);  // a pick in the list
 
@@ -46,7 +49,13 @@ private:
     void modeNew();
     void modeRecalc();
     void modeDelete();
+    // The entered job is a new one opened to read (no lock could be had, no
+    // job file yet): "新規建物の計算" keeps its windows for its name typed again.
+    bool keepsNewJobToRead() const;
     bool readJobFile(const QString& name);
+    // The books take the job file's content, each built item window its
+    // file's records; what was typed stays, a slot under change stays so.
+    void takeJobKeepingInputs(const JobFileContent& content);
     void deleteJob(const QString& name);
     void enterJob(const QString& name);
     // Back to the start with no job: its windows closed, its lock given up.

@@ -4,7 +4,9 @@
 // sheet draws the stored case. A new item registered gets all of this.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QRegularExpression>
+#include <memory>
 #include <set>
 
 #include "common/recording_surface.h"
@@ -207,6 +209,58 @@ TEST_P(ItemConformance, WhetherAResultShowsFollowsEveryCommand) {
     EXPECT_FALSE(agrees("deleted"));
     f->Syoukyo();
     EXPECT_FALSE(agrees("cleared"));
+}
+
+// Print-all of an item whose file was cut short outside names the file and
+// why nothing was printed, whether the file was spoiled before the item's
+// window was first chosen (the window then holds none of its cases) or
+// while the window showed them; no printer dialog opens.
+TEST_P(ItemConformance, PrintAllOfASpoiledFileSaysWhyNothingWasPrinted) {
+    for (const bool beforeChosen : {true, false}) {
+        SCOPED_TRACE(beforeChosen ? "spoiled before the window was chosen" : "spoiled while it shows");
+        const QString job = beforeChosen ? QStringLiteral("J") : QStringLiteral("K");
+        main->FileNew();
+        enterNewJob(job);
+        f = choose(GetParam());
+        ASSERT_NO_FATAL_FAILURE(typeCase());
+        f->cmd("cmd1")->click();
+        f->cmd("cmd_H")->click();
+        ASSERT_TRUE(f->IsStoredCase(1)) << ui.lastText().toStdString();
+        const QString fileName = job + QString::fromUtf8(item().design.fileSuffix);
+        const QString rel = QStringLiteral("DataFile/") + fileName;
+        const QByteArray whole = root->bytes(rel);
+        if (beforeChosen) {
+            // The job closed, the file cut short, the job picked again and
+            // the item chosen: its read is refused.
+            main->FileNew();
+            root->write(rel, whole.left(whole.size() / 2));
+            start()->opt2()->setValue(true);
+            start()->RefreshList();
+            const QList<QListWidgetItem*> rows = start()->File1()->findItems(job, Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            start()->File1()->setCurrentItem(rows[0]);
+            start()->Calculate();
+            ui.shown.clear();
+            f = choose(GetParam());
+            ASSERT_FALSE(ui.shown.empty());
+        } else {
+            root->write(rel, whole.left(whole.size() / 2));
+        }
+        ui.shown.clear();
+        ui.printerDialogs = 0;
+        ui.printer = [] { return std::make_unique<RecordingSurface>(); };
+        f->PrintSheets(true);
+        ui.printer = nullptr;
+        EXPECT_EQ(ui.printerDialogs, 0);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        QString name = QString::fromUtf8(item().design.navCaption);
+        name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+        EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「%1」の計算書は印刷しませんでした。\n"
+                                                            "計算データのファイル「%2」を読み込めませんでした。\n")
+                                                 .arg(name, fileName)))
+            << ui.lastText().toStdString();
+        EXPECT_EQ(root->bytes(rel), whole.left(whole.size() / 2));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemConformance,

@@ -307,7 +307,7 @@ public:
     explicit RecordingPreviewShell(ShellServices* real) : real_(real) { SetShell(this); }
     ~RecordingPreviewShell() override { SetShell(real_); }
     void JobFileWritten() override { real_->JobFileWritten(); }
-    void RereadJob() override { real_->RereadJob(); }
+    void RereadJob(FileCommand command) override { real_->RereadJob(command); }
     DrawingSurface* ShowPreview(bool) override {
         page = RecordingSurface{};
         page.SetFontSize(11);

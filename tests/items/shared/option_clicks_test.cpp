@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <map>
 
@@ -108,6 +109,42 @@ TEST_P(SlotClickedAgain, PutsTheStoredCaseUnderChangeBackOnTheForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, SlotClickedAgain, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(RegisteredItem(info.param.id).englishName); });
+
+// A composition begun in an input method over a box's selected text takes
+// the text away as a typed key does, and is an edit as a key is: the results
+// go, the stored case is under change, and nothing is left for 保存 to store
+// beside an empty box once the composition is given up (Escape).
+class BoxComposedOver : public OptionForm, public ::testing::WithParamInterface<CaseRow> {};
+
+TEST_P(BoxComposedOver, ClearsTheResultsAsATypedKeyDoes) {
+    const CaseRow& row = GetParam();
+    ASSERT_NE(row.edited, nullptr) << "no box to edit";
+    ASSERT_NO_FATAL_FAILURE(open(row.id));
+    for (const char* o : row.typed().options) opt(o)->setValue(true);
+    for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(u(text));
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    f->cmd("cmd_H")->click();
+    ASSERT_EQ(f->slotTick(1)->value(), 1);
+
+    TextBox* edited = f->ctl().get<TextBox>(row.edited);
+    edited->setFocus();
+    edited->selectWhole();
+    QInputMethodEvent composing(QStringLiteral("ご"), {});
+    QApplication::sendEvent(edited, &composing);
+    EXPECT_FALSE(f->hasResult());
+    EXPECT_EQ(f->slotTick(1)->value(), 0);
+    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
+    QInputMethodEvent givenUp;
+    QApplication::sendEvent(edited, &givenUp);
+    EXPECT_EQ(edited->text(), QString());
+    EXPECT_FALSE(f->hasResult());
+    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, BoxComposedOver, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(RegisteredItem(info.param.id).englishName); });
 
 struct FamilyRow {

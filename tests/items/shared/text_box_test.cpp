@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
+#include <functional>
 
 #include "items/framework/controls.h"
 
@@ -111,6 +113,54 @@ TEST(TextBoxFocus, TextPutInAfterTheFocusIsSelectedUntilTheEngineerActs) {
     from->setFocus(Qt::OtherFocusReason);
     box->setText(QStringLiteral("9"));
     EXPECT_FALSE(box->hasSelectedText());
+}
+
+// What ends the mark that selects a text put in by code: the engineer's
+// input, whichever way it comes, and a caret code puts anywhere, also at the
+// start of an empty box. Once ended, a text put in by code leaves the caret
+// after it, and the next key is added, not typed over.
+TEST(TextBoxFocus, TheEngineersInputOrACaretPutByCodeEndsTheWholeSelection) {
+    QWidget window;
+    auto* box = new TextBox(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto commit = [box](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(box, &e);
+    };
+    struct Row {
+        const char* name;
+        const char* before;  // the marked box's text
+        std::function<void()> act;
+        const char* put;    // then put in by code ("" for none)
+        const char* typed;  // then typed
+        bool throughInputMethod;
+        const char* want;
+    };
+    const Row rows[] = {
+        // Through an input method "5" then "6" is "56", as from the keyboard.
+        {"input method text", "3", [&] { commit(QStringLiteral("5")); }, "", "6", true, "56"},
+        {"a caret put by code inside the text", "12.5", [box] { box->setCursorPosition(1); }, "45", "6", false, "456"},
+        {"the caret put at the start of an empty box", "", [box] { box->focusCaretAtStart(); }, "12", "5", false, "125"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        box->clearFocus();
+        box->setText(QString::fromUtf8(row.before));
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        ASSERT_EQ(box->selectedText(), box->text());
+        row.act();
+        if (*row.put) box->setText(QString::fromUtf8(row.put));
+        if (row.throughInputMethod) {
+            commit(QString::fromUtf8(row.typed));
+        } else {
+            QTest::keyClicks(box, QString::fromUtf8(row.typed));
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(row.want));
+    }
 }
 
 }  // namespace

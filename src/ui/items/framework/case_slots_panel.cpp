@@ -20,7 +20,13 @@ CaseSlotsPanel::CaseSlotsPanel(ControlSet& ctl, const SlotLayout& L, CaseBook& b
         tick->setObjectName(QStringLiteral("chk_h%1").arg(n));
         ctl.add(tick->objectName(), tick);
         group_.add(opt);
-        opt->onClick = [open, n] { open(n); };
+        // A click on the slot already on turns nothing on: the slot to go
+        // back to, should its opening be refused, is that slot itself.
+        opt->onClick = [this, open, n] {
+            if (cameOn_ != n) previous_ = n;
+            cameOn_ = 0;
+            open(n);
+        };
         // However the option comes on or off (a click, code, the group), the
         // book's selection follows before the slot opens.
         links_.push_back(QObject::connect(opt->button(), &QAbstractButton::toggled, opt->button(), [this, n](bool on) {
@@ -28,6 +34,7 @@ CaseSlotsPanel::CaseSlotsPanel(ControlSet& ctl, const SlotLayout& L, CaseBook& b
             if (on) {
                 previous_ = turnedOff_ ? turnedOff_ : book_.selected();
                 turnedOff_ = 0;
+                cameOn_ = n;
                 book_.select(n);
             } else if (book_.selected() == n) {
                 turnedOff_ = n;

@@ -43,4 +43,6 @@ private:
     // whose successor has not come on yet.
     int previous_ = 0;
     int turnedOff_ = 0;
+    // The slot that came on in the click now running its Click.
+    int cameOn_ = 0;
 };

@@ -331,8 +331,13 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e) {
     wholeUntilTouched_ = false;
-    // Text committed by the input method counts as typed keys.
-    if (!e->commitString().isEmpty() && onEdit) onEdit();
+    // Text the input method commits counts as typed keys, and so does a
+    // composition begun or changed: it takes the selected text away as a
+    // typed key would.
+    const bool edits = !e->commitString().isEmpty() || e->replacementLength() > 0 ||
+                       (!e->preeditString().isEmpty() && e->preeditString() != preeditText_);
+    preeditText_ = e->preeditString();
+    if (edits && onEdit) onEdit();
     QLineEdit::inputMethodEvent(e);
 }
 

@@ -210,6 +210,8 @@ private:
     bool caretAtStart_ = false;
     // The whole text selected as the focus came, nothing typed or clicked since.
     bool wholeUntilTouched_ = false;
+    // The input method's composition as last shown.
+    QString preeditText_;
 };
 
 // Editable drop-down list; ListIndex is -1 when the text was typed.

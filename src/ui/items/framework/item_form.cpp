@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <optional>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QScopedValueRollback>
 
+#include "common/file_owner.h"
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
@@ -211,6 +214,17 @@ void ItemForm::unreadableFile() {
     message(FileGuardRefusal(FileGuard::Refused, JobFileTitle(itemFile().path()), command(), itemFile().path()));
 }
 
+bool ItemForm::folderTakesNoChange(int error) const {
+    if (error == EROFS) return true;
+    if (error != EACCES && error != EPERM) return false;
+    // Another user's file in a folder with the sticky bit says whose it is
+    // and what to do.
+    const QString files[] = {itemFile().path(), JobFilePathFor(State().JobName),
+                             CommitJournalPath(JobFilePathFor(State().JobName))};
+    return std::none_of(std::begin(files), std::end(files),
+                        [error](const QString& f) { return !AnotherUsersFileReason(f, error).isEmpty(); });
+}
+
 void ItemForm::writeFailed(const QString& why) {
     message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
 }
@@ -251,14 +265,18 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         message(QStringLiteral("計算データのファイル「%1」と件名のファイル「%2」の保存が途中で失敗し、元に戻せませんでした。\n%3\n"
                                "保存されている可能性があります。件名を読み込み直しますので、ケースの使用箇所・記号と内容を確かめてください。")
                     .arg(FileName(), State().JobName, out.putBackWhy));
-        Shell()->RereadJob();
+        Shell()->RereadJob(command());
         return;
     }
-    // Every file is as before the command: a full disk says what to do.
+    // Every file is as before the command: a full disk, or a folder that
+    // takes no change, says what to do.
     QString why = out.why;
     if (DiskIsFull(out.error))
         why += deleting_ ? QStringLiteral("\n何も削除していません。ディスクに空きを作ってから、もう一度削除してください。")
                          : QStringLiteral("\n何も保存していません。ディスクに空きを作ってから、もう一度保存してください。");
+    else if (folderTakesNoChange(out.error))
+        why += deleting_ ? QStringLiteral("\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。")
+                         : QStringLiteral("\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。");
     switch (out.result) {
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
@@ -266,7 +284,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::WouldReadAsUtf8: message(wouldReadAsUtf8(out, deleting_)); return;
         case CaseBook::Result::Guarded:
             message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command(), out.guardedPath));
-            if (out.guard == FileGuard::Changed) Shell()->RereadJob();
+            if (out.guard == FileGuard::Changed) Shell()->RereadJob(command());
             return;
         case CaseBook::Result::ItemFileFailed:
             if (deleting_) {

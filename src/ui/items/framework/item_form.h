@@ -279,6 +279,9 @@ private:
     // showing it.
     QString whyNotCalculated();
     void writeFailed(const QString& why);
+    // A write refused by its folder (read-only, or not this user's to
+    // write), not by another user's file.
+    bool folderTakesNoChange(int error) const;
     // The command in progress, for the messages that refuse it.
     FileCommand command() const;
     void unreadableFile();

@@ -1,7 +1,9 @@
 #include "items/framework/sheet_commands.h"
 
+#include <QFileInfo>
 #include <optional>
 
+#include "common/state.h"
 #include "common/ui_seam.h"
 #include "items/framework/print_job.h"
 #include "items/framework/shell_services.h"
@@ -42,13 +44,20 @@ void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNex
 
 void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& documentName) {
     const bool have = all ? anyStoredCase(c) : (sel && c.book.isStored(sel));
+    QString why;
     if (!have) {
-        ShowError(QStringLiteral("計算データがありません。"));
+        // Slots that name cases whose records were never read (the item's
+        // file could not be read when its window was first chosen): the
+        // file says why nothing is printed.
+        const bool named = all ? c.book.anyCaption() : (sel && !c.book.caption(sel).isEmpty());
+        if (named && QFileInfo::exists(ItemFilePath(c.item.id)) && !Shell()->ReloadItem(c.item.id, true, &why))
+            ShowError(SheetNotMade(c.item, "印刷", why));
+        else
+            ShowError(QStringLiteral("計算データがありません。"));
         return;
     }
     // What the item's file no longer holds is never printed: asked before the
     // printer dialog, and again as the sheets are drawn from it.
-    QString why;
     if (!Shell()->ReloadItem(c.item.id, true, &why)) {
         ShowError(SheetNotMade(c.item, "印刷", why));
         return;

@@ -37,10 +37,10 @@ QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand comma
                                   "%2せずに、件名を読み込み直します。入力した値はそのまま残します。")
                 .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));
         case FileGuard::Refused:
-            // The way out the read gave.
+            // The way out the read gave, then this command again.
             return QStringLiteral("%1は読み込めなかったファイルのため、内容を失わないよう%2しませんでした。\n")
                        .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除")) +
-                   UnreadableFileWayOut(path);
+                   UnreadableFileWayOut(path, store ? QStringLiteral("計算結果の保存") : QStringLiteral("削除"));
         case FileGuard::ReadOnly:
             return QStringLiteral("%1は読み取り専用のため、%2しませんでした。")
                 .arg(what, store ? QStringLiteral("保存") : QStringLiteral("削除"));

@@ -17,8 +17,9 @@ public:
     virtual ~ShellServices() = default;
     // After a store or delete wrote the job file.
     virtual void JobFileWritten() {}
-    // The job is read again from its files (after the window's command).
-    virtual void RereadJob() {}
+    // The job is read again from its files (after the window's command,
+    // which was refused).
+    virtual void RereadJob(FileCommand) {}
     // Asked before a store or delete writes the item's files: false (after a
     // message) when the item file or the job file may not be written, because
     // it was refused when read, is read-only, or another program changed it

@@ -1,0 +1,243 @@
+#include "common/printed_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "common/durable_write.h"
+#include "common/textfile.h"
+
+using durable::native;
+
+namespace {
+
+const QString kCutShort = QStringLiteral("ファイルを最後まで書き込めませんでした。");
+
+// Reads the whole file through its descriptor; false when a read fails.
+bool readAll(int fd, QByteArray* bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    bytes->resize(static_cast<qsizetype>(st.st_size));
+    qsizetype got = 0;
+    while (got < bytes->size()) {
+        const ssize_t n = ::pread(fd, bytes->data() + got, size_t(bytes->size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString PrintedFile::make(const QString& target, int* error) {
+    drop();
+    *error = 0;
+    target_ = target;
+    if (durable::hookFails(target, WriteStep::Open, error)) return FileMakingReason(*error);
+    const QString folder = QFileInfo(target).absolutePath();
+    int fd = -1;
+    int refused = 0;
+    if (!durable::stepFailed(target, WriteStep::Unnamed, &refused, [&] {
+            fd = ::open(native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            return fd >= 0;
+        })) {
+        // The printer opens files by name: the unnamed one is reached
+        // through /proc, where that shows this very file.
+        const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+        struct stat made {}, seen {};
+        if (::fstat(fd, &made) == 0 && ::stat(native(name).constData(), &seen) == 0 && made.st_dev == seen.st_dev &&
+            made.st_ino == seen.st_ino) {
+            fd_ = fd;
+            writerName_ = name;
+            return {};
+        }
+        ::close(fd);
+    }
+    // A named file beside the target; O_EXCL, so that a name that happens
+    // to exist is never written into.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name = durable::sideName(QFileInfo(target), "tmp");
+        fd = ::open(native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            named_ = writerName_ = name;
+            return {};
+        }
+        if (errno != EEXIST) break;
+    }
+    *error = errno;
+    return FileMakingReason(*error);
+}
+
+QString PrintedFile::cutShortReason(int* error) {
+    *error = 0;
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return kCutShort;
+    // A few blocks more at its end meet what the printer's last writes met;
+    // where they go in, the cause has passed and is not told.
+    if (!durable::hookFails(target_, WriteStep::Write, error)) {
+        static const QByteArray more(64 * 1024, '\0');
+        off_t at = st.st_size;
+        qsizetype left = more.size();
+        while (left > 0) {
+            const ssize_t n = ::pwrite(fd_, more.constData(), size_t(left), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                *error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            at += n;
+            left -= n;
+        }
+    }
+    return durable::reasonOf(*error, kCutShort);
+}
+
+QString PrintedFile::putInPlace(int* error) {
+    *error = 0;
+    if (fd_ < 0) return kCutShort;
+    auto fail = [this, error](int failed, const QString& why) {
+        *error = failed;
+        drop();
+        return why;
+    };
+    // Every byte the printer wrote went in: its end, and everything before
+    // it where the file's own table says.
+    QByteArray bytes;
+    if (!readAll(fd_, &bytes) || !IsWholePdf(bytes)) {
+        int failed = 0;
+        const QString why = cutShortReason(&failed);
+        return fail(failed, why);
+    }
+    // The earlier file's permissions, as every write keeps them.
+    struct stat earlier {};
+    if (::stat(native(target_).constData(), &earlier) == 0 && ::fchmod(fd_, earlier.st_mode & 0777) != 0)
+        return fail(errno, durable::writeFailure(errno).why);
+    int failed = 0;
+    if (durable::stepFailed(target_, WriteStep::SyncFile, &failed, [this] { return ::fsync(fd_) == 0; }))
+        return fail(failed, durable::writeFailure(failed).why);
+    if (named_.isEmpty()) {
+        // The rename over the target needs a name; a link takes only one
+        // that is free.
+        for (int attempt = 0; attempt < 8 && named_.isEmpty(); ++attempt) {
+            const QString name = durable::sideName(QFileInfo(target_), "tmp");
+            if (::linkat(AT_FDCWD, native(writerName_).constData(), AT_FDCWD, native(name).constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                named_ = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (named_.isEmpty()) return fail(errno, durable::writeFailure(errno).why);
+    }
+    // A file system that writes on close (a network share) says so there.
+    if (::close(std::exchange(fd_, -1)) != 0) return fail(errno, durable::writeFailure(errno).why);
+    const durable::Failure put = durable::putInPlace(std::exchange(named_, QString()), target_);
+    writerName_.clear();
+    *error = put.error;
+    return put.why;
+}
+
+void PrintedFile::drop() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!named_.isEmpty()) ::unlink(native(std::exchange(named_, QString())).constData());
+    writerName_.clear();
+}
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+
+void skipSpaces(const QByteArray& b, qsizetype* at) {
+    while (*at < b.size() && isSpace(b[*at])) ++*at;
+}
+
+// An unsigned decimal number at *at, which moves past it.
+bool readNumber(const QByteArray& b, qsizetype* at, qint64* value) {
+    qsizetype i = *at;
+    qint64 v = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') {
+        if (v > (qint64(1) << 48)) return false;
+        v = v * 10 + (b[i] - '0');
+        ++i;
+    }
+    if (i == *at) return false;
+    *at = i;
+    *value = v;
+    return true;
+}
+
+// A field of digits only, of its full width.
+bool digitsOf(const char* from, int width, qint64* value) {
+    qint64 v = 0;
+    for (int i = 0; i < width; ++i) {
+        if (from[i] < '0' || from[i] > '9') return false;
+        v = v * 10 + (from[i] - '0');
+    }
+    *value = v;
+    return true;
+}
+
+}  // namespace
+
+bool IsWholePdf(const QByteArray& b) {
+    if (!b.startsWith("%PDF-")) return false;
+    // The last bytes written: the end-of-file mark and its line end.
+    qsizetype end = 0;
+    if (b.endsWith("%%EOF\n"))
+        end = b.size() - 6;
+    else if (b.endsWith("%%EOF\r\n"))
+        end = b.size() - 7;
+    else
+        return false;
+    const qsizetype startxref = b.lastIndexOf("startxref", end);
+    if (startxref < 0) return false;
+    qsizetype at = startxref + 9;
+    skipSpaces(b, &at);
+    qint64 xref = 0;
+    if (!readNumber(b, &at, &xref)) return false;
+    skipSpaces(b, &at);
+    if (at != end || xref >= startxref || b.mid(xref, 4) != "xref") return false;
+    // Each subsection: its first object's number and count, then one entry
+    // of 20 bytes an object; an object in use starts where its entry says.
+    at = xref + 4;
+    qint64 size = 0, inUse = 0;
+    for (;;) {
+        skipSpaces(b, &at);
+        if (b.mid(at, 7) == "trailer") break;
+        qint64 first = 0, count = 0;
+        if (!readNumber(b, &at, &first) || at >= b.size() || b[at] != ' ') return false;
+        ++at;
+        if (!readNumber(b, &at, &count)) return false;
+        skipSpaces(b, &at);
+        if (count > (startxref - at) / 20) return false;
+        for (qint64 i = 0; i < count; ++i, at += 20) {
+            const char* e = b.constData() + at;
+            qint64 offset = 0, generation = 0;
+            if (!digitsOf(e, 10, &offset) || e[10] != ' ' || !digitsOf(e + 11, 5, &generation) || e[16] != ' ' ||
+                (e[17] != 'n' && e[17] != 'f') || !isSpace(e[18]) || !isSpace(e[19]))
+                return false;
+            if (e[17] == 'f') continue;
+            const QByteArray head = QByteArray::number(first + i) + ' ' + QByteArray::number(generation) + " obj";
+            if (offset <= 0 || offset >= xref || !isSpace(b[offset - 1]) || b.mid(offset, head.size()) != head)
+                return false;
+            ++inUse;
+        }
+        size = std::max(size, first + count);
+    }
+    if (inUse == 0) return false;
+    // The trailer counts the table's objects and ends before startxref.
+    const qsizetype trailer = at;
+    const qsizetype sizeAt = b.indexOf("/Size", trailer);
+    if (sizeAt < 0 || sizeAt > startxref) return false;
+    qsizetype s = sizeAt + 5;
+    skipSpaces(b, &s);
+    qint64 named = 0;
+    if (!readNumber(b, &s, &named) || named != size) return false;
+    return b.lastIndexOf(">>", startxref) > trailer;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The new file a printer writes a PDF into, put in place of the file chosen
+// only once it is whole, durable and has the earlier file's permissions.
+// Where the folder's file system offers an unnamed file (O_TMPFILE), the
+// printer writes into that through its /proc name, so a print ended partway
+// (killed, crashed) leaves nothing behind; elsewhere into a named file
+// beside the target, which any failure removes.
+#include <QByteArray>
+#include <QString>
+
+class PrintedFile {
+public:
+    PrintedFile() = default;
+    ~PrintedFile() { drop(); }
+    PrintedFile(const PrintedFile&) = delete;
+    PrintedFile& operator=(const PrintedFile&) = delete;
+
+    // Makes the new file for the target (the file the chosen name stands
+    // for, links followed). Empty on success, else why, in the engineer's
+    // words, with the errno in *error (0 when none was told).
+    QString make(const QString& target, int* error);
+    bool made() const { return fd_ >= 0; }
+    // The name the printer opens the new file by.
+    QString writerName() const { return writerName_; }
+
+    // Puts the PDF the printer wrote in place of the target, when it is
+    // whole. Empty when done; else why, the errno in *error, and the new
+    // file gone with the target as it was.
+    QString putInPlace(int* error);
+    // Why the printer could not write the file to its end: what a further
+    // write into it meets (a full disk), in the engineer's words.
+    QString cutShortReason(int* error);
+    // Removes a new file not put in place.
+    void drop();
+
+private:
+    QString target_;
+    QString named_;  // the named file beside the target; empty for an unnamed one
+    QString writerName_;
+    int fd_ = -1;
+};
+
+// Whether the bytes are a whole PDF as the printer writes it: from its
+// header to the end-of-file mark after the last byte, the cross-reference
+// table where the trailer says, and every object where that table says. A
+// file cut short, or with a stretch of it missing (a write lost to a full
+// disk), is not.
+bool IsWholePdf(const QByteArray& bytes);
