@@ -160,6 +160,28 @@ TEST(Utf8Saves, ASignCp932LacksTypedAfterAsciiStillTellsUtf8) {
     }
 }
 
+// Whatever character beyond ASCII an engineer types right after or right
+// before Japanese in a UTF-8 editor, four bytes included, the file still
+// tells UTF-8, also where its bytes are CP932 too.
+TEST(Utf8Saves, AnyCharacterTypedBesideJapaneseStillTellsUtf8) {
+    int cp932Too = 0;
+    QStringList missed;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        const QChar::Category kind = QChar::category(c);
+        if (kind == QChar::Other_NotAssigned || kind == QChar::Other_Surrogate) continue;
+        // The two private-use planes by their first and last characters.
+        if (c >= 0xF0000 && (c & 0xFFFF) != 0 && (c & 0xFFFF) != 0xFFFD) continue;
+        const QByteArray typed = QString::fromUcs4(&c, 1).toUtf8();
+        for (const QByteArray& file : {" 1 \r\n北面" + typed + "\r\n", " 1 \r\n" + typed + "北面\r\n"}) {
+            if (!ReadsAsUtf8(file) && missed.size() < 10) missed << QString::number(uint(c), 16);
+        }
+        cp932Too += DecodeCp932(" 1 \r\n北面" + typed + "\r\n").has_value();
+    }
+    EXPECT_EQ(missed, QStringList());
+    // Only the rule tells many of them from CP932.
+    EXPECT_GT(cp932Too, 50000);
+}
+
 // What the rule takes as UTF-8, and what it leaves to CP932: only bytes a
 // UTF-8 save of a CP932 file can be.
 TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
@@ -188,12 +210,13 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         {"UTF-8 that is CP932 too, a sign beside Japanese", "\xE5\x8C\x97\xE9\x9D\xA2\xC2\xB7\xE5\x8D\x97\xE9\x9D\xA2\r\n",
          true},  // 北面·南面
         {"UTF-8 that is CP932 too, a letter apart from Japanese", "Caf\xC3\xA9, \xE5\x8C\x97\xE9\x9D\xA2\r\n", true},  // Café, 北面
-        // No typed text: "燿ｱ" reads as U+0831, a Samaritan letter; "閠静ｩ" as
-        // "耐é", a Latin letter right beside a kanji; "閠帰ﾃｩ" as "耋Aé", one
-        // character from it.
-        {"CP932 that is UTF-8 too, into a character no one types here", cp932("燿ｱ\r\n"), false},
-        {"CP932 that is UTF-8 too, into a letter beside Japanese", cp932("閠静ｩ\r\n"), false},
-        {"CP932 that is UTF-8 too, into a letter a character from Japanese", cp932("閠帰ﾃｩ\r\n"), false},
+        // No Japanese: "燿ｱ" reads as U+0831, a Samaritan letter, which CP932
+        // lacks.
+        {"CP932 that is UTF-8 too, into a character CP932 lacks alone", cp932("燿ｱ\r\n"), false},
+        // The price of taking any character beside Japanese as typed: "閠静ｩ"
+        // reads as "耐é", "閠帰ﾃｩ" as "耋Aé", as their UTF-8 saves would.
+        {"CP932 that is UTF-8 too, into a letter beside Japanese", cp932("閠静ｩ\r\n"), true},
+        {"CP932 that is UTF-8 too, into a letter a character from Japanese", cp932("閠帰ﾃｩ\r\n"), true},
         // Half-width katakana that pair into two-byte sequences ("ﾎｳ" reads
         // as "γ"): no three-byte sequence, no Japanese, left to CP932. A UTF-8
         // save whose only non-ASCII text is such a sign ("±0") reads so too.
@@ -202,6 +225,9 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
         // neither (then the file is spoiled, not saved as UTF-8).
         {"a two-byte overlong form", "\xC1\xBF\xE5\x8C\x97\xE9\x9D\xA2\r\n", false},  // ﾁｿ蛹鈴擇
         {"a three-byte overlong form", "\xE0\x80\xAF\r\n", false},                        // 烙ｯ
+        // Four bytes: below U+10000, or past U+10FFFF, beside Japanese.
+        {"a four-byte overlong form", "\xF0\x8F\x81\x81\xE5\x8C\x97\xE9\x9D\xA2\r\n", false},
+        {"a four-byte form past U+10FFFF", "\xF4\x90\x81\x81\xE5\x8C\x97\xE9\x9D\xA2\r\n", false},
         {"a two-byte overlong form, not CP932", "\xC0\x80\r\n", false},
         {"a three-byte overlong form, not CP932", "\xE0\x80\x80\r\n", false},
         {"a sequence cut short is not UTF-8", cp932("X1騾"), false},
@@ -211,6 +237,53 @@ TEST(Utf8Saves, TheRuleTakesWhatAUtf8SaveOfACp932FileCanBe) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(ReadsAsUtf8(r.bytes), r.utf8);
+    }
+}
+
+// Where the rule's edges lie, each row of bytes valid both as UTF-8 and as
+// CP932, so that only the rule tells them apart. Each row fails under one
+// change of the rule, named beside it.
+TEST(Utf8Saves, AnyCharacterBesideJapaneseTellsUtf8AndNothingElseDoes) {
+    struct Row {
+        const char* name;
+        QByteArray utf8;
+        bool refused;
+    };
+    const Row rows[] = {
+        // Refused: a character CP932 lacks beyond Latin, Greek, punctuation
+        // and mathematics, as engineers type them (㎥ and ㎟ beside CP932's
+        // ㎡, ⑴ and ㉑ for grid lines, ✓, a surname's kanji of four bytes).
+        // Fails where only those signs may stand beside Japanese.
+        {"㎥ after Japanese", "北面10㎥\r\n", true},
+        {"⑴ after Japanese", "北面⑴\r\n", true},
+        {"㉑ before Japanese", "㉑北面\r\n", true},
+        {"✓ before Japanese", "✓北面\r\n", true},
+        {"a kanji of four bytes", "𠮷野邸\r\n", true},
+        // Refused: a letter or sign right beside Japanese, as typed. Fails
+        // where such a letter must stand apart from Japanese.
+        {"é right after Japanese", "北面é\r\n", true},
+        {"β right after Japanese", "北面β\r\n", true},
+        {"≤ right before Japanese", "≤北面\r\n", true},
+        // Refused: the first and the last character an editor can write. Fails
+        // where the characters taken start after the control characters
+        // (U+009F) or end before four bytes.
+        {"U+009F, a control character", "北面\xC2\x9F北面\r\n", true},
+        {"U+10FFFF, the last character", "北面\xF4\x8F\xBF\xBF\r\n", true},
+        // Refused: Japanese starts at the first character of three bytes CP932
+        // holds, "‐" (U+2010), here its only one. Fails where Japanese starts
+        // later (kana and kanji alone).
+        {"only \"‐\" for Japanese", "10‐㎥\r\n", true},
+        // Read as CP932: a character of two bytes CP932 holds ("±") is no
+        // Japanese. Fails where any CP932 character above ASCII counts as
+        // Japanese: these bytes are also the CP932 caption "ﾂｱ10繝･", and that
+        // change refuses half-width pairs such as "ﾎｳ" (γ) beside any kanji.
+        {"± beside a character CP932 lacks", "±10㎥\r\n", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(QString::fromUtf8(r.utf8).toUtf8(), r.utf8);
+        ASSERT_TRUE(DecodeCp932(r.utf8).has_value());
+        EXPECT_EQ(ReadsAsUtf8(r.utf8), r.refused);
     }
 }
 
@@ -242,5 +315,80 @@ TEST(Utf8Saves, AFileThatWouldReadAsUtf8IsNeverWritten) {
         EXPECT_EQ(bytesOf(item), "old item\r\n");
         EXPECT_EQ(bytesOf(job), " 1 \r\n");
         EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"J", "J_Moya.text"}));
+    }
+}
+
+// A file that is wholly UTF-8 beyond ASCII yet reads as CP932 (a UTF-8 save
+// without Japanese, or a CP932 file that lines up so) never takes a CP932
+// line beside its own: the command writes nothing, naming UTF-8. Text that
+// keeps the file UTF-8, or a file that is not, is written.
+TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
+    struct Row {
+        const char* name;
+        QByteArray before;  // the job file as it lies, "" for none
+        const char* added;  // the caption the command adds
+        bool refused;
+    };
+    const QByteArray ftc = EncodeCp932(QString::fromUtf8("ﾃｽ")).value();
+    const Row rows[] = {
+        {"UTF-8 \"GL±0\", a kanji added", " 1 \r\nGL\xC2\xB1" "0\r\n", "南面", true},
+        {"UTF-8 \"10㎥\", a kanji added", " 1 \r\n10\xE3\x8E\xA5\r\n", "南面", true},
+        {"UTF-8 \"GL±0\", a sign added", " 1 \r\nGL\xC2\xB1" "0\r\n", "GL±1", true},
+        {"CP932 \"ﾃｽ\", which is UTF-8 too, a kanji added", " 1 \r\n" + ftc + "\r\n", "南面", true},
+        {"UTF-8 \"GL±0\", ASCII added", " 1 \r\nGL\xC2\xB1" "0\r\n", "X2", false},
+        {"CP932 that is not UTF-8", " 1 \r\n" + EncodeCp932(QString::fromUtf8("北面")).value() + "\r\n", "南面", false},
+        {"ASCII alone", " 1 \r\nX1\r\n", "南面", false},
+        {"no file yet", "", "南面", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString item = d.filePath("J_Moya.text"), job = d.filePath("J");
+        put(item, "old item\r\n");
+        QStringList lines{" 1 "};
+        if (!r.before.isEmpty()) {
+            put(job, r.before);
+            // As the window read it.
+            lines = DecodeTextLines(r.before).lines;
+        }
+        lines << QString::fromUtf8(r.added);
+        // The job file alone, and with the item file before it.
+        for (bool alone : {true, false}) {
+            std::vector<FileChange> changes{{job, false, lines}};
+            if (!alone) changes.insert(changes.begin(), {item, false, {"\"1\",\"X1\""}});
+            const CommitOutcome out = CommitFiles(job + ".commit", changes);
+            EXPECT_EQ(out.ok(), !r.refused) << out.why.toStdString();
+            if (!r.refused) continue;
+            EXPECT_TRUE(out.fileIsUtf8);
+            EXPECT_FALSE(out.readsAsUtf8);
+            EXPECT_EQ(out.failed, alone ? 0 : 1);
+            EXPECT_EQ(out.why, Utf8FileReason(r.before));
+            EXPECT_EQ(bytesOf(job), r.before);
+            EXPECT_EQ(bytesOf(item), "old item\r\n");
+            EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"J", "J_Moya.text"}));
+        }
+    }
+}
+
+// The reason of a UTF-8 file names the characters CP932 lacks, each once and
+// the first five at most: a save back in Shift_JIS must replace them first.
+TEST(Utf8Saves, TheReasonNamesWhatShiftJisCannotHold) {
+    const QString reason = QStringLiteral("文字コードが UTF-8 になっています。");
+    const QString lacks = QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+    struct Row {
+        const char* utf8;
+        const char* named;  // "" for no line
+    };
+    const Row rows[] = {
+        {"B通り\r\n北面\r\n", ""},
+        {"GL±0\r\n", ""},
+        {"北面10㎥\r\n", "「㎥」"},
+        {"2m²\r\n北面\r\n3m²\r\n𠮷野邸\r\n", "「²」「𠮷」"},
+        {"é⑴㉑✓㎥㎟\r\n", "「é」「⑴」「㉑」「✓」「㎥」など"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.utf8);
+        EXPECT_EQ(Utf8FileReason(r.utf8), *r.named ? reason + '\n' + QString::fromUtf8(r.named) + lacks : reason);
     }
 }

@@ -67,11 +67,20 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         {"item file / print-all", false, Path::PrintAll},
     };
     int n = 0;
-    // As re-saved, and with a sign CP932 lacks typed into a caption ("2m²"
-    // is "ﾂｲ" in CP932: the file stays CP932 too).
-    for (const char* sign : {"", " 2m²"})
+    // As re-saved, and with a character CP932 lacks typed beside a caption
+    // (in CP932, "2m²" reads as "2mﾂｲ", "𠮷" as a user-defined character and
+    // "ｮｷ": the file stays CP932 too).
+    // The message names what CP932 lacks: no editor saves it back as it is.
+    struct Typed {
+        const char* text;
+        const char* lacks;
+    };
+    const Typed typings[] = {{"A工場", ""},      {"A工場 2m²", "²"}, {"A工場10㎥", "㎥"}, {"A工場⑴", "⑴"},
+                             {"㉑A工場", "㉑"}, {"𠮷A工場", "𠮷"},   {"A工場é", "é"}};
+    for (const Typed& t : typings)
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.name) + (*sign ? " / with a sign" : ""));
+        const char* typed = t.text;
+        SCOPED_TRACE(std::string(r.name) + " / " + typed);
         const QString job = QStringLiteral("U%1").arg(++n);
         const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
         main->FileNew();
@@ -86,8 +95,8 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         if (r.path == Path::Pick) main->FileNew();
 
         const QString rel = r.jobFile ? job : itemRel;
-        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8().replace("A工場", QByteArray("A工場") + sign);
-        ASSERT_EQ(saved.contains("²"), *sign != 0);
+        const QByteArray saved = DecodeCp932(root->bytes(rel)).value().toUtf8().replace("A工場", typed);
+        ASSERT_TRUE(saved.contains(typed));
         // Read as CP932, these bytes are a sound file too.
         ASSERT_TRUE(DecodeCp932(saved).has_value());
         root->write(rel, saved);
@@ -100,9 +109,18 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
-            (r.path == Path::Store    ? pressAgain(kUtf8 + kWayOut + kLookalike, "計算結果の保存")
-             : r.path == Path::Delete ? pressAgain(kUtf8 + kWayOut + kLookalike, "削除")
-                                      : kUtf8 + kWayOut + kLookalike);
+            [&] {
+                const QString said =
+                    kUtf8 +
+                    (*t.lacks ? QStringLiteral("「%1」は Shift_JIS（CP932）にない文字です。"
+                                               "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n")
+                                    .arg(QString::fromUtf8(t.lacks))
+                              : QString()) +
+                    kWayOut + kLookalike;
+                return r.path == Path::Store    ? pressAgain(said, "計算結果の保存")
+                       : r.path == Path::Delete ? pressAgain(said, "削除")
+                                                : said;
+            }();
         ui.shown.clear();
 
         switch (r.path) {
@@ -230,4 +248,112 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore)
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     ASSERT_TRUE(main->hasForm2());
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("騾ｱ通"));
+}
+
+// A file saved as UTF-8 whose only text beyond ASCII is a sign of two bytes
+// ("GL±0", "GLﾂｱ0" in CP932) is read as CP932; the store that would write a
+// CP932 line beside it is refused with the UTF-8 message, writes nothing and
+// keeps the typed case. Done as the message says (the file saved back in
+// Shift_JIS, the store pressed again), the case is stored.
+TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
+    for (bool jobFile : {true, false}) {
+        SCOPED_TRACE(jobFile ? "job file" : "item file");
+        const QString job = jobFile ? QStringLiteral("G") : QStringLiteral("H");
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        const QString rel = jobFile ? job : itemRel;
+        main->FileNew();
+        enterNewJob(job);
+        storeCase(choose(ItemId::Moya), "1", "GL1", "0.5");
+        main->FileNew();
+        root->write(rel, root->bytes(rel).replace("GL1", "GL\xC2\xB1" "0"));
+        ui.shown.clear();
+        pickAndEnter(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        const auto before = folder();
+        typeCase(f, "2", "南面", "0.6");
+        f->cmd("cmd_H")->click();
+        EXPECT_EQ(ui.lastText(), (jobFile ? QStringLiteral("件名のファイル「G」を保存できませんでした。\n")
+                                          : QStringLiteral("計算データのファイル「H_Moya.text」を保存できませんでした。\n")) +
+                                     pressAgain(kUtf8 + kWayOut + kLookalike, "計算結果の保存"));
+        EXPECT_EQ(folder(), before);
+        EXPECT_EQ(f->slotOption(2)->text(), QString());
+        EXPECT_TRUE(f->hasResult());
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+
+        // Saved back in Shift_JIS, the file is another: the press reads the
+        // job again, keeping what was typed, and the next one stores it.
+        root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel))).value());
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
+        EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL±0")));
+    }
+}
+
+// A Shift_JIS job file whose captions all line up as UTF-8 without Japanese
+// ("ﾆｼ" reads as "Ƽ") cannot be told from such a UTF-8 save: a store that
+// adds a caption that does not line up is refused alike. Done as the message
+// says for a Shift_JIS file (a kanji added to a caption, the store pressed
+// again), the case is stored.
+TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHoldsAKanjiMore) {
+    enterNewJob("K");
+    TestItemForm* f = choose(ItemId::Moya);
+    // The full-width numbers keep the item file from lining up.
+    storeCase(f, "１", "ﾆｼ", "0.5");
+    storeCase(f, "２", "ﾋｶﾞｼ", "0.6");
+    ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    const auto before = folder();
+    typeCase(f, "３", "ﾐﾅﾐ", "0.7");
+    f->cmd("cmd_H")->click();
+    // Read as UTF-8, its captions are characters CP932 lacks: named as such.
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 +
+                                 QStringLiteral("「Ƽ」「˶」「޼」は Shift_JIS（CP932）にない文字です。"
+                                                "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                                 pressAgain(kWayOut + kLookalike, "計算結果の保存"));
+    EXPECT_EQ(folder(), before);
+
+    root->write("K", root->bytes("K").replace(EncodeCp932(QStringLiteral("ﾆｼ")).value(),
+                                             EncodeCp932(QStringLiteral("ﾆｼ側")).value()));
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("ﾐﾅﾐ"));
+}
+
+// A UTF-8 save holding a character CP932 lacks cannot be saved back in
+// Shift_JIS as it is; done as the message says (the character replaced, the
+// file saved in Shift_JIS, the job opened again), the job opens.
+TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAndSavedBack) {
+    ASSERT_TRUE(jobWithTwoCases("V"));
+    main->FileNew();
+    const QString utf8 = DecodeCp932(root->bytes("V")).value().replace(QStringLiteral("北面"), QStringLiteral("北面10㎥"));
+    root->write("V", utf8.toUtf8());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めませんでした。\n") + kUtf8 +
+                     QStringLiteral("「㎥」は Shift_JIS（CP932）にない文字です。"
+                                    "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                     kWayOut + kLookalike))
+        << ui.lastText().toStdString();
+    ASSERT_FALSE(main->hasForm2());
+    // Saved as it is, it cannot be.
+    ASSERT_FALSE(EncodeCp932(utf8).has_value());
+
+    root->write("V", EncodeCp932(QString(utf8).replace(QStringLiteral("㎥"), QStringLiteral("m3"))).value());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面10m3"));
 }

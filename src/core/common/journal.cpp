@@ -221,6 +221,12 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             out.readsAsUtf8 = true;
             return failAt(int(i), {0, Utf8FileReason()});
         }
+        // Nor CP932 lines into a file that is UTF-8 as it lies.
+        const QByteArray lying = ReadFileBytes(changes[i].path).bytes;
+        if (WritesCp932IntoUtf8(lying, enc->join())) {
+            out.fileIsUtf8 = true;
+            return failAt(int(i), {0, Utf8FileReason(lying)});
+        }
         chunks[i] = *enc;
     }
     int error = 0;

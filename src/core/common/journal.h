@@ -27,6 +27,10 @@ struct CommitOutcome {
     // The failed change's bytes would read as UTF-8 (ReadsAsUtf8): the
     // program would refuse the file it wrote, so nothing was written.
     bool readsAsUtf8 = false;
+    // The failed change's file is UTF-8 as it lies (WritesCp932IntoUtf8),
+    // whatever its read took it for: its new CP932 lines would make it half
+    // of each, so nothing was written.
+    bool fileIsUtf8 = false;
     QString why;
     int error = 0;         // the errno of the call that failed (0 when none told)
     bool putBack = true;   // false: the files may hold the new state (the journal stays)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <optional>
 
 #include <cerrno>
@@ -213,50 +214,24 @@ using namespace durable;
 
 namespace {
 
-// A character CP932 lacks that an engineer types in a UTF-8 editor: Latin,
-// Greek, punctuation, super- and subscripts, letterlike signs, arrows and
-// mathematical operators ("2m²", "10µm", "Café", "β", "2–3", "≤").
-bool isTypedSign(uint c) { return (c >= 0xA0 && c <= 0x3FF) || (c >= 0x2000 && c <= 0x22FF); }
-
-// Of those, the ones typed right beside Japanese too ("約½", "北面·南面",
-// "A通り–B通り"): the signs of Latin-1 and the general punctuation.
-bool isSignBesideJapanese(uint c) { return (c >= 0xA0 && c <= 0xBF) || (c >= 0x2000 && c <= 0x206F); }
-
-// Whether the UTF-8 reading of a file is text an engineer typed: it holds
-// Japanese (a character of three bytes that CP932 holds), and every character
-// CP932 lacks is a typed sign; a letter or the like among them has no
-// character of three bytes or more within two places of it. The bytes of a
-// CP932 caption that line up as UTF-8 read into such a letter mostly right
-// beside a kanji or one character from it; a UTF-8 save of an engineer's
-// text holds one among ASCII ("Café", "10µm").
-bool readsAsTypedText(const QString& text) {
-    const QList<uint> chars = text.toUcs4();
-    if (CanEncodeCp932(text)) {
-        for (uint c : chars)
-            if (c >= 0x800) return true;
-        return false;
-    }
-    bool japanese = false;
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        const uint c = chars[i];
-        if (c < 0x80) continue;
+// Whether the UTF-8 reading holds Japanese: a character of three bytes that
+// CP932 holds (a kana, a kanji, a full-width letter, a sign such as "∴").
+// CP932 holds no character of four bytes. Each character CP932 lacks is
+// asked about once, so that a long file of them costs no more than its kinds.
+bool holdsJapanese(const QString& text) {
+    QSet<uint> lacking;
+    for (uint c : text.toUcs4()) {
+        if (c < 0x800 || c > 0xFFFF || lacking.contains(c)) continue;
         const char32_t one = c;
-        if (CanEncodeCp932(QString::fromUcs4(&one, 1))) {
-            japanese = japanese || c >= 0x800;
-            continue;
-        }
-        if (!isTypedSign(c)) return false;
-        if (isSignBesideJapanese(c)) continue;
-        for (qsizetype j = std::max<qsizetype>(0, i - 2); j <= std::min(chars.size() - 1, i + 2); ++j)
-            if (j != i && chars[j] >= 0x800) return false;
+        if (CanEncodeCp932(QString::fromUcs4(&one, 1))) return true;
+        lacking.insert(c);
     }
-    return japanese;
+    return false;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF);
-// notes whether any byte is above ASCII and whether a three-byte sequence
-// occurs.
-bool isUtf8(const QByteArray& bytes, bool* nonAscii, bool* threeBytes) {
+// notes whether any byte is above ASCII.
+bool isUtf8(const QByteArray& bytes, bool* nonAscii) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -274,7 +249,6 @@ bool isUtf8(const QByteArray& bytes, bool* nonAscii, bool* threeBytes) {
             more = 2;
             if (b == 0xE0) lo = 0xA0;
             if (b == 0xED) hi = 0x9F;
-            *threeBytes = true;
         } else if (b >= 0xF0 && b <= 0xF4) {
             more = 3;
             if (b == 0xF0) lo = 0x90;
@@ -296,14 +270,47 @@ bool isUtf8(const QByteArray& bytes, bool* nonAscii, bool* threeBytes) {
 
 bool ReadsAsUtf8(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return true;
-    bool nonAscii = false, threeBytes = false;
-    if (!isUtf8(bytes, &nonAscii, &threeBytes) || !nonAscii) return false;
+    bool nonAscii = false;
+    if (!isUtf8(bytes, &nonAscii) || !nonAscii) return false;
     if (!DecodeCp932(bytes)) return true;
-    // Valid both ways: told by what its UTF-8 reading holds.
-    return threeBytes && readsAsTypedText(QString::fromUtf8(bytes));
+    // Valid both ways: a UTF-8 save of the program's file holds the Japanese
+    // of its captions or records, and beside it whatever the engineer typed,
+    // any character CP932 lacks ("北面10㎥", "𠮷野邸", "北面é").
+    return holdsJapanese(QString::fromUtf8(bytes));
+}
+
+bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after) {
+    bool nonAscii = false, unused = false;
+    return isUtf8(before, &nonAscii) && nonAscii && !isUtf8(after, &unused);
 }
 
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
+
+QString Utf8FileReason(const QByteArray& bytes) {
+    // The first few, in the order they stand.
+    constexpr int kNamed = 5;
+    QStringList named;
+    bool more = false;
+    QSet<uint> held;
+    for (uint c : QString::fromUtf8(bytes).toUcs4()) {
+        if (c < 0x80 || held.contains(c)) continue;
+        const char32_t one = c;
+        const QString text = QString::fromUcs4(&one, 1);
+        const QString quoted = QStringLiteral("「%1」").arg(text);
+        if (named.contains(quoted)) continue;
+        if (CanEncodeCp932(text)) {
+            held.insert(c);
+        } else if (named.size() < kNamed) {
+            named << quoted;
+        } else {
+            more = true;
+            break;
+        }
+    }
+    if (named.isEmpty()) return Utf8FileReason();
+    return Utf8FileReason() + QLatin1Char('\n') + named.join(QString()) + (more ? QStringLiteral("など") : QString()) +
+           QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+}
 
 QString Utf8LookalikeHint() {
     return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"

@@ -40,15 +40,23 @@ TextReadResult DecodeTextLines(const QByteArray& bytes);
 // Whether the bytes are a job's or item's file that an editor saved again in
 // UTF-8: they begin with a UTF-8 byte-order mark, or they are wholly valid
 // UTF-8 holding more than ASCII and either are not CP932 at all, or read in
-// UTF-8 as Japanese an engineer typed: a character of three bytes CP932
-// holds, and besides what CP932 holds only signs as typed in a UTF-8 editor
-// ("2m²", "北面·南面"; a letter such as "é" two places or more from
-// Japanese). Such bytes are often valid CP932 too ("B通り" in UTF-8 reads as
-// "B騾壹ｊ"); a file written in CP932 holds them only where every one of its
-// non-ASCII bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
+// UTF-8 as Japanese (a character of three bytes CP932 holds), beside which
+// any character may stand, one CP932 lacks included ("北面10㎥", "𠮷野邸").
+// Such bytes are often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ");
+// a file written in CP932 holds them only where every one of its non-ASCII
+// bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
 bool ReadsAsUtf8(const QByteArray& bytes);
+// Whether writing the bytes after over a file that holds before would put
+// CP932 text into a UTF-8 file: before is wholly UTF-8 beyond ASCII (a UTF-8
+// save without Japanese, such as "GL±0", which reads as CP932 too, or a
+// CP932 file that lines up so) and after is not UTF-8.
+bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
+// The same for the bytes of such a file, and where they hold characters
+// CP932 lacks ("㎥", "²"), a line naming them: no editor saves them back in
+// Shift_JIS as they are.
+QString Utf8FileReason(const QByteArray& bytes);
 // Said after the way out where the bytes read as CP932 too: a Shift_JIS file
 // whose captions happen to line up as UTF-8 is refused alike, and its way out
 // is another.

@@ -123,7 +123,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         // CP932: read as CP932 it would show garbled captions, and the next
         // store would write CP932 lines beside the UTF-8 ones.
         if (ReadsAsUtf8(b.bytes)) {
-            r.error = Utf8FileReason();
+            r.error = Utf8FileReason(b.bytes);
             lookalike = DecodeCp932(b.bytes).has_value();
         } else {
             r = DecodeTextLines(b.bytes);
@@ -157,6 +157,11 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readF
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain) {
     const auto it = seenFiles().find(path);
     return wayOut(it != seenFiles().end() && it->second.restoreOnly, pressAgain);
+}
+
+QString Utf8FileWayOut(const QString& path, const QString& pressAgain) {
+    const ReadsAfterRefusal after(pressAgain);
+    return UnreadableFileWayOut(path, pressAgain) + QLatin1Char('\n') + lookalikeHint();
 }
 
 ReadsAfterRefusal::ReadsAfterRefusal(const QString& pressAgain) : outer_(pressAgainNow()) {

@@ -67,6 +67,10 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 // file put back as this window last read or wrote it lets the same press
 // through), and what was typed stays. Empty: the job is opened again.
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain = {});
+// The ways out of a store or delete refused at the write because its file is
+// UTF-8 as it lies (the read took it for CP932): those of a UTF-8 save, the
+// Shift_JIS-after-all one last, each ending with that command pressed again.
+QString Utf8FileWayOut(const QString& path, const QString& pressAgain);
 // While it lives, the reads of the job's files follow a refused store or
 // delete: a file they cannot read gives that command's way out.
 class ReadsAfterRefusal {

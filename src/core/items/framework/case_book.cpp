@@ -135,7 +135,7 @@ QString CaseBook::captionToChange(const FileChange& change, bool jobFile, int sl
 QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
 
 void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
-                      const std::function<void()>& undoForm, Outcome* out) {
+                      const std::function<void()>& undoForm, bool deleting, Outcome* out) {
     const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};
     std::vector<FileChange> changes;
     if (item) changes.push_back(*item);
@@ -173,6 +173,11 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
         restore(before);
         return;
     }
+    // A file UTF-8 as it lies is refused as its read refuses one: the same
+    // reason and ways out, ending with the command pressed again.
+    if (done.fileIsUtf8)
+        done.why += QLatin1Char('\n') + Utf8FileWayOut(changes[static_cast<size_t>(done.failed)].path,
+                                                       deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"));
     out->result = done.journal               ? Result::JournalFailed
                   : done.failed < jobIndex ? Result::ItemFileFailed
                                            : Result::JobFileFailed;
@@ -205,7 +210,7 @@ CaseBook::Outcome CaseBook::store(const std::function<CaseRecord()>& record, con
     records[static_cast<size_t>(target - 1)] = record();
     caseNo = slotCount() + 1;
     const FileChange item = file.change(records);
-    commit(&item, file, jobFile, before, nullptr, &out);
+    commit(&item, file, jobFile, before, nullptr, false, &out);
     if (out.result == Result::Done && reopen && opened) opened(target);
     return out;
 }
@@ -232,7 +237,7 @@ CaseBook::Outcome CaseBook::remove(const ItemFile& file, const JobFileSink& jobF
     // The item file goes with the last case, in the same command as the job
     // file; when nothing of it changes, the job file goes alone.
     const FileChange item = anyCaption() || anyStored() ? file.change(records) : file.removal();
-    commit(item.remove || sel ? &item : nullptr, file, jobFile, before, steps.undoForm, &out);
+    commit(item.remove || sel ? &item : nullptr, file, jobFile, before, steps.undoForm, true, &out);
     return out;
 }
 

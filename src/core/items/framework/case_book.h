@@ -161,8 +161,9 @@ private:
     void changed(int n) const;
     // Writes the item file's change (none: the job file alone) and the job
     // file together; on failure the book is put back (undoForm first).
+    // deleting: the command is "削除", else "計算結果の保存".
     void commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
-                const std::function<void()>& undoForm, Outcome* out);
+                const std::function<void()>& undoForm, bool deleting, Outcome* out);
     // A caption the file of the change holds that the engineer can change so
     // that the file no longer reads as UTF-8 ("" when none is a caption).
     QString captionToChange(const FileChange& change, bool jobFile, int slot) const;
