@@ -318,10 +318,12 @@ TEST(Utf8Saves, AFileThatWouldReadAsUtf8IsNeverWritten) {
     }
 }
 
-// A file that is wholly UTF-8 beyond ASCII yet reads as CP932 (a UTF-8 save
-// without Japanese, or a CP932 file that lines up so) never takes a CP932
-// line beside its own: the command writes nothing, naming UTF-8. Text that
-// keeps the file UTF-8, or a file that is not, is written.
+// A file that is wholly UTF-8 beyond ASCII with a character of three or four
+// bytes, yet reads as CP932 (a UTF-8 save without Japanese, or a CP932 file
+// that lines up so), never takes a CP932 line beside its own: the command
+// writes nothing, naming UTF-8. Text that keeps the file UTF-8, a file that
+// is not, and one whose only characters beyond ASCII are of two bytes (which
+// are half-width kana in CP932: "GL±0" is "GLﾂｱ0"), are written.
 TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
     struct Row {
         const char* name;
@@ -331,10 +333,11 @@ TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
     };
     const QByteArray ftc = EncodeCp932(QString::fromUtf8("ﾃｽ")).value();
     const Row rows[] = {
-        {"UTF-8 \"GL±0\", a kanji added", " 1 \r\nGL\xC2\xB1" "0\r\n", "南面", true},
         {"UTF-8 \"10㎥\", a kanji added", " 1 \r\n10\xE3\x8E\xA5\r\n", "南面", true},
-        {"UTF-8 \"GL±0\", a sign added", " 1 \r\nGL\xC2\xB1" "0\r\n", "GL±1", true},
-        {"CP932 \"ﾃｽ\", which is UTF-8 too, a kanji added", " 1 \r\n" + ftc + "\r\n", "南面", true},
+        {"UTF-8 \"⑴\" beside \"GL±0\", a kanji added", " 1 \r\nGL\xC2\xB1" "0\r\n\xE2\x91\xB4\r\n", "南面", true},
+        {"UTF-8 \"𠮷\" (four bytes), a half-width kana added", " 1 \r\n\xF0\xA0\xAE\xB7\r\n", "ｱ", true},
+        {"UTF-8 \"GL±0\" alone, a kanji added", " 1 \r\nGL\xC2\xB1" "0\r\n", "南面", false},
+        {"CP932 \"ﾃｽ\", which is UTF-8 too, a kanji added", " 1 \r\n" + ftc + "\r\n", "南面", false},
         {"UTF-8 \"GL±0\", ASCII added", " 1 \r\nGL\xC2\xB1" "0\r\n", "X2", false},
         {"CP932 that is not UTF-8", " 1 \r\n" + EncodeCp932(QString::fromUtf8("北面")).value() + "\r\n", "南面", false},
         {"ASCII alone", " 1 \r\nX1\r\n", "南面", false},

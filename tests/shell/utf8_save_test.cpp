@@ -250,11 +250,11 @@ TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore)
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("騾ｱ通"));
 }
 
-// A file saved as UTF-8 whose only text beyond ASCII is a sign of two bytes
-// ("GL±0", "GLﾂｱ0" in CP932) is read as CP932; the store that would write a
-// CP932 line beside it is refused with the UTF-8 message, writes nothing and
-// keeps the typed case. Done as the message says (the file saved back in
-// Shift_JIS, the store pressed again), the case is stored.
+// A file saved as UTF-8 whose only text beyond ASCII is a character CP932
+// lacks ("GL⑴") is read as CP932; the store that would write a CP932 line
+// beside it is refused with the UTF-8 message, writes nothing and keeps the
+// typed case. Done as the message says (the character replaced, the file
+// saved back in Shift_JIS, the store pressed again), the case is stored.
 TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
     for (bool jobFile : {true, false}) {
         SCOPED_TRACE(jobFile ? "job file" : "item file");
@@ -265,7 +265,7 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
         enterNewJob(job);
         storeCase(choose(ItemId::Moya), "1", "GL1", "0.5");
         main->FileNew();
-        root->write(rel, root->bytes(rel).replace("GL1", "GL\xC2\xB1" "0"));
+        root->write(rel, root->bytes(rel).replace("GL1", "GL\xE2\x91\xB4"));
         ui.shown.clear();
         pickAndEnter(job);
         TestItemForm* f = choose(ItemId::Moya);
@@ -275,15 +275,20 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
         f->cmd("cmd_H")->click();
         EXPECT_EQ(ui.lastText(), (jobFile ? QStringLiteral("件名のファイル「G」を保存できませんでした。\n")
                                           : QStringLiteral("計算データのファイル「H_Moya.text」を保存できませんでした。\n")) +
-                                     pressAgain(kUtf8 + kWayOut + kLookalike, "計算結果の保存"));
+                                     kUtf8 +
+                                     QStringLiteral("「⑴」は Shift_JIS（CP932）にない文字です。"
+                                                    "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                                     pressAgain(kWayOut + kLookalike, "計算結果の保存"));
         EXPECT_EQ(folder(), before);
         EXPECT_EQ(f->slotOption(2)->text(), QString());
         EXPECT_TRUE(f->hasResult());
         EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
 
-        // Saved back in Shift_JIS, the file is another: the press reads the
-        // job again, keeping what was typed, and the next one stores it.
-        root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel))).value());
+        // "⑴" replaced and the file saved back in Shift_JIS, the file is
+        // another: the press reads the job again, keeping what was typed, and
+        // the next one stores it.
+        root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel)).replace(QStringLiteral("⑴"), QStringLiteral("(1)")))
+                             .value());
         ui.shown.clear();
         f->cmd("cmd_H")->click();
         QCoreApplication::processEvents();
@@ -293,42 +298,32 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
         f->cmd("cmd_H")->click();
         EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
         EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
-        EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL±0")));
+        EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL(1)")));
     }
 }
 
-// A Shift_JIS job file whose captions all line up as UTF-8 without Japanese
-// ("ﾆｼ" reads as "Ƽ") cannot be told from such a UTF-8 save: a store that
-// adds a caption that does not line up is refused alike. Done as the message
-// says for a Shift_JIS file (a kanji added to a caption, the store pressed
-// again), the case is stored.
-TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8TakesANewCaptionOnceACaptionHoldsAKanjiMore) {
+// A Shift_JIS job file whose captions all line up as UTF-8 of two-byte
+// characters ("ﾆｼ" reads as "Ƽ") cannot be told from a UTF-8 save of such
+// characters ("GL±0" is "GLﾂｱ0"): it is taken as the Shift_JIS it most
+// likely is, and a store that adds a caption that does not line up goes
+// through at once, the earlier captions kept byte for byte.
+TEST_F(Utf8SaveTest, AShiftJisFileOfHalfWidthKanaThatLooksUtf8TakesANewCaption) {
     enterNewJob("K");
     TestItemForm* f = choose(ItemId::Moya);
     // The full-width numbers keep the item file from lining up.
     storeCase(f, "１", "ﾆｼ", "0.5");
     storeCase(f, "２", "ﾋｶﾞｼ", "0.6");
     ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-    const auto before = folder();
+    const QByteArray before = root->bytes("K");
     typeCase(f, "３", "ﾐﾅﾐ", "0.7");
-    f->cmd("cmd_H")->click();
-    // Read as UTF-8, its captions are characters CP932 lacks: named as such.
-    EXPECT_EQ(ui.lastText(), QStringLiteral("件名のファイル「K」を保存できませんでした。\n") + kUtf8 +
-                                 QStringLiteral("「Ƽ」「˶」「޼」は Shift_JIS（CP932）にない文字です。"
-                                                "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
-                                 pressAgain(kWayOut + kLookalike, "計算結果の保存"));
-    EXPECT_EQ(folder(), before);
-
-    root->write("K", root->bytes("K").replace(EncodeCp932(QStringLiteral("ﾆｼ")).value(),
-                                             EncodeCp932(QStringLiteral("ﾆｼ側")).value()));
-    ui.shown.clear();
-    f->cmd("cmd_H")->click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
-    ui.shown.clear();
     f->cmd("cmd_H")->click();
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("ﾐﾅﾐ"));
+    const QString now = DecodeCp932(root->bytes("K")).value();
+    EXPECT_TRUE(now.contains(QStringLiteral("ﾆｼ")) && now.contains(QStringLiteral("ﾋｶﾞｼ")) &&
+                now.contains(QStringLiteral("ﾐﾅﾐ")))
+        << now.toStdString();
+    EXPECT_NE(root->bytes("K"), before);
 }
 
 // A UTF-8 save holding a character CP932 lacks cannot be saved back in

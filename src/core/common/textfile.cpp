@@ -281,7 +281,13 @@ bool ReadsAsUtf8(const QByteArray& bytes) {
 
 bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after) {
     bool nonAscii = false, unused = false;
-    return isUtf8(before, &nonAscii) && nonAscii && !isUtf8(after, &unused);
+    if (!isUtf8(before, &nonAscii) || !nonAscii || isUtf8(after, &unused)) return false;
+    // Only a character of three or four bytes tells a UTF-8 save here: one of
+    // two bytes is a pair of half-width kana in CP932 ("GL±0" is "GLﾂｱ0",
+    // "Ƽ" is "ﾆｼ"), and a Shift_JIS job of such captions must take the next.
+    for (const uint c : QString::fromUtf8(before).toUcs4())
+        if (c >= 0x800) return true;
+    return false;
 }
 
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }

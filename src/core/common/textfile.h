@@ -47,9 +47,11 @@ TextReadResult DecodeTextLines(const QByteArray& bytes);
 // bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
 bool ReadsAsUtf8(const QByteArray& bytes);
 // Whether writing the bytes after over a file that holds before would put
-// CP932 text into a UTF-8 file: before is wholly UTF-8 beyond ASCII (a UTF-8
-// save without Japanese, such as "GL±0", which reads as CP932 too, or a
-// CP932 file that lines up so) and after is not UTF-8.
+// CP932 text into a UTF-8 file: before is wholly UTF-8 beyond ASCII with a
+// character of three or four bytes (a UTF-8 save without Japanese, such as
+// "10㎥", which reads as CP932 too, or a CP932 file that lines up so) and
+// after is not UTF-8. Two-byte characters alone ("GL±0") read as half-width
+// kana ("GLﾂｱ0") and are taken as CP932, as the read takes them.
 bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after);
 // Why a file that ReadsAsUtf8 is not read.
 QString Utf8FileReason();
