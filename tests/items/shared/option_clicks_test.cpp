@@ -53,6 +53,15 @@ protected:
     }
     OptionBase* opt(const char* name) const { return dynamic_cast<OptionBase*>(f->ctl().widget(u(name))); }
     ListBox* list(const char* name) const { return f->ctl().get<ListBox>(u(name)); }
+    // The item's typed case on the form of a new job, calculated and stored.
+    void storeTypedCase(const CaseRow& row) {
+        ASSERT_NO_FATAL_FAILURE(open(row.id));
+        for (const char* o : row.typed().options) opt(o)->setValue(true);
+        for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(u(text));
+        f->cmd("cmd1")->click();
+        ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+        f->cmd("cmd_H")->click();
+    }
     // A click on the indicator: a standard option answers only there and on its caption.
     void click(OptionBase* o) const {
         QAbstractButton* b = o->button();
@@ -71,12 +80,7 @@ class SlotClickedAgain : public OptionForm, public ::testing::WithParamInterface
 TEST_P(SlotClickedAgain, PutsTheStoredCaseUnderChangeBackOnTheForm) {
     const CaseRow& row = GetParam();
     ASSERT_NE(row.edited, nullptr) << "no box to edit";
-    ASSERT_NO_FATAL_FAILURE(open(row.id));
-    for (const char* o : row.typed().options) opt(o)->setValue(true);
-    for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(u(text));
-    f->cmd("cmd1")->click();
-    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
-    f->cmd("cmd_H")->click();
+    ASSERT_NO_FATAL_FAILURE(storeTypedCase(row));
     ASSERT_EQ(f->selectedSlot(), 1);
     ASSERT_EQ(f->slotTick(1)->value(), 1);
     const QString result = f->resultLabel()->caption();
@@ -120,12 +124,7 @@ class BoxComposedOver : public OptionForm, public ::testing::WithParamInterface<
 TEST_P(BoxComposedOver, ClearsTheResultsAsATypedKeyDoes) {
     const CaseRow& row = GetParam();
     ASSERT_NE(row.edited, nullptr) << "no box to edit";
-    ASSERT_NO_FATAL_FAILURE(open(row.id));
-    for (const char* o : row.typed().options) opt(o)->setValue(true);
-    for (const auto& [box, text] : row.typed().texts) f->ctl().get<TextBox>(box)->setText(u(text));
-    f->cmd("cmd1")->click();
-    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
-    f->cmd("cmd_H")->click();
+    ASSERT_NO_FATAL_FAILURE(storeTypedCase(row));
     ASSERT_EQ(f->slotTick(1)->value(), 1);
 
     TextBox* edited = f->ctl().get<TextBox>(row.edited);
