@@ -68,6 +68,11 @@ private:
     pid_t pid_;
 };
 
+struct LiveNumber {
+    QString same, bash;
+    QByteArray live;
+};
+
 class LockFile : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -79,6 +84,7 @@ protected:
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    LiveNumber liveNumber(qint64 pid, const QByteArray& written) const;
     // A monotonic clock the test moves.
     void useClock() {
         SetJobLockClock([this] { return now; });
@@ -187,6 +193,17 @@ void fakeProcess(const QString& proc, qint64 pid, const QString& exe) {
     const QString entry = QStringLiteral("%1/%2").arg(proc).arg(pid);
     ASSERT_TRUE(QDir().mkpath(entry));
     ASSERT_TRUE(QFile::link(exe, entry + QStringLiteral("/exe")));
+}
+
+// A live process's number under two process folders, one in which it runs
+// this program and one in which it runs bash, and a holder's lock text
+// naming it.
+LiveNumber LockFile::liveNumber(qint64 pid, const QByteArray& written) const {
+    LiveNumber n{path(QStringLiteral("proc-same")), path(QStringLiteral("proc-bash")),
+                 QByteArray::number(pid) + written.mid(written.indexOf('\n'))};
+    fakeProcess(n.same, pid, QCoreApplication::applicationFilePath());
+    fakeProcess(n.bash, pid, QStringLiteral("/usr/bin/bash"));
+    return n;
 }
 
 // Another process holds the job: held, whatever its lock file says and
@@ -468,11 +485,9 @@ TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
     ASSERT_EQ(written.count('\n'), 8);
     ASSERT_TRUE(written.endsWith("ofd-lock\n" + numbersOf(lock) + '\n' + ownSpace() + '\n'));
     OtherProcess alive;
-    const QString same = path(QStringLiteral("proc-same"));
-    fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
-    const QString bash = path(QStringLiteral("proc-bash"));
-    fakeProcess(bash, alive.pid(), QStringLiteral("/usr/bin/bash"));
-    const QByteArray live = QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n'));
+    const LiveNumber number = liveNumber(alive.pid(), written);
+    const QString &same = number.same, &bash = number.bash;
+    const QByteArray& live = number.live;
     using Holder = JobLock::Holder;
     struct Want {
         Result result;
@@ -584,11 +599,9 @@ TEST_F(LockFile, WhereTheProcFolderIsAnotherSpacesALiveNumberSaysNothingOfItsHol
         written = bytesOf(lock);
     }
     OtherProcess alive;
-    const QString same = path(QStringLiteral("proc-same"));
-    fakeProcess(same, alive.pid(), QCoreApplication::applicationFilePath());
-    const QString bash = path(QStringLiteral("proc-bash"));
-    fakeProcess(bash, alive.pid(), QStringLiteral("/usr/bin/bash"));
-    const QByteArray live = QByteArray::number(alive.pid()) + written.mid(written.indexOf('\n'));
+    const LiveNumber number = liveNumber(alive.pid(), written);
+    const QString &same = number.same, &bash = number.bash;
+    const QByteArray& live = number.live;
     const QByteArray own = ownTextNaming(QCoreApplication::applicationPid());
     struct Case {
         const char* name;
