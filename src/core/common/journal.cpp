@@ -14,26 +14,6 @@
 
 using namespace durable;
 
-bool durable::keepOwnerAndMode(int fd, const QString& path, int* error) {
-    struct stat old {}, made {};
-    if (::stat(native(path).constData(), &old) != 0 || ::fstat(fd, &made) != 0) return true;
-    // The permissions first: given to another owner, the file is no longer
-    // this user's to change (unless privileged).
-    if (::fchmod(fd, old.st_mode & 0777) != 0) {
-        *error = errno;
-        return false;
-    }
-    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid) return true;
-    // Another owner only a privileged user may give (root, CAP_CHOWN); a
-    // group, any user that is in it.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_gid != made.st_gid &&
-        ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // Neither is this user's to give: the file stays its own, as any
-        // file it makes, and the store goes on as it always has.
-    }
-    return true;
-}
-
 namespace {
 
 const char* const kJournalHead = "Vardenel commit 1";

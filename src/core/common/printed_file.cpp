@@ -115,11 +115,9 @@ QString PrintedFile::putInPlace(int* error) {
         const QString why = cutShortReason(&failed);
         return fail(failed, why);
     }
-    // The earlier file's permissions, as every write keeps them.
-    struct stat earlier {};
-    if (::stat(native(target_).constData(), &earlier) == 0 && ::fchmod(fd_, earlier.st_mode & 0777) != 0)
-        return fail(errno, durable::writeFailure(errno).why);
+    // The earlier file's permissions (and owner), as every write keeps them.
     int failed = 0;
+    if (!durable::keepOwnerAndMode(fd_, target_, &failed)) return fail(failed, durable::writeFailure(failed).why);
     if (durable::stepFailed(target_, WriteStep::SyncFile, &failed, [this] { return ::fsync(fd_) == 0; }))
         return fail(failed, durable::writeFailure(failed).why);
     if (named_.isEmpty()) {

@@ -82,6 +82,25 @@ static qint64 sizeOf(const QList<QByteArray>& chunks) {
     return total;
 }
 
+bool keepOwnerAndMode(int fd, const QString& path, int* error) {
+    struct stat old {}, made {};
+    if (::stat(native(path).constData(), &old) != 0 || ::fstat(fd, &made) != 0) return true;
+    // The permissions first: given to another owner, the file is no longer
+    // this user's to change (unless privileged).
+    if (::fchmod(fd, old.st_mode & 0777) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid) return true;
+    // Another owner only a privileged user may give (root, CAP_CHOWN); a
+    // group, any user that is in it. Where neither is this user's to give,
+    // the file stays its own, as any file it makes, and the write goes on.
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_gid == made.st_gid) return true;
+    const int groupGiven = ::fchown(fd, uid_t(-1), old.st_gid);
+    static_cast<void>(groupGiven);
+    return true;
+}
+
 // Writes all of the bytes; a write that takes none counts as a full disk.
 bool writeAll(int fd, const QByteArray& bytes, int* error) {
     const char* from = bytes.constData();
@@ -318,10 +337,10 @@ QString Utf8FileReason(const QByteArray& bytes) {
            QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
 }
 
-QString Utf8LookalikeHint() {
+QString Utf8LookalikeHint(const QString& then) {
     return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
-                          "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、"
-                          "件名を開き直してください。");
+                          "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、") +
+           (then.isEmpty() ? QStringLiteral("件名を開き直してください。") : then);
 }
 
 QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }

@@ -61,8 +61,8 @@ QString Utf8FileReason();
 QString Utf8FileReason(const QByteArray& bytes);
 // Said after the way out where the bytes read as CP932 too: a Shift_JIS file
 // whose captions happen to line up as UTF-8 is refused alike, and its way out
-// is another.
-QString Utf8LookalikeHint();
+// is another. then: its last words (empty: the job opened again).
+QString Utf8LookalikeHint(const QString& then = {});
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes
 // through a temporary file renamed over the target. Returns an empty string

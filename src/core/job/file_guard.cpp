@@ -61,13 +61,18 @@ QString& pressAgainNow() {
     return command;
 }
 
+// What is done once a file is put right: the job opened again, or after a
+// refused store or delete the same command pressed again (the job opened
+// again would drop what was typed).
+QString thenWords(const QString& pressAgain) {
+    return pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
+                                : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);
+}
+
 // A file in another encoding is saved back; one whose lines are spoiled (a
 // copy cut short, a line added) only a copy of it as it was puts right.
-// After a refused store or delete the same command is pressed again: the
-// job opened again would drop what was typed.
 QString wayOut(bool restoreOnly, const QString& pressAgain) {
-    const QString then = pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
-                                              : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);
+    const QString then = thenWords(pressAgain);
     return (restoreOnly ? QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、")
                         : QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、"
                                          "元のファイルに戻してから、")) +
@@ -76,16 +81,9 @@ QString wayOut(bool restoreOnly, const QString& pressAgain) {
                           "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 }
 
-// The hint for a Shift_JIS file that reads as UTF-8 too ends, like the way
-// out, with the job opened again; after a refused command, with that
-// command pressed again.
-QString lookalikeHint() {
-    QString hint = Utf8LookalikeHint();
-    const QString reopen = QStringLiteral("件名を開き直してください。");
-    if (!pressAgainNow().isEmpty() && hint.endsWith(reopen))
-        hint = hint.chopped(reopen.size()) + QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgainNow());
-    return hint;
-}
+// The hint for a Shift_JIS file that reads as UTF-8 too ends as the way out
+// does.
+QString lookalikeHint() { return Utf8LookalikeHint(thenWords(pressAgainNow())); }
 
 Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);

@@ -271,12 +271,12 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
     // Every file is as before the command: a full disk, or a folder that
     // takes no change, says what to do.
     QString why = out.why;
-    if (DiskIsFull(out.error))
-        why += deleting_ ? QStringLiteral("\n何も削除していません。ディスクに空きを作ってから、もう一度削除してください。")
-                         : QStringLiteral("\n何も保存していません。ディスクに空きを作ってから、もう一度保存してください。");
-    else if (folderTakesNoChange(out.error))
-        why += deleting_ ? QStringLiteral("\n何も削除していません。フォルダに書き込めるようにしてから、もう一度削除してください。")
-                         : QStringLiteral("\n何も保存していません。フォルダに書き込めるようにしてから、もう一度保存してください。");
+    const QString remedy = DiskIsFull(out.error)                ? QStringLiteral("ディスクに空きを作って")
+                           : folderTakesNoChange(out.error) ? QStringLiteral("フォルダに書き込めるようにして")
+                                                            : QString();
+    if (!remedy.isEmpty())
+        why += QStringLiteral("\n何も%1していません。%2から、もう一度%1してください。")
+                   .arg(deleting_ ? QStringLiteral("削除") : QStringLiteral("保存"), remedy);
     switch (out.result) {
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
