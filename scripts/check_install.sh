@@ -141,6 +141,27 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
   [ "$(grep -c . <<<"$out")" = 1 ] || fail "a file as the data folder ($lang): $out"
 done
 has "$out" "vardenel: データフォルダ「$scratch/not-a-folder」を作成できませんでした。" "a file as the data folder"
+# A folder this user cannot write is of no use where it holds no job; one
+# that holds jobs opens them to read and print. Read-only through a bind
+# mount, as permissions do not stop root.
+if unshare -m true 2>/dev/null; then
+  mkdir -p "$scratch/ro-empty" "$scratch/ro-jobs"
+  printf ' 0 \r\n' >"$scratch/ro-jobs/J"
+  readonly_run() {
+    local folder=$1
+    shift
+    (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+       unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@"' "$folder" "$@")
+  }
+  rc=0
+  out=$(readonly_run "$scratch/ro-empty" "$bin" -platform offscreen --data "$scratch/ro-empty" 2>&1 >/dev/null) || rc=$?
+  [ "$rc" = 2 ] && [ "$out" = "vardenel: cannot write in the data folder $scratch/ro-empty." ] ||
+    fail "a read-only folder without jobs: status $rc, $out"
+  rc=0
+  readonly_run "$scratch/ro-jobs" timeout 3 "$bin" -platform offscreen --data "$scratch/ro-jobs" >/dev/null 2>&1 || rc=$?
+  [ "$rc" = 124 ] || fail "a read-only folder of jobs did not start: status $rc"
+  echo "installed: a read-only data folder refused where it holds no job, started where it holds one"
+fi
 echo "installed: --help, --version, an unknown argument, Qt's options and an unusable data folder answered"
 
 # The whole program, driven through its windows; no printer can be reached, so

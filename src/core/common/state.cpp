@@ -78,8 +78,10 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
                     : QStringLiteral("cannot make the data folder %1.").arg(root);
         return false;
     }
-    // Found now rather than at the first store, when a case would be lost.
-    if (!QFileInfo(root).isWritable()) {
+    // Found now rather than at the first store, when a case would be lost. A
+    // folder that holds jobs still opens them to read and print (a read-only
+    // share, an archive); one that holds none is of no use.
+    if (!QFileInfo(root).isWritable() && QDir(root).isEmpty(QDir::Files | QDir::Hidden | QDir::System)) {
         *error = ja ? QStringLiteral("データフォルダ「%1」に書き込めません。").arg(root)
                     : QStringLiteral("cannot write in the data folder %1.").arg(root);
         return false;

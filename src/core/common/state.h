@@ -48,8 +48,9 @@ bool DataRootFromArguments(const CommandLineAnswer& line, QString* root, QString
 // The same from arguments as main() gets them, read by ReadCommandLine;
 // false with its message for arguments it refuses.
 bool DataRootFromArguments(const QStringList& args, QString* root, QString* error);
-// Makes the folder if needed, checks that the program can write in it and
-// makes it the program folder.
+// Makes the folder if needed, checks that the program can write in it (or,
+// where it cannot, that it holds jobs to read and print) and makes it the
+// program folder.
 bool UseDataRoot(const QString& root, QString* error, bool japanese = true);
 
 QString DataFileFolder();          // <program folder>/DataFile
