@@ -25,11 +25,6 @@ protected:
         pickAndEnter(QStringLiteral("J"));
         SetWriteFaultHook(nullptr);
     }
-    QString allSaid() const {
-        QString all;
-        for (size_t i = 0; i < ui.shown.size(); ++i) all += ui.shown[i].text + QStringLiteral("\n----\n");
-        return all;
-    }
 };
 
 // Whatever the reason a store or delete is refused, the window stays on the
@@ -119,15 +114,17 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
             EXPECT_EQ(State().JobName, job);
             EXPECT_EQ(root->exists(job + QStringLiteral(".lock")), r.cause != Cause::NotHeld);
             if (r.cause == Cause::JobFileUtf8) {
-                // The job file changed outside, then could not be read again.
-                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                // The job file changed outside, then, taken for UTF-8, could
+                // not be read again.
+                ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
                 EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("入力した値はそのまま残します。")));
-                EXPECT_TRUE(ui.shown[1].text.startsWith(
+                EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+                EXPECT_TRUE(ui.shown[2].text.startsWith(
                     QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                    "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                         .arg(job)))
-                    << ui.shown[1].text.toStdString();
-                EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("UTF-8")));
+                    << ui.shown[2].text.toStdString();
+                EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("UTF-8")));
             }
             if (r.cause == Cause::JobFileRemoved) {
                 ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
@@ -194,7 +191,12 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         }
         ui.shown.clear();
         f->slotOption(2)->button()->click();
-        ASSERT_EQ(ui.shown.size(), 1u);
+        // A file re-saved as UTF-8 that reads as Shift_JIS too is asked
+        // about first.
+        ASSERT_EQ(ui.shown.size(), row.removed ? 1u : 2u);
+        if (!row.removed) {
+            EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+        }
         // The list and the form agree on the slot the form shows.
         EXPECT_EQ(f->slotOption(1)->value(), shown == 1);
         EXPECT_EQ(f->slotOption(2)->value(), shown == 2);
@@ -203,7 +205,7 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         // 表示: nothing from memory.
         ui.shown.clear();
         f->cmd("cmd_I")->click();
-        ASSERT_EQ(ui.shown.size(), 1u);
+        ASSERT_EQ(ui.shown.size(), row.removed ? 1u : 2u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は表示しませんでした。\n")))
             << ui.lastText().toStdString();
         if (row.removed) {
@@ -223,7 +225,7 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         f->cmd("cmd3")->click();
         ui.printer = nullptr;
         EXPECT_EQ(printers, 0);
-        ASSERT_EQ(ui.shown.size(), 1u);
+        ASSERT_EQ(ui.shown.size(), row.removed ? 1u : 2u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")));
     }
 }
@@ -235,7 +237,8 @@ TEST_F(RefusalTest, ShowAfterARepairedFileReadsItAgain) {
     const QByteArray item = root->bytes("DataFile/T_Moya.text");
     root->write("DataFile/T_Moya.text", DecodeCp932(item).value().toUtf8());
     f->slotOption(1)->button()->click();
-    ASSERT_EQ(ui.shown.size(), 1u);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     root->write("DataFile/T_Moya.text", item);
     ui.shown.clear();
     f->cmd("cmd_I")->click();

@@ -18,6 +18,12 @@ inline QString KeepingCasesWhenPickedAgain(QString advice) {
                                          "「計　算」をクリックしてください。入力した値とケースは、このウィンドウにそのまま残ります。"));
 }
 
+// The question asked of a file whose bytes read as Shift_JIS and as UTF-8
+// alike; unanswered, the file is taken for UTF-8.
+inline bool AsksHowToRead(const MessageRequest& m) {
+    return m.buttons == MsgButtons::YesNo && m.text.contains(QStringLiteral("としても UTF-8 としても読めるため"));
+}
+
 class TestFormShellTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -77,4 +83,10 @@ protected:
         return ui.shown.empty() ? f : nullptr;
     }
     QString lastMessage() const { return ui.lastText(); }
+    // Every message shown, for a failure's words.
+    QString allSaid() const {
+        QString all;
+        for (size_t i = 0; i < ui.shown.size(); ++i) all += ui.shown[i].text + QStringLiteral("\n----\n");
+        return all;
+    }
 };

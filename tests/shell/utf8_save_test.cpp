@@ -1,12 +1,17 @@
 // A job's file an editor saved again in UTF-8, with captions whose UTF-8
-// bytes are also CP932, is refused on every path that reads it, and its
-// bytes are kept; a store or delete whose file would read as UTF-8 names the
-// caption to change and writes nothing.
+// bytes are also CP932, is refused on every path that reads it once the
+// engineer takes it for UTF-8, and its bytes are kept. Captions whose
+// Shift_JIS bytes are UTF-8 too are stored, read back as typed and stored
+// into again; a job of them another window wrote opens as the engineer
+// decides, seeing both readings.
 #include <QDirIterator>
+#include <QFile>
 #include <map>
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
+#include "common/textfile.h"
+#include "support/road.h"
 #include "test_form_shell.h"
 
 namespace {
@@ -16,11 +21,10 @@ const QString kWayOut = QStringLiteral(
     "件名を開き直してください。それまでは計算結果の保存も削除もできません。\n"
     "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 const QString kUtf8 = QStringLiteral("文字コードが UTF-8 になっています。\n");
-// These captions saved as UTF-8 are CP932 too: the message says what to do
-// where the file is Shift_JIS after all.
+// These captions saved as UTF-8 are CP932 too: the engineer who took them
+// for UTF-8 is told what to do where the file is Shift_JIS after all.
 const QString kLookalike = QStringLiteral(
-    "\nShift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
-    "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、件名を開き直してください。");
+    "\nShift_JIS（CP932）で保存したファイルのときは、件名を開き直して、文字コードを尋ねられたら「はい」をクリックしてください。");
 
 // After a refused store or delete, what the engineer is told to do ends with
 // that command pressed again, which keeps what was typed.
@@ -174,132 +178,118 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
     }
 }
 
-// "騾ｱ" in CP932 is UTF-8 for "週": a file whose only Japanese it is would be
-// refused when read, so the store or delete that would write it writes
-// nothing, and says which caption to change.
-TEST_F(Utf8SaveTest, AStoreOrDeleteWhoseFileWouldReadAsUtf8NamesTheCaptionAndWritesNothing) {
-    const QString tail = QStringLiteral("が UTF-8 のファイルと見分けられなくなるため、");
-    {
-        SCOPED_TRACE("store");
-        enterNewJob("K");
-        TestItemForm* f = choose(ItemId::Moya);
-        storeCase(f, "1", "X1", "0.5");
-        const auto before = folder();
-        ui.shown.clear();
-        storeCase(f, "2", "騾ｱ", "0.6");
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.lastText(), QStringLiteral("使用箇所・記号「騾ｱ」を保存すると、計算データのファイル「K_Moya.text」") + tail +
-                                     QStringLiteral("保存しませんでした。\n"
-                                                    "使用箇所・記号の文字を変えて（かなや漢字を一字加えるなど）から、"
-                                                    "保存し直してください。"));
-        EXPECT_EQ(ui.shown.back().title, QStringLiteral("エラーメッセージ"));
-        EXPECT_EQ(folder(), before);
-        EXPECT_EQ(f->slotOption(2)->text(), QString());
-        // The typed case stays; with the caption changed it is stored.
-        ASSERT_TRUE(f->hasResult());
-        f->box("txt_N")->setText(QStringLiteral("騾ｱ通"));
-        ui.shown.clear();
-        f->cmd("cmd_H")->click();
-        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("騾ｱ通"));
-    }
-    {
-        SCOPED_TRACE("delete");
-        main->FileNew();
-        enterNewJob("L");
-        TestItemForm* f = choose(ItemId::Moya);
-        // "倉庫" is no UTF-8: beside it "騾ｱ" is stored.
-        storeCase(f, "1", "倉庫", "0.5");
-        storeCase(f, "2", "騾ｱ", "0.6");
-        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-        f->slotOption(1)->button()->click();
-        const auto before = folder();
-        f->cmd("cmd_E")->click();
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.lastText(), QStringLiteral("このケースを削除すると、計算データのファイル「L_Moya.text」") + tail +
-                                     QStringLiteral("削除しませんでした。\n"
-                                                    "使用箇所・記号「騾ｱ」の文字を変えて（かなや漢字を一字加えるなど）"
-                                                    "保存し直してから、削除してください。"));
-        EXPECT_EQ(folder(), before);
-        EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("倉庫"));
-        EXPECT_TRUE(f->IsStoredCase(1));
-    }
-}
-
-// A Shift_JIS job file whose only Japanese lines up as UTF-8 is refused as
-// UTF-8; done as its message says (a kanji added to the caption in Shift_JIS,
-// the job opened again), it opens.
-TEST_F(Utf8SaveTest, AShiftJisFileThatLooksUtf8OpensOnceACaptionHoldsAKanjiMore) {
-    enterNewJob("K");
-    storeCase(choose(ItemId::Moya), "1", "X1", "0.5");
+// A Shift_JIS job another window wrote, whose captions read as UTF-8 too
+// ("ﾄｲﾚ手摺" is "Ĳڎ萠", "驫木邸" is "銖ؓ@"), shows the engineer both readings.
+// Taken for UTF-8, it is refused, saying what to do where it is Shift_JIS
+// after all; done so (opened again, answered Shift_JIS) it opens with its
+// captions as typed, and takes the next case.
+TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
+    storeCase(f, "2", "驫木邸", "0.6");
+    ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     main->FileNew();
-    const QByteArray lookalike = EncodeCp932(QStringLiteral("騾ｱ")).value();
-    root->write("K", root->bytes("K").replace("X1", lookalike));
+    // The same bytes under another job's names: no file this window took.
+    root->write("K", root->bytes("L"));
+    root->write("DataFile/K_Moya.text", root->bytes("DataFile/L_Moya.text"));
+    ASSERT_EQ(EncodingOf(root->bytes("K")), TextEncoding::Either);
+    const QChar l(0x2066), p(0x2069);
+    const QString readings = QStringLiteral("Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n"
+                                            "「%1ﾄｲﾚ手摺%2」　｜　「%1Ĳڎ萠%2」\n"
+                                            "「%1驫木邸%2」　｜　「%1銖U+0613@%2」\n")
+                                 .arg(l)
+                                 .arg(p);
     ui.shown.clear();
     pickAndEnter("K");
-    EXPECT_TRUE(said(QStringLiteral("「K」は件名のファイルとして読み込めませんでした。\n") + kUtf8 + kWayOut + kLookalike))
-        << ui.lastText().toStdString();
+    // Asked once; the pick, then its 計　算, say why it did not open.
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名のファイル「K」は、"))) << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(readings)) << ui.shown[0].text.toStdString();
+    // Taken for UTF-8, the characters that reading holds are named.
+    const QString why = kUtf8 +
+                        QStringLiteral("「Ĳ」「ڎ」「ؓ」は Shift_JIS（CP932）にない文字です。"
+                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                        kWayOut + kLookalike;
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("「K」は件名のファイルとして読み込めませんでした。\n") + why);
+    EXPECT_EQ(ui.shown[2].text, QStringLiteral("「K」は件名のファイルとして読み込めなかったため、開けません。\n") + why);
     EXPECT_FALSE(main->hasForm2());
 
-    root->write("K", root->bytes("K").replace(lookalike, lookalike + EncodeCp932(QStringLiteral("通")).value()));
+    // As the message says: opened again, and answered Shift_JIS (the item
+    // file too, when its window is chosen).
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Yes};
+    pickAndEnter("K");
+    ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+    ui.answers = {MsgAnswer::Yes};
+    f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]) && AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("計算データのファイル「K_Moya.text」は、")));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("ﾄｲﾚ手摺"));
+    EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("驫木邸"));
+    f->slotOption(2)->button()->click();
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("驫木邸"));
+    ui.shown.clear();
+    storeCase(f, "3", "北面", "0.7");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    const QString now = DecodeCp932(root->bytes("K")).value();
+    EXPECT_TRUE(now.contains(QStringLiteral("ﾄｲﾚ手摺\r\n驫木邸\r\n北面\r\n"))) << now.toStdString();
+
+    // The choice holds for the window while the file is as it was: the job
+    // opened again asks nothing.
     main->FileNew();
     ui.shown.clear();
     pickAndEnter("K");
-    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-    ASSERT_TRUE(main->hasForm2());
-    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("騾ｱ通"));
+    choose(ItemId::Moya);
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
 }
 
-// A file saved as UTF-8 whose only text beyond ASCII is a character CP932
-// lacks ("GL⑴") is read as CP932; the store that would write a CP932 line
-// beside it is refused with the UTF-8 message, writes nothing and keeps the
-// typed case. Done as the message says (the character replaced, the file
-// saved back in Shift_JIS, the store pressed again), the case is stored.
+// An item file saved as UTF-8 whose only text beyond ASCII is a character
+// CP932 lacks ("GL⑴") reads as CP932 too; taken for UTF-8, the item's cases
+// can be neither stored nor deleted, and the store says so, writes nothing
+// and keeps the typed case. Done as the message says (the character
+// replaced, the file saved back in Shift_JIS, the store pressed again), the
+// case is stored.
 TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
-    for (bool jobFile : {true, false}) {
-        SCOPED_TRACE(jobFile ? "job file" : "item file");
-        const QString job = jobFile ? QStringLiteral("G") : QStringLiteral("H");
-        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
-        const QString rel = jobFile ? job : itemRel;
-        main->FileNew();
-        enterNewJob(job);
-        storeCase(choose(ItemId::Moya), "1", "GL1", "0.5");
-        main->FileNew();
-        root->write(rel, root->bytes(rel).replace("GL1", "GL\xE2\x91\xB4"));
-        ui.shown.clear();
-        pickAndEnter(job);
-        TestItemForm* f = choose(ItemId::Moya);
-        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-        const auto before = folder();
-        typeCase(f, "2", "南面", "0.6");
-        f->cmd("cmd_H")->click();
-        EXPECT_EQ(ui.lastText(), (jobFile ? QStringLiteral("件名のファイル「G」を保存できませんでした。\n")
-                                          : QStringLiteral("計算データのファイル「H_Moya.text」を保存できませんでした。\n")) +
-                                     kUtf8 +
-                                     QStringLiteral("「⑴」は Shift_JIS（CP932）にない文字です。"
-                                                    "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
-                                     pressAgain(kWayOut + kLookalike, "計算結果の保存"));
-        EXPECT_EQ(folder(), before);
-        EXPECT_EQ(f->slotOption(2)->text(), QString());
-        EXPECT_TRUE(f->hasResult());
-        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+    const QString itemRel = QStringLiteral("DataFile/H_Moya.text");
+    enterNewJob("H");
+    storeCase(choose(ItemId::Moya), "1", "GL1", "0.5");
+    main->FileNew();
+    root->write(itemRel, root->bytes(itemRel).replace("GL1", "GL\xE2\x91\xB4"));
+    ui.shown.clear();
+    pickAndEnter("H");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    const auto before = folder();
+    typeCase(f, "2", "南面", "0.6");
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("計算データのファイル「H_Moya.text」は読み込めなかったファイルのため、"
+                                            "内容を失わないよう保存しませんでした。\n") +
+                                 pressAgain(kWayOut, "計算結果の保存"));
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(f->slotOption(2)->text(), QString());
+    EXPECT_TRUE(f->hasResult());
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
 
-        // "⑴" replaced and the file saved back in Shift_JIS, the file is
-        // another: the press reads the job again, keeping what was typed, and
-        // the next one stores it.
-        root->write(rel, EncodeCp932(QString::fromUtf8(root->bytes(rel)).replace(QStringLiteral("⑴"), QStringLiteral("(1)")))
+    // "⑴" replaced and the file saved back in Shift_JIS, the file is
+    // another: the press reads it again, keeping what was typed, and the
+    // next one stores it.
+    root->write(itemRel, EncodeCp932(QString::fromUtf8(root->bytes(itemRel)).replace(QStringLiteral("⑴"), QStringLiteral("(1)")))
                              .value());
-        ui.shown.clear();
-        f->cmd("cmd_H")->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
-        EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
-        ui.shown.clear();
-        f->cmd("cmd_H")->click();
-        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
-        EXPECT_TRUE(DecodeCp932(root->bytes(rel)).value().contains(QStringLiteral("GL(1)")));
-    }
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
+    EXPECT_TRUE(DecodeCp932(root->bytes(itemRel)).value().contains(QStringLiteral("GL(1)")));
 }
 
 // A Shift_JIS job file whose captions all line up as UTF-8 of two-byte
@@ -336,6 +326,7 @@ TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAn
     root->write("V", utf8.toUtf8());
     ui.shown.clear();
     pickAndEnter("V");
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めませんでした。\n") + kUtf8 +
                      QStringLiteral("「㎥」は Shift_JIS（CP932）にない文字です。"
                                     "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
@@ -352,3 +343,90 @@ TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAn
     ASSERT_TRUE(main->hasForm2());
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面10m3"));
 }
+
+namespace {
+
+// Real words in the forms an engineer types as captions ("X1…", "…邸",
+// "…通り", …) whose Shift_JIS bytes are valid UTF-8 too: made from Debian's
+// dictionaries by the script beside the file.
+const QStringList& LookalikeCaptions() {
+    static const QStringList captions = [] {
+        QFile f(QStringLiteral(VARDENEL_TEST_DATA "/captions/lookalikes.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return QStringList();
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }();
+    return captions;
+}
+
+constexpr int kCaptionParts = 24;
+
+}  // namespace
+
+// Each caption is stored as a case, beside others of its kind; the job is
+// picked again, its cases read back as typed; a caption of plain Shift_JIS
+// is stored after them, a case deleted, and every sheet printed: nothing is
+// refused or asked, and the files hold every caption as typed. One part of
+// the words for each test, so that the shards share them.
+class LookalikeCaptionsTest : public Utf8SaveTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        Utf8SaveTest::SetUp();
+        // The item with the most slots, through the test form.
+        RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
+    }
+};
+
+TEST_P(LookalikeCaptionsTest, EveryCaptionStoredReadsBackAsTypedAndTakesTheNextCase) {
+    const QStringList& all = LookalikeCaptions();
+    ASSERT_GT(all.size(), 5000);
+    const qsizetype from = all.size() * GetParam() / kCaptionParts, to = all.size() * (GetParam() + 1) / kCaptionParts;
+    const int slotCount = Item(ItemId::Kobari).caseSlots;
+    // A slot left for the plain caption stored after them.
+    const int perJob = slotCount - 1;
+    int jobs = 0;
+    for (qsizetype first = from; first < to; first += perJob) {
+        const QStringList typed = all.mid(first, std::min<qsizetype>(perJob, to - first));
+        // As Shift_JIS holds them: a wave dash "〜" is read back as the
+        // full-width tilde "～" of the same code, as every Shift_JIS file is.
+        QStringList captions;
+        for (const QString& c : typed) captions << DecodeCp932(EncodeCp932(c).value()).value();
+        const QString job = QStringLiteral("W%1_%2").arg(GetParam()).arg(++jobs);
+        SCOPED_TRACE(job.toStdString() + ": " + captions.join(QLatin1Char(' ')).toStdString());
+        for (const QString& c : captions) ASSERT_EQ(EncodingOf(EncodeCp932(c).value()), TextEncoding::Either) << c.toStdString();
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Kobari);
+        for (const QString& c : typed) storeCase(f, "1", c.toUtf8().constData(), "0.5");
+        ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        ASSERT_EQ(EncodingOf(root->bytes(job)), TextEncoding::Either);
+
+        main->FileNew();
+        pickAndEnter(job);
+        f = choose(ItemId::Kobari);
+        ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        for (int n = 1; n <= captions.size(); ++n) ASSERT_EQ(f->slotOption(n)->text(), captions[n - 1]) << n;
+        storeCase(f, "2", "北面", "0.6");
+        f->slotOption(1)->button()->click();
+        ASSERT_EQ(f->box("txt_N")->text(), captions[0]);
+        ui.answers = {MsgAnswer::Yes};
+        f->cmd("cmd_E")->click();
+        ui.answers.clear();
+        ASSERT_EQ(f->slotOption(1)->text(), QString());
+        QStringList printed;
+        ui.printer = road::RecordingPrinter(&printed);
+        f->PrintSheets(true);
+        ui.printer = nullptr;
+        ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        const QString sheets = printed.join(QLatin1Char('\n'));
+        const QString jobFile = DecodeCp932(root->bytes(job)).value();
+        QStringList kept = captions.mid(1);
+        kept << QStringLiteral("北面");
+        for (const QString& c : kept) {
+            EXPECT_TRUE(sheets.contains(QStringLiteral("◇ ") + c)) << c.toStdString();
+            EXPECT_TRUE(jobFile.contains(QStringLiteral("\r\n") + c + QStringLiteral("\r\n"))) << c.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWords, LookalikeCaptionsTest, testing::Range(0, kCaptionParts));

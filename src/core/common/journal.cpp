@@ -168,6 +168,12 @@ Failure whyNoJournal(const QString& journal) {
     return writeFailure(0);
 }
 
+bool isAscii(const QByteArray& bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // Whether name is one a write of this program gives a file beside target.
 bool isSideName(const QString& name, const QString& target, const char* ending) {
     const QString head = target + QLatin1Char('.');
@@ -196,14 +202,12 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         if (changes[i].remove) continue;
         auto enc = encodeLines(changes[i].lines);
         if (!enc) return failAt(int(i), {0, kUnsavable});
-        // The program never writes a file it would refuse to read.
-        if (ReadsAsUtf8(enc->join())) {
-            out.readsAsUtf8 = true;
-            return failAt(int(i), {0, Utf8FileReason()});
-        }
-        // Nor CP932 lines into a file that is UTF-8 as it lies.
+        // Never CP932 text into a file that is UTF-8 as it lies: its read
+        // refuses such a file, and one valid both ways is written only as
+        // the read took it (the guard asks that nothing changed since).
+        // ASCII alone mixes nothing.
         const QByteArray lying = ReadFileBytes(changes[i].path).bytes;
-        if (WritesCp932IntoUtf8(lying, enc->join())) {
+        if (EncodingOf(lying) == TextEncoding::Utf8 && !isAscii(enc->join())) {
             out.fileIsUtf8 = true;
             return failAt(int(i), {0, Utf8FileReason(lying)});
         }

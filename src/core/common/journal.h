@@ -24,12 +24,8 @@ struct CommitOutcome {
     bool ok() const { return failed < 0; }
     int failed = -1;       // the change that could not be made (0 for the journal)
     bool journal = false;  // it was the journal that could not be written or removed
-    // The failed change's bytes would read as UTF-8 (ReadsAsUtf8): the
-    // program would refuse the file it wrote, so nothing was written.
-    bool readsAsUtf8 = false;
-    // The failed change's file is UTF-8 as it lies (WritesCp932IntoUtf8),
-    // whatever its read took it for: its new CP932 lines would make it half
-    // of each, so nothing was written.
+    // The failed change's file is UTF-8 as it lies: its new CP932 lines
+    // would make it half of each, so nothing was written.
     bool fileIsUtf8 = false;
     QString why;
     int error = 0;         // the errno of the call that failed (0 when none told)

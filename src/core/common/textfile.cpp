@@ -233,21 +233,6 @@ using namespace durable;
 
 namespace {
 
-// Whether the UTF-8 reading holds Japanese: a character of three bytes that
-// CP932 holds (a kana, a kanji, a full-width letter, a sign such as "∴").
-// CP932 holds no character of four bytes. Each character CP932 lacks is
-// asked about once, so that a long file of them costs no more than its kinds.
-bool holdsJapanese(const QString& text) {
-    QSet<uint> lacking;
-    for (uint c : text.toUcs4()) {
-        if (c < 0x800 || c > 0xFFFF || lacking.contains(c)) continue;
-        const char32_t one = c;
-        if (CanEncodeCp932(QString::fromUcs4(&one, 1))) return true;
-        lacking.insert(c);
-    }
-    return false;
-}
-
 // Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF);
 // notes whether any byte is above ASCII.
 bool isUtf8(const QByteArray& bytes, bool* nonAscii) {
@@ -287,26 +272,68 @@ bool isUtf8(const QByteArray& bytes, bool* nonAscii) {
 
 }  // namespace
 
-bool ReadsAsUtf8(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+TextEncoding EncodingOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return TextEncoding::Utf8;
     bool nonAscii = false;
-    if (!isUtf8(bytes, &nonAscii) || !nonAscii) return false;
-    if (!DecodeCp932(bytes)) return true;
-    // Valid both ways: a UTF-8 save of the program's file holds the Japanese
-    // of its captions or records, and beside it whatever the engineer typed,
-    // any character CP932 lacks ("北面10㎥", "𠮷野邸", "北面é").
-    return holdsJapanese(QString::fromUtf8(bytes));
+    if (!isUtf8(bytes, &nonAscii) || !nonAscii) return TextEncoding::Cp932;
+    return DecodeCp932(bytes) ? TextEncoding::Either : TextEncoding::Utf8;
 }
 
-bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after) {
-    bool nonAscii = false, unused = false;
-    if (!isUtf8(before, &nonAscii) || !nonAscii || isUtf8(after, &unused)) return false;
-    // Only a character of three or four bytes tells a UTF-8 save here: one of
-    // two bytes is a pair of half-width kana in CP932 ("GL±0" is "GLﾂｱ0",
-    // "Ƽ" is "ﾆｼ"), and a Shift_JIS job of such captions must take the next.
-    for (const uint c : QString::fromUtf8(before).toUcs4())
-        if (c >= 0x800) return true;
-    return false;
+std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
+    std::vector<TwoReadings> out;
+    auto beyondAscii = [](const QByteArray& b) {
+        for (char c : b)
+            if (static_cast<unsigned char>(c) >= 0x80) return true;
+        return false;
+    };
+    auto add = [&out](const QByteArray& b) {
+        // Each piece of a file valid both ways is valid both ways: a line
+        // end or a quote is never part of a character in either.
+        const TwoReadings r{DecodeCp932(b).value_or(QString()), QString::fromUtf8(b)};
+        for (const TwoReadings& o : out)
+            if (o.cp932 == r.cp932) return;
+        out.push_back(r);
+    };
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (!beyondAscii(line)) continue;
+        if (!line.contains('"')) {
+            add(line);
+            continue;
+        }
+        const QList<QByteArray> parts = line.split('"');
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            if (beyondAscii(parts[i])) add(parts[i]);
+    }
+    return out;
+}
+
+QString ShownCharacter(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        default: break;
+    }
+    return QString::fromUcs4(&c, 1);
+}
+
+QString ShownText(const QString& text) {
+    QString shown;
+    // A caption's spaces, half- or full-width, are seen as gaps.
+    for (const char32_t c : text.toUcs4()) shown += c == U' ' || c == U'\u3000' ? QString::fromUcs4(&c, 1) : ShownCharacter(c);
+    // Left to right isolated, so that a right-to-left letter of a misreading
+    // reorders nothing around it.
+    return QChar(0x2066) + shown + QChar(0x2069);
 }
 
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
@@ -335,12 +362,6 @@ QString Utf8FileReason(const QByteArray& bytes) {
     if (named.isEmpty()) return Utf8FileReason();
     return Utf8FileReason() + QLatin1Char('\n') + named.join(QString()) + (more ? QStringLiteral("など") : QString()) +
            QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
-}
-
-QString Utf8LookalikeHint(const QString& then) {
-    return QStringLiteral("Shift_JIS（CP932）で保存したファイルのときは、使用箇所・記号の文字の並びがたまたま UTF-8 と同じ形になっています。"
-                          "テキストエディタで Shift_JIS のまま、使用箇所・記号のどれかにかなや漢字を一字加えて保存してから、") +
-           (then.isEmpty() ? QStringLiteral("件名を開き直してください。") : then);
 }
 
 QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }

@@ -37,32 +37,41 @@ TextReadResult ReadTextFile(const QString& path);
 // The same decoding of bytes already read.
 TextReadResult DecodeTextLines(const QByteArray& bytes);
 
-// Whether the bytes are a job's or item's file that an editor saved again in
-// UTF-8: they begin with a UTF-8 byte-order mark, or they are wholly valid
-// UTF-8 holding more than ASCII and either are not CP932 at all, or read in
-// UTF-8 as Japanese (a character of three bytes CP932 holds), beside which
-// any character may stand, one CP932 lacks included ("北面10㎥", "𠮷野邸").
-// Such bytes are often valid CP932 too ("B通り" in UTF-8 reads as "B騾壹ｊ");
-// a file written in CP932 holds them only where every one of its non-ASCII
-// bytes falls just so ("騾ｱ", a level-2 kanji first, reads as "週").
-bool ReadsAsUtf8(const QByteArray& bytes);
-// Whether writing the bytes after over a file that holds before would put
-// CP932 text into a UTF-8 file: before is wholly UTF-8 beyond ASCII with a
-// character of three or four bytes (a UTF-8 save without Japanese, such as
-// "10㎥", which reads as CP932 too, or a CP932 file that lines up so) and
-// after is not UTF-8. Two-byte characters alone ("GL±0") read as half-width
-// kana ("GLﾂｱ0") and are taken as CP932, as the read takes them.
-bool WritesCp932IntoUtf8(const QByteArray& before, const QByteArray& after);
-// Why a file that ReadsAsUtf8 is not read.
+// How a job's or item's file reads. The program writes CP932; an editor may
+// have saved the file again in UTF-8. Bytes beyond ASCII that are valid in
+// both (strict UTF-8, no overlong forms, surrogates or code points past
+// U+10FFFF) cannot tell which: "B通り" in UTF-8 reads as "B騾壹ｊ" in CP932, and a
+// CP932 caption such as "茗荷谷" or "ﾄｲﾚ" is valid UTF-8 of other characters.
+// Only the engineer, seeing both readings, can decide such a file.
+enum class TextEncoding {
+    Cp932,   // CP932 only (or ASCII, or neither: the decoding says why)
+    Utf8,    // a UTF-8 byte-order mark, or valid UTF-8 that is not CP932
+    Either,  // valid both ways, with bytes beyond ASCII
+};
+TextEncoding EncodingOf(const QByteArray& bytes);
+
+// The texts of a file valid both ways as each reading gives them, for the
+// engineer to compare: each line's quoted texts beyond ASCII (a record), or
+// the line itself (a caption), each pair once, in the order they stand.
+struct TwoReadings {
+    QString cp932, utf8;
+};
+std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes);
+
+// A character as a message shows it: itself where it can be seen, else its
+// code (a control, a combining mark, an invisible space or format, a lone
+// surrogate, an unassigned or private character).
+QString ShownCharacter(char32_t c);
+// A text with each character as ShownCharacter shows it, kept left to right
+// whatever its letters (a misreading may hold Hebrew or Arabic).
+QString ShownText(const QString& text);
+
+// Why a file that reads as UTF-8 is not read.
 QString Utf8FileReason();
 // The same for the bytes of such a file, and where they hold characters
 // CP932 lacks ("㎥", "²"), a line naming them: no editor saves them back in
 // Shift_JIS as they are.
 QString Utf8FileReason(const QByteArray& bytes);
-// Said after the way out where the bytes read as CP932 too: a Shift_JIS file
-// whose captions happen to line up as UTF-8 is refused alike, and its way out
-// is another. then: its last words (empty: the job opened again).
-QString Utf8LookalikeHint(const QString& then = {});
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes
 // through a temporary file renamed over the target. Returns an empty string

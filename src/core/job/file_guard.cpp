@@ -9,6 +9,7 @@
 
 #include "common/cp932.h"
 #include "common/state.h"
+#include "common/ui_seam.h"
 #include "job/job_lock.h"
 
 namespace {
@@ -81,9 +82,50 @@ QString wayOut(bool restoreOnly, const QString& pressAgain) {
                           "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 }
 
-// The hint for a Shift_JIS file that reads as UTF-8 too ends as the way out
-// does.
-QString lookalikeHint() { return Utf8LookalikeHint(thenWords(pressAgainNow())); }
+// Said after the way out where the engineer took a file valid both ways for
+// UTF-8: the job opened again asks once more.
+const QString kShiftJisAfterAll = QStringLiteral(
+    "Shift_JIS（CP932）で保存したファイルのときは、件名を開き直して、"
+    "文字コードを尋ねられたら「はい」をクリックしてください。");
+
+// Bytes valid both ways the engineer chose to read as Shift_JIS, by file:
+// the choice holds for those bytes until the file is another.
+std::map<QString, QByteArray>& chosenShiftJis() {
+    static std::map<QString, QByteArray> chosen;
+    return chosen;
+}
+
+// The file as the engineer is told of it.
+QString fileWords(const QString& path) {
+    const QFileInfo f(path);
+    return (f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? QStringLiteral("計算データのファイル「%1」")
+                                                                               : QStringLiteral("件名のファイル「%1」"))
+        .arg(f.fileName());
+}
+
+// Asks the engineer how to read a file valid both ways, showing what each
+// reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
+// default keeps the file unread and unwritten.
+bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
+    constexpr size_t kShown = 8;
+    const std::vector<TwoReadings> texts = DifferingTexts(bytes);
+    QStringList rows;
+    for (size_t i = 0; i < texts.size() && i < kShown; ++i)
+        rows << QStringLiteral("「%1」　｜　「%2」").arg(ShownText(texts[i].cp932), ShownText(texts[i].utf8));
+    if (texts.size() > kShown) rows << QStringLiteral("ほか%1件").arg(texts.size() - kShown);
+    const QString text =
+        QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
+                       "どちらの文字コードで保存したファイルか決められません。\n"
+                       "それぞれの読み方で、ファイルの文字は次のようになります。\n\n"
+                       "Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n%2\n\n"
+                       "このプログラムが保存したファイルは Shift_JIS です。"
+                       "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
+                       "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
+                       "「いいえ」のときは、このファイルを読み込みません。")
+            .arg(fileWords(path), rows.join(QLatin1Char('\n')));
+    return Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question}) ==
+           MsgAnswer::Yes;
+}
 
 Seen lookNow(const QString& path) {
     const FileStamp s = StampOf(path);
@@ -114,17 +156,28 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
     const QByteArray takenBefore = before == seenFiles().end() ? QByteArray() : before->second.taken;
     const BytesReadResult b = readAsShown(path);
     TextReadResult r;
-    bool lookalike = false;
+    bool tookForUtf8 = false;
     if (b.ok) {
         seen.digest = digestOf(b.bytes);
-        // An editor's UTF-8 save is refused even where its bytes are also
-        // CP932: read as CP932 it would show garbled captions, and the next
-        // store would write CP932 lines beside the UTF-8 ones.
-        if (ReadsAsUtf8(b.bytes)) {
-            r.error = Utf8FileReason(b.bytes);
-            lookalike = DecodeCp932(b.bytes).has_value();
-        } else {
+        // An editor's UTF-8 save is refused: read as CP932 it would show
+        // garbled captions, and the next store would write CP932 lines beside
+        // the UTF-8 ones. Bytes valid both ways are read as Shift_JIS only
+        // where this window took them whole (it wrote or read them) or the
+        // engineer, seeing both readings, said so.
+        TextEncoding encoding = EncodingOf(b.bytes);
+        if (encoding == TextEncoding::Either) {
+            QByteArray& chosen = chosenShiftJis()[path];
+            if (seen.digest == takenBefore || seen.digest == chosen || engineerReadsAsShiftJis(path, b.bytes)) {
+                chosen = seen.digest;
+                encoding = TextEncoding::Cp932;
+            } else {
+                tookForUtf8 = true;
+            }
+        }
+        if (encoding == TextEncoding::Cp932) {
             r = DecodeTextLines(b.bytes);
+        } else {
+            r.error = Utf8FileReason(b.bytes);
         }
         if (r.ok && check) {
             r.error = check(r.lines);
@@ -142,8 +195,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
     } else if (r.ok) {
         seen.taken = seen.digest;
     }
-    // After the way out that holds for a UTF-8 save: the rarer one.
-    if (lookalike) r.error += QLatin1Char('\n') + lookalikeHint();
+    if (tookForUtf8) r.error += QLatin1Char('\n') + kShiftJisAfterAll;
     if (r.ok && use == JobRead::Looked) return r;
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
@@ -157,10 +209,6 @@ QString UnreadableFileWayOut(const QString& path, const QString& pressAgain) {
     return wayOut(it != seenFiles().end() && it->second.restoreOnly, pressAgain);
 }
 
-QString Utf8FileWayOut(const QString& path, const QString& pressAgain) {
-    const ReadsAfterRefusal after(pressAgain);
-    return UnreadableFileWayOut(path, pressAgain) + QLatin1Char('\n') + lookalikeHint();
-}
 
 ReadsAfterRefusal::ReadsAfterRefusal(const QString& pressAgain) : outer_(pressAgainNow()) {
     pressAgainNow() = pressAgain;

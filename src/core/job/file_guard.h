@@ -43,8 +43,9 @@ FileStamp StampOf(const QString& path);
 using LinesCheck = std::function<QString(const QStringList& lines)>;
 // Reads a file of the job whole, decodes it and runs the check; notes what
 // was seen, refused unless both passed. A missing file is seen as absent.
-// The reason of a refusal ends with UnreadableFileWayOut(path) (and, for a
-// file that reads as UTF-8 and CP932 alike, Utf8LookalikeHint()).
+// The reason of a refusal ends with UnreadableFileWayOut(path). A file whose
+// bytes read as CP932 and as UTF-8 alike is read as the engineer decides,
+// asked once for those bytes (never for bytes this window took whole).
 // A read that only looks (before a printer dialog) keeps what was seen of a
 // file that reads whole: the window did not take its content, so a change
 // made outside must still stop the next store.
@@ -67,10 +68,6 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 // file put back as this window last read or wrote it lets the same press
 // through), and what was typed stays. Empty: the job is opened again.
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain = {});
-// The ways out of a store or delete refused at the write because its file is
-// UTF-8 as it lies (the read took it for CP932): those of a UTF-8 save, the
-// Shift_JIS-after-all one last, each ending with that command pressed again.
-QString Utf8FileWayOut(const QString& path, const QString& pressAgain);
 // While it lives, the reads of the job's files follow a refused store or
 // delete: a file they cannot read gives that command's way out.
 class ReadsAfterRefusal {

@@ -166,26 +166,6 @@ struct NameFaults {
     bool any() const { return !marks.isEmpty() || control || unencodable || trailingSpace || reserved; }
 };
 
-// A character as the message shows it: itself where it can be seen, else
-// its code (a lone surrogate, a combining mark, an invisible space or format).
-QString shownCharacter(char32_t c) {
-    switch (QChar::category(c)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Separator_Space:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-            return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-        default: return QString::fromUcs4(&c, 1);
-    }
-}
-
 NameFaults FaultsOf(const QString& name) {
     NameFaults f;
     for (QChar c : name) {
@@ -205,7 +185,7 @@ NameFaults FaultsOf(const QString& name) {
             i += n;
             if (CanEncodeCp932(one)) continue;
             const char32_t c = pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode();
-            const QString shown = shownCharacter(c);
+            const QString shown = ShownCharacter(c);
             if (!f.unholdable.contains(shown)) f.unholdable << shown;
         }
     }

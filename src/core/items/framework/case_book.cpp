@@ -109,29 +109,6 @@ int CaseBook::storeTarget(bool* reopen) const {
     return 0;
 }
 
-namespace {
-bool beyondAscii(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) return true;
-    return false;
-}
-}  // namespace
-
-QString CaseBook::captionToChange(const FileChange& change, bool jobFile, int slot) const {
-    // Any one text of the file that stops being UTF-8 makes the whole file
-    // CP932 alone: the command's own slot first, then the item's other
-    // slots, then (in the job file) the other items' captions.
-    QStringList candidates{caption(slot)};
-    candidates += captions();
-    if (jobFile) candidates += change.lines;
-    for (const QString& c : candidates) {
-        if (!beyondAscii(c)) continue;
-        for (const QString& line : change.lines)
-            if (jobFile ? line == c : line.contains(c)) return c;
-    }
-    return {};
-}
-
 QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
 
 void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
@@ -165,19 +142,11 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
         if (!job.path.isEmpty()) NoteFileWritten(job.path);
         return;
     }
-    if (done.readsAsUtf8) {
-        out->result = Result::WouldReadAsUtf8;
-        out->guardedPath = changes[static_cast<size_t>(done.failed)].path;
-        out->caption = captionToChange(changes[static_cast<size_t>(done.failed)], done.failed == jobIndex, out->slot);
-        if (undoForm) undoForm();
-        restore(before);
-        return;
-    }
     // A file UTF-8 as it lies is refused as its read refuses one: the same
-    // reason and ways out, ending with the command pressed again.
+    // reason and way out, ending with the command pressed again.
     if (done.fileIsUtf8)
-        done.why += QLatin1Char('\n') + Utf8FileWayOut(changes[static_cast<size_t>(done.failed)].path,
-                                                       deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"));
+        done.why += QLatin1Char('\n') + UnreadableFileWayOut(changes[static_cast<size_t>(done.failed)].path,
+                                                             deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"));
     out->result = done.journal               ? Result::JournalFailed
                   : done.failed < jobIndex ? Result::ItemFileFailed
                                            : Result::JobFileFailed;

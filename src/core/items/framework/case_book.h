@@ -86,9 +86,6 @@ public:
     // Guarded: a file of the command may not be written (guard, guardedPath).
     // JournalFailed: the record of the command over both files could not be
     // made or removed (both files are as before).
-    // WouldReadAsUtf8: a file of the command, in CP932, would read as UTF-8
-    // (guardedPath; caption names a caption it holds to change); nothing
-    // was written.
     enum class Result {
         Done,
         NoSlot,
@@ -96,15 +93,13 @@ public:
         Guarded,
         ItemFileFailed,
         JobFileFailed,
-        JournalFailed,
-        WouldReadAsUtf8
+        JournalFailed
     };
     struct Outcome {
         Result result = Result::Done;
         int slot = 0;
         FileGuard guard = FileGuard::Ok;
         QString guardedPath;
-        QString caption;
         QString why;         // why the failing file was not written
         int error = 0;       // the errno of the call that failed (0 when none told)
         QString putBackWhy;  // the files could not be put back: they may hold the new state
@@ -164,9 +159,6 @@ private:
     // deleting: the command is "削除", else "計算結果の保存".
     void commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
                 const std::function<void()>& undoForm, bool deleting, Outcome* out);
-    // A caption the file of the change holds that the engineer can change so
-    // that the file no longer reads as UTF-8 ("" when none is a caption).
-    QString captionToChange(const FileChange& change, bool jobFile, int slot) const;
 
     std::vector<Slot> slots_;
     int selected_ = 0;

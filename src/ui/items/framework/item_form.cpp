@@ -27,26 +27,6 @@
 namespace {
 void message(const QString& text) { ShowError(text); }
 
-// A store or delete whose file, in CP932, would read as UTF-8: names the
-// caption to change, or what was typed where no caption is to blame.
-QString wouldReadAsUtf8(const CaseBook::Outcome& out, bool deleting) {
-    const QString file = JobFileTitle(out.guardedPath);
-    const QString change = QStringLiteral("の文字を変えて（かなや漢字を一字加えるなど）");
-    if (deleting)
-        return QStringLiteral("このケースを削除すると、%1が UTF-8 のファイルと見分けられなくなるため、削除しませんでした。\n"
-                              "%2%3保存し直してから、削除してください。")
-            .arg(file,
-                 out.caption.isEmpty() ? QStringLiteral("ほかのケースの使用箇所・記号")
-                                       : QStringLiteral("使用箇所・記号「%1」").arg(out.caption),
-                 change);
-    if (out.caption.isEmpty())
-        return QStringLiteral("このケースを保存すると、%1が UTF-8 のファイルと見分けられなくなるため、保存しませんでした。\n"
-                              "入力した文字を変えてから、保存し直してください。")
-            .arg(file);
-    return QStringLiteral("使用箇所・記号「%1」を保存すると、%2が UTF-8 のファイルと見分けられなくなるため、保存しませんでした。\n"
-                          "使用箇所・記号%3から、保存し直してください。")
-        .arg(out.caption, file, change);
-}
 }  // namespace
 
 ItemForm::ItemForm(ItemId id, const ItemRecord& record, QWidget* parent)
@@ -281,7 +261,6 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
         case CaseBook::Result::Unreadable: unreadableFile(); return;
-        case CaseBook::Result::WouldReadAsUtf8: message(wouldReadAsUtf8(out, deleting_)); return;
         case CaseBook::Result::Guarded:
             message(FileGuardRefusal(out.guard, JobFileTitle(out.guardedPath), command(), out.guardedPath));
             if (out.guard == FileGuard::Changed) Shell()->RereadJob(command());
