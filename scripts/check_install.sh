@@ -27,6 +27,22 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 case "$scratch/" in "$src/"* | "$build/"*) echo "the scratch folder lies in the tree" >&2; exit 1 ;; esac
 fail() { echo "check_install: $*" >&2; exit 1; }
+# Every start of the program has a time limit, so that a fault that hangs it
+# fails this script instead of hanging the test command: limited SECONDS WHAT
+# COMMAND... runs COMMAND, ends it at the limit (TERM, KILL 5 s later) and
+# then says so on the script's own stderr (fd 3: also where the run's stderr
+# is captured); WHAT empty where running to the limit is what is checked.
+exec 3>&2
+limit=30
+limited() {
+  local seconds=$1 what=$2 rc=0
+  shift 2
+  timeout -k 5 "$seconds" "$@" || rc=$?
+  if [ -n "$what" ] && { [ "$rc" = 124 ] || [ "$rc" = 137 ]; }; then
+    echo "check_install: $what was still running after $seconds s and was ended" >&3
+  fi
+  return "$rc"
+}
 has() { grep -qF -- "$2" <<<"$1" || fail "$3: no \"$2\" in: $1"; }
 
 root="$scratch/root"
@@ -100,8 +116,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 bare() {
   local lang=$1
   shift
-  (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG="$lang" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-     "${hide[@]}" "$bin" "$@")
+  (cd "$scratch" && limited "$limit" "vardenel $*" env -i PATH=/usr/bin:/bin HOME="$home" LANG="$lang" \
+     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "${hide[@]}" "$bin" "$@")
 }
 out=$(bare C.UTF-8 --help) || fail "--help ended with status $?"
 has "$out" "Usage: vardenel [--data DIR]" "--help"
@@ -118,7 +134,9 @@ rc=0
 out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null) || rc=$?
 [ "$rc" = 2 ] || fail "an unknown argument ended with status $rc, not 2"
 [ "$out" = "vardenel: unknown argument: --bogus (see vardenel --help)" ] || fail "an unknown argument: $out"
-out=$(bare ja_JP.UTF-8 --bogus 2>&1 >/dev/null) && fail "an unknown argument was taken"
+rc=0
+out=$(bare ja_JP.UTF-8 --bogus 2>&1 >/dev/null) || rc=$?
+[ "$rc" = 2 ] || fail "an unknown argument (ja) ended with status $rc, not 2"
 [ "$out" = "vardenel: 使えない引数です: --bogus（使い方: vardenel --help）" ] || fail "an unknown argument (ja): $out"
 # Qt's options in the spellings Qt takes (the unit tests hold the whole
 # table), and a second --data refused.
@@ -140,25 +158,28 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
   [ "$rc" = 2 ] || fail "a file as the data folder ($lang): status $rc"
   [ "$(grep -c . <<<"$out")" = 1 ] || fail "a file as the data folder ($lang): $out"
 done
-has "$out" "vardenel: データフォルダ「$scratch/not-a-folder」を作成できませんでした。" "a file as the data folder"
+has "$out" "vardenel: データフォルダ「$scratch/not-a-folder」はフォルダではなくファイルです。" "a file as the data folder"
 # A folder this user cannot write is of no use where it holds no job; one
 # that holds jobs opens them to read and print. Read-only through a bind
 # mount, as permissions do not stop root.
 if unshare -m true 2>/dev/null; then
   mkdir -p "$scratch/ro-empty" "$scratch/ro-jobs"
   printf ' 0 \r\n' >"$scratch/ro-jobs/J"
+  # readonly_run SECONDS WHAT FOLDER ARGS...: the program on FOLDER, read-only.
   readonly_run() {
-    local folder=$1
-    shift
-    (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-       unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@"' "$folder" "$@")
+    local seconds=$1 what=$2 folder=$3
+    shift 3
+    (cd "$scratch" && limited "$seconds" "$what" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+       XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" &&
+       exec "$@"' "$folder" "$bin" -platform offscreen --data "$folder" "$@")
   }
   rc=0
-  out=$(readonly_run "$scratch/ro-empty" "$bin" -platform offscreen --data "$scratch/ro-empty" 2>&1 >/dev/null) || rc=$?
+  out=$(readonly_run "$limit" "vardenel on a read-only folder without jobs" "$scratch/ro-empty" 2>&1 >/dev/null) || rc=$?
   [ "$rc" = 2 ] && [ "$out" = "vardenel: cannot write in the data folder $scratch/ro-empty." ] ||
     fail "a read-only folder without jobs: status $rc, $out"
   rc=0
-  readonly_run "$scratch/ro-jobs" timeout 3 "$bin" -platform offscreen --data "$scratch/ro-jobs" >/dev/null 2>&1 || rc=$?
+  # Still running after 3 s: started.
+  readonly_run 3 "" "$scratch/ro-jobs" >/dev/null 2>&1 || rc=$?
   [ "$rc" = 124 ] || fail "a read-only folder of jobs did not start: status $rc"
   echo "installed: a read-only data folder refused where it holds no job, started where it holds one"
 fi
@@ -169,10 +190,10 @@ echo "installed: --help, --version, an unknown argument, Qt's options and an unu
 data="$scratch/data"
 job="据付確認"
 log="$scratch/drive.log"
-if ! (cd "$scratch" && env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-      CUPS_SERVER="$scratch/no-printers.sock" QT_QPA_PLATFORM=offscreen VARDENEL_DRIVE_JOB="$job" \
-      LD_PRELOAD="$scratch/libvardenel_drive_installed.so" timeout 120 "${hide[@]}" "$bin" -style=fusion --data "$data" \
-      >"$log" 2>&1); then
+if ! (cd "$scratch" && limited 120 "the driven run" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+      XDG_DATA_HOME="$home/.local/share" CUPS_SERVER="$scratch/no-printers.sock" QT_QPA_PLATFORM=offscreen \
+      VARDENEL_DRIVE_JOB="$job" LD_PRELOAD="$scratch/libvardenel_drive_installed.so" "${hide[@]}" "$bin" \
+      -style=fusion --data "$data" >"$log" 2>&1); then
   cat "$log" >&2
   fail "the driven run failed"
 fi
@@ -211,15 +232,15 @@ wait "$pid" 2>/dev/null
 echo "$found"
 EOS
   onx() {
-    (cd "$scratch" && env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 TMPDIR="$scratch" \
-       CUPS_SERVER="$scratch/no-printers.sock" \
-       XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" timeout 60 xvfb-run -a sh "$scratch/on-x.sh" "$@")
+    (cd "$scratch" && limited 60 "the run on X ($2)" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+       TMPDIR="$scratch" CUPS_SERVER="$scratch/no-printers.sock" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+       xvfb-run -a sh "$scratch/on-x.sh" "$@")
   }
   class=$(onx "$scratch/x.log" class "${hide[@]}" "$bin" -style=fusion --data "$scratch/x-data")
   [ "$class" = "(\"vardenel\" \"$wmclass\")" ] ||
     { cat "$scratch/x.log" >&2; fail "the window's class $class, the entry's StartupWMClass $wmclass"; }
   out=$(onx "$scratch/box.log" box "${hide[@]}" "$bin" --data "$scratch/not-a-folder")
-  [ "$out" = "vardenel: cannot make the data folder $scratch/not-a-folder." ] ||
+  [ "$out" = "vardenel: the data folder $scratch/not-a-folder is a file, not a folder." ] ||
     fail "an unusable data folder on X: not told on stderr while the box waits: $out"
   echo "installed: on X, the window's class $class matches StartupWMClass=$wmclass; an unusable data folder told while the box waits"
 else
@@ -244,7 +265,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in "${files[@]}"; do has "$contents" "./$f" "the package's contents"; done
 if grep -v -e '^\./$' -e '^\./usr/' <<<"$contents"; then fail "the package installs outside /usr"; fi
 dpkg-deb -x "$deb" "$scratch/deb"
-[ "$(env -i LANG=C.UTF-8 "$scratch/deb/usr/bin/vardenel" --version)" = "Vardenel $version" ] || fail "the packaged program"
+[ "$(limited "$limit" "the packaged vardenel --version" env -i LANG=C.UTF-8 "$scratch/deb/usr/bin/vardenel" --version)" = \
+  "Vardenel $version" ] || fail "the packaged program"
 # lintian, pedantic: no error and no warning (what it still says is shown).
 lint=$(lintian -I --pedantic "$deb" 2>/dev/null) || fail "lintian failed: $lint"
 if grep -E '^[EW]: ' <<<"$lint"; then fail "lintian reports errors or warnings"; fi

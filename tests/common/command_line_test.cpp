@@ -37,6 +37,8 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
         {{"--data"}, Action::Refuse, "--data needs a folder.", "--data にはフォルダを指定してください。"},
         {{"--data", ""}, Action::Refuse, "--data needs a folder.", "--data にはフォルダを指定してください。"},
         {{"--data="}, Action::Refuse, "--data needs a folder.", "--data にはフォルダを指定してください。"},
+        {{"--data", "jobs", "-style"}, Action::Refuse, "vardenel: -style needs a value. (see vardenel --help)\n",
+         "vardenel: -style には値を指定してください。（使い方: vardenel --help）\n"},
         // A value that looks like an option is the folder's name.
         {{"--data", "--help"}, Action::Start, "", ""},
         // Two folders: neither is guessed.
@@ -68,7 +70,7 @@ TEST(CommandLine, QtsOptionsPassInEverySpellingQtTakes) {
         QStringList args;
         const char* data;      // the folder found, "" for none; nullptr: refused
         const char* platform;  // the platform found
-        const char* refused;   // the argument named in the refusal
+        const char* refused;   // the refusal's words, "" for any
     };
     const Spelling rows[] = {
         {{"-style=fusion", "--data", "D"}, "D", "", ""},
@@ -79,30 +81,40 @@ TEST(CommandLine, QtsOptionsPassInEverySpellingQtTakes) {
         {{"-platform", "offscreen", "--data", "D"}, "D", "offscreen", ""},
         {{"--platform", "xcb:nomousegrab"}, "", "xcb:nomousegrab", ""},
         {{"-reverse", "--reverse", "-widgetcount", "-nograb", "-dograb", "-testability", "-qdevel"}, "", "", ""},
+        // Qt's flags take nothing after them.
+        {{"-reverse", "--data", "D"}, "D", "", ""},
+        {{"--reverse", "--data=D"}, "D", "", ""},
+        {{"-widgetcount", "--data", "D"}, "D", "", ""},
+        {{"-nograb", "-dograb", "--data", "D"}, "D", "", ""},
+        {{"-testability", "-qdevel", "-qdebug", "--data", "D"}, "D", "", ""},
         {{"-platformtheme", "gtk3", "-platformpluginpath", "/p", "-plugin", "tuio"}, "", "", ""},
         {{"-qwindowgeometry", "800x600", "-geometry", "800x600+0+0", "-qwindowtitle", "T", "-title", "T"}, "", "", ""},
         {{"-qwindowicon", "i.png", "-icon", "i.png", "-display", ":1", "-name", "n", "-visual", "33"}, "", "", ""},
         {{"-session", "s_1", "-qmljsdebugger=port:1234", "-qmljsdebugger", "port:1235"}, "", "", ""},
         // Qt takes the argument after its option whatever it looks like...
-        {{"-style", "--data", "D"}, nullptr, "", "D"},
+        {{"-style", "--data", "D"}, nullptr, "", "unknown argument: D"},
         // ...so a folder named like one of Qt's options is written with "=".
         {{"--data", "-reverse"}, nullptr, "", ""},
         {{"--data=-reverse"}, "-reverse", "", ""},
-        // Options Qt takes only with a value after them are the program's
-        // when last, and Qt's that always take one leave nothing.
-        {{"-style"}, nullptr, "", "-style"},
-        {{"--data", "D", "-session"}, nullptr, "", "-session"},
+        // Options Qt takes only with a value after them are left when last,
+        // and refused as Qt's options missing their value; Qt's that always
+        // take one leave nothing.
+        {{"-style"}, nullptr, "", "-style needs a value."},
+        {{"--style"}, nullptr, "", "--style needs a value."},
+        {{"--data", "D", "-session"}, nullptr, "", "-session needs a value."},
+        {{"--", "-display"}, nullptr, "", "-display needs a value."},
+        {{"-style", "-style"}, "", "", ""},
         {{"--data", "D", "-platform"}, "D", "", ""},
         // Spellings Qt does not take are not Qt's.
-        {{"-platform=offscreen"}, nullptr, "", "-platform=offscreen"},
-        {{"-reverse=1"}, nullptr, "", "-reverse=1"},
-        {{"---style", "fusion"}, nullptr, "", "---style"},
-        {{"-Style", "fusion"}, nullptr, "", "-Style"},
+        {{"-platform=offscreen"}, nullptr, "", "unknown argument: -platform=offscreen"},
+        {{"-reverse=1"}, nullptr, "", "unknown argument: -reverse=1"},
+        {{"---style", "fusion"}, nullptr, "", "unknown argument: ---style"},
+        {{"-Style", "fusion"}, nullptr, "", "unknown argument: -Style"},
         // "--" ends the program's options; Qt still takes its own after it.
         {{"--data", "D", "--"}, "D", "", ""},
         {{"--", "-style", "fusion"}, "", "", ""},
-        {{"--", "--data", "D"}, nullptr, "", "--data"},
-        {{"--", "jobs"}, nullptr, "", "jobs"},
+        {{"--", "--data", "D"}, nullptr, "", "unknown argument: --data"},
+        {{"--", "jobs"}, nullptr, "", "unknown argument: jobs"},
         {{"--data", "--"}, "--", "", ""},
     };
     for (const Spelling& r : rows) {
@@ -110,9 +122,9 @@ TEST(CommandLine, QtsOptionsPassInEverySpellingQtTakes) {
         const CommandLineAnswer a = Read(r.args, false);
         if (!r.data) {
             EXPECT_EQ(a.action, Action::Refuse);
-            const QString named = QString::fromUtf8(r.refused);
-            if (!named.isEmpty()) {
-                EXPECT_EQ(a.text, "vardenel: unknown argument: " + named + " (see vardenel --help)\n");
+            const QString words = QString::fromUtf8(r.refused);
+            if (!words.isEmpty()) {
+                EXPECT_EQ(a.text, "vardenel: " + words + " (see vardenel --help)\n");
             }
             continue;
         }

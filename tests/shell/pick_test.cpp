@@ -1,5 +1,7 @@
 // What counts as a pick in the job list, and the shell's start-up details.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QFrame>
@@ -207,13 +209,33 @@ TEST(DataRoot, IsMadeOnFirstUseAndNeverTheExecutablesFolder) {
     EXPECT_EQ(State().ProgramFolder, nested);
     EXPECT_EQ(DataFileFolder(), QDir(nested).filePath(QStringLiteral("DataFile")));
 
-    // A file in the way of the folder is reported.
-    const QString blocked = QDir(tmp.path()).filePath(QStringLiteral("file"));
-    QFile f(blocked);
+    // A file at the folder's name, or above it, is named as a file, and
+    // nothing is made.
+    State() = AppState{};
+    const QString file = QDir(tmp.path()).filePath(QStringLiteral("file"));
+    QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(UseDataRoot(QDir(blocked).filePath(QStringLiteral("sub")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("作成できませんでした")));
+    const QString sub = file + QStringLiteral("/sub");
+    struct Row {
+        QString root;
+        bool japanese;
+        QString message;
+    };
+    const Row rows[] = {
+        {file, true, QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(file)},
+        {file, false, QStringLiteral("the data folder %1 is a file, not a folder.").arg(file)},
+        {sub, true, QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。").arg(sub, file)},
+        {sub + QStringLiteral("/deeper"), false,
+         QStringLiteral("cannot make the data folder %1/deeper: %2 is a file, not a folder.").arg(sub, file)},
+    };
+    for (const Row& r : rows) {
+        error.clear();
+        EXPECT_FALSE(UseDataRoot(r.root, &error, r.japanese));
+        EXPECT_EQ(error, r.message);
+    }
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_TRUE(State().ProgramFolder.isEmpty());
     State() = AppState{};
 }
 

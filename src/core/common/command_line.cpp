@@ -48,8 +48,9 @@ constexpr QtOption kQtOptions[] = {
 };
 
 // What is left once Qt has taken its options, as QApplication leaves argv;
-// platform gets the value of "-platform".
-QStringList WithoutQtOptions(const QStringList& args, QString* platform) {
+// platform gets the value of "-platform", and valueless an option of Qt's
+// left last for want of its value.
+QStringList WithoutQtOptions(const QStringList& args, QString* platform, QString* valueless) {
     QStringList left;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -70,6 +71,7 @@ QStringList WithoutQtOptions(const QStringList& args, QString* platform) {
         if (taken->takes == Takes::Flag || name.contains(QLatin1Char('='))) continue;
         if (taken->takes == Takes::NextIfAny && i + 1 >= args.size()) {
             left << a;
+            *valueless = a;
             continue;
         }
         ++i;
@@ -149,7 +151,8 @@ CommandLineAnswer ReadCommandLine(const QStringList& args, bool ja) {
     const QString noFolder =
         ja ? QStringLiteral("--data にはフォルダを指定してください。") : QStringLiteral("--data needs a folder.");
     CommandLineAnswer start;
-    const QStringList own = WithoutQtOptions(args, &start.platform);
+    QString valueless;
+    const QStringList own = WithoutQtOptions(args, &start.platform, &valueless);
     bool optionsEnd = false;
     bool dataGiven = false;
     for (int i = 0; i < own.size(); ++i) {
@@ -158,6 +161,10 @@ CommandLineAnswer ReadCommandLine(const QStringList& args, bool ja) {
             optionsEnd = true;
             continue;
         }
+        // Qt's option is known, only its value is missing.
+        if (i == own.size() - 1 && a == valueless)
+            return Refuse(ja ? QStringLiteral("%1 には値を指定してください。").arg(a) : QStringLiteral("%1 needs a value.").arg(a),
+                          ja);
         if (optionsEnd)
             // The program opens no files by name: anything after "--" is not
             // its, whatever it looks like.

@@ -74,8 +74,22 @@ bool DataRootFromArguments(const QStringList& args, QString* root, QString* erro
 
 bool UseDataRoot(const QString& root, QString* error, bool ja) {
     if (!QDir().mkpath(root) || !QFileInfo(root).isDir()) {
-        *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root)
-                    : QStringLiteral("cannot make the data folder %1.").arg(root);
+        // A file at the name, or at a folder's name above it, is most often a
+        // name mistyped: say which file stands there.
+        const QString wanted = QDir::cleanPath(root);
+        QString at = wanted;
+        while (!QFileInfo::exists(at) && QFileInfo(at).path() != at) at = QFileInfo(at).path();
+        const QFileInfo found(at);
+        if (found.exists() && !found.isDir() && at == wanted)
+            *error = ja ? QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(root)
+                        : QStringLiteral("the data folder %1 is a file, not a folder.").arg(root);
+        else if (found.exists() && !found.isDir())
+            *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。")
+                              .arg(root, at)
+                        : QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.").arg(root, at);
+        else
+            *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root)
+                        : QStringLiteral("cannot make the data folder %1.").arg(root);
         return false;
     }
     // Found now rather than at the first store, when a case would be lost. A
