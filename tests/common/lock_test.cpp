@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -647,13 +648,14 @@ TEST_F(LockFile, WhereTheProcFolderIsAnotherSpacesALiveNumberSaysNothingOfItsHol
 // its own holds the job, and a second window of that space sees the job's
 // files through another view (here copies put in their places, where the
 // holder's locks do not reach). Under the holder's number the system's
-// /proc shows another process: the second window is refused, never let in.
+// /proc shows another process: the second window is refused, never let in,
+// and the lock names the holder's own program, not that process's.
 TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a process-number space needs the administrator";
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
     if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
     put(job, "job");
-    enum Code { Refused, NoSpace, NotLocked, NotCopied, LetIn, OtherwiseRefused, Died };
+    enum Code { Refused, NoSpace, NotLocked, NotCopied, LetIn, OtherwiseRefused, Misnamed, Died };
     // Each process ends at once, leaving the test's state to the test.
     const pid_t outer = ::fork();
     ASSERT_GE(outer, 0);
@@ -664,6 +666,8 @@ TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
         if (holder == 0) {
             JobLock held;
             if (held.acquire(job).result != Result::Locked) ::_exit(NotLocked);
+            if (bytesOf(lock).split('\n').value(1) != QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8())
+                ::_exit(Misnamed);
             if (ReplaceLockByACopy(lock, path(QStringLiteral("lock-copy"))).isEmpty()) ::_exit(NotCopied);
             QFile::copy(job, path(QStringLiteral("job-copy")));
             if (::rename(QFile::encodeName(path(QStringLiteral("job-copy"))).constData(),
@@ -691,7 +695,8 @@ TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
     const int code = WEXITSTATUS(status);
     if (code == NoSpace) GTEST_SKIP() << "this system makes no process-number space here";
     const char* const said[] = {"refused as unseen", "", "the holder got no lock", "the views were not made",
-                                "the second window was let in", "refused, not as unseen", "a window died"};
+                                "the second window was let in", "refused, not as unseen",
+                                "the lock names another program", "a window died"};
     EXPECT_EQ(code, Refused) << (code >= 0 && code < Died + 1 ? said[code] : "?");
 }
 

@@ -3,6 +3,7 @@
 // can only read says so while it is open; each refusal names its command.
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <cerrno>
 #include <memory>
 #include <utility>
@@ -288,14 +289,19 @@ TEST_F(RefusalTest, AWindowOpenToReadOnlySaysSoWhileItIs) {
 }
 
 // The item window's own refusal, met when a file changes after the shell's
-// check and before the case book's, names the command it refused.
+// check and before the case book's, names the command it refused; so does
+// the read again that follows, where the file changed cannot be read.
 TEST_F(RefusalTest, TheCaseBooksRefusalNamesTheCommand) {
+    enum class Change { Rewritten, ReadOnly, CutShort };
     struct Row {
         const char* name;
         bool jobFile;
-        bool readOnly;  // else rewritten
+        Change change;
     };
-    const Row rows[] = {{"job file rewritten", true, false}, {"item file made read-only", false, true}};
+    const Row rows[] = {{"job file rewritten", true, Change::Rewritten},
+                        {"item file made read-only", false, Change::ReadOnly},
+                        {"job file cut short", true, Change::CutShort},
+                        {"item file cut short", false, Change::CutShort}};
     int n = 0;
     for (const Row& r : rows) {
         for (const bool deleting : {false, true}) {
@@ -309,15 +315,15 @@ TEST_F(RefusalTest, TheCaseBooksRefusalNamesTheCommand) {
             } else {
                 TypeTestCase(f, "3", "南面", "0.9");
             }
+            const QByteArray bytes = root->bytes(rel);
             bool changed = false;
             f->onBuildRecord = [&] {
                 if (std::exchange(changed, true)) return;
-                if (r.readOnly) {
+                if (r.change == Change::ReadOnly) {
                     QFile::setPermissions(root->file(rel), QFile::ReadOwner);
                 } else {
-                    const QByteArray bytes = root->bytes(rel);
                     QFile::remove(root->file(rel));
-                    root->write(rel, bytes);
+                    root->write(rel, r.change == Change::CutShort ? bytes.left(bytes.size() / 2) : bytes);
                 }
             };
             ui.shown.clear();
@@ -328,12 +334,22 @@ TEST_F(RefusalTest, TheCaseBooksRefusalNamesTheCommand) {
             const QString file = r.jobFile ? QStringLiteral("件名のファイル「%1」").arg(job)
                                            : QStringLiteral("計算データのファイル「%1_Moya.text」").arg(job);
             const QString verb = deleting ? QStringLiteral("削除") : QStringLiteral("保存");
-            if (r.readOnly) {
+            if (r.change == Change::ReadOnly) {
                 EXPECT_EQ(ui.shown[0].text, file + QStringLiteral("は読み取り専用のため、%1しませんでした。").arg(verb));
             } else {
                 EXPECT_EQ(ui.shown[0].text, file + QStringLiteral("が、このウィンドウの外で変更されています。\n"
                                                                   "%1せずに、件名を読み込み直します。入力した値はそのまま残します。")
                                                        .arg(verb));
+            }
+            if (r.change == Change::CutShort) {
+                // The way out: this command pressed again.
+                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                EXPECT_TRUE(ui.shown[1].text.contains(
+                    QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、もう一度「%1」をクリックしてください。")
+                        .arg(deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"))))
+                    << ui.shown[1].text.toStdString();
+            } else {
+                EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
             }
             EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("B通り"));
             QFile::setPermissions(root->file(rel), QFile::ReadOwner | QFile::WriteOwner);
@@ -477,7 +493,9 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
             SCOPED_TRACE(std::string(r.name) + (deleting ? " / delete" : " / store"));
             const QString job = QStringLiteral("A%1").arg(++n);
             const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
-            TestItemForm* f = jobWithTwoCases(job);
+            // Held so that a step that closes the window fails the test in
+            // words instead of reaching a window that is gone.
+            QPointer<TestItemForm> f = jobWithTwoCases(job);
             ASSERT_TRUE(f) << allSaid().toStdString();
             if (r.cause == Cause::OpenedToRead) {
                 main->FileNew();
@@ -488,6 +506,7 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                 pickAndEnter(job);
                 SetWriteFaultHook(nullptr);
                 f = choose(ItemId::Moya);
+                ASSERT_TRUE(f) << "the item's window did not open to read";
                 ASSERT_TRUE(main->openedToRead());
             }
             if (deleting) {
@@ -525,6 +544,7 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
             f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
             QCoreApplication::processEvents();
             ASSERT_FALSE(ui.shown.empty());
+            ASSERT_TRUE(f) << "the refusal closed the item's window: " << allSaid().toStdString();
             const QString said = allSaid();
             EXPECT_TRUE(said.contains(QString::fromUtf8(deleting ? r.deleteAdvice : r.storeAdvice))) << said.toStdString();
             // No advice that would drop the window's cases: the job opened
@@ -545,18 +565,21 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                     ui.shown.clear();
                     pickAndEnter(job);
                     ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+                    ASSERT_TRUE(f) << "the job picked again closed the item's window";
                     ASSERT_FALSE(main->openedToRead());
                     ASSERT_TRUE(visible(f));
                     break;
                 case Cause::JobFileGone: break;
             }
-            ASSERT_EQ(main->itemForm(ItemId::Moya), f);
+            ASSERT_TRUE(f) << "the item's window was closed";
+            ASSERT_EQ(main->itemForm(ItemId::Moya), f.data());
             EXPECT_EQ(f->box("txt_N")->text(), typedPlace);
             ui.shown.clear();
             ui.answers = {MsgAnswer::Yes};
             f->cmd(deleting ? "cmd_E" : "cmd_H")->click();
             QCoreApplication::processEvents();
             EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            ASSERT_TRUE(f) << "the second press closed the item's window: " << allSaid().toStdString();
             // Done, and written: the other cases kept.
             const QString jobText = DecodeCp932(root->bytes(job)).value_or(QString());
             const QString itemText = DecodeCp932(root->bytes(itemRel)).value_or(QString());

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QFile>
@@ -34,6 +37,7 @@
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
 #include "support/file_size_limit.h"
+#include "support/print_on_small_disk.h"
 #include "support/print_until_killed.h"
 
 namespace {
@@ -290,6 +294,70 @@ TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile
     EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
 }
 
+// A name chosen in the dialog that is a link to no file yet (the file it
+// named moved away, say) is written through as any link: the PDF is made
+// where it points, whole or not at all, and the link stays as it was. The
+// dialog's own check of the name leaves neither a file nor a gap.
+TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
+    // The job is the link's: its messages name the name chosen.
+    const QString link = dir.filePath("sheet.pdf"), real = dir.filePath(u("shared/母屋.pdf"));
+    const QString failing = u("PDF ファイル「sheet.pdf」を保存できませんでした。\nディスクの読み書きに失敗しました。\n"
+                              "何も印刷していません。");
+    RealUi ui;
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "the print fails" : "printed");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(u("shared/母屋.pdf"), link));
+        bool chosen = false;
+        QString warned;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                    if (!buttons || !buttons->button(QDialogButtonBox::Ok) || !(chosen = chooseFile(d, link)))
+                        return d->reject();
+                    // A warning of the dialog's check of the name would wait
+                    // for an answer: it is answered, and told.
+                    QTimer::singleShot(0, [&] {
+                        for (QWidget* m : QApplication::topLevelWidgets())
+                            if (auto* box = qobject_cast<QMessageBox*>(m); box && box->isVisible()) {
+                                warned = box->text();
+                                box->reject();
+                            }
+                    });
+                    // As the engineer presses the dialog's OK, its check first.
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                    if (d->isVisible()) d->reject();
+                }
+        });
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u("現場Ａ_母屋"));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(warned.toStdString(), "");
+        ASSERT_NE(printer, nullptr);
+        // Nothing touched the link or its folder while the dialog checked.
+        EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), real.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(real));
+        std::optional<Faults> faults;
+        if (fails) faults.emplace(Made::Unnamed, real, WriteStep::SyncFile, EIO);
+        printer->PrintText(u("§1.母屋の設計"));
+        printer->EndDoc();
+        faults.reset();
+        EXPECT_EQ(printer->ok(), !fails);
+        EXPECT_EQ(printer->failure().toStdString(), (fails ? failing : QString()).toStdString());
+        printer.reset();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), real.toStdString());
+        EXPECT_EQ(entries(dir.path()), (QStringList{u("shared"), u("sheet.pdf")}));
+        EXPECT_EQ(entries(dir.filePath("shared")), fails ? QStringList() : QStringList{u("母屋.pdf")});
+        if (!fails) {
+            EXPECT_TRUE(IsWholePdf(bytesOf(real)));
+        }
+    }
+}
+
 // Prints pages enough for the writes of a full disk to fall anywhere, to the
 // end: whether the job printed, and why not.
 std::pair<bool, QString> printPages(const QString& path, int pages) {
@@ -336,6 +404,9 @@ TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
         // Where the disk is full, a further write into the file says so.
         {"full at the last byte, the disk says so", whole - 1, WriteStep::Write, ENOSPC, full},
         {"the bytes cannot be made durable", 0, WriteStep::SyncFile, EIO, failing},
+        // Nothing was written, and the message says so as where the disk
+        // fills later.
+        {"the disk full as the file is made", 0, WriteStep::Open, ENOSPC, full},
     };
     for (Made made : kBothWays) {
         for (const auto& row : rows) {
@@ -364,6 +435,53 @@ TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
             EXPECT_EQ(modeOf(path), 0640u);
         }
     }
+}
+
+// The same on a real disk that fills, a small file system of its own: the
+// printer's writes, and a further one at the file's end, meet the full disk;
+// a disk with no room for another file refuses the file itself. The message
+// says the disk is full, that nothing was printed and to make room.
+TEST(PrinterSurface, APdfOnARealDiskThatFillsSaysToMakeRoomAndPrintAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    ASSERT_TRUE(printPages(path, 20).first);
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_TRUE(QFile::remove(path));
+    const QString small = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+
+    // The earlier PDF takes one page of the disk's 4 KiB ones.
+    auto pages = [](qint64 bytes) { return QByteArray::number(4096 + bytes / 4096 * 4096); };
+    const QString full = u("PDF ファイル「sheet.pdf」を保存できませんでした。\nディスクに空きがありません。\n"
+                           "何も印刷していません。ディスクに空きを作ってから、もう一度印刷してください。");
+    const struct {
+        const char* name;
+        QByteArray options;
+        bool printed;
+    } rows[] = {
+        {"room for every byte", "size=" + pages(2 * whole), true},
+        {"full halfway through the pages", "size=" + pages(whole / 2), false},
+        {"full in the last 4 KiB", "size=" + pages(whole - 1), false},
+        {"no room for another file", "size=" + pages(2 * whole) + ",nr_inodes=2", false},
+    };
+    for (Made made : kBothWays) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(nameOf(made) + ", " + row.name);
+            const SmallDiskPrint got = PrintOnSmallDiskOf(small, row.options, made == Made::Named);
+            if (!got.unmounted.isEmpty()) GTEST_SKIP() << "no file system of its own can be mounted here: " << got.unmounted.toStdString();
+            EXPECT_EQ(got.printed, row.printed) << got.why.toStdString();
+            EXPECT_EQ(got.entries.join(' ').toStdString(), "sheet.pdf");
+            if (row.printed) {
+                EXPECT_TRUE(got.whole);
+                continue;
+            }
+            EXPECT_EQ(got.why.toStdString(), full.toStdString());
+            EXPECT_TRUE(got.earlierKept);
+        }
+    }
+    // The file system went with the print; nothing reached the folder below.
+    EXPECT_TRUE(entries(small).isEmpty()) << entries(small).join(' ').toStdString();
 }
 
 // What passes for a whole PDF before it takes the earlier one's place: the

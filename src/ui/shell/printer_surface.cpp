@@ -18,10 +18,6 @@ PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer)
     begin();
 }
 
-namespace {
-
-// The file a chosen name stands for: a link is written through, as an editor
-// does, so that it still points at the new sheets; empty for a loop.
 QString ThroughLinks(const QString& path) {
     QString name = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
@@ -31,8 +27,6 @@ QString ThroughLinks(const QString& path) {
     }
     return {};
 }
-
-}  // namespace
 
 void PrinterSurface::begin() {
     fontName_ = QString::fromUtf8(kMincho);

@@ -17,6 +17,11 @@
 #include "common/printed_file.h"
 #include "common/twips.h"
 
+// The file a chosen name stands for: a link is written through, as an editor
+// does, so that it still points at the new sheets (a link to no file yet
+// too: the PDF is made where it points); empty for a loop.
+QString ThroughLinks(const QString& path);
+
 class PrinterSurface : public DrawingSurface {
 public:
     explicit PrinterSurface(QPrinter* printer);            // not owned

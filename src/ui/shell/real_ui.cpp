@@ -1,6 +1,8 @@
 #include "shell/real_ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QStandardPaths>
+
+#include <utility>
 
 #include "common/drawing_surface.h"
 #include "common/fonts.h"
@@ -101,6 +105,47 @@ void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
     if (options.isValid()) to.printEngine()->setProperty(cupsOptions, options);
 }
 
+namespace {
+
+// The printer dialog, where the file chosen is a link to no file yet. Qt's
+// check of a file name, as its OK is pressed, creates the file to see that
+// it can, then removes it by the name given: at such a link that removes the
+// link and leaves an empty file where it pointed. The check is given the
+// file the link names instead, and the job the link, which the print writes
+// through.
+class PrinterDialog : public QPrintDialog {
+public:
+    PrinterDialog(QPrinter* settings, QWidget* parent) : QPrintDialog(settings, parent) {
+        auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* box = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!buttons || !box) return;
+        // Before the check, which the box's accepted() runs.
+        connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons, box](QAbstractButton* b) {
+            if (buttons->buttonRole(b) != QDialogButtonBox::AcceptRole || !box->isEnabled()) return;
+            const QString typed = box->text();
+            // As the dialog takes a relative name: from the home folder.
+            const QString chosen = QDir::isRelativePath(typed) ? QDir::home().filePath(typed) : typed;
+            const QString target = typed.isEmpty() ? QString() : ThroughLinks(chosen);
+            if (target.isEmpty() || target == QFileInfo(chosen).absoluteFilePath() || QFileInfo::exists(target)) return;
+            typed_ = typed;
+            chosen_ = chosen;
+            target_ = target;
+            box->setText(target);
+        });
+        // After it: the name as typed, and the job to the link.
+        connect(buttons, &QDialogButtonBox::accepted, this, [this, box] {
+            if (typed_.isEmpty()) return;
+            box->setText(std::exchange(typed_, QString()));
+            if (printer()->outputFileName() == target_) printer()->setOutputFileName(chosen_);
+        });
+    }
+
+private:
+    QString typed_, chosen_, target_;
+};
+
+}  // namespace
+
 RealUi::RealUi() = default;
 
 RealUi::~RealUi() {
@@ -117,7 +162,7 @@ void RealUi::preparePrinterDialog() {
     DefaultPageMetrics();
     delete dialog_.data();
     settings_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    dialog_ = new QPrintDialog(settings_.get(), parent);
+    dialog_ = new PrinterDialog(settings_.get(), parent);
     // No selection range; copies and collation go through the printer's own
     // settings. Printing to a file stays offered: it is how a PDF is made.
     dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);

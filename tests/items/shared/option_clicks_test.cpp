@@ -118,29 +118,56 @@ INSTANTIATE_TEST_SUITE_P(Items, SlotClickedAgain, ::testing::ValuesIn(Cases()),
 // A composition begun in an input method over a box's selected text takes
 // the text away as a typed key does, and is an edit as a key is: the results
 // go, the stored case is under change, and nothing is left for 保存 to store
-// beside an empty box once the composition is given up (Escape).
+// beside an empty box once the composition is given up (Escape). So is a
+// replacement alone, with nothing committed or composed (the input method
+// taking back the box's last character).
 class BoxComposedOver : public OptionForm, public ::testing::WithParamInterface<CaseRow> {};
 
 TEST_P(BoxComposedOver, ClearsTheResultsAsATypedKeyDoes) {
     const CaseRow& row = GetParam();
     ASSERT_NE(row.edited, nullptr) << "no box to edit";
     ASSERT_NO_FATAL_FAILURE(storeTypedCase(row));
-    ASSERT_EQ(f->slotTick(1)->value(), 1);
-
     TextBox* edited = f->ctl().get<TextBox>(row.edited);
-    edited->setFocus();
-    edited->selectWhole();
-    QInputMethodEvent composing(QStringLiteral("ご"), {});
-    QApplication::sendEvent(edited, &composing);
-    EXPECT_FALSE(f->hasResult());
-    EXPECT_EQ(f->slotTick(1)->value(), 0);
-    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
-    QInputMethodEvent givenUp;
-    QApplication::sendEvent(edited, &givenUp);
-    EXPECT_EQ(edited->text(), QString());
-    EXPECT_FALSE(f->hasResult());
-    EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
-    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    const QString typed = edited->text();
+    ASSERT_FALSE(typed.isEmpty());
+    for (const bool replacement : {false, true}) {
+        SCOPED_TRACE(replacement ? "a replacement alone" : "a composition over the selected text");
+        if (replacement) {
+            // The stored case back on the form, with its results.
+            click(f->slotOption(1));
+            ASSERT_EQ(edited->text(), typed);
+            ASSERT_TRUE(f->hasResult());
+        }
+        ASSERT_EQ(f->slotTick(1)->value(), 1);
+        edited->setFocus();
+        if (replacement) {
+            // The caret at the end, nothing selected, no key typed. (Where
+            // the item's number boxes clear the results as they take the
+            // focus, none are left to show here; the others still show them.)
+            edited->focusCaretAtStart();
+            edited->setCursorPosition(int(typed.size()));
+            ASSERT_FALSE(edited->hasSelectedText());
+            QInputMethodEvent takenBack;
+            takenBack.setCommitString(QString(), -1, 1);
+            QApplication::sendEvent(edited, &takenBack);
+            EXPECT_EQ(edited->text(), typed.chopped(1));
+        } else {
+            edited->selectWhole();
+            QInputMethodEvent composing(QStringLiteral("ご"), {});
+            QApplication::sendEvent(edited, &composing);
+        }
+        EXPECT_FALSE(f->hasResult());
+        EXPECT_EQ(f->slotTick(1)->value(), 0);
+        EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
+        if (!replacement) {
+            QInputMethodEvent givenUp;
+            QApplication::sendEvent(edited, &givenUp);
+            EXPECT_EQ(edited->text(), QString());
+            EXPECT_FALSE(f->hasResult());
+            EXPECT_FALSE(f->cmd("cmd_H")->isEnabled());
+        }
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, BoxComposedOver, ::testing::ValuesIn(Cases()),
