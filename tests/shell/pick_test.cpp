@@ -141,14 +141,16 @@ TEST_F(PickTest, ADeletionThatLeavesFilesBehindSaysSo) {
     EXPECT_EQ(root->bytes("DataFile/B_Doubuti.text"), "x");
 }
 
-// A removal that fails only as it is made (the disk, not a check) stops
-// there: the job file, which goes last, stays, so the job stays listed and
-// can be deleted again, and the message names what stayed.
+// A file that refuses only as it is set aside for the deletion (the disk,
+// not a check) stops the deletion there: what was set aside before it goes
+// back, so nothing is removed and the job stays listed, whole, and the
+// message names what stayed and why.
 TEST_F(PickTest, ADeletionThatFailsPartwayKeepsTheJobListed) {
+    root->write("DataFile/B_Moya.text", "p");
     root->write("DataFile/B_Doubuti.text", "x");
     const QString failing = root->file("DataFile/B_Doubuti.text");
     SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
-        if (step != WriteStep::Remove || path != failing) return true;
+        if (step != WriteStep::Rename || path != failing) return true;
         errno = EIO;
         return false;
     });
@@ -157,10 +159,12 @@ TEST_F(PickTest, ADeletionThatFailsPartwayKeepsTheJobListed) {
     clickRow(list(), 1);
     SetWriteFaultHook(nullptr);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名「B」の次のファイルを削除できませんでした。\nB_Doubuti.text\n")))
-        << ui.shown[1].text.toStdString();
-    EXPECT_TRUE(root->exists("B"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「B」の次のファイルを削除できないため、件名を削除しませんでした。"
+                                               "どのファイルも削除していません。\nB_Doubuti.text\nディスクの読み書きに失敗しました。"));
+    EXPECT_EQ(root->bytes("B"), kEmptyJob);
+    EXPECT_EQ(root->bytes("DataFile/B_Moya.text"), "p");
     EXPECT_EQ(root->bytes("DataFile/B_Doubuti.text"), "x");
+    EXPECT_EQ(QDir(root->dataFile()).entryList(QDir::Files), QStringList({"B_Doubuti.text", "B_Moya.text"}));
     EXPECT_TRUE(start()->File1()->findItems(QStringLiteral("B"), Qt::MatchExactly).size() == 1);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the durable write, shared by the single-file write
-// (textfile.cpp), the journal over several files (journal.cpp) and the
-// printer's PDF (printed_file.cpp). Not for other callers: they write through
-// WriteTextFile or CommitFiles.
+// (textfile.cpp), the journal over several files (journal.cpp), the job's
+// deletion (job_delete.cpp) and the printer's PDF (printed_file.cpp). Not for
+// other callers: they write through WriteTextFile or CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>

@@ -3,10 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +97,42 @@ QString AnotherUsersFileReason(const QString& path, int error) {
                           "（フォルダにスティッキービットがあり、ほかのユーザーのファイルは置き換えも削除もできません）。\n"
                           "ユーザー「%2」か管理者に、ファイルをこのユーザーのものにしてもらってから、やり直してください。")
         .arg(QFileInfo(path).fileName(), owner);
+}
+
+namespace {
+
+// The attributes of a file or folder that forbid its change (FS_IMMUTABLE_FL,
+// FS_APPEND_FL); 0 where none is set or the file system does not tell.
+int protectionOf(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int flags = 0;
+    const bool told = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return told ? flags & (FS_IMMUTABLE_FL | FS_APPEND_FL) : 0;
+}
+
+}  // namespace
+
+QString ProtectedFileReason(const QString& path, int error) {
+    if (error != 0 && error != EPERM) return {};
+    // The file's own attribute first: it says which file to set free.
+    if (const int file = protectionOf(path))
+        return ((file & FS_IMMUTABLE_FL)
+                    ? QStringLiteral("ファイル「%1」は、変更も削除もできないように保護されています（変更不可の属性）。\n"
+                                     "管理者がその属性を外してから（chattr -i）、やり直してください。")
+                    : QStringLiteral("ファイル「%1」は、追記しかできないように保護されていて、名前の変更も削除もできません（追記のみの属性）。\n"
+                                     "管理者がその属性を外してから（chattr -a）、やり直してください。"))
+            .arg(QFileInfo(path).fileName());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const int dir = protectionOf(folder))
+        return ((dir & FS_IMMUTABLE_FL)
+                    ? QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                     "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
+                    : QStringLiteral("フォルダ「%1」は、ファイルの追加しかできないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                     "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。"))
+            .arg(QDir::toNativeSeparators(folder));
+    return {};
 }
 
 void SetFileUserForTests(std::optional<uid_t> uid) { g_testUser = uid; }

@@ -33,6 +33,12 @@ bool IsAnotherUsersInStickyFolder(const QString& path, QString* owner = nullptr)
 // otherwise.
 QString AnotherUsersFileReason(const QString& path, int error);
 
+// Why a rename or removal of the file failed with error (EPERM, or 0 where
+// it is judged before any is made), where the cause is an attribute that
+// protects the file or its folder (immutable, append-only: chattr +i, +a),
+// which no permission or owner lifts; empty otherwise.
+QString ProtectedFileReason(const QString& path, int error = 0);
+
 // The owner of a file by name, else by number.
 QString UserNameOf(uid_t uid);
 

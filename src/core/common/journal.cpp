@@ -332,6 +332,8 @@ QString WhyFileCannotBeRemoved(const QString& path) {
         return errno == ENOENT || errno == ENOTDIR ? QString() : reasonOf(errno, cannot);
     if (S_ISDIR(st.st_mode)) return reasonOf(EISDIR, cannot);
     if (const QString foreign = AnotherUsersFileReason(path, EPERM); !foreign.isEmpty()) return foreign;
+    // An attribute of the file or its folder forbids it, whoever asks.
+    if (const QString kept = ProtectedFileReason(path); !kept.isEmpty()) return kept;
     // A name goes only where this user may change the folder's names.
     const QString folder = QFileInfo(path).absolutePath();
     if (!FilesThisUserCannotChange({}, {folder}).empty()) return reasonOf(EACCES, cannot);

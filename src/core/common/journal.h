@@ -35,7 +35,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
 
 // Why the file at path could not be removed now, in the words a failed
 // removal gives (a folder of that name, another user's file in a folder with
-// the sticky bit, a folder that takes no change); empty where it can go or is
+// the sticky bit, a file or folder whose attribute forbids it, a folder that
+// takes no change); empty where it can go or is
 // not there. So that a command removing several files can check them all
 // before it removes any.
 QString WhyFileCannotBeRemoved(const QString& path);

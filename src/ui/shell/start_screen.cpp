@@ -20,6 +20,7 @@
 #include "common/twips.h"
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
+#include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
 #include "shell/main_window.h"
@@ -368,6 +369,15 @@ QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& 
            AdviceFor(advice);
 }
 
+// Where each file of a deletion lies under the name it was set aside under.
+QString SetAsideLines(const std::vector<std::pair<QString, QString>>& left) {
+    QStringList lines;
+    for (const auto& [file, aside] : left)
+        lines << QStringLiteral("ファイル「%1」は「%2」という名前で残っています。")
+                     .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(aside));
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool opening) {
@@ -464,7 +474,36 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     return CutSave::Resolved;
 }
 
+Form19::CutDelete Form19::resolveCutDeletion(const QString& job, bool quiet) {
+    const CutDeletion cut = ResolveCutDeletion(JobFilesOf(job));
+    if (!cut.found) return CutDelete::None;
+    if (!cut.resolved) {
+        const bool decided = std::any_of(cut.left.begin(), cut.left.end(), [&job](const auto& f) {
+            return QFileInfo(f.first).absoluteFilePath() == QFileInfo(JobFilePathFor(job)).absoluteFilePath();
+        });
+        ShowError((decided ? QStringLiteral("件名「%1」の途中で終わった削除を、最後まで終えられませんでした。\n%2\n")
+                           : QStringLiteral("件名「%1」の途中で終わった削除を元に戻せませんでした。\n%2\n"))
+                      .arg(job, cut.why) +
+                  SetAsideLines(cut.left));
+        return CutDelete::Failed;
+    }
+    if (cut.undone && !quiet) {
+        Ui().message({QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
+                                     "件名は削除されていません。")
+                          .arg(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    }
+    return cut.finished ? CutDelete::Finished : CutDelete::Undone;
+}
+
 void Form19::resolveCutSaves() {
+    // A deletion cut short first: a save is never cut after it began.
+    for (const QString& job : JobsWithCutDeletion()) {
+        if (lock_->holds(JobFilePathFor(job))) continue;
+        JobLock lock;
+        if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
+        resolveCutDeletion(job);
+    }
     const QString ending = QStringLiteral(".commit");
     // Filtered here, not by a name pattern: a pattern costs a regular
     // expression compiled at every start.
@@ -501,48 +540,38 @@ void Form19::deleteJob(const QString& picked) {
             return;
         }
     }
-    // What a cut save left goes first, so that nothing of it outlives the job.
+    // What a cut save or deletion left goes first, so that nothing of it
+    // outlives the job.
     if (resolveCutSave(picked, true, false) != CutSave::Resolved) return;
-    // Exactly this job's files: its nine item files by name, then its job
-    // file. All of them or none: each is checked before any is removed (a
-    // folder of its name, another user's file in a folder with the sticky
-    // bit, a folder that takes no change), so that the job is never left
-    // listed with some items' cases gone. The job file goes last and only
-    // when every item file went, so a job that could still not be removed
-    // whole stays listed and can be deleted again, and no new job of its
-    // name takes over what is left.
-    // Through the one write, which says why a file stayed.
-    const QStringList files = JobFilesOf(picked).mid(1) << jobPath;
-    QStringList kept, why;
-    auto keep = [&kept, &why](const QString& path, const QString& reason) {
-        kept << QFileInfo(path).fileName();
-        if (!why.contains(reason)) why << reason;
-    };
-    for (const QString& f : files)
-        if (const QString cannot = WhyFileCannotBeRemoved(f); !cannot.isEmpty()) keep(f, cannot);
-    const bool refusedWhole = !kept.isEmpty();
-    auto remove = [&keep](const QString& path) {
-        const CommitOutcome out = CommitFiles(QString(), {FileChange{path, true, {}}});
-        if (!out.ok()) keep(path, out.why);
-    };
+    if (resolveCutDeletion(picked, true) == CutDelete::Failed) return;
+    // Exactly this job's files: its nine item files by name, and its job
+    // file. All of them or none (DeleteJobFiles), so that the job is never
+    // left listed with some items' cases gone, and no new job of its name
+    // takes over what is left.
     State().CurrentFolder = DataFileFolder();
-    for (const QString& f : files)
-        if (kept.isEmpty()) remove(f);
-    if (kept.isEmpty() && own) {
+    const JobDeletion d = DeleteJobFiles(JobFilesOf(picked));
+    if (d.deleted && own) {
         enteredJob_.clear();
         lock_->release();
     }
     txt_Kenmei()->clear();
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
-    // A deletion that silently left files behind would leave the job half there.
-    if (refusedWhole)
-        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できないため、件名を削除しませんでした。"
-                                 "どのファイルも削除していません。\n%2\n%3")
-                      .arg(picked, kept.join('\n'), why.join('\n')));
-    else if (!kept.isEmpty())
-        ShowError(QStringLiteral("件名「%1」の次のファイルを削除できませんでした。\n%2\n%3")
-                      .arg(picked, kept.join('\n'), why.join('\n')));
+    if (!d.deleted && !d.kept.isEmpty()) {
+        QString m = QStringLiteral("件名「%1」の次のファイルを削除できないため、件名を削除しませんでした。"
+                                   "どのファイルも削除していません。\n%2\n%3")
+                        .arg(picked, d.kept.join('\n'), d.why.join('\n'));
+        // Set aside before the refusal, and still so.
+        if (!d.left.empty())
+            m += QStringLiteral("\n削除のために名前を変えた次のファイルは、元の名前に戻せませんでした。\n%1\n%2\n"
+                                "この件名をもう一度選ぶか、プログラムを起動し直すと、元の名前に戻します。")
+                     .arg(SetAsideLines(d.left), d.leftWhy.join('\n'));
+        ShowError(m);
+    } else if (d.deleted && !d.left.empty()) {
+        ShowError(QStringLiteral("件名「%1」を削除しましたが、次のファイルを削除できませんでした。"
+                                 "プログラムを次に起動したときに、もう一度削除します。\n%2\n%3")
+                      .arg(picked, SetAsideLines(d.left), d.leftWhy.join('\n')));
+    }
 }
 
 bool Form19::readJobFile(const QString& picked) {
@@ -564,6 +593,19 @@ bool Form19::readJobFile(const QString& picked) {
             locked = LockState::ReadOnly;
             lock.release();
         }
+    }
+    // A deletion cut short is finished or undone before the job is read.
+    switch (resolveCutDeletion(picked)) {
+        case CutDelete::None:
+        case CutDelete::Undone: break;
+        case CutDelete::Finished:
+            RefreshList();
+            failedPickWhy_ = QStringLiteral("件名「%1」は削除されているため、開けません。").arg(picked);
+            ShowError(QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除を最後まで終えました。").arg(picked));
+            return false;
+        case CutDelete::Failed:
+            failedPickWhy_ = QStringLiteral("件名「%1」の前回の削除が途中で終わったままのため、開けません。").arg(picked);
+            return false;
     }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {

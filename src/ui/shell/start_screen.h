@@ -75,6 +75,11 @@ private:
     CutSave resolveCutSave(const QString& name, bool quiet = false, bool opening = true);
     // Every job whose save was cut short, at the program's start.
     void resolveCutSaves();
+    // Finishes or undoes a deletion of the job that was cut short (the job
+    // locked), with a message when it cannot be done. quiet: no word of a
+    // deletion undone.
+    enum class CutDelete { None, Undone, Finished, Failed };
+    CutDelete resolveCutDeletion(const QString& name, bool quiet = false);
     void noteJobFilesSeen(const QString& name);
 
     MDIForm1* main_;

@@ -1,0 +1,307 @@
+// The start screen's delete of a job takes all of its files or none, whatever
+// the file system answers: every file is set aside before any is removed,
+// and a deletion cut short is finished or undone by the next start, pick or
+// delete.
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <map>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/file_owner.h"
+#include "common/textfile.h"
+#include "job/job_delete.h"
+#include "job/job_file.h"
+#include "test_form_shell.h"
+
+namespace {
+
+// Sets or clears an attribute of a file or folder (FS_IMMUTABLE_FL,
+// FS_APPEND_FL); false where the file system does not take it.
+bool setAttribute(const QString& path, int flag, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | flag : flags & ~flag;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+const QString kRefused = QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\n");
+
+}  // namespace
+
+class DeleteTest : public TestFormShellTest {
+protected:
+    void SetUp() override {
+        TestFormShellTest::SetUp();
+        makeJobJ();
+        root->write("DataFile/J_Doubuti.text", "girt\r\n");
+        for (const QString& n : names) before[n] = root->bytes(n);
+    }
+    // Every attribute set is cleared before the scratch folder goes.
+    void TearDown() override {
+        for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
+        TestFormShellTest::TearDown();
+    }
+    bool protect(const QString& rel, int flag) {
+        if (!setAttribute(root->file(rel), flag, true)) return false;
+        attributes.emplace_back(root->file(rel), flag);
+        return true;
+    }
+    void unprotectAll() {
+        for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
+        attributes.clear();
+    }
+    // Every file of the program folder and DataFile.
+    QStringList files() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(root->file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
+    // The job as it was before the delete, listed, and nothing set aside.
+    void expectWhole() {
+        for (const QString& n : names) EXPECT_EQ(root->bytes(n), before[n]) << n.toStdString();
+        EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Doubuti.text", "DataFile/J_Moya.text"}));
+        EXPECT_TRUE(row("J"));
+    }
+    void expectGone() {
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_FALSE(row("J"));
+    }
+    // No set-aside name is ever listed as a job.
+    void expectListHoldsOnlyJobs() {
+        start()->RefreshList();
+        for (int i = 0; i < start()->File1()->count(); ++i)
+            EXPECT_EQ(start()->File1()->item(i)->text(), QStringLiteral("J"));
+    }
+    QString aside(const QString& rel) const {
+        for (const QString& f : files()) {
+            QString target;
+            if (IsSetAsideName(QFileInfo(f).fileName(), &target) && QFileInfo(root->file(rel)).fileName() == target)
+                return QDir::cleanPath(root->file(f));
+        }
+        return {};
+    }
+
+    const QStringList names{"J", "DataFile/J_Moya.text", "DataFile/J_Doubuti.text"};
+    std::map<QString, QByteArray> before;
+    std::vector<std::pair<QString, int>> attributes;
+};
+
+// A file or folder the system will not let go, for reasons other than
+// permissions: the delete removes nothing and says what holds the file. The
+// program folder (the job file's) that takes no change while DataFile does
+// is found before any item file goes.
+TEST_F(DeleteTest, AFileTheSystemRefusesToRemoveRemovesNothingAndNamesTheCause) {
+    const QString rootPath = QDir::toNativeSeparators(root->path());
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: this file system takes no attribute
+        QString said;
+    };
+    const Case cases[] = {
+        {"an immutable item file", [&] { return protect("DataFile/J_Doubuti.text", FS_IMMUTABLE_FL); },
+         kRefused + QStringLiteral("J_Doubuti.text\nファイル「J_Doubuti.text」は、変更も削除もできないように保護されています"
+                                   "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")},
+        {"an append-only item file", [&] { return protect("DataFile/J_Moya.text", FS_APPEND_FL); },
+         kRefused + QStringLiteral("J_Moya.text\nファイル「J_Moya.text」は、追記しかできないように保護されていて、"
+                                   "名前の変更も削除もできません（追記のみの属性）。\n"
+                                   "管理者がその属性を外してから（chattr -a）、やり直してください。")},
+        {"an immutable job file", [&] { return protect("J", FS_IMMUTABLE_FL); },
+         kRefused + QStringLiteral("J\nファイル「J」は、変更も削除もできないように保護されています"
+                                   "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")},
+        {"an immutable program folder beside a DataFile that takes changes",
+         [&] { return protect(QStringLiteral("."), FS_IMMUTABLE_FL); },
+         kRefused + QStringLiteral("J\nフォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                   "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
+                        .arg(rootPath)},
+        // Set after the check, as another program might: found by its move,
+        // after the item file before it was set aside (and is put back).
+        {"an item file made immutable after the check",
+         [&] {
+             if (!protect("DataFile/J_Doubuti.text", FS_IMMUTABLE_FL)) return false;
+             unprotectAll();
+             SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+                 if (step == WriteStep::Rename && path == root->file("DataFile/J_Doubuti.text")) {
+                     EXPECT_TRUE(protect("DataFile/J_Doubuti.text", FS_IMMUTABLE_FL));
+                 }
+                 return true;
+             });
+             return true;
+         },
+         kRefused + QStringLiteral("J_Doubuti.text\nファイル「J_Doubuti.text」は、変更も削除もできないように保護されています"
+                                   "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")},
+        // The same without an attribute: a program folder another user owns,
+        // without room for this user, which root's rename would not stop.
+        {"a program folder this user cannot write beside a DataFile it can",
+         [&] {
+             // Judged for user 4321, whose DataFile is; the program folder stays root's.
+             EXPECT_EQ(::chmod(QFile::encodeName(root->path()).constData(), 0755), 0);
+             EXPECT_EQ(::chown(QFile::encodeName(root->dataFile()).constData(), 4321, gid_t(-1)), 0);
+             SetFileUserForTests(uid_t(4321));
+             return true;
+         },
+         kRefused + QStringLiteral("J\nフォルダに書き込む権限がありません。")},
+    };
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make()) {
+            skipped << QString::fromUtf8(c.name);
+            continue;
+        }
+        ui.shown.clear();
+        deleteJob("J");
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(lastMessage(), c.said);
+        unprotectAll();
+        SetFileUserForTests(std::nullopt);
+        expectWhole();
+    }
+    // Nothing in the way: every file goes, and the job with them.
+    ui.shown.clear();
+    deleteJob("J");
+    EXPECT_EQ(ui.shown.size(), 1u) << lastMessage().toStdString();
+    expectGone();
+    if (!skipped.isEmpty()) GTEST_SKIP() << "no attributes on this file system: " << skipped.join(", ").toStdString();
+}
+
+// A file that refuses as it is set aside, whose set-aside files then cannot
+// all take their names back: nothing is removed, and the message says
+// exactly which file lies under which name. The next pick puts it back.
+TEST_F(DeleteTest, AMoveThatCannotBePutBackSaysWhereEachFileLies) {
+    const QString failing = root->file("DataFile/J_Doubuti.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename) return true;
+        // The set-aside of one item file, and every way back.
+        if (path != failing && !path.endsWith(QLatin1String(".del"))) return true;
+        errno = EIO;
+        return false;
+    });
+    ui.shown.clear();
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    const QString moya = aside("DataFile/J_Moya.text");
+    ASSERT_FALSE(moya.isEmpty()) << files().join(' ').toStdString();
+    EXPECT_EQ(lastMessage(),
+              kRefused + QStringLiteral("J_Doubuti.text\nディスクの読み書きに失敗しました。\n"
+                                        "削除のために名前を変えた次のファイルは、元の名前に戻せませんでした。\n"
+                                        "ファイル「J_Moya.text」は「%1」という名前で残っています。\n"
+                                        "ディスクの読み書きに失敗しました。\n"
+                                        "この件名をもう一度選ぶか、プログラムを起動し直すと、元の名前に戻します。")
+                            .arg(QDir::toNativeSeparators(moya)));
+    EXPECT_EQ(root->bytes("J"), before["J"]);
+    expectListHoldsOnlyJobs();
+    // Picked again, the job is whole before it is read.
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
+                                               "件名は削除されていません。"));
+    main->FileNew();
+    expectWhole();
+}
+
+// Decided (the job file set aside) but a file that cannot be removed: the job
+// is deleted, the message names what stays and where, and the next start
+// removes it.
+TEST_F(DeleteTest, ARemovalRefusedAfterTheJobWasSetAsideIsFinishedAtTheNextStart) {
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.contains(QLatin1String("J_Moya.text."))) return true;
+        errno = EIO;
+        return false;
+    });
+    ui.shown.clear();
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    const QString moya = aside("DataFile/J_Moya.text"), job = aside("J");
+    ASSERT_FALSE(moya.isEmpty());
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」を削除しましたが、次のファイルを削除できませんでした。"
+                                            "プログラムを次に起動したときに、もう一度削除します。\n"
+                                            "ファイル「J_Moya.text」は「%1」という名前で残っています。\n"
+                                            "ファイル「J」は「%2」という名前で残っています。\n"
+                                            "ディスクの読み書きに失敗しました。")
+                                 .arg(QDir::toNativeSeparators(moya), QDir::toNativeSeparators(job)));
+    EXPECT_FALSE(row("J"));
+    ui.shown.clear();
+    start()->Load();
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    expectGone();
+}
+
+// A deletion killed at each of its steps: a job never shows with some of its
+// files gone. Before the job file was set aside the next start, pick or
+// delete puts every file back (the start and the pick say so); after it, the
+// deletion is finished.
+TEST_F(DeleteTest, ADeletionCutShortIsFinishedOrUndoneByTheNextCommand) {
+    enum class Next { Start, Pick, Delete };
+    const QStringList jobFiles = JobFilesOf(QStringLiteral("J"));
+    bool ran = false;
+    for (int cut = 0; !ran; ++cut) {
+        for (Next next : {Next::Start, Next::Pick, Next::Delete}) {
+            SCOPED_TRACE(testing::Message() << "killed at step " << cut << ", then " << int(next));
+            int step = 0;
+            SetWriteFaultHook([&](const QString&, WriteStep s, int) {
+                if ((s == WriteStep::Rename || s == WriteStep::Remove) && step++ == cut) throw 1;
+                return true;
+            });
+            try {
+                DeleteJobFiles(jobFiles);
+                ran = true;
+            } catch (int) {
+            }
+            SetWriteFaultHook(nullptr);
+            if (ran) {
+                expectGone();
+                break;
+            }
+            expectListHoldsOnlyJobs();
+            const bool decided = !root->exists("J");
+            const QStringList lying = files();
+            const bool setAside = std::any_of(lying.begin(), lying.end(),
+                                              [](const QString& f) { return IsSetAsideName(QFileInfo(f).fileName()); });
+            ui.shown.clear();
+            if (next == Next::Start || decided) {
+                start()->Load();
+            } else if (next == Next::Pick) {
+                pickAndEnter("J");
+                EXPECT_TRUE(main->hasForm2() && visible(main->form2()));
+                main->FileNew();
+            } else {
+                deleteJob("J");
+            }
+            if (decided || next == Next::Delete) {
+                EXPECT_TRUE(ui.shown.size() == (next == Next::Delete && !decided ? 1u : 0u))
+                    << lastMessage().toStdString();
+                expectGone();
+            } else {
+                if (setAside) {
+                    ASSERT_EQ(ui.shown.size(), 1u);
+                    EXPECT_EQ(ui.shown[0].text,
+                              QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
+                                             "件名は削除されていません。"));
+                } else {
+                    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+                }
+                expectWhole();
+            }
+            // The job as it was, for the next kill.
+            if (!root->exists("J")) {
+                for (const auto& [n, b] : before) root->write(n, b);
+            }
+        }
+    }
+}
