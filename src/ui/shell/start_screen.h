@@ -95,4 +95,5 @@ private:
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;
+    QString cutCommand_;  // the last cut command resolved: 保存 or 削除
 };

@@ -633,9 +633,14 @@ protected:
     }
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
-    // agreeing with its record, with nothing of the cut write left.
-    void reopenAndCheck(const ItemRow& row, const QString& dir, const std::map<QString, QByteArray>& before,
-                        const std::map<QString, QByteArray>& after, const std::string& where) {
+    // agreeing with its record, with nothing of the cut write left. A cut
+    // delete whose journal tells is named as a delete (before its journal,
+    // nothing tells what the command was).
+    void reopenAndCheck(const ItemRow& row, const QString& dir, const char* command,
+                        const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after,
+                        const std::string& where) {
+        const bool named = QFile::exists(QDir(dir).filePath(QStringLiteral("J.commit"))) &&
+                           command == std::string("delete");
         State().ProgramFolder = dir;
         ui.shown.clear();
         start()->opt2()->setValue(true);
@@ -646,7 +651,8 @@ protected:
         start()->Calculate();
         EXPECT_LE(ui.shown.size(), 1u) << where;
         for (size_t i = 0; i < ui.shown.size(); ++i)
-            EXPECT_TRUE(ui.shown[i].text.contains(QStringLiteral("前回の保存は途中で終わっていた")))
+            EXPECT_TRUE(ui.shown[i].text.contains(named ? QStringLiteral("前回の削除は途中で終わっていた")
+                                                        : QStringLiteral("前回の保存は途中で終わっていた")))
                 << where << ui.shown[i].text.toStdString();
         std::map<QString, QByteArray> now = JobFiles(dir);
         now.erase(QStringLiteral("./J.lock"));
@@ -673,7 +679,7 @@ protected:
         if (!everyStep) {
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
             ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
-            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, before, after, std::string(row.name()) + " " + command));
+            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, command, before, after, std::string(row.name()) + " " + command));
             return;
         }
         for (int k = 0;; ++k) {
@@ -686,7 +692,7 @@ protected:
                 break;
             }
             ASSERT_NO_FATAL_FAILURE(
-                reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k)));
+                reopenAndCheck(row, dir, command, before, after, std::string(command) + " step " + std::to_string(k)));
             if (HasFailure()) break;
         }
     }
