@@ -70,7 +70,8 @@ struct CutCommit {
     QString why;
     // Unresolved because the files could not be changed: where each target
     // reads as it was before the cut command (its own name, a second name,
-    // or empty where it was not there), when that could be judged.
+    // or empty where it was not there; its own name where it changed since),
+    // when that could be judged.
     bool beforeKnown = false;
     std::vector<std::pair<QString, QString>> before;
     QStringList changedSince;  // among them, the targets read as they are: they changed since
