@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -626,4 +627,171 @@ TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {
     EXPECT_FALSE(full.cannotStore);
     SetWriteFaultHook(nullptr);
     EXPECT_FALSE(QFile::exists(JobLockPath(job)));
+}
+
+// --- An undo never overwrites what it did not write --------------------------------
+
+namespace {
+
+// Saves bytes over a file as an editor does: a new file renamed over it.
+void editByHand(const QString& path, const QByteArray& bytes) {
+    const QString fresh = path + QStringLiteral(".edit");
+    put(fresh, bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+}  // namespace
+
+// A store (both files written) or a delete (the item file's last case gone,
+// the job file written) cut at each of its steps, one of its files then
+// edited by hand, and the job resolved: the edit is kept, the file's earlier
+// version lies beside it under the name given, and the other file is as
+// before the command. Cut before its journal, the command changed nothing.
+TEST_F(Commit, AFileEditedAfterACutCommandIsKeptWithItsEarlierVersionBeside) {
+    // A caption changed, in CP932 with CR LF.
+    const QByteArray edited = "\x96\x6b\x96\xca\r\n";  // 北面
+    struct Row {
+        const char* command;
+        CommitKind kind;
+        bool editJob;  // else the item file
+    };
+    const Row rows[] = {
+        {"a store, the job file edited", CommitKind::Store, true},
+        {"a store, the item file edited", CommitKind::Store, false},
+        {"a delete, the job file edited", CommitKind::Delete, true},
+        {"a delete, the item file edited (made again)", CommitKind::Delete, false},
+    };
+    for (const Row& r : rows) {
+        const std::vector<FileChange> changes{
+            r.kind == CommitKind::Store ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
+            {job, false, {"job2"}}};
+        const QString target = r.editJob ? job : item, other = r.editJob ? item : job;
+        const QByteArray otherBefore = r.editJob ? "old\r\n" : "job\r\n";
+        const QString earlier = target + (r.kind == CommitKind::Store ? QStringLiteral(".保存前") : QStringLiteral(".削除前"));
+        int journalled = 0;
+        for (int k = 0;; ++k) {
+            SCOPED_TRACE(std::string(r.command) + ", cut at step " + std::to_string(k));
+            ASSERT_LT(k, 100);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            makeJob();
+            int steps = 0;
+            SetWriteFaultHook([&](const QString&, WriteStep, int) {
+                if (steps++ == k) throw 1;
+                return true;
+            });
+            bool cut = false;
+            try {
+                CommitFiles(journal, changes, r.kind);
+            } catch (int) {
+                cut = true;
+            }
+            SetWriteFaultHook(nullptr);
+            if (!cut) break;
+            const bool hasJournal = QFile::exists(journal);
+            journalled += hasJournal;
+            ASSERT_NO_FATAL_FAILURE(editByHand(target, edited));
+
+            const CutCommit undone = ResolveCutCommit(journal, targets);
+            EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+            EXPECT_EQ(bytesOf(target), edited);
+            EXPECT_EQ(bytesOf(other), otherBefore);
+            if (!hasJournal) {
+                EXPECT_TRUE(undone.kept.empty());
+                EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+                continue;
+            }
+            EXPECT_EQ(undone.deleting, r.kind == CommitKind::Delete);
+            ASSERT_EQ(undone.kept.size(), 1u);
+            EXPECT_EQ(undone.kept[0].first, target);
+            EXPECT_EQ(undone.kept[0].second, earlier);
+            EXPECT_EQ(bytesOf(earlier), r.editJob ? "job\r\n" : "old\r\n");
+            QStringList left{"./J", "DataFile/J_Moya.text", QFileInfo(earlier).fileName()};
+            left.last().prepend(r.editJob ? "./" : "DataFile/");
+            left.sort();
+            EXPECT_EQ(files(), left);
+            // Resolved once: the earlier version is no leftover of a write.
+            EXPECT_FALSE(ResolveCutCommit(journal, targets).found);
+            EXPECT_TRUE(QFile::exists(earlier));
+            if (HasFailure()) return;
+        }
+        // From the journal written to its removal.
+        EXPECT_GE(journalled, 5) << r.command;
+    }
+}
+
+// Where the targets are as the cut command left them, or as it found them,
+// all is put back as before; a name taken by the engineer's own file, or by
+// an earlier version kept before, is never written over.
+TEST_F(Commit, AnUndoPutsBackWhatItWroteAndKeepsBesideUnderAFreeName) {
+    auto cutAtFinish = [&](CommitKind kind) {
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+            if (path == journal && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}, kind), int);
+        SetWriteFaultHook(nullptr);
+    };
+    // Unchanged since: put back.
+    cutAtFinish(CommitKind::Store);
+    CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_TRUE(cut.kept.empty());
+    EXPECT_EQ(bytesOf(job), "job\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    // Edited twice after two cut stores, with the engineer's own file at the
+    // first name.
+    const QString own = job + QStringLiteral(".保存前");
+    put(own, "mine\r\n");
+    for (const QString& expected : {QStringLiteral(".保存前2"), QStringLiteral(".保存前3")}) {
+        cutAtFinish(CommitKind::Store);
+        put(job, "edited in place\r\n");  // the same file, rewritten
+        cut = ResolveCutCommit(journal, targets);
+        ASSERT_EQ(cut.kept.size(), 1u);
+        EXPECT_EQ(cut.kept[0].second, job + expected);
+        EXPECT_EQ(bytesOf(job + expected), "job\r\n");
+        EXPECT_EQ(bytesOf(job), "edited in place\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        put(job, "job\r\n");
+    }
+    EXPECT_EQ(bytesOf(own), "mine\r\n");
+}
+
+// A journal the last version left (no command, no digests): a target is
+// judged changed since by its time against the journal's, since the new
+// files were written and made durable before the journal.
+TEST_F(Commit, AJournalOfTheLastVersionStillResolvesAndKeepsAFileChangedAfterIt) {
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "the job file edited after it" : "nothing changed since");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+            if (path == journal && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+        SetWriteFaultHook(nullptr);
+        // The same journal as the last version wrote it.
+        const QStringList lines = QString::fromLatin1(bytesOf(journal)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        ASSERT_EQ(lines[1], QStringLiteral("store"));
+        QByteArray old = "Vardenel commit 1\r\n";
+        for (const QString& l : lines.mid(2)) old += l.section(QLatin1Char('\t'), 0, 2).toLatin1() + "\r\n";
+        put(journal, old);
+        if (edit) {
+            put(job, "edited\r\n");
+            // Later than the journal, however coarse the clock.
+            struct stat js {};
+            ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &js), 0);
+            const timespec times[2] = {js.st_mtim, {js.st_mtim.tv_sec + 2, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(job).constData(), times, 0), 0);
+        }
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        EXPECT_TRUE(cut.undone);
+        EXPECT_FALSE(cut.deleting);
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(bytesOf(job), edit ? "edited\r\n" : "job\r\n");
+        EXPECT_EQ(cut.kept.size(), edit ? 1u : 0u);
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), edit ? "job\r\n" : "<none>");
+    }
 }

@@ -176,3 +176,28 @@ TEST_F(JournalTest, AStoreKeepsEachFilesOwnerAndPermissions) {
         EXPECT_EQ(files(), (QStringList{"./J", "DataFile/J_Moya.text"}));
     }
 }
+
+// A cut store in a folder that then takes no change, its job file edited by
+// hand since: the job read as before the store reads the edit, never the
+// backup over it, and says which file is read as it is.
+TEST_F(JournalTest, ReadAsBeforeACutStoreAFileEditedSinceReadsAsEdited) {
+    put(item, "old\r\n");
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    put(job, "edited\r\n");
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
+        errno = EROFS;
+        return false;
+    });
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    ASSERT_TRUE(cut.cannotWrite);
+    ASSERT_TRUE(cut.beforeKnown);
+    EXPECT_EQ(cut.changedSince, QStringList{job});
+    ReadJobFilesAsBefore(cut.before);
+    EXPECT_EQ(ReadJobText(job).lines, QStringList{"edited"});
+    EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
+}

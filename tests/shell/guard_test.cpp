@@ -619,6 +619,65 @@ TEST_F(GuardTest, ACutSaveThatCannotBeUndoneIsShownAsItWasBefore) {
     EXPECT_FALSE(root->exists("J.commit"));
 }
 
+// A delete cut short between its renames, its item file then edited by
+// hand: opened to read, the edit is read, never the backup over it, and the
+// message names the delete and the file; once the folder takes changes, the
+// edit stays and its earlier version lies beside it under the name given.
+TEST_F(GuardTest, ACutDeleteWithAnItemFileEditedSinceReadsAndKeepsTheEdit) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == jobPath && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    const TextReadResult itemLines = DecodeTextLines(itemFile({record("2", "P2", "0.6", "x")}));
+    const TextReadResult jobLines = DecodeTextLines(job);
+    EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, itemLines.lines}, {jobPath, false, jobLines.lines}},
+                             CommitKind::Delete),
+                 int);
+    const QByteArray edited = itemFile({record("1", "P1", "0.7", "x")});
+    root->write("DataFile/J_Moya.text", edited);
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Open && path.endsWith(QLatin1String(".lock"))) errno = EROFS;
+        return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish &&
+               !(step == WriteStep::Open && path.endsWith(QLatin1String(".lock")));
+    });
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith(
+        QStringLiteral("件名「J」の途中で終わった削除を、フォルダに書き込めないため元に戻せませんでした。\n")))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(
+        QStringLiteral("件名は、途中で終わった削除の前の状態で、読み取りと印刷のためだけに開きます。\n"
+                       "ファイル「%1」は、途中で終わった削除のあとで書き換えられているため、そのまま読み取ります。\n"
+                       "計算結果の保存と削除は")
+            .arg(QDir::toNativeSeparators(itemPath))))
+        << lastMessage().toStdString();
+    TestItemForm* f = choose(ItemId::Moya);
+    f->slotOption(1)->button()->click();
+    EXPECT_EQ(f->box("txt_v")->text(), QStringLiteral("0.7"));
+    main->FileNew();
+    SetWriteFaultHook(nullptr);
+
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const QString earlier = itemPath + QStringLiteral(".削除前");
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("件名「J」の前回の削除は途中で終わっていました。\n"
+                             "ファイル「%1」は、途中で終わった削除のあとで書き換えられていたため、書き換えられたまま残しました。"
+                             "削除の前のファイルは「%2」として残してあります。\n"
+                             "ほかのファイルは削除の前の状態に戻しました。\n"
+                             "書き換えられたファイルと削除の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                  .arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(earlier)));
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), edited);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text.削除前"), item);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_FALSE(root->exists("J.commit"));
+}
+
 // The item file changes while the printer dialog is open and can no longer
 // be read: nothing of that item is printed, the job is aborted, and the
 // message names the item and why. Another item still prints.

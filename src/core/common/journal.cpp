@@ -1,10 +1,12 @@
 #include "common/journal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <map>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,13 +18,31 @@ using namespace durable;
 
 namespace {
 
-const char* const kJournalHead = "Vardenel commit 1";
+// Since 2 the journal names the command (a store or a delete) and what it
+// wrote at each target; a journal of 1 knows neither.
+const char* const kJournalHead = "Vardenel commit 2";
+const char* const kFirstJournalHead = "Vardenel commit 1";
 
 // One file of a command as the journal records it, names relative to the
-// journal's folder: the target, its new file (none for a removal) and the
-// second name of the old file (none when there was no old file).
+// journal's folder: the target, its new file (none for a removal), the
+// second name of the old file (none when there was no old file) and the
+// SHA-256 of the new file's bytes in hex (none for a removal).
 struct Entry {
     QString target, made, backup;
+    QByteArray wrote;
+};
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// What an undo knows of the command beyond its entries. A journal of the
+// first version records nothing of what the command wrote: a target changed
+// since is one written after the journal (the new files were written and
+// made durable before it).
+struct Recorded {
+    bool first = false;
+    timespec journalTime{};
 };
 
 // A second name for the old file: a hard link, else a durable copy. A copy
@@ -64,77 +84,197 @@ NameKind kindOfName(const QString& path) {
     return errno == ENOENT || errno == ENOTDIR ? NameKind::Absent : NameKind::Unknown;
 }
 
+// Whether two names are one file: a rename between them changes nothing.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What an undo does at one target. A target changed since the command (by
+// hand, by another program) is kept as it is: the undo overwrites only what
+// the command wrote, and the old file stays beside it under a name of its own.
+enum class Act { Nothing, PutBack, Remove, Keep, Fail };
+struct Judged {
+    Act act = Act::Nothing;
+    int error = 0;  // Fail: the errno (0 when none told)
+};
+
+// Whether the target, present, differs from what it should hold: the bytes
+// the command wrote (wrote), else (none: a removal, or a target the command
+// never renamed) its old file.
+enum class Since { Same, Changed, Unknown };
+Since changedSince(const Entry& e, const Recorded& rec, const QByteArray& wrote) {
+    const NameKind kind = kindOfName(e.target);
+    if (kind == NameKind::Unknown) return Since::Unknown;
+    // Nothing this program writes: a link, a folder, a FIFO put there since.
+    if (kind == NameKind::Other) return Since::Changed;
+    if (!e.backup.isEmpty() && sameFile(e.target, e.backup)) return Since::Same;
+    if (rec.first) {
+        struct stat st {};
+        if (::lstat(native(e.target).constData(), &st) != 0) return Since::Unknown;
+        const timespec& j = rec.journalTime;
+        return st.st_mtim.tv_sec > j.tv_sec || (st.st_mtim.tv_sec == j.tv_sec && st.st_mtim.tv_nsec > j.tv_nsec)
+                   ? Since::Changed
+                   : Since::Same;
+    }
+    const BytesReadResult now = ReadFileBytes(e.target);
+    if (!now.ok) return Since::Unknown;
+    if (!wrote.isEmpty()) return digestOf(now.bytes) != wrote ? Since::Changed : Since::Same;
+    // No old file: whatever stands there now came since.
+    if (e.backup.isEmpty()) return Since::Changed;
+    const BytesReadResult old = ReadFileBytes(e.backup);
+    if (!old.ok) return Since::Unknown;
+    return now.bytes != old.bytes ? Since::Changed : Since::Same;
+}
+
+Judged judge(const Entry& e, const Recorded& rec) {
+    auto kept = [&](const QByteArray& wrote, Act otherwise) -> Judged {
+        errno = 0;
+        switch (changedSince(e, rec, wrote)) {
+            case Since::Same: return {otherwise};
+            case Since::Changed: return {Act::Keep};
+            case Since::Unknown: break;
+        }
+        return {Act::Fail, errno};
+    };
+    if (!e.made.isEmpty()) {
+        const NameKind made = kindOfName(e.made);
+        if (made == NameKind::Unknown) return {Act::Fail, errno};
+        // A new file still under its own name was never renamed: the target
+        // is as before, unless it changed since.
+        if (made != NameKind::Absent) {
+            const NameKind target = kindOfName(e.target);
+            if (target == NameKind::Unknown) return {Act::Fail, errno};
+            if (target == NameKind::Absent) return {};
+            return kept({}, Act::Nothing);
+        }
+    }
+    if (!e.backup.isEmpty()) {
+        switch (kindOfName(e.backup)) {
+            case NameKind::Absent: return {};  // put back already (an undo cut short)
+            case NameKind::RegularFile: break;
+            // Only a regular file of the folder takes the target's place.
+            case NameKind::Other: return {Act::Fail, 0};
+            case NameKind::Unknown: return {Act::Fail, errno};
+        }
+        switch (kindOfName(e.target)) {
+            case NameKind::Absent: return {Act::PutBack};  // nothing there to overwrite
+            case NameKind::Unknown: return {Act::Fail, errno};
+            default: return kept(e.wrote, Act::PutBack);
+        }
+    }
+    // The new file took the name of one that was not there.
+    if (!e.made.isEmpty()) {
+        switch (kindOfName(e.target)) {
+            case NameKind::Absent: return {};
+            case NameKind::Unknown: return {Act::Fail, errno};
+            default: return kept(e.wrote, Act::Remove);
+        }
+    }
+    // (A removal of a file that was not there has nothing to undo.)
+    return {};
+}
+
+// A name beside the target for its old file where the target is kept: one
+// no write of this program gives, and no cleanup of theirs removes. The
+// first of "<target>.保存前", "<target>.保存前2", ... (削除前 for a delete)
+// that is free, never over a file that is there. Empty where none could be
+// given (*error: why).
+QString keepBeside(const QString& backup, const QString& target, bool deleting, int* error) {
+    const QString stem = target + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? stem : stem + QString::number(n);
+        if (stepFails(backup, WriteStep::Rename)) {
+            *error = errno;
+            return {};
+        }
+        if (::renameat2(AT_FDCWD, native(backup).constData(), AT_FDCWD, native(name).constData(), RENAME_NOREPLACE) ==
+            0)
+            return name;
+        // A file system that cannot refuse to replace: a second name never
+        // replaces one, and the first goes once it is made.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(native(backup).constData(), native(name).constData()) == 0) {
+                ::unlink(native(backup).constData());
+                return name;
+            }
+        }
+        if (errno != EEXIST) {
+            *error = errno;
+            return {};
+        }
+    }
+    *error = EEXIST;
+    return {};
+}
+
 // Where each target reads as it was before the command, without changing
-// anything: the target itself where the command never changed it or the
-// old file is back, its second name where that holds the old file, nothing
-// where there was no file. False where a name cannot be judged.
-bool readBefore(const std::vector<Entry>& entries, std::vector<std::pair<QString, QString>>* before) {
+// anything: the target itself where the command never changed it, the old
+// file is back or it changed since (kept as it is), its second name where
+// that holds the old file, nothing where there was no file. Judged as the
+// undo judges it. False where a name cannot be judged.
+bool readBefore(const std::vector<Entry>& entries, const Recorded& rec,
+                std::vector<std::pair<QString, QString>>* before) {
     for (const Entry& e : entries) {
         QString from = e.target;
-        // Judged as the undo judges it: a name still there under the new
-        // file's name, whatever it is, means the target was never changed.
-        const NameKind made = e.made.isEmpty() ? NameKind::Absent : kindOfName(e.made);
-        if (made == NameKind::Unknown) return false;
-        if (made == NameKind::Absent) {
-            if (!e.backup.isEmpty()) {
-                switch (kindOfName(e.backup)) {
-                    case NameKind::Absent: break;  // put back already
-                    case NameKind::RegularFile: from = e.backup; break;
-                    case NameKind::Other:
-                    case NameKind::Unknown: return false;
-                }
-            } else if (!e.made.isEmpty()) {
-                from.clear();  // the new file took the name of one that was not there
-            }
+        switch (judge(e, rec).act) {
+            case Act::Fail: return false;
+            case Act::PutBack: from = e.backup; break;
+            case Act::Remove: from.clear(); break;  // the new file took the name of one that was not there
+            case Act::Nothing:
+            case Act::Keep: break;
         }
         before->emplace_back(e.target, from);
     }
     return true;
 }
 
-// Undoes the entries; no failure when every file reads as before. A target
-// is put back or removed only where the command changed it: a new file still
-// under its own name was never renamed, so its target is as before. The names
-// left beside the targets are cleared by the caller once the journal is gone,
-// so that an undo cut short is judged the same way again.
-Failure undoEntries(const std::vector<Entry>& entries) {
+// A target kept as it was found, and the name its old file has beside it
+// (empty where there was none).
+using KeptFiles = std::vector<std::pair<QString, QString>>;
+
+// Undoes the entries; no failure when every file reads as before, or is
+// kept (*kept) where it changed since the command. A target is put back or
+// removed only where the command changed it and nothing else did since: a
+// new file still under its own name was never renamed, so its target is as
+// before. The names left beside the targets are cleared by the caller once
+// the journal is gone, so that an undo cut short is judged the same way again.
+Failure undoEntries(const std::vector<Entry>& entries, const Recorded& rec, bool deleting, KeptFiles* kept) {
     Failure err;
     for (const Entry& e : entries) {
-        if (!e.made.isEmpty()) {
-            const NameKind made = kindOfName(e.made);
-            if (made == NameKind::Unknown) {
-                err = writeFailure(errno);
-                continue;
-            }
-            if (made != NameKind::Absent) continue;
-        }
+        const Judged j = judge(e, rec);
         int error = 0;
-        if (!e.backup.isEmpty()) {
-            switch (kindOfName(e.backup)) {
-                case NameKind::Absent: break;  // put back already (an undo cut short)
-                case NameKind::RegularFile:
-                    if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
-                            return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
-                        })) {
-                        err = writeFailure(error);
-                    } else {
-                        // A rename between two names of one file does nothing:
-                        // the target was never removed, and the second name is
-                        // only left over.
-                        ::unlink(native(e.backup).constData());
-                    }
+        switch (j.act) {
+            case Act::Nothing: break;
+            case Act::Fail: err = writeFailure(j.error); break;
+            case Act::PutBack:
+                if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
+                        return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
+                    })) {
+                    err = writeFailure(error);
+                } else {
+                    // A rename between two names of one file does nothing:
+                    // the target was never removed, and the second name is
+                    // only left over.
+                    ::unlink(native(e.backup).constData());
+                }
+                break;
+            case Act::Remove:
+                if (stepFailed(e.target, WriteStep::Remove, &error,
+                               [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; }))
+                    err = writeFailure(error);
+                break;
+            case Act::Keep: {
+                QString earlier;
+                if (!e.backup.isEmpty() && (earlier = keepBeside(e.backup, e.target, deleting, &error)).isEmpty()) {
+                    err = writeFailure(error);
                     break;
-                // Only a regular file of the folder takes the target's place.
-                case NameKind::Other: err = writeFailure(0); break;
-                case NameKind::Unknown: err = writeFailure(errno); break;
+                }
+                kept->emplace_back(e.target, earlier);
+                break;
             }
-        } else if (!e.made.isEmpty()) {
-            // The new file took the name of one that was not there.
-            if (stepFailed(e.target, WriteStep::Remove, &error,
-                           [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; }))
-                err = writeFailure(error);
         }
-        // (A removal of a file that was not there has nothing to undo.)
     }
     QStringList folders;
     for (const Entry& e : entries) {
@@ -174,6 +314,14 @@ bool isAscii(const QByteArray& bytes) {
     return true;
 }
 
+// Whether text is a SHA-256 in the journal's hex.
+bool isDigest(const QByteArray& text) {
+    if (text.size() != 64) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 // Whether name is one a write of this program gives a file beside target.
 bool isSideName(const QString& name, const QString& target, const char* ending) {
     const QString head = target + QLatin1Char('.');
@@ -189,7 +337,7 @@ bool isSideName(const QString& name, const QString& target, const char* ending) 
 
 }  // namespace
 
-CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes) {
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes, CommitKind kind) {
     CommitOutcome out;
     auto failAt = [&out](int index, const Failure& why) {
         out.failed = index;
@@ -236,6 +384,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     }
 
     std::vector<Entry> entries(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!changes[i].remove) entries[i].wrote = digestOf(chunks[i].join());
     auto dropPrepared = [&entries] {
         for (const Entry& e : entries) {
             if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
@@ -270,10 +420,12 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         }
     }
     const QDir base = QFileInfo(journal).absoluteDir();
-    QStringList lines{QString::fromLatin1(kJournalHead)};
+    QStringList lines{QString::fromLatin1(kJournalHead),
+                      kind == CommitKind::Delete ? QStringLiteral("delete") : QStringLiteral("store")};
     for (const Entry& e : entries)
         lines << QStringList{base.relativeFilePath(e.target), e.made.isEmpty() ? QString() : base.relativeFilePath(e.made),
-                             e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup)}
+                             e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup),
+                             QString::fromLatin1(e.wrote)}
                      .join(QLatin1Char('\t'));
     if (Failure f = writeText(journal, lines); f.failed()) {
         dropPrepared();
@@ -317,7 +469,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // Undone at once; when that fails, the journal stays for the next open
     // of the job to finish the undo. (A journal that stays after a whole
     // undo only undoes nothing again.)
-    if (undoEntries(entries).failed()) {
+    KeptFiles kept;
+    if (undoEntries(entries, Recorded{}, kind == CommitKind::Delete, &kept).failed()) {
         out.putBack = false;
     } else if (!removeJournal(journal).failed()) {
         dropPrepared();
@@ -349,17 +502,35 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
     for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
     if (jf.exists() || jf.isSymLink()) {
         out.found = true;
+        Recorded rec;
+        struct stat js {};
+        if (::stat(native(journal).constData(), &js) == 0) rec.journalTime = js.st_mtim;
         const TextReadResult r = ReadTextFile(journal);
         std::vector<Entry> entries;
-        bool sound = r.ok && !r.lines.isEmpty() && r.lines[0] == QLatin1String(kJournalHead);
-        for (int i = 1; sound && i < r.lines.size(); ++i) {
+        bool sound = r.ok && !r.lines.isEmpty();
+        int first = 1;
+        if (sound && r.lines[0] == QLatin1String(kFirstJournalHead)) {
+            rec.first = true;
+        } else if (sound && r.lines[0] == QLatin1String(kJournalHead) && r.lines.size() > 1 &&
+                   (r.lines[1] == QLatin1String("store") || r.lines[1] == QLatin1String("delete"))) {
+            out.deleting = r.lines[1] == QLatin1String("delete");
+            first = 2;
+        } else {
+            sound = false;
+        }
+        for (int i = first; sound && i < r.lines.size(); ++i) {
             const QStringList f = r.lines[i].split(QLatin1Char('\t'));
-            if (f.size() != 3) {
+            if (f.size() != (rec.first ? 3 : 4)) {
                 sound = false;
                 break;
             }
             Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
-                    f[2].isEmpty() ? QString() : base.filePath(f[2])};
+                    f[2].isEmpty() ? QString() : base.filePath(f[2]), rec.first ? QByteArray() : f[3].toLatin1()};
+            // What a write put there is known by its digest; a removal has none.
+            if (!rec.first && (e.made.isEmpty() ? !e.wrote.isEmpty() : !isDigest(e.wrote))) {
+                sound = false;
+                break;
+            }
             // Only the job's own files, and names beside them that this
             // program gives: a journal that names anything else is not followed.
             const QFileInfo t(e.target);
@@ -382,15 +553,19 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
             return out;
         }
-        Failure err = undoEntries(entries);
+        for (const Entry& e : entries) out.touched << e.target;
+        Failure err = undoEntries(entries, rec, out.deleting, &out.kept);
         if (!err.failed()) err = removeJournal(journal);
         if (err.failed()) {
             out.resolved = false;
             out.cannotWrite = true;
             out.why = err.why;
-            out.beforeKnown = readBefore(entries, &out.before);
+            out.beforeKnown = readBefore(entries, rec, &out.before);
             if (!out.beforeKnown) out.before.clear();
-            for (const Entry& e : entries) out.touched << e.target;
+            // Read as they are: the targets changed since the command.
+            for (const auto& k : out.kept) out.changedSince << k.first;
+            for (const Entry& e : entries)
+                if (!out.changedSince.contains(e.target) && judge(e, rec).act == Act::Keep) out.changedSince << e.target;
             return out;
         }
         // A journal naming no file undid nothing.

@@ -31,7 +31,11 @@ struct CommitOutcome {
     int error = 0;         // the errno of the call that failed (0 when none told)
     bool putBack = true;   // false: the files may hold the new state (the journal stays)
 };
-CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes);
+// The journal names the command, so that an undo of one cut short says what
+// it undid.
+enum class CommitKind { Store, Delete };
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes,
+                          CommitKind kind = CommitKind::Store);
 
 // Why the file at path could not be removed now, in the words a failed
 // removal gives (a folder of that name, another user's file in a folder with
@@ -44,20 +48,30 @@ QString WhyFileCannotBeRemoved(const QString& path);
 // Undoes a command the journal records as cut short, then removes what a cut
 // write of this program left beside the targets (".<8 hex>.tmp" and
 // ".<8 hex>.old" names, the journal's own temporary file). A target whose
-// new file is still under its own name was never changed and stays. Only the
-// targets named are touched; a journal that names another file, or a second
-// name that is not a regular file (a link, a folder, a FIFO), is not followed.
+// new file is still under its own name was never changed and stays. A target
+// that changed since the command (it no longer holds what the command wrote
+// there, or its old file) is kept as it is, and its old file stays beside it
+// under a name of its own ("<target>.保存前", or 削除前 after a delete, with a
+// number where that is taken), which no cleanup removes. Only the targets
+// named are touched; a journal that names another file, or a second name that
+// is not a regular file (a link, a folder, a FIFO), is not followed.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
     bool undone = false;    // a file was put back, or a cut write's file cleared
+    bool deleting = false;  // the journal's command was a delete
+    // Each target kept as it was found, and the name its old file has now
+    // (empty where there was no old file).
+    std::vector<std::pair<QString, QString>> kept;
     bool resolved = true;   // false: the journal stays, the files may disagree
     bool cannotWrite = false;  // unresolved because the files could not be changed
     QString why;
     // Unresolved because the files could not be changed: where each target
     // reads as it was before the cut command (its own name, a second name,
-    // or empty where it was not there), when that could be judged.
+    // or empty where it was not there; its own name where it changed since),
+    // when that could be judged.
     bool beforeKnown = false;
     std::vector<std::pair<QString, QString>> before;
-    QStringList touched;  // the targets the journal names
+    QStringList changedSince;  // among them, the targets read as they are: they changed since
+    QStringList touched;       // the targets the journal names
 };
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);

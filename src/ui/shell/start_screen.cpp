@@ -433,9 +433,49 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
     return LockState::ReadOnly;
 }
 
+namespace {
+
+// What the undo kept as it found it, one sentence a file: the file, and where
+// its earlier version is now. reading: the job opens to read, with the files
+// that changed since the cut command read as they are.
+QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading) {
+    QString text;
+    auto earlierOf = [&cut](const QString& target) {
+        for (const auto& [t, earlier] : cut.kept)
+            if (t == target) return earlier;
+        return QString();
+    };
+    if (reading) {
+        for (const QString& target : cut.changedSince) {
+            text += QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられているため、そのまま読み取ります。")
+                        .arg(QDir::toNativeSeparators(target), command);
+            if (const QString earlier = earlierOf(target); !earlier.isEmpty())
+                text += QStringLiteral("%1の前のファイルは「%2」として残してあります。").arg(command, QDir::toNativeSeparators(earlier));
+            text += QLatin1Char('\n');
+        }
+        return text;
+    }
+    for (const auto& [target, earlier] : cut.kept) {
+        text += earlier.isEmpty()
+                    ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで作られていたため、そのまま残しました"
+                                     "（%2の前にはなかったファイルです）。\n")
+                          .arg(QDir::toNativeSeparators(target), command)
+                    : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられていたため、書き換えられたまま残しました。"
+                                     "%2の前のファイルは「%3」として残してあります。\n")
+                          .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
+    }
+    return text;
+}
+
+}  // namespace
+
 Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool opening) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
     const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
+    // A cut delete is named as one; a store (or a write that left no
+    // journal to tell) keeps the store's words.
+    const QString command = cut.deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+    cutCommand_ = command;
     if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and
         // printed, as it was before that save where that can be told.
@@ -443,32 +483,46 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
         QString shown;
         if (cut.beforeKnown) {
             ReadJobFilesAsBefore(cut.before);
-            shown = QStringLiteral("件名は、途中で終わった保存の前の状態で、読み取りと印刷のためだけに開きます。");
+            shown = QStringLiteral("件名は、途中で終わった%1の前の状態で、読み取りと印刷のためだけに開きます。").arg(command);
+            // Never a backup over what changed since the cut command.
+            if (!cut.changedSince.isEmpty()) shown += QLatin1Char('\n') + KeptFilesText(cut, command, true);
         } else {
             QStringList files;
             for (const QString& t : cut.touched) files << QFileInfo(t).fileName();
-            shown = QStringLiteral("件名は読み取りと印刷のためだけに開きますが、保存の前の状態を読み取れないため、"
-                                   "表示と印刷の内容には途中で終わった保存の一部が含まれているかもしれません。\n"
-                                   "その保存で書き換えられた可能性のあるファイル：%1\n")
-                        .arg(files.join(QStringLiteral("、")));
+            shown = QStringLiteral("件名は読み取りと印刷のためだけに開きますが、%1の前の状態を読み取れないため、"
+                                   "表示と印刷の内容には途中で終わった%1の一部が含まれているかもしれません。\n"
+                                   "その%1で書き換えられた可能性のあるファイル：%2\n")
+                        .arg(command, files.join(QStringLiteral("、")));
         }
-        ShowError(QStringLiteral("件名「%1」の途中で終わった保存を、フォルダに書き込めないため元に戻せませんでした。\n%2\n"
-                                 "%3計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%4")
-                      .arg(job, cut.why, shown, AdviceFor(notHeldAdvice_)));
+        ShowError(QStringLiteral("件名「%1」の途中で終わった%2を、フォルダに書き込めないため元に戻せませんでした。\n%3\n"
+                                 "%4計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%5")
+                      .arg(job, command, cut.why, shown, AdviceFor(notHeldAdvice_)));
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
         // A spoiled journal, or one that cannot be undone where the job is
         // not being opened (at the start, before a deletion).
-        ShowError(QStringLiteral("件名「%1」の途中で終わった保存を元に戻せませんでした。\n%2\n"
-                                 "ファイル「%3」と、フォルダ「%4」の件名「%1」のファイルを確かめてください。")
-                      .arg(job, cut.why, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder())));
+        ShowError(QStringLiteral("件名「%1」の途中で終わった%2を元に戻せませんでした。\n%3\n%4"
+                                 "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてください。")
+                      .arg(job, command, cut.why, KeptFilesText(cut, command, false), QDir::toNativeSeparators(journal),
+                           QDir::toNativeSeparators(DataFileFolder())));
         return cut.cannotWrite ? CutSave::ReadOnly : CutSave::Failed;
     }
-    if (cut.undone && !quiet) {
-        Ui().message({QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
-                                     "最後に保存したケースが残っているか確かめてください。")
-                          .arg(job),
+    // A file kept beside the job's is always told, where it is and why.
+    if (!cut.kept.empty()) {
+        QString text = QStringLiteral("件名「%1」の前回の%2は途中で終わっていました。\n").arg(job, command) +
+                       KeptFilesText(cut, command, false);
+        if (cut.touched.size() > qsizetype(cut.kept.size()))
+            text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
+        text += QStringLiteral("書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。").arg(command);
+        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    } else if (cut.undone && !quiet) {
+        Ui().message({cut.deleting ? QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
+                                                    "最後に削除したケースが残っているか確かめて、必要ならもう一度削除してください。")
+                                         .arg(job)
+                                   : QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                                    "最後に保存したケースが残っているか確かめてください。")
+                                         .arg(job),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
     return CutSave::Resolved;
@@ -609,7 +663,7 @@ bool Form19::readJobFile(const QString& picked) {
     }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {
-        failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった保存を元に戻せなかったため、開けません。").arg(picked);
+        failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった%2を元に戻せなかったため、開けません。").arg(picked, cutCommand_);
         return false;
     }
     JobFileContent content;

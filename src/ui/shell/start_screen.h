@@ -70,7 +70,8 @@ private:
     // Undoes what a cut save of the job left (the job locked), with a
     // message when it cannot be done: ReadOnly when nothing can be written
     // there (a job being opened still opens, to read and print). quiet: no
-    // word of a save undone. opening: the job is being opened.
+    // word of a save undone (a file kept as changed since is always told).
+    // opening: the job is being opened.
     enum class CutSave { Resolved, ReadOnly, Failed };
     CutSave resolveCutSave(const QString& name, bool quiet = false, bool opening = true);
     // Every job whose save was cut short, at the program's start.
@@ -100,4 +101,5 @@ private:
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;
+    QString cutCommand_;  // the last cut command resolved: 保存 or 削除
 };

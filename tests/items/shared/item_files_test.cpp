@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "common/textfile.h"
@@ -633,9 +634,14 @@ protected:
     }
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
-    // agreeing with its record, with nothing of the cut write left.
-    void reopenAndCheck(const ItemRow& row, const QString& dir, const std::map<QString, QByteArray>& before,
-                        const std::map<QString, QByteArray>& after, const std::string& where) {
+    // agreeing with its record, with nothing of the cut write left. A cut
+    // delete whose journal tells is named as a delete (before its journal,
+    // nothing tells what the command was).
+    void reopenAndCheck(const ItemRow& row, const QString& dir, const char* command,
+                        const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after,
+                        const std::string& where) {
+        const bool named = QFile::exists(QDir(dir).filePath(QStringLiteral("J.commit"))) &&
+                           command == std::string("delete");
         State().ProgramFolder = dir;
         ui.shown.clear();
         start()->opt2()->setValue(true);
@@ -646,7 +652,8 @@ protected:
         start()->Calculate();
         EXPECT_LE(ui.shown.size(), 1u) << where;
         for (size_t i = 0; i < ui.shown.size(); ++i)
-            EXPECT_TRUE(ui.shown[i].text.contains(QStringLiteral("前回の保存は途中で終わっていた")))
+            EXPECT_TRUE(ui.shown[i].text.contains(named ? QStringLiteral("前回の削除は途中で終わっていた")
+                                                        : QStringLiteral("前回の保存は途中で終わっていた")))
                 << where << ui.shown[i].text.toStdString();
         std::map<QString, QByteArray> now = JobFiles(dir);
         now.erase(QStringLiteral("./J.lock"));
@@ -673,7 +680,7 @@ protected:
         if (!everyStep) {
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
             ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
-            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, before, after, std::string(row.name()) + " " + command));
+            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, command, before, after, std::string(row.name()) + " " + command));
             return;
         }
         for (int k = 0;; ++k) {
@@ -686,7 +693,7 @@ protected:
                 break;
             }
             ASSERT_NO_FATAL_FAILURE(
-                reopenAndCheck(row, dir, before, after, std::string(command) + " step " + std::to_string(k)));
+                reopenAndCheck(row, dir, command, before, after, std::string(command) + " step " + std::to_string(k)));
             if (HasFailure()) break;
         }
     }
@@ -731,6 +738,88 @@ TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepReadsWhollyBeforeOrAfter) {
     for (const char* command : {"store", "delete"}) {
         cutEverywhere(*RowOf(ItemId::Moya), command, true);
         if (HasFailure()) return;
+    }
+}
+
+// A store or delete cut at each of its steps, the job file then edited by
+// hand (a caption changed, in CP932 with CR LF, saved as an editor saves,
+// through a new file) and the job picked: the edit is kept, the item file is
+// as before the command, and where its journal tells, the job file's earlier
+// version lies beside it under the name the message gives, the command named.
+TEST_F(CutSaves, AJobFileEditedByHandAfterACutStoreOrDeleteIsKeptWithItsEarlierVersionNamed) {
+    const ItemRow& row = *RowOf(ItemId::Moya);
+    const std::map<QString, QByteArray> before = twoCases(row);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray caption = *EncodeCp932(QStringLiteral("北面"));
+    QTemporaryDir scratch;
+    for (const char* command : {"store", "delete"}) {
+        const bool store = command == std::string("store");
+        const QString noun = store ? QStringLiteral("保存") : QStringLiteral("削除");
+        int journalled = 0;
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 200);
+            const std::string where = std::string(command) + " step " + std::to_string(k);
+            const QString dir = QDir(scratch.path()).filePath(QStringLiteral("%1%2").arg(command).arg(k));
+            const int code = run(before, dir, static_cast<int>(row.id), command, QString::number(k));
+            ASSERT_TRUE(code == 7 || code == 0) << where << " exit " << code;
+            if (code == 0) break;
+            const QString jobFile = QDir(dir).filePath(QStringLiteral("J"));
+            const bool journal = QFile::exists(jobFile + QStringLiteral(".commit"));
+            journalled += journal;
+            QFile read(jobFile);
+            ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << where;
+            QByteArray edited = read.readAll();
+            read.close();
+            ASSERT_TRUE(edited.contains("\r\nA2\r\n")) << where;
+            edited.replace("\r\nA2\r\n", "\r\n" + caption + "\r\n");
+            {
+                QFile edit(jobFile + QStringLiteral(".edit"));
+                ASSERT_TRUE(edit.open(QIODevice::WriteOnly)) << where;
+                edit.write(edited);
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(jobFile + QStringLiteral(".edit")).constData(),
+                               QFile::encodeName(jobFile).constData()),
+                      0);
+
+            State().ProgramFolder = dir;
+            ui.shown.clear();
+            start()->opt2()->setValue(true);
+            start()->RefreshList();
+            QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << where;
+            start()->File1()->setCurrentItem(items[0]);
+            start()->Calculate();
+            std::map<QString, QByteArray> now = JobFiles(dir);
+            now.erase(QStringLiteral("./J.lock"));
+            std::map<QString, QByteArray> expected = before;
+            expected[QStringLiteral("./J")] = edited;
+            const QString earlier = jobFile + QStringLiteral(".") + noun + QStringLiteral("前");
+            if (journal) {
+                expected[QStringLiteral("./J.") + noun + QStringLiteral("前")] = before.at(QStringLiteral("./J"));
+                ASSERT_EQ(ui.shown.size(), 1u) << where;
+                EXPECT_EQ(ui.shown[0].text,
+                          QStringLiteral("件名「J」の前回の%1は途中で終わっていました。\n"
+                                         "ファイル「%2」は、途中で終わった%1のあとで書き換えられていたため、書き換えられたまま残しました。"
+                                         "%1の前のファイルは「%3」として残してあります。\n"
+                                         "ほかのファイルは%1の前の状態に戻しました。\n"
+                                         "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                              .arg(noun, QDir::toNativeSeparators(jobFile), QDir::toNativeSeparators(earlier)))
+                    << where;
+            } else {
+                // Nothing was changed yet, nor anything kept.
+                EXPECT_LE(ui.shown.size(), 1u) << where;
+                EXPECT_FALSE(QFile::exists(earlier)) << where;
+            }
+            EXPECT_TRUE(now == expected) << where;
+            // The job opened on the edit: the caption as typed by hand.
+            f = choose(row.id);
+            ASSERT_NE(f, nullptr) << where;
+            EXPECT_EQ(f->book().caption(2), QStringLiteral("北面")) << where;
+            main->FileNew();
+            State().ProgramFolder = root->path();
+            if (HasFailure()) return;
+        }
+        EXPECT_GE(journalled, 4) << command;
     }
 }
 

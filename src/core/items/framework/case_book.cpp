@@ -135,7 +135,7 @@ void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFil
         done.failed = jobIndex;
         done.why = job.why;
     } else if (!changes.empty()) {
-        done = CommitFiles(CommitJournalPath(job.path), changes);
+        done = CommitFiles(CommitJournalPath(job.path), changes, deleting ? CommitKind::Delete : CommitKind::Store);
     }
     if (done.ok()) {
         if (item) file.noteWritten();
