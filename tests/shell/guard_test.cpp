@@ -83,6 +83,14 @@ QByteArray itemFile(std::initializer_list<QByteArray> records) {
     return b;
 }
 
+// A folder whose names can no longer change: nothing renamed or removed, no
+// lock file made (as on a folder made read-only).
+bool NoRenameNoRemoveNoLock(const QString& path, WriteStep step, int) {
+    if (step == WriteStep::Open && path.endsWith(QLatin1String(".lock"))) errno = EROFS;
+    return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish &&
+           !(step == WriteStep::Open && path.endsWith(QLatin1String(".lock")));
+}
+
 }  // namespace
 
 class GuardTest : public TestFormShellTest {
@@ -569,11 +577,7 @@ TEST_F(GuardTest, ACutSaveThatCannotBeUndoneIsShownAsItWasBefore) {
     ASSERT_EQ(root->bytes("DataFile/J_Moya.text"), newItem);
     ASSERT_EQ(root->bytes("J"), job);
     // Nothing in the folder can be renamed or removed any more.
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Open && path.endsWith(QLatin1String(".lock"))) errno = EROFS;
-        return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish &&
-               !(step == WriteStep::Open && path.endsWith(QLatin1String(".lock")));
-    });
+    SetWriteFaultHook(NoRenameNoRemoveNoLock);
     ui.shown.clear();
     pickAndEnter("J");
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -638,11 +642,7 @@ TEST_F(GuardTest, ACutDeleteWithAnItemFileEditedSinceReadsAndKeepsTheEdit) {
                  int);
     const QByteArray edited = itemFile({record("1", "P1", "0.7", "x")});
     root->write("DataFile/J_Moya.text", edited);
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Open && path.endsWith(QLatin1String(".lock"))) errno = EROFS;
-        return step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish &&
-               !(step == WriteStep::Open && path.endsWith(QLatin1String(".lock")));
-    });
+    SetWriteFaultHook(NoRenameNoRemoveNoLock);
     ui.shown.clear();
     pickAndEnter("J");
     ASSERT_EQ(ui.shown.size(), 1u);

@@ -632,6 +632,17 @@ protected:
         if (!p.waitForFinished(60000)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
+    // The job "J" of the folder picked and entered as the engineer would.
+    void pickJ(const QString& dir, const std::string& where) {
+        State().ProgramFolder = dir;
+        ui.shown.clear();
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << where;
+        start()->File1()->setCurrentItem(items[0]);
+        start()->Calculate();
+    }
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
     // agreeing with its record, with nothing of the cut write left. A cut
@@ -642,14 +653,7 @@ protected:
                         const std::string& where) {
         const bool named = QFile::exists(QDir(dir).filePath(QStringLiteral("J.commit"))) &&
                            command == std::string("delete");
-        State().ProgramFolder = dir;
-        ui.shown.clear();
-        start()->opt2()->setValue(true);
-        start()->RefreshList();
-        QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << where;
-        start()->File1()->setCurrentItem(items[0]);
-        start()->Calculate();
+        pickJ(dir, where);
         EXPECT_LE(ui.shown.size(), 1u) << where;
         for (size_t i = 0; i < ui.shown.size(); ++i)
             EXPECT_TRUE(ui.shown[i].text.contains(named ? QStringLiteral("前回の削除は途中で終わっていた")
@@ -781,14 +785,7 @@ TEST_F(CutSaves, AJobFileEditedByHandAfterACutStoreOrDeleteIsKeptWithItsEarlierV
                                QFile::encodeName(jobFile).constData()),
                       0);
 
-            State().ProgramFolder = dir;
-            ui.shown.clear();
-            start()->opt2()->setValue(true);
-            start()->RefreshList();
-            QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << where;
-            start()->File1()->setCurrentItem(items[0]);
-            start()->Calculate();
+            pickJ(dir, where);
             std::map<QString, QByteArray> now = JobFiles(dir);
             now.erase(QStringLiteral("./J.lock"));
             std::map<QString, QByteArray> expected = before;
