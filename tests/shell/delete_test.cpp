@@ -305,3 +305,59 @@ TEST_F(DeleteTest, ADeletionCutShortIsFinishedOrUndoneByTheNextCommand) {
         }
     }
 }
+
+// A store meets a file or folder an attribute protects: nothing is written,
+// the message names the protection and its remedy (never a folder without
+// write permission), and once it is lifted the same press stores.
+TEST_F(DeleteTest, AStoreOverAProtectedFileNamesTheProtectionAndStoresOnceItIsLifted) {
+    const QString immutable = QStringLiteral("は、変更も削除もできないように保護されています（変更不可の属性）。\n"
+                                             "管理者がその属性を外してから（chattr -i）、やり直してください。");
+    struct Case {
+        const char* name;
+        const char* rel;
+        int flag;
+        QString said;
+    };
+    const Case cases[] = {
+        {"an immutable item file", "DataFile/J_Moya.text", FS_IMMUTABLE_FL,
+         QStringLiteral("ファイル「J_Moya.text」") + immutable},
+        {"an append-only item file", "DataFile/J_Moya.text", FS_APPEND_FL,
+         QStringLiteral("ファイル「J_Moya.text」は、追記しかできないように保護されていて、名前の変更も削除もできません"
+                        "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。")},
+        {"an immutable job file", "J", FS_IMMUTABLE_FL, QStringLiteral("ファイル「J」") + immutable},
+        {"an immutable DataFile folder", "DataFile", FS_IMMUTABLE_FL,
+         QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
+                        "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
+             .arg(QDir::toNativeSeparators(root->file("DataFile")))},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->FileNew();
+        pickAndEnter("J");
+        TestItemForm* f = choose(ItemId::Moya);
+        const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+        typeCase(f, "2", "P2", "0.6");
+        if (!protect(c.rel, c.flag)) GTEST_SKIP() << "this file system takes no attribute";
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_TRUE(ui.lastText().contains(c.said)) << ui.lastText().toStdString();
+        EXPECT_FALSE(ui.lastText().contains(QStringLiteral("フォルダに書き込"))) << ui.lastText().toStdString();
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_EQ(files(), QStringList({"./J", "./J.lock", "DataFile/J_Doubuti.text", "DataFile/J_Moya.text"}));
+        // As it says: the attribute taken off, and the store pressed again.
+        unprotectAll();
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("P2"));
+        // The next row stores into the same slot anew.
+        f->slotOption(2)->button()->click();
+        ui.answers = {MsgAnswer::Yes};
+        f->cmd("cmd_E")->click();
+        ui.answers.clear();
+        ASSERT_EQ(f->slotOption(2)->text(), QString()) << n++;
+    }
+}

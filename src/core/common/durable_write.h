@@ -38,8 +38,11 @@ struct Failure {
     bool failed() const { return !why.isEmpty(); }
 };
 Failure writeFailure(int error);
-// A failed rename or removal over the file: where it is another user's in a
-// folder with the sticky bit, that is the reason given.
+// A failed call on the file: where it is another user's in a folder with the
+// sticky bit, or an attribute protects it or its folder, that is the reason
+// given; else the errno's words, or otherwise.
+Failure fileFailure(const QString& path, int error, const QString& otherwise);
+// A failed rename or removal over the file, as fileFailure says it.
 Failure replaceFailure(const QString& path, int error);
 
 // Whether a step failed: the hook's failure (with the errno it gave, 0 when

@@ -371,8 +371,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         }
         if (stepFailed(c.path, WriteStep::Remove, &error,
                        [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; })) {
-            const QString foreign = AnotherUsersFileReason(c.path, error);
-            return failAt(0, {error, foreign.isEmpty() ? reasonOf(error, QStringLiteral("ファイルを削除できません。")) : foreign});
+            return failAt(0, fileFailure(c.path, error, QStringLiteral("ファイルを削除できません。")));
         }
         syncFolder(QFileInfo(c.path).absolutePath());
         return out;

@@ -67,10 +67,17 @@ QString reasonOf(int error, const QString& otherwise) {
 
 Failure writeFailure(int error) { return {error, reasonOf(error, kCannotWrite)}; }
 
-Failure replaceFailure(const QString& path, int error) {
-    const QString why = AnotherUsersFileReason(path, error);
-    return why.isEmpty() ? writeFailure(error) : Failure{error, why};
+// Why a call on the file at path failed where the errno alone would mislead:
+// another user's file in a folder with the sticky bit, or a file or folder
+// an attribute protects (immutable, append-only), which a writable folder
+// does not free. Else the errno's words.
+Failure fileFailure(const QString& path, int error, const QString& otherwise) {
+    QString why = AnotherUsersFileReason(path, error);
+    if (why.isEmpty()) why = ProtectedFileReason(path, error);
+    return {error, why.isEmpty() ? reasonOf(error, otherwise) : why};
 }
+
+Failure replaceFailure(const QString& path, int error) { return fileFailure(path, error, kCannotWrite); }
 
 bool hookFails(const QString& path, WriteStep step, int* error, int index) {
     return stepFailed(path, step, error, [] { return true; }, index);
@@ -145,7 +152,11 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
     int error = 0;
     QString name;
     int fd = createBeside(path, &name, &error);
-    if (fd < 0) return {error, reasonOf(error, kCannotMake)};
+    if (fd < 0) {
+        // A new name is refused by the folder, never by another user's file.
+        const QString kept = ProtectedFileReason(path, error);
+        return {error, kept.isEmpty() ? reasonOf(error, kCannotMake) : kept};
+    }
     auto fail = [&fd, &name](int failed) {
         if (fd >= 0) ::close(fd);
         ::unlink(native(name).constData());

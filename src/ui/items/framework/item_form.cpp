@@ -197,12 +197,13 @@ void ItemForm::unreadableFile() {
 bool ItemForm::folderTakesNoChange(int error) const {
     if (error == EROFS) return true;
     if (error != EACCES && error != EPERM) return false;
-    // Another user's file in a folder with the sticky bit says whose it is
-    // and what to do.
+    // Another user's file in a folder with the sticky bit, or a file or
+    // folder an attribute protects, says whose it is or what to do.
     const QString files[] = {itemFile().path(), JobFilePathFor(State().JobName),
                              CommitJournalPath(JobFilePathFor(State().JobName))};
-    return std::none_of(std::begin(files), std::end(files),
-                        [error](const QString& f) { return !AnotherUsersFileReason(f, error).isEmpty(); });
+    return std::none_of(std::begin(files), std::end(files), [error](const QString& f) {
+        return !AnotherUsersFileReason(f, error).isEmpty() || !ProtectedFileReason(f, error).isEmpty();
+    });
 }
 
 void ItemForm::writeFailed(const QString& why) {
