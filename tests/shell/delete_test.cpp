@@ -62,14 +62,6 @@ protected:
         for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
         attributes.clear();
     }
-    // Every file of the program folder and DataFile.
-    QStringList files() const {
-        QStringList all;
-        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
-            for (const QString& n : QDir(root->file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                all << sub + QLatin1Char('/') + n;
-        return all;
-    }
     // The job as it was before the delete, listed, and nothing set aside.
     void expectWhole() {
         for (const QString& n : names) EXPECT_EQ(root->bytes(n), before[n]) << n.toStdString();

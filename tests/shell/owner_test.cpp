@@ -21,13 +21,6 @@ protected:
     void sticky(const QString& folder, mode_t mode = 01777) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
     }
-    QStringList files() const {
-        QStringList all;
-        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
-            for (const QString& n : QDir(root->file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                all << sub + QLatin1Char('/') + n;
-        return all;
-    }
     QString native(const QString& rel) const { return QDir::toNativeSeparators(root->file(rel)); }
 };
 

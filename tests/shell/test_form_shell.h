@@ -2,6 +2,7 @@
 // The running program over the test item forms, with the start screen's
 // picks as the engineer makes them; every seam of the files is put back
 // after each test.
+#include <QDir>
 #include <QListWidget>
 #include <QString>
 
@@ -83,6 +84,14 @@ protected:
         return ui.shown.empty() ? f : nullptr;
     }
     QString lastMessage() const { return ui.lastText(); }
+    // Every file of the program folder and DataFile, as "./J", "DataFile/J_Moya.text".
+    QStringList files() const {
+        QStringList all;
+        for (const QString& sub : {QStringLiteral("."), QStringLiteral("DataFile")})
+            for (const QString& n : QDir(root->file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                all << sub + QLatin1Char('/') + n;
+        return all;
+    }
     // Every message shown, for a failure's words.
     QString allSaid() const {
         QString all;
