@@ -256,6 +256,10 @@ TEST(Utf8Saves, TheQuestionShowsARecordsTextsEachOnce) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].cp932, QStringLiteral("茗荷谷"));
     EXPECT_EQ(texts[0].utf8, QStringLiteral("䪉גJ"));
+    // Beyond ASCII outside quotes (a hand-edited record): the whole line.
+    texts = DifferingTexts("\"4.2\"," + m + ",5\r\n");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].cp932, QStringLiteral("\"4.2\",茗荷谷,5"));
 
     QTemporaryDir dir;
     HeldJob job(dir.path());

@@ -308,11 +308,22 @@ std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
         if (!beyondAscii(line)) continue;
-        if (!line.contains('"')) {
+        // A record's quoted texts; a caption, or anything beyond ASCII
+        // outside quotes, as the whole line.
+        const QList<QByteArray> parts = line.split('"');
+        bool quoted = false;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!beyondAscii(parts[i])) continue;
+            if (i % 2 == 0) {
+                quoted = false;
+                break;
+            }
+            quoted = true;
+        }
+        if (!quoted) {
             add(line);
             continue;
         }
-        const QList<QByteArray> parts = line.split('"');
         for (qsizetype i = 1; i < parts.size(); i += 2)
             if (beyondAscii(parts[i])) add(parts[i]);
     }
