@@ -83,6 +83,16 @@ struct HeldJob {
     bool held = false;
 };
 
+// Reads of the held job's file "J", with the engineer's answers scripted.
+class HeldJobRead : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(job.held); }
+    QTemporaryDir dir;
+    HeldJob job{dir.path()};
+    FakeUi ui;
+    const QString path = QDir(dir.path()).filePath("J");
+};
+
 QByteArray withEnds(const QList<QByteArray>& lines, const char* end) {
     QByteArray b;
     for (const QByteArray& l : lines) b += l + end;
@@ -93,12 +103,7 @@ QByteArray withEnds(const QList<QByteArray>& lines, const char* end) {
 
 // Written by the window, a caption reads back as typed without a question,
 // whatever its bytes would read as in UTF-8.
-TEST(Utf8Saves, EverydayCaptionsAreWrittenInCp932AndReadBackWhole) {
-    QTemporaryDir dir;
-    HeldJob job(dir.path());
-    ASSERT_TRUE(job.held);
-    FakeUi ui;
-    const QString path = QDir(dir.path()).filePath("J");
+TEST_F(HeldJobRead, EverydayCaptionsAreWrittenInCp932AndReadBackWhole) {
     const QString journal = path + ".commit";
     for (const Caption& c : kCaptions) {
         SCOPED_TRACE(c.text);
@@ -120,12 +125,7 @@ TEST(Utf8Saves, EverydayCaptionsAreWrittenInCp932AndReadBackWhole) {
 // too, the engineer is asked first and, answering UTF-8, told also what to do
 // where it was Shift_JIS after all; a byte-order mark or bytes CP932 cannot
 // read ask nothing.
-TEST(Utf8Saves, TheSameCaptionsSavedAsUtf8AreRefusedNamingUtf8AndKept) {
-    QTemporaryDir dir;
-    HeldJob job(dir.path());
-    ASSERT_TRUE(job.held);
-    FakeUi ui;
-    const QString path = QDir(dir.path()).filePath("J");
+TEST_F(HeldJobRead, TheSameCaptionsSavedAsUtf8AreRefusedNamingUtf8AndKept) {
     for (const Caption& c : kCaptions) {
         for (const char* bom : {"", "\xEF\xBB\xBF"}) {
             for (const char* end : {"\r\n", "\n"}) {
@@ -197,12 +197,7 @@ TEST(Utf8Saves, OnlyBytesValidBothWaysAreLeftToTheEngineer) {
 // reading gives it, side by side, unseen characters by their codes; the
 // default keeps the file unread. Answered Shift_JIS, the file reads as typed
 // and its bytes are not asked about again; another file is.
-TEST(Utf8Saves, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
-    QTemporaryDir dir;
-    HeldJob job(dir.path());
-    ASSERT_TRUE(job.held);
-    FakeUi ui;
-    const QString path = QDir(dir.path()).filePath("J");
+TEST_F(HeldJobRead, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
     const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\nX1\r\n" +
                              EncodeCp932(QStringLiteral("ﾎｰﾙ手摺")).value() + "\r\n";
     put(path, bytes);
@@ -250,7 +245,7 @@ TEST(Utf8Saves, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
 
 // A record's texts are shown, not its numbers; each pair once, the first
 // eight and how many more.
-TEST(Utf8Saves, TheQuestionShowsARecordsTextsEachOnce) {
+TEST_F(HeldJobRead, TheQuestionShowsARecordsTextsEachOnce) {
     const QByteArray m = EncodeCp932(QStringLiteral("茗荷谷")).value();
     std::vector<TwoReadings> texts = DifferingTexts("\"4.2\",\"" + m + "\",5,\"X\"\r\n\"" + m + "\",1\r\n");
     ASSERT_EQ(texts.size(), 1u);
@@ -261,12 +256,8 @@ TEST(Utf8Saves, TheQuestionShowsARecordsTextsEachOnce) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].cp932, QStringLiteral("\"4.2\",茗荷谷,5"));
 
-    QTemporaryDir dir;
-    HeldJob job(dir.path());
-    FakeUi ui;
     QByteArray many = " 1 \r\n";
     for (int i = 0; i < 10; ++i) many += m + QByteArray::number(i) + "\r\n";
-    const QString path = QDir(dir.path()).filePath("J");
     put(path, many);
     ReadJobText(path);
     ASSERT_EQ(ui.shown.size(), 1u);

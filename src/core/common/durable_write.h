@@ -20,8 +20,11 @@ bool stepFails(const QString& path, WriteStep step, int index = 0);
 
 QByteArray native(const QString& path);
 
-// A name beside the target that is not in use yet.
+// A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>".
 QString sideName(const QFileInfo& target, const char* ending);
+// The target's name of a name sideName gives with that ending; empty where
+// the name is no such name.
+QString sideNameTarget(const QString& name, const char* ending);
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);

@@ -308,12 +308,6 @@ Failure whyNoJournal(const QString& journal) {
     return writeFailure(0);
 }
 
-bool isAscii(const QByteArray& bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Whether text is a SHA-256 in the journal's hex.
 bool isDigest(const QByteArray& text) {
     if (text.size() != 64) return false;
@@ -324,15 +318,7 @@ bool isDigest(const QByteArray& text) {
 
 // Whether name is one a write of this program gives a file beside target.
 bool isSideName(const QString& name, const QString& target, const char* ending) {
-    const QString head = target + QLatin1Char('.');
-    const QString tail = QLatin1Char('.') + QLatin1String(ending);
-    if (!name.startsWith(head) || !name.endsWith(tail) || name.size() != head.size() + 8 + tail.size()) return false;
-    for (qsizetype i = head.size(); i < head.size() + 8; ++i) {
-        const QChar c = name[i];
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
-            return false;
-    }
-    return true;
+    return !target.isEmpty() && sideNameTarget(name, ending) == target;
 }
 
 }  // namespace
@@ -355,7 +341,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         // the read took it (the guard asks that nothing changed since).
         // ASCII alone mixes nothing.
         const QByteArray lying = ReadFileBytes(changes[i].path).bytes;
-        if (EncodingOf(lying) == TextEncoding::Utf8 && !isAscii(enc->join())) {
+        if (EncodingOf(lying) == TextEncoding::Utf8 && BeyondAscii(enc->join())) {
             out.fileIsUtf8 = true;
             return failAt(int(i), {0, Utf8FileReason(lying)});
         }
@@ -580,11 +566,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         const QDir dir(folder);
         for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
-            const int cut = n.size() - 13;
-            if (cut <= 0 || !names.contains(n.left(cut))) continue;
-            const QString target = n.left(cut);
-            const bool made = isSideName(n, target, "tmp");
-            if (!made && !isSideName(n, target, "old")) continue;
+            const QString madeFor = sideNameTarget(n, "tmp");
+            const bool made = !madeFor.isEmpty();
+            if (!names.contains(made ? madeFor : sideNameTarget(n, "old"))) continue;
             // A new file never written whole means a write was cut short; an
             // old file's second name is only what a finished write left.
             if (made) out.found = true;

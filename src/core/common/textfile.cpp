@@ -32,6 +32,18 @@ QString sideName(const QFileInfo& target, const char* ending) {
                                              .arg(QLatin1String(ending)));
 }
 
+QString sideNameTarget(const QString& name, const char* ending) {
+    const QString tail = QLatin1Char('.') + QLatin1String(ending);
+    const qsizetype cut = name.size() - 9 - tail.size();
+    if (cut <= 0 || !name.endsWith(tail) || name[cut] != QLatin1Char('.')) return {};
+    for (qsizetype i = cut + 1; i <= cut + 8; ++i) {
+        const QChar c = name[i];
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return {};
+    }
+    return name.left(cut);
+}
+
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -283,6 +295,12 @@ bool isUtf8(const QByteArray& bytes, bool* nonAscii) {
 
 }  // namespace
 
+bool BeyondAscii(const QByteArray& bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 TextEncoding EncodingOf(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return TextEncoding::Utf8;
     bool nonAscii = false;
@@ -292,11 +310,6 @@ TextEncoding EncodingOf(const QByteArray& bytes) {
 
 std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
     std::vector<TwoReadings> out;
-    auto beyondAscii = [](const QByteArray& b) {
-        for (char c : b)
-            if (static_cast<unsigned char>(c) >= 0x80) return true;
-        return false;
-    };
     auto add = [&out](const QByteArray& b) {
         // Each piece of a file valid both ways is valid both ways: a line
         // end or a quote is never part of a character in either.
@@ -307,13 +320,13 @@ std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
     };
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
-        if (!beyondAscii(line)) continue;
+        if (!BeyondAscii(line)) continue;
         // A record's quoted texts; a caption, or anything beyond ASCII
         // outside quotes, as the whole line.
         const QList<QByteArray> parts = line.split('"');
         bool quoted = false;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!beyondAscii(parts[i])) continue;
+            if (!BeyondAscii(parts[i])) continue;
             if (i % 2 == 0) {
                 quoted = false;
                 break;
@@ -325,7 +338,7 @@ std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
             continue;
         }
         for (qsizetype i = 1; i < parts.size(); i += 2)
-            if (beyondAscii(parts[i])) add(parts[i]);
+            if (BeyondAscii(parts[i])) add(parts[i]);
     }
     return out;
 }

@@ -49,6 +49,8 @@ enum class TextEncoding {
     Either,  // valid both ways, with bytes beyond ASCII
 };
 TextEncoding EncodingOf(const QByteArray& bytes);
+// Whether any byte is beyond ASCII.
+bool BeyondAscii(const QByteArray& bytes);
 
 // The texts of a file valid both ways as each reading gives them, for the
 // engineer to compare: each line's quoted texts beyond ASCII (a record), or

@@ -95,14 +95,6 @@ std::map<QString, QByteArray>& chosenShiftJis() {
     return chosen;
 }
 
-// The file as the engineer is told of it.
-QString fileWords(const QString& path) {
-    const QFileInfo f(path);
-    return (f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? QStringLiteral("計算データのファイル「%1」")
-                                                                               : QStringLiteral("件名のファイル「%1」"))
-        .arg(f.fileName());
-}
-
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
@@ -122,7 +114,7 @@ bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
                        "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                        "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
                        "「いいえ」のときは、このファイルを読み込みません。")
-            .arg(fileWords(path), rows.join(QLatin1Char('\n')));
+            .arg(JobFileTitle(path), rows.join(QLatin1Char('\n')));
     return Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question}) ==
            MsgAnswer::Yes;
 }
@@ -133,6 +125,13 @@ Seen lookNow(const QString& path) {
 }
 
 }  // namespace
+
+QString JobFileTitle(const QString& path) {
+    const QFileInfo f(path);
+    return (f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? QStringLiteral("計算データのファイル「%1」")
+                                                                               : QStringLiteral("件名のファイル「%1」"))
+        .arg(f.fileName());
+}
 
 FileStamp StampOf(const QString& path) {
     FileStamp s;

@@ -90,6 +90,10 @@ void NoteFileSighted(const QString& path);
 // is still true of a file, a refusal included, stays.
 void ForgetSeenFiles();
 
+// A file of a job as the engineer knows it: "件名のファイル「J」" for a job
+// file, "計算データのファイル「<name>」" for an item file (in DataFile).
+QString JobFileTitle(const QString& path);
+
 enum class FileGuard {
     Ok,
     Changed,   // another program changed, made or removed it since it was seen

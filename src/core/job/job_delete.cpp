@@ -24,9 +24,6 @@ using Aside = std::pair<QString, QString>;  // (the file's own path, its set-asi
 
 const QString kCannotRemove = QStringLiteral("ファイルを削除できません。");
 
-// ".<8 hex>.del"
-constexpr qsizetype kAsideTail = 1 + 8 + 4;
-
 void addOnce(QStringList* list, const QString& s) {
     if (!list->contains(s)) *list << s;
 }
@@ -118,15 +115,9 @@ void removeAll(const std::vector<Aside>& items, const std::vector<Aside>& job, s
 }  // namespace
 
 bool IsSetAsideName(const QString& fileName, QString* target) {
-    const qsizetype cut = fileName.size() - kAsideTail;
-    if (cut <= 0 || !fileName.endsWith(QLatin1String(".del")) || fileName[cut] != QLatin1Char('.')) return false;
-    for (qsizetype i = cut + 1; i < cut + 9; ++i) {
-        const QChar c = fileName[i];
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
-            return false;
-    }
-    if (target) *target = fileName.left(cut);
-    return true;
+    const QString of = sideNameTarget(fileName, "del");
+    if (target) *target = of;
+    return !of.isEmpty();
 }
 
 JobDeletion DeleteJobFiles(const QStringList& files) {

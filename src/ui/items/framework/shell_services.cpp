@@ -22,12 +22,6 @@ ShellServices* Shell() {
 
 void SetShell(ShellServices* shell) { g_shell = shell; }
 
-QString JobFileTitle(const QString& path) {
-    const QString job = State().JobName;
-    if (path == JobFilePathFor(job)) return QStringLiteral("件名のファイル「%1」").arg(job);
-    return QStringLiteral("計算データのファイル「%1」").arg(QFileInfo(path).fileName());
-}
-
 QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command, const QString& path) {
     const bool store = command == FileCommand::Store;
     switch (guard) {

@@ -37,9 +37,6 @@ public:
 ShellServices* Shell();
 void SetShell(ShellServices* shell);
 
-// A file of the entered job as the engineer knows it: "件名のファイル「J」"
-// for the job file, "計算データのファイル「<name>」" for an item file.
-QString JobFileTitle(const QString& path);
 // Why a store or delete wrote nothing because of the guard on one of its
 // files (what: its JobFileTitle; path: the file, for a refused one's way out).
 QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand command, const QString& path = {});
