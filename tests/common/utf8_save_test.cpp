@@ -4,16 +4,21 @@
 // and read back whole; and no CP932 line goes into a file that is UTF-8.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
+#include "common/fonts.h"
 #include "common/journal.h"
 #include "common/textfile.h"
 #include "common/state.h"
 #include "support/fake_dialogs.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
+#include "job/own_files.h"
 #include "scratch_files.h"
 
 namespace {
@@ -176,6 +181,14 @@ TEST(Utf8Saves, OnlyBytesValidBothWaysAreLeftToTheEngineer) {
         {"CP932 whose UTF-8 form would be a surrogate", cp932("擎ｱ\r\n"), E::Cp932},
         {"the last surrogate's form", "\xED\xBF\xBF\r\n", E::Cp932},
         {"the character before the surrogates", "\xED\x9F\xBF\r\n", E::Either},  // U+D7FF
+        {"the first surrogate's form", "\xED\xA0\x80\r\n", E::Cp932},
+        // F5 to F7 lead no UTF-8 form: in CP932, F5 80 is a user-defined
+        // character, here before "÷".
+        {"a user-defined character before a sign", "\xF5\x80\x81\x80\r\n", E::Cp932},
+        {"a lead past F4 before three trail bytes", "\xF7\xBF\xBF\xBF\r\n", E::Cp932},
+        // "驫2": every trail byte counts, not only the first.
+        {"a second trail byte that is ASCII", "\xE9\x8A\x32\r\n", E::Cp932},
+        {"a third trail byte that is ASCII", "\xF0\x90\x80\x41\r\n", E::Cp932},
         // UTF-8 only to a reader that takes overlong forms: valid CP932, or
         // neither (then the file is spoiled, not saved as UTF-8).
         {"a two-byte overlong form", "\xC1\xBF\xE5\x8C\x97\xE9\x9D\xA2\r\n", E::Cp932},  // ﾁｿ蛹鈴擇
@@ -224,9 +237,13 @@ TEST_F(HeldJobRead, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(CheckBeforeWrite(path), FileGuard::Refused);
 
-    // Asked again at the next read, and answered Shift_JIS.
-    ui.answers = {MsgAnswer::Yes};
+    // Not asked again until the job is picked again: then answered Shift_JIS.
     TextReadResult r = ReadJobText(path);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(r.error, refused.error);
+    AskAgainHowToRead();
+    ui.answers = {MsgAnswer::Yes};
+    r = ReadJobText(path);
     EXPECT_EQ(ui.shown.size(), 2u);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.lines, QStringList({" 1 ", "茗荷谷", "X1", "ﾎｰﾙ手摺"}));
@@ -256,12 +273,74 @@ TEST_F(HeldJobRead, TheQuestionShowsARecordsTextsEachOnce) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].cp932, QStringLiteral("\"4.2\",茗荷谷,5"));
 
-    QByteArray many = " 1 \r\n";
-    for (int i = 0; i < 10; ++i) many += m + QByteArray::number(i) + "\r\n";
-    put(path, many);
+    // Ten texts: eight and how many more; eight: all of them, no count.
+    for (const int count : {10, 8}) {
+        QByteArray many = " 1 \r\n";
+        for (int i = 0; i < count; ++i) many += m + QByteArray::number(i) + "\r\n";
+        put(path, many);
+        ReadJobText(path);
+        AskAgainHowToRead();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().contains(QStringLiteral("7%1」\n%2\n").arg(QChar(0x2069)).arg(count > 8 ? "ほか2件\n" : "")))
+            << ui.lastText().toStdString();
+        EXPECT_EQ(ui.lastText().contains(QStringLiteral("ほか")), count > 8);
+        ui.shown.clear();
+    }
+}
+
+// Each reading is shown as it would be seen: letters and signs as they are,
+// spaces as gaps, anything unseen or drawn by no font by its code, left to
+// right whatever its letters.
+TEST(Utf8Saves, EachReadingShowsWhatCannotBeSeenByItsCode) {
+    const QChar l(0x2066), p(0x2069);
+    const auto cp932 = [](const char* utf8) { return EncodeCp932(QString::fromUtf8(utf8)).value(); };
+    struct Row {
+        const char* name;
+        QByteArray bytes;  // a caption's bytes
+        const char* shiftJis;
+        const char* utf8;  // as shown
+    };
+    const Row rows[] = {
+        {"a kanji of another block, a Hebrew letter", cp932("茗荷谷"), "茗荷谷", "䪉גJ"},
+        {"a full-width space", cp932("ﾄｲﾚ　A"), "ﾄｲﾚ　A", "Ĳځ@A"},
+        {"a control", cp932("ﾂＡ"), "ﾂＡ", "U+0082`"},
+        {"a format character", cp932("ﾘ廣"), "ﾘ廣", "U+061CA"},
+        {"a combining mark", cp932("ﾎｰﾙ手摺"), "ﾎｰﾙ手摺", "ΰU+064E萠"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<TwoReadings> texts = DifferingTexts(r.bytes + "\r\n");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(ShownText(texts[0].cp932), l + QString::fromUtf8(r.shiftJis) + p);
+        EXPECT_EQ(ShownText(texts[0].utf8), l + QString::fromUtf8(r.utf8) + p);
+    }
+    // Where no font has it, a character is shown by its code too.
+    SetCharacterDrawable([](char32_t c) { return c != U'䪉'; });
+    EXPECT_EQ(ShownText(QStringLiteral("䪉גJ")), l + QStringLiteral("U+4A89גJ") + p);
+    SetCharacterDrawable({});
+    EXPECT_EQ(ShownText(QStringLiteral("䪉")), l + QStringLiteral("䪉") + p);
+    // The fonts this program installs draw its own texts.
+    EXPECT_TRUE(SomeFontDraws(U'A'));
+    EXPECT_TRUE(SomeFontDraws(U'北'));
+}
+
+// The box shows the same words with the two readings in columns: each row
+// one cell a reading.
+TEST_F(HeldJobRead, TheQuestionsBoxLinesTheReadingsUpInColumns) {
+    put(path, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n" + EncodeCp932(QStringLiteral("槇山")).value() +
+                  "\r\n");
     ReadJobText(path);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_TRUE(ui.lastText().contains(QStringLiteral("7%1」\nほか2件\n\n").arg(QChar(0x2069)))) << ui.lastText().toStdString();
+    const QString rich = ui.shown[0].richText;
+    const QChar l(0x2066), p(0x2069);
+    EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>Shift_JIS（CP932）で読むと</td><td>　｜　</td><td>UTF-8 で読むと</td></tr>")))
+        << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1茗荷谷%2」</td><td>　｜　</td><td>「%1䪉גJ%2」</td></tr>").arg(l).arg(p)))
+        << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1槇山%2」</td><td>　｜　</td><td>「%1ꠎR%2」</td></tr>").arg(l).arg(p)))
+        << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("どちらの文字コードで保存したファイルか決められません。<br>")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。</p>")));
 }
 
 // Never a CP932 line into a file that is UTF-8 as it lies: the command writes
@@ -279,6 +358,9 @@ TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
     const Row rows[] = {
         {"UTF-8 \"C-100×50\", a kanji added", " 1 \r\nC-100\xC3\x97" "50\r\n", "南面", true},
         {"UTF-8 with a byte-order mark, a half-width kana added", "\xEF\xBB\xBF 1 \r\nX1\r\n", "ｱ", true},
+        // CP932 "北" and "①" begin with a byte below A0 (96 6B, 87 40).
+        {"UTF-8 \"C-100×50\", \"北\" added", " 1 \r\nC-100\xC3\x97" "50\r\n", "北", true},
+        {"UTF-8 \"C-100×50\", \"①\" added", " 1 \r\nC-100\xC3\x97" "50\r\n", "①", true},
         {"UTF-8 \"C-100×50\", ASCII added", " 1 \r\nC-100\xC3\x97" "50\r\n", "X2", false},
         {"valid both ways, \"10㎥\" in UTF-8, a kanji added", " 1 \r\n10\xE3\x8E\xA5\r\n", "南面", false},
         {"CP932 \"ﾃｽ\", which is UTF-8 too, a kanji added", " 1 \r\n" + ftc + "\r\n", "南面", false},
@@ -333,4 +415,140 @@ TEST(Utf8Saves, TheReasonNamesWhatShiftJisCannotHold) {
         SCOPED_TRACE(r.utf8);
         EXPECT_EQ(Utf8FileReason(r.utf8), *r.named ? reason + '\n' + QString::fromUtf8(r.named) + lacks : reason);
     }
+}
+
+// An answer holds for the bytes the question showed. A read that only looks
+// (before a printer dialog) remembers it as any read does.
+TEST_F(HeldJobRead, AnAnswerGivenAtAReadThatOnlyLooksIsRemembered) {
+    const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
+    put(path, bytes);
+    ui.answers = {MsgAnswer::Yes};
+    TextReadResult r = ReadJobText(path, {}, JobRead::Looked);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    r = ReadJobText(path);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+// A file changed while the question about it is open is read again: the
+// answer is never given to bytes it did not show, and what the window then
+// holds is the file as it is, so a store writes over nothing.
+TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
+    const QByteArray asked = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
+    struct Row {
+        const char* name;
+        QByteArray changed;
+        bool askedAgain;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"to plain Shift_JIS", " 1 \r\n" + EncodeCp932(QStringLiteral("北面")).value() + "\r\n", false, true},
+        {"to other bytes valid both ways", " 1 \r\n" + EncodeCp932(QStringLiteral("槇山")).value() + "\r\n", true, true},
+        {"to UTF-8", QStringLiteral(" 1 \r\nC-100×50\r\n").toUtf8(), false, false},
+    };
+    int n = 0;
+    for (const bool byRename : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (byRename ? " / by rename" : " / in place"));
+            // A file of its own each time: an answer holds for its file.
+            const QString path = QDir(dir.path()).filePath(QStringLiteral("J%1").arg(++n));
+            put(path, asked);
+            NoteFileSighted(path);
+            int questions = 0;
+            ui.whileShown = [&](const MessageRequest&) {
+                if (++questions > 1) return;
+                if (byRename) {
+                    put(path + ".new", row.changed);
+                    ASSERT_TRUE(QFile::remove(path));
+                    ASSERT_TRUE(QFile::rename(path + ".new", path));
+                } else {
+                    put(path, row.changed);
+                }
+            };
+            ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+            const TextReadResult r = ReadJobText(path);
+            ui.whileShown = nullptr;
+            EXPECT_EQ(ui.shown.size(), row.askedAgain ? 2u : 1u);
+            ui.shown.clear();
+            ui.answers.clear();
+            EXPECT_EQ(r.ok, row.ok) << r.error.toStdString();
+            if (r.ok) {
+                EXPECT_EQ(r.lines, DecodeTextLines(row.changed).lines);
+            }
+            // Nothing read of the bytes it asked about: never written over.
+            EXPECT_EQ(CheckBeforeWrite(path), row.ok ? FileGuard::Ok : FileGuard::Refused);
+            EXPECT_EQ(bytesOf(path), row.changed);
+        }
+    }
+}
+
+// What the program wrote, or the engineer took as Shift_JIS, is known in the
+// data folder: a later start (a window that never saw the file) reads those
+// bytes without a question; other bytes, and an editor's UTF-8 save of the
+// same texts, are asked about. A record lost or spoiled only brings the
+// question back.
+TEST_F(HeldJobRead, TheProgramKnowsItsOwnBytesFromOneStartToTheNext) {
+    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
+    const QString caption = QStringLiteral("茗荷谷");
+    const QByteArray own = " 1 \r\n" + EncodeCp932(caption).value() + "\r\nX1\r\n";
+    ASSERT_EQ(WriteFileBytes(path, own), QString());
+    NoteFileWritten(path);
+    ASSERT_TRUE(QFileInfo::exists(record));
+    const QByteArray digest = QCryptographicHash::hash(own, QCryptographicHash::Sha256);
+    EXPECT_TRUE(IsOwnVersion(path, digest));
+    // The same bytes under another name were not written there.
+    EXPECT_FALSE(IsOwnVersion(path + "2", digest));
+
+    // A later start: the bytes under a name this process never read.
+    const QString later = QDir(dir.path()).filePath("K");
+    ASSERT_EQ(WriteFileBytes(later, own), QString());
+    NoteOwnVersion(later, digest);
+    TextReadResult r = ReadJobText(later);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.lines, QStringList({" 1 ", caption, "X1"}));
+    EXPECT_TRUE(ui.shown.empty());
+
+    // The editor's UTF-8 save of those texts differs from every version the
+    // program wrote.
+    const QByteArray utf8 = " 1 \r\n" + caption.toUtf8() + "\r\nX1\r\n";
+    put(later, utf8);
+    r = ReadJobText(later);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_FALSE(r.ok);
+    ui.shown.clear();
+
+    // Spoiled lines are passed over, the sound ones kept; a spoiled head
+    // forgets them all.
+    const QByteArray kept = bytesOf(record);
+    put(record, kept + "not a line\n" + QByteArray(64, 'z') + "\tJ\n\xff\xfe\n");
+    EXPECT_TRUE(IsOwnVersion(path, digest));
+    put(record, "Vardenel own files 9\n" + kept.mid(kept.indexOf('\n') + 1));
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+    // Cut short within the line.
+    put(record, kept.left(kept.indexOf('\n') + 30));
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+    ASSERT_TRUE(QFile::remove(record));
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+}
+
+// The last four versions of each file are known (an undo puts an earlier
+// one back); a file no longer there is forgotten at the next note.
+TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
+    const QString other = QDir(dir.path()).filePath("K");
+    put(path, "x");
+    put(other, "x");
+    std::vector<QByteArray> digests;
+    for (int i = 0; i < 6; ++i) {
+        digests.push_back(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha256));
+        NoteOwnVersion(path, digests.back());
+        if (i == 0) NoteOwnVersion(other, digests.back());
+    }
+    NoteOwnVersion(path, digests[3]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, digests[size_t(i)]), i >= 2) << i;
+    EXPECT_TRUE(IsOwnVersion(other, digests[0]));
+    ASSERT_TRUE(QFile::remove(other));
+    NoteOwnVersion(path, digests[0]);
+    EXPECT_FALSE(IsOwnVersion(other, digests[0]));
+    EXPECT_TRUE(IsOwnVersion(path, digests[0]));
 }

@@ -86,8 +86,9 @@ TEST_F(PrintFileTest, APrintRefusedAfterTheFileWasChosenLeavesTheEarlierPdfAsItW
             ui.shown.clear();
             f->slotOption(2)->button()->click();
             f->PrintSheets(all);
-            // The UTF-8 save reads as Shift_JIS too: asked about first.
-            const bool asked = !spoil.bytes.isEmpty() && EncodingOf(spoil.bytes) == TextEncoding::Either;
+            // The UTF-8 save reads as Shift_JIS too: asked about first, once
+            // (taken for UTF-8, those bytes are not asked about again).
+            const bool asked = all && !spoil.bytes.isEmpty() && EncodingOf(spoil.bytes) == TextEncoding::Either;
             ASSERT_EQ(ui.shown.size(), asked ? 2u : 1u);
             EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は印刷しませんでした。\n"
                                                                 "計算データのファイル「J_Moya.text」") +

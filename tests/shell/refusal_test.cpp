@@ -203,10 +203,10 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         EXPECT_EQ(f->slotOption(2)->value(), shown == 2);
         EXPECT_EQ(f->book().selected(), shown);
         EXPECT_EQ(f->box("txt_N")->text(), caption);
-        // 表示: nothing from memory.
+        // 表示: nothing from memory; the file taken for UTF-8 is not asked about again.
         ui.shown.clear();
         f->cmd("cmd_I")->click();
-        ASSERT_EQ(ui.shown.size(), row.removed ? 1u : 2u);
+        ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は表示しませんでした。\n")))
             << ui.lastText().toStdString();
         if (row.removed) {
@@ -226,7 +226,7 @@ TEST_F(RefusalTest, ARefusedSlotClickChangesNothing) {
         f->cmd("cmd3")->click();
         ui.printer = nullptr;
         EXPECT_EQ(printers, 0);
-        ASSERT_EQ(ui.shown.size(), row.removed ? 1u : 2u);
+        ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("「母屋」の計算書は印刷しませんでした。\n")));
     }
 }

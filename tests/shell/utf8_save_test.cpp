@@ -5,6 +5,10 @@
 // into again; a job of them another window wrote opens as the engineer
 // decides, seeing both readings.
 #include <QDirIterator>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <utility>
 #include <QFile>
 #include <map>
 
@@ -52,7 +56,140 @@ protected:
             if (ui.shown[i].text == text) return true;
         return false;
     }
+    // What the program started again shows and says, in a process of its
+    // own on this data folder: each job picked in turn, its item chosen.
+    struct StartedAgain {
+        bool ran = false;
+        QStringList shows;  // a line a job: its name, then each slot's caption (none where it did not open)
+        QStringList said;   // every message, its line ends as "\n"
+        int asked = 0;      // how many of them asked how to read a file
+    };
+    StartedAgain startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis) const;
 };
+
+// The test program started again to be the program started again (see
+// StartedAgainTest): the folder, the answer, the item and the jobs, a line each.
+constexpr char kStartedAgainVariable[] = "VARDENEL_STARTED_AGAIN";
+
+Utf8SaveTest::StartedAgain Utf8SaveTest::startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The one test, whole, whatever share of the tests this process runs.
+    for (const char* gtest : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(gtest));
+    env.insert(QString::fromLatin1(kStartedAgainVariable),
+               (QStringList{root->path(), answerShiftJis ? "yes" : "no", QString::number(int(item))} + jobs).join('\n'));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StartedAgainTest.PicksEachJob")});
+    StartedAgain out;
+    out.ran = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QStringLiteral("@@shows\t"))) out.shows << line.mid(8);
+        if (line.startsWith(QStringLiteral("@@said\t"))) out.said << line.mid(7);
+        if (line.startsWith(QStringLiteral("@@asked"))) ++out.asked;
+    }
+    return out;
+}
+
+// The program started again by a test, on that test's data folder: each job
+// picked and entered, its item chosen, and what that showed and said written
+// out for the test to read. Skipped when not started so.
+class StartedAgainTest : public Utf8SaveTest {
+protected:
+    void SetUp() override {
+        Utf8SaveTest::SetUp();
+        RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
+    }
+};
+
+TEST_F(StartedAgainTest, PicksEachJob) {
+    const QStringList asked = qEnvironmentVariable(kStartedAgainVariable).split('\n');
+    if (asked.size() < 3) GTEST_SKIP() << "run by the tests that start the program again";
+    // A new start of the program on that folder.
+    main.reset();
+    State() = AppState{};
+    ResetJobState();
+    State().ProgramFolder = State().CurrentFolder = asked[0];
+    main = std::make_unique<MDIForm1>();
+    main->previews().previews().setPageMetricsSource(A4PageMetrics);
+    main->Load();
+    // Over the test forms, as the window it replaces.
+    RegisterTestForms();
+    RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
+    const ItemId item = ItemId(asked[2].toInt());
+    for (const QString& job : asked.mid(3)) {
+        if (asked[1] == QLatin1String("yes")) ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+        pickAndEnter(job);
+        QStringList shows{job};
+        if (main->hasForm2()) {
+            TestItemForm* f = choose(item);
+            for (int n = 1; n <= Item(item).caseSlots; ++n) shows << f->slotOption(n)->text();
+        }
+        for (size_t i = 0; i < ui.shown.size(); ++i) {
+            if (AsksHowToRead(ui.shown[i])) std::printf("@@asked\n");
+            std::printf("@@said\t%s\n", QString(ui.shown[i].text).replace('\n', QStringLiteral("\\n")).toUtf8().constData());
+        }
+        std::printf("@@shows\t%s\n", shows.join('\t').toUtf8().constData());
+        ui.shown.clear();
+        ui.answers.clear();
+        main->FileNew();
+    }
+    std::fflush(stdout);
+}
+
+// A job this program wrote, whose captions read as UTF-8 too, opens in every
+// later start without a question. One an earlier version wrote is asked about
+// once: answered Shift_JIS, no later start asks again. An editor's UTF-8 save
+// of it is asked about again, never read silently.
+TEST_F(Utf8SaveTest, AJobOfItsOwnOpensInALaterStartWithoutAQuestion) {
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
+    storeCase(f, "2", "驫木邸", "0.6");
+    storeCase(f, "3", "X1", "0.7");
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    ASSERT_EQ(EncodingOf(root->bytes("L")), TextEncoding::Either);
+    ASSERT_EQ(EncodingOf(root->bytes("DataFile/L_Moya.text")), TextEncoding::Either);
+    const QString captions = QStringLiteral("ﾄｲﾚ手摺\t驫木邸\tX1");
+
+    StartedAgain again = startAgain({"L", "L"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 2);
+    for (const QString& shows : again.shows) EXPECT_TRUE(shows.startsWith("L\t" + captions)) << shows.toStdString();
+
+    // The same bytes as an earlier version left them: nothing knows them.
+    root->write("K", root->bytes("L"));
+    root->write("DataFile/K_Moya.text", root->bytes("DataFile/L_Moya.text"));
+    again = startAgain({"K"}, ItemId::Moya, true);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 2) << again.said.join('\n').toStdString();
+    EXPECT_EQ(again.said.size(), 2);
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith("K\t" + captions)) << again.shows[0].toStdString();
+    for (int start = 0; start < 2; ++start) {
+        again = startAgain({"K"}, ItemId::Moya, false);
+        EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+        ASSERT_EQ(again.shows.size(), 1);
+        EXPECT_TRUE(again.shows[0].startsWith("K\t" + captions)) << again.shows[0].toStdString();
+    }
+
+    // Saved again as UTF-8 in an editor: not the program's bytes.
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) {
+        SCOPED_TRACE(rel);
+        const QByteArray before = root->bytes(rel);
+        root->write(rel, DecodeCp932(before).value().toUtf8());
+        again = startAgain({"K"}, ItemId::Moya, false);
+        // Asked about, or refused as UTF-8 where its bytes tell.
+        EXPECT_TRUE(again.asked == 1 || again.said.join('\n').contains(QStringLiteral("文字コードが UTF-8 になっています。")))
+            << again.said.join('\n').toStdString();
+        ASSERT_EQ(again.shows.size(), 1);
+        // The job file refused, the job does not open.
+        EXPECT_EQ(again.shows[0].contains(captions), rel != QLatin1String("K")) << again.shows[0].toStdString();
+        root->write(rel, before);
+    }
+}
 
 TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
     enum class Path { Pick, SlotClick, Store, Delete, Print, PrintAll };
@@ -108,8 +245,9 @@ TEST_F(Utf8SaveTest, AFileSavedAsUtf8IsRefusedOnEveryPathThatReadsItAndKept) {
         // A store or delete reads the job file again and stays on the job.
         const QString readRefusal =
             (!r.jobFile ? QStringLiteral("計算データのファイル「%1_Moya.text」を読み込めませんでした。\n").arg(job)
+             // Taken for UTF-8 at the question, the pick's 計　算 says so once.
              : r.path == Path::Pick
-                 ? QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n").arg(job)
+                 ? QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n").arg(job)
                  : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。"
                                   "入力した値とケースは、このウィンドウにそのまま残しています。\n")
                        .arg(job)) +
@@ -202,8 +340,8 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
                                  .arg(p);
     ui.shown.clear();
     pickAndEnter("K");
-    // Asked once; the pick, then its 計　算, say why it did not open.
-    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    // Asked once; taken for UTF-8 there, the 計　算 says once why it did not open.
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
     EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名のファイル「K」は、"))) << ui.shown[0].text.toStdString();
     EXPECT_TRUE(ui.shown[0].text.contains(readings)) << ui.shown[0].text.toStdString();
@@ -212,9 +350,14 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
                         QStringLiteral("「Ĳ」「ڎ」「ؓ」は Shift_JIS（CP932）にない文字です。"
                                        "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
                         kWayOut + kLookalike;
-    EXPECT_EQ(ui.shown[1].text, QStringLiteral("「K」は件名のファイルとして読み込めませんでした。\n") + why);
-    EXPECT_EQ(ui.shown[2].text, QStringLiteral("「K」は件名のファイルとして読み込めなかったため、開けません。\n") + why);
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("「K」は件名のファイルとして読み込めなかったため、開けません。\n") + why);
     EXPECT_FALSE(main->hasForm2());
+    // Passed over again in the list, the job is asked about again at each pick.
+    ui.shown.clear();
+    pick("L");
+    pick("K");
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
 
     // As the message says: opened again, and answered Shift_JIS (the item
     // file too, when its window is chosen).
@@ -244,6 +387,52 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     pickAndEnter("K");
     choose(ItemId::Moya);
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+}
+
+// A job file an editor changes while the question about it is open (in place
+// or by a rename): the answer is for the bytes the question showed, the job
+// opens as the file is now, and the next store keeps the change.
+TEST_F(Utf8SaveTest, AJobFileChangedWhileTheQuestionIsOpenIsNeverWrittenOver) {
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
+    storeCase(f, "2", "X1", "0.6");
+    main->FileNew();
+    for (const bool byRename : {false, true}) {
+        SCOPED_TRACE(byRename ? "by rename" : "in place");
+        const QString job = byRename ? QStringLiteral("R") : QStringLiteral("P");
+        root->write(job, root->bytes("L"));
+        root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/L_Moya.text"));
+        const QByteArray edited = root->bytes(job).replace("X1", "X2");
+        bool changed = false;
+        ui.whileShown = [&](const MessageRequest&) {
+            if (std::exchange(changed, true)) return;
+            if (byRename) {
+                root->write(job + ".new", edited);
+                ASSERT_EQ(std::rename(QFile::encodeName(root->file(job + ".new")).constData(),
+                                      QFile::encodeName(root->file(job)).constData()),
+                          0);
+            } else {
+                root->write(job, edited);
+            }
+        };
+        ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+        ui.shown.clear();
+        pickAndEnter(job);
+        ui.whileShown = nullptr;
+        ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        f = choose(ItemId::Moya);
+        // The job file asked about twice (before and after the change), the item file once.
+        EXPECT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+        ui.answers.clear();
+        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("X2"));
+        ui.shown.clear();
+        storeCase(f, "3", "北面", "0.7");
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        const QString now = DecodeCp932(root->bytes(job)).value();
+        EXPECT_TRUE(now.contains(QStringLiteral("ﾄｲﾚ手摺\r\nX2\r\n北面\r\n"))) << now.toStdString();
+        main->FileNew();
+    }
 }
 
 // An item file saved as UTF-8 whose only text beyond ASCII is a character
@@ -327,7 +516,7 @@ TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAn
     ui.shown.clear();
     pickAndEnter("V");
     EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
-    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めませんでした。\n") + kUtf8 +
+    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めなかったため、開けません。\n") + kUtf8 +
                      QStringLiteral("「㎥」は Shift_JIS（CP932）にない文字です。"
                                     "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
                      kWayOut + kLookalike))
@@ -384,6 +573,8 @@ TEST_P(LookalikeCaptionsTest, EveryCaptionStoredReadsBackAsTypedAndTakesTheNextC
     // A slot left for the plain caption stored after them.
     const int perJob = slotCount - 1;
     int jobs = 0;
+    // Each job as its window last showed it: its name and slots.
+    QStringList jobNames, shown;
     for (qsizetype first = from; first < to; first += perJob) {
         const QStringList typed = all.mid(first, std::min<qsizetype>(perJob, to - first));
         // As Shift_JIS holds them: a wave dash "〜" is read back as the
@@ -426,7 +617,18 @@ TEST_P(LookalikeCaptionsTest, EveryCaptionStoredReadsBackAsTypedAndTakesTheNextC
             EXPECT_TRUE(sheets.contains(QStringLiteral("◇ ") + c)) << c.toStdString();
             EXPECT_TRUE(jobFile.contains(QStringLiteral("\r\n") + c + QStringLiteral("\r\n"))) << c.toStdString();
         }
+        QStringList inWindow{job};
+        for (int n = 1; n <= slotCount; ++n) inWindow << f->slotOption(n)->text();
+        jobNames << job;
+        shown << inWindow.join('\t');
     }
+    // The program started again on the folder opens every job as it was,
+    // asking nothing.
+    main->FileNew();
+    const StartedAgain again = startAgain(jobNames, ItemId::Kobari, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+    EXPECT_EQ(again.shows, shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWords, LookalikeCaptionsTest, testing::Range(0, kCaptionParts));

@@ -73,3 +73,30 @@ QFont FormFont(const QString& family, double points) {
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
+
+bool SomeFontDraws(char32_t c) {
+#ifdef VARDENEL_FONTCONFIG
+    // Asked a character at a time for a message's texts: each asked once.
+    static QHash<char32_t, bool> known;
+    if (const auto it = known.constFind(c); it != known.cend()) return *it;
+    FcCharSet* chars = FcCharSetCreate();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
+    bool draws = true;
+    if (chars && pattern && family && FcCharSetAddChar(chars, FcChar32(c)) && FcPatternAddCharSet(pattern, FC_CHARSET, chars)) {
+        FcFontSet* fonts = FcFontList(nullptr, pattern, family);
+        if (fonts) {
+            draws = fonts->nfont > 0;
+            FcFontSetDestroy(fonts);
+        }
+    }
+    if (family) FcObjectSetDestroy(family);
+    if (pattern) FcPatternDestroy(pattern);
+    if (chars) FcCharSetDestroy(chars);
+    known.insert(c, draws);
+    return draws;
+#else
+    static_cast<void>(c);
+    return true;
+#endif
+}

@@ -11,6 +11,11 @@ QFont NamedFont(const QString& family, double points);
 // letters ("m" of "cm", "N/m2") keep their stems apart on the screen.
 QFont FormFont(const QString& family, double points);
 
+// Whether any font of the machine draws the character: where none does, a
+// message shows its code rather than an empty box. True where the font
+// configuration cannot be asked.
+bool SomeFontDraws(char32_t c);
+
 inline constexpr const char* kMincho = "ＭＳ 明朝";
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
 inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";

@@ -343,6 +343,15 @@ std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes) {
     return out;
 }
 
+namespace {
+std::function<bool(char32_t)>& drawableCharacter() {
+    static std::function<bool(char32_t)> drawable;
+    return drawable;
+}
+}  // namespace
+
+void SetCharacterDrawable(std::function<bool(char32_t)> drawable) { drawableCharacter() = std::move(drawable); }
+
 QString ShownCharacter(char32_t c) {
     switch (QChar::category(c)) {
         case QChar::Mark_NonSpacing:
@@ -356,10 +365,12 @@ QString ShownCharacter(char32_t c) {
         case QChar::Other_Surrogate:
         case QChar::Other_PrivateUse:
         case QChar::Other_NotAssigned:
-            return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-        default: break;
+            break;
+        default:
+            if (!drawableCharacter() || drawableCharacter()(c)) return QString::fromUcs4(&c, 1);
+            break;
     }
-    return QString::fromUcs4(&c, 1);
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
 QString ShownText(const QString& text) {

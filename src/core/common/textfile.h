@@ -64,6 +64,9 @@ std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes);
 // code (a control, a combining mark, an invisible space or format, a lone
 // surrogate, an unassigned or private character).
 QString ShownCharacter(char32_t c);
+// What a message can draw (none set: every character); a character it
+// cannot is shown by its code too.
+void SetCharacterDrawable(std::function<bool(char32_t)> drawable);
 // A text with each character as ShownCharacter shows it, kept left to right
 // whatever its letters (a misreading may hold Hebrew or Arabic).
 QString ShownText(const QString& text);

@@ -16,6 +16,9 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
     MsgAnswer defaultButton = MsgAnswer::Ok;
     MsgIcon icon = MsgIcon::None;
+    // Where set, the box shows this rich text instead: the same words, laid
+    // out (texts side by side in columns).
+    QString richText = {};
 };
 
 class UiSeam {

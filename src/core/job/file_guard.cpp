@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "common/ui_seam.h"
 #include "job/job_lock.h"
+#include "job/own_files.h"
 
 namespace {
 
@@ -95,33 +96,100 @@ std::map<QString, QByteArray>& chosenShiftJis() {
     return chosen;
 }
 
+// Bytes valid both ways the engineer took for UTF-8, by file: not asked
+// about again until the job is picked again, as the refusal advises.
+std::map<QString, QByteArray>& declinedShiftJis() {
+    static std::map<QString, QByteArray> declined;
+    return declined;
+}
+
+// The file whose last read the engineer, asked, took for UTF-8.
+QString& takenForUtf8Now() {
+    static QString path;
+    return path;
+}
+
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
 bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
+    const QString head = QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
+                                        "どちらの文字コードで保存したファイルか決められません。\n"
+                                        "それぞれの読み方で、ファイルの文字は次のようになります。")
+                             .arg(JobFileTitle(path));
+    const QString leftHead = QStringLiteral("Shift_JIS（CP932）で読むと"), rightHead = QStringLiteral("UTF-8 で読むと");
+    const QString tail = QStringLiteral("このプログラムが保存したファイルは Shift_JIS です。"
+                                        "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
+                                        "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
+                                        "「いいえ」のときは、このファイルを読み込みません。");
     QStringList rows;
-    for (size_t i = 0; i < texts.size() && i < kShown; ++i)
-        rows << QStringLiteral("「%1」　｜　「%2」").arg(ShownText(texts[i].cp932), ShownText(texts[i].utf8));
-    if (texts.size() > kShown) rows << QStringLiteral("ほか%1件").arg(texts.size() - kShown);
-    const QString text =
-        QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
-                       "どちらの文字コードで保存したファイルか決められません。\n"
-                       "それぞれの読み方で、ファイルの文字は次のようになります。\n\n"
-                       "Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n%2\n\n"
-                       "このプログラムが保存したファイルは Shift_JIS です。"
-                       "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
-                       "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
-                       "「いいえ」のときは、このファイルを読み込みません。")
-            .arg(JobFileTitle(path), rows.join(QLatin1Char('\n')));
-    return Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question}) ==
-           MsgAnswer::Yes;
+    // The same words for the box, the two readings in two columns that
+    // line up whatever the widths of their characters.
+    auto cell = [](const QString& t) { return QStringLiteral("<td>%1</td>").arg(t.toHtmlEscaped()); };
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr>%1<td>　｜　</td>%2</tr>")
+                        .arg(cell(leftHead), cell(rightHead));
+    for (size_t i = 0; i < texts.size() && i < kShown; ++i) {
+        const QString left = QStringLiteral("「%1」").arg(ShownText(texts[i].cp932)),
+                      right = QStringLiteral("「%1」").arg(ShownText(texts[i].utf8));
+        rows << left + QStringLiteral("　｜　") + right;
+        table += QStringLiteral("<tr>%1<td>　｜　</td>%2</tr>").arg(cell(left), cell(right));
+    }
+    QString more;
+    if (texts.size() > kShown) {
+        more = QStringLiteral("ほか%1件").arg(texts.size() - kShown);
+        rows << more;
+    }
+    table += QStringLiteral("</table>");
+    const QString text = head + QStringLiteral("\n\n") + leftHead + QStringLiteral("　｜　") + rightHead +
+                         QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tail;
+    auto paragraph = [](const QString& t) {
+        return QStringLiteral("<p>%1</p>").arg(t.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    };
+    const QString rich = paragraph(head) + table + (more.isEmpty() ? QString() : paragraph(more)) + paragraph(tail);
+    MessageRequest asked{text, QString::fromUtf8(kProgramName), MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question};
+    asked.richText = rich;
+    return Ui().message(asked) == MsgAnswer::Yes;
 }
 
-Seen lookNow(const QString& path) {
+Seen lookNow(const QString& path, QByteArray* bytes = nullptr) {
     const FileStamp s = StampOf(path);
-    return Seen{s, s.exists && s.regular ? digestOf(path) : QByteArray(), false, false, {}};
+    Seen seen{s, {}, false, false, {}};
+    if (s.exists && s.regular) {
+        const BytesReadResult b = ReadFileBytes(path);
+        if (b.ok) {
+            seen.digest = digestOf(b.bytes);
+            if (bytes) *bytes = b.bytes;
+        }
+    }
+    return seen;
+}
+
+// How bytes valid both ways are read: as Shift_JIS where they are what this
+// window took whole, what the program wrote or the engineer took as
+// Shift_JIS (in this start or an earlier one), else as the engineer answers.
+// The answer is for the bytes the question showed: a file changed while it
+// was open is read again (Changed).
+enum class Reading { ShiftJis, Utf8, Changed };
+Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray& digest, const QByteArray& takenBefore) {
+    QByteArray& chosen = chosenShiftJis()[path];
+    if (digest == takenBefore || digest == chosen || IsOwnVersion(path, digest)) {
+        chosen = digest;
+        return Reading::ShiftJis;
+    }
+    if (declinedShiftJis()[path] == digest) return Reading::Utf8;
+    const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
+    if (shiftJis) {
+        chosen = digest;
+        NoteOwnVersion(path, digest);
+    } else {
+        declinedShiftJis()[path] = digest;
+        takenForUtf8Now() = path;
+    }
+    const BytesReadResult now = readAsShown(path);
+    if (!now.ok || digestOf(now.bytes) != digest) return Reading::Changed;
+    return shiftJis ? Reading::ShiftJis : Reading::Utf8;
 }
 
 }  // namespace
@@ -149,57 +217,63 @@ FileStamp StampOf(const QString& path) {
 }
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
-    // Stamped before the read: a change made while it reads shows as a change.
-    Seen seen{StampOf(path), {}, true, false, {}};
-    const auto before = seenFiles().find(path);
-    const QByteArray takenBefore = before == seenFiles().end() ? QByteArray() : before->second.taken;
-    const BytesReadResult b = readAsShown(path);
-    TextReadResult r;
-    bool tookForUtf8 = false;
-    if (b.ok) {
-        seen.digest = digestOf(b.bytes);
-        // An editor's UTF-8 save is refused: read as CP932 it would show
-        // garbled captions, and the next store would write CP932 lines beside
-        // the UTF-8 ones. Bytes valid both ways are read as Shift_JIS only
-        // where this window took them whole (it wrote or read them) or the
-        // engineer, seeing both readings, said so.
-        TextEncoding encoding = EncodingOf(b.bytes);
-        if (encoding == TextEncoding::Either) {
-            QByteArray& chosen = chosenShiftJis()[path];
-            if (seen.digest == takenBefore || seen.digest == chosen || engineerReadsAsShiftJis(path, b.bytes)) {
-                chosen = seen.digest;
-                encoding = TextEncoding::Cp932;
-            } else {
-                tookForUtf8 = true;
+    takenForUtf8Now().clear();
+    for (;;) {
+        // Stamped before the read: a change made while it reads shows as a change.
+        Seen seen{StampOf(path), {}, true, false, {}};
+        const auto before = seenFiles().find(path);
+        const QByteArray takenBefore = before == seenFiles().end() ? QByteArray() : before->second.taken;
+        const BytesReadResult b = readAsShown(path);
+        TextReadResult r;
+        bool tookForUtf8 = false;
+        if (b.ok) {
+            seen.digest = digestOf(b.bytes);
+            // An editor's UTF-8 save is refused: read as CP932 it would show
+            // garbled captions, and the next store would write CP932 lines
+            // beside the UTF-8 ones. Bytes valid both ways are read as
+            // Shift_JIS only where they are known as the program's own or
+            // the engineer, seeing both readings, said so.
+            TextEncoding encoding = EncodingOf(b.bytes);
+            if (encoding == TextEncoding::Either) {
+                switch (readingOf(path, b.bytes, seen.digest, takenBefore)) {
+                    case Reading::ShiftJis: encoding = TextEncoding::Cp932; break;
+                    case Reading::Utf8: tookForUtf8 = true; break;
+                    // Never an answer for bytes other than those it showed.
+                    case Reading::Changed: continue;
+                }
             }
-        }
-        if (encoding == TextEncoding::Cp932) {
-            r = DecodeTextLines(b.bytes);
+            if (encoding == TextEncoding::Cp932) {
+                r = DecodeTextLines(b.bytes);
+            } else {
+                r.error = Utf8FileReason(b.bytes);
+            }
+            if (r.ok && check) {
+                r.error = check(r.lines);
+                r.ok = r.error.isEmpty();
+                seen.restoreOnly = !r.ok;
+            }
         } else {
-            r.error = Utf8FileReason(b.bytes);
+            r.missing = b.missing;
+            r.error = b.error;
         }
-        if (r.ok && check) {
-            r.error = check(r.lines);
-            r.ok = r.error.isEmpty();
-            seen.restoreOnly = !r.ok;
+        seen.refused = !r.ok && !r.missing;
+        if (seen.refused) {
+            r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly, pressAgainNow());
+            seen.taken = takenBefore;
+        } else if (r.ok) {
+            seen.taken = seen.digest;
         }
-    } else {
-        r.missing = b.missing;
-        r.error = b.error;
+        if (tookForUtf8) r.error += QLatin1Char('\n') + kShiftJisAfterAll;
+        if (r.ok && use == JobRead::Looked) return r;
+        seenFiles()[path] = seen;
+        JobLockFileSeen(path);
+        return r;
     }
-    seen.refused = !r.ok && !r.missing;
-    if (seen.refused) {
-        r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly, pressAgainNow());
-        seen.taken = takenBefore;
-    } else if (r.ok) {
-        seen.taken = seen.digest;
-    }
-    if (tookForUtf8) r.error += QLatin1Char('\n') + kShiftJisAfterAll;
-    if (r.ok && use == JobRead::Looked) return r;
-    seenFiles()[path] = seen;
-    JobLockFileSeen(path);
-    return r;
 }
+
+bool TakenForUtf8JustNow(const QString& path) { return !path.isEmpty() && takenForUtf8Now() == path; }
+
+void AskAgainHowToRead() { declinedShiftJis().clear(); }
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
 
@@ -216,8 +290,11 @@ ReadsAfterRefusal::ReadsAfterRefusal(const QString& pressAgain) : outer_(pressAg
 ReadsAfterRefusal::~ReadsAfterRefusal() { pressAgainNow() = outer_; }
 
 void NoteFileWritten(const QString& path) {
-    Seen seen = lookNow(path);
+    QByteArray bytes;
+    Seen seen = lookNow(path, &bytes);
     seen.taken = seen.digest;
+    // Known from one start to the next where it reads both ways.
+    if (!seen.digest.isEmpty() && EncodingOf(bytes) == TextEncoding::Either) NoteOwnVersion(path, seen.digest);
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
 }
@@ -227,6 +304,7 @@ void NoteFileSighted(const QString& path) {
 }
 
 void ForgetSeenFiles() {
+    AskAgainHowToRead();
     auto& files = seenFiles();
     for (auto it = files.begin(); it != files.end();) {
         if (StampOf(it->first).sameFile(it->second.stamp))

@@ -49,8 +49,18 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // A read that only looks (before a printer dialog) keeps what was seen of a
 // file that reads whole: the window did not take its content, so a change
 // made outside must still stop the next store.
+// Bytes this program wrote, or the engineer took as Shift_JIS, in this start
+// or an earlier one, are its own and asked about never again. The answer is
+// for the bytes the question showed: a file changed while the question was
+// open is read again. Bytes the engineer took for UTF-8 are not asked about
+// again until AskAgainHowToRead (a pick of the job).
 enum class JobRead { Taken, Looked };
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, JobRead use = JobRead::Taken);
+// Whether the last read of the file was refused because the engineer, asked
+// just then, took it for UTF-8: the question said so already.
+bool TakenForUtf8JustNow(const QString& path);
+// Forgets what the engineer took for UTF-8, so that the next read asks again.
+void AskAgainHowToRead();
 
 // A job opened to read whose save was cut short and could not be undone is
 // read as it was before that save: each file named here is read from the

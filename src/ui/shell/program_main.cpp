@@ -6,6 +6,7 @@
 
 #include "common/fonts.h"
 #include "common/state.h"
+#include "common/textfile.h"
 #include "shell/main_window.h"
 #include "shell/page_surface.h"
 #include "shell/program_icon.h"
@@ -17,6 +18,8 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
     InstallJapaneseTranslations(&app);
     // The icon's "V" is drawn in a substituted font.
     InstallFontSubstitutions();
+    // A character no font draws is shown by its code, never as an empty box.
+    SetCharacterDrawable(SomeFontDraws);
     QApplication::setWindowIcon(ProgramIcon());
     // Job files lie in the data root, item files in DataFile below it; never
     // in the executable's folder, which a rebuild may wipe.

@@ -30,7 +30,12 @@
 MsgAnswer RealUi::message(const MessageRequest& r) {
     QMessageBox box(MDIForm1::instance());
     box.setWindowTitle(r.title);
-    box.setText(r.text);
+    if (r.richText.isEmpty()) {
+        box.setText(r.text);
+    } else {
+        box.setTextFormat(Qt::RichText);
+        box.setText(r.richText);
+    }
     box.setIcon(r.icon == MsgIcon::Question      ? QMessageBox::Question
                 : r.icon == MsgIcon::Exclamation ? QMessageBox::Warning
                                                  : QMessageBox::NoIcon);

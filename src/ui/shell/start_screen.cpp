@@ -632,6 +632,8 @@ bool Form19::readJobFile(const QString& picked) {
     const QString path = JobFilePathFor(picked);
     failedPick_ = picked;
     ReadJobFilesAsBefore({});
+    // Opened again, as the refusal of a file taken for UTF-8 advises: asked again.
+    AskAgainHowToRead();
     // Locked before anything is read: a cut save is undone under the lock.
     const bool own = lock_->holds(path);
     JobLock lock;
@@ -671,7 +673,9 @@ bool Form19::readJobFile(const QString& picked) {
     if (!ReadJobFile(path, &content, &why)) {
         ReadJobFilesAsBefore({});
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
-        ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
+        // Taken for UTF-8 at the question just now: 計　算 says why, once.
+        if (!TakenForUtf8JustNow(path))
+            ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }
     // Said once: a save left cut short has said it already.
