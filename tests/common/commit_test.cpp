@@ -237,8 +237,10 @@ TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged)
          {"./J", "./J.commit", "DataFile/J_Moya.text", itemOld}, true, false, false},
         {"a new file never renamed, no second name", head + "DataFile/J_Moya.text\t" + itemTmp + "\t\r\n",
          {{itemTmp, Kind::File, "new\r\n"}}, jobFiles, true, true, true},
+        // The item file is not its old file: kept, the old file beside it.
         {"a new file never renamed, a second name of other bytes", renamed,
-         {{itemTmp, Kind::File, "new\r\n"}, {itemOld, Kind::File, "older\r\n"}}, jobFiles, true, true, true},
+         {{itemTmp, Kind::File, "new\r\n"}, {itemOld, Kind::File, "older\r\n"}},
+         {"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.保存前"}, true, true, true},
         {"a removal of a file that was not there", head + "DataFile/J_Moya.text\t\t\r\n", {}, jobFiles, true,
          true, true},
         // What a finished write leaves for a while: no save was cut short.
@@ -462,8 +464,12 @@ TEST_F(Commit, AJournalThatCannotBeWrittenIsReportedAsTheJournal) {
 
 TEST_F(Commit, TheOldFilesCopyIsSyncedWhereAHardLinkIsRefused) {
     // Cut once both files took their names: the copies are what undoes it.
+    // The link is refused as exFAT and vfat refuse it.
     SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Link) return false;
+        if (step == WriteStep::Link) {
+            errno = EPERM;
+            return false;
+        }
         if (path == journal && step == WriteStep::Finish) throw 1;
         return true;
     });
@@ -633,6 +639,13 @@ TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {
 
 namespace {
 
+// Each file an undo kept and where its earlier version is: "<file> <earlier>".
+QStringList keptOf(const CutCommit& cut) {
+    QStringList all;
+    for (const auto& [target, earlier] : cut.kept) all << target + QLatin1Char(' ') + earlier;
+    return all;
+}
+
 // Saves bytes over a file as an editor does: a new file renamed over it.
 void editByHand(const QString& path, const QByteArray& bytes) {
     const QString fresh = path + QStringLiteral(".edit");
@@ -756,12 +769,25 @@ TEST_F(Commit, AnUndoPutsBackWhatItWroteAndKeepsBesideUnderAFreeName) {
     EXPECT_EQ(bytesOf(own), "mine\r\n");
 }
 
-// A journal the last version left (no command, no digests): a target is
-// judged changed since by its time against the journal's, since the new
-// files were written and made durable before the journal.
-TEST_F(Commit, AJournalOfTheLastVersionStillResolvesAndKeepsAFileChangedAfterIt) {
-    for (const bool edit : {false, true}) {
-        SCOPED_TRACE(edit ? "the job file edited after it" : "nothing changed since");
+// A journal the last version left (no command, no digests): what the command
+// wrote is not known, so a target of other bytes than its old file's, be it
+// the command's or an edit, is kept and its old file set beside it, whatever
+// its time says (a copy put back with cp -p or unzip keeps an old one). Only
+// a target holding its old file's bytes is as before.
+TEST_F(Commit, AJournalOfTheLastVersionKeepsEveryTargetOfOtherBytesWhateverItsTime) {
+    struct Row {
+        const char* situation;
+        QByteArray job;   // put at the job file after the cut, none: as the command left it
+        int age;          // seconds its time lies before the journal's
+        QByteArray jobAfter, jobEarlier;
+    };
+    const Row rows[] = {
+        {"the files as the command left them, at the journal's time", {}, 0, "job2\r\n", "job\r\n"},
+        {"the job file restored from a copy with its old time", "copy\r\n", 3600, "copy\r\n", "job\r\n"},
+        {"the job file restored to its old bytes with its old time", "job\r\n", 3600, "job\r\n", "<none>"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeJob();
         SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
@@ -777,21 +803,193 @@ TEST_F(Commit, AJournalOfTheLastVersionStillResolvesAndKeepsAFileChangedAfterIt)
         QByteArray old = "Vardenel commit 1\r\n";
         for (const QString& l : lines.mid(2)) old += l.section(QLatin1Char('\t'), 0, 2).toLatin1() + "\r\n";
         put(journal, old);
-        if (edit) {
-            put(job, "edited\r\n");
-            // Later than the journal, however coarse the clock.
-            struct stat js {};
-            ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &js), 0);
-            const timespec times[2] = {js.st_mtim, {js.st_mtim.tv_sec + 2, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(job).constData(), times, 0), 0);
+        if (!r.job.isEmpty()) put(job, r.job);
+        struct stat js {};
+        ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &js), 0);
+        const timespec times[2] = {js.st_mtim, {js.st_mtim.tv_sec - r.age, js.st_mtim.tv_nsec}};
+        for (const QString& t : targets) ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t).constData(), times, 0), 0);
+
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        EXPECT_FALSE(cut.deleting);
+        EXPECT_EQ(bytesOf(item), "new\r\n");
+        EXPECT_EQ(bytesOf(item + QStringLiteral(".保存前")), "old\r\n");
+        EXPECT_EQ(bytesOf(job), r.jobAfter);
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), r.jobEarlier);
+        QStringList kept{item + QStringLiteral(" ") + item + QStringLiteral(".保存前")};
+        if (r.jobEarlier != "<none>") kept << job + QStringLiteral(" ") + job + QStringLiteral(".保存前");
+        EXPECT_EQ(keptOf(cut), kept);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// What stands at a target after a cut command that the command did not put
+// there: a file made by hand where the command found none is kept and named
+// (with no earlier version); a file the engineer removed where the command
+// put its new file stays removed, its earlier version beside it. A delete's
+// own removal is put back.
+TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
+    const QByteArray mine = "\x96\x6b\x96\xca\r\n";  // 北面, by hand
+    enum class After { MadeByHand, Removed };
+    struct Row {
+        const char* situation;
+        bool firstStore;   // no item file before the command
+        WriteStep cutAt;   // the command cut at this step of the item file (Finish: of the journal)
+        CommitKind kind;
+        After after;
+        QByteArray itemAfter;
+        bool kept;  // the item file, with its earlier version beside where it was removed
+    };
+    const QString earlier = item + QStringLiteral(".保存前");
+    const Row rows[] = {
+        {"a first store cut before the item file took its name, a file made there by hand", true, WriteStep::Rename,
+         CommitKind::Store, After::MadeByHand, mine, true},
+        {"a first store cut after both took their names, the item file made again by hand", true, WriteStep::Finish,
+         CommitKind::Store, After::MadeByHand, mine, true},
+        {"a store cut after both took their names, the item file removed by hand", false, WriteStep::Finish,
+         CommitKind::Store, After::Removed, "<none>", true},
+        {"a delete cut after both took their names, its own removal", false, WriteStep::Finish, CommitKind::Delete,
+         After::Removed, "old\r\n", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        if (r.firstStore) QFile::remove(item);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (step == r.cutAt && path == (r.cutAt == WriteStep::Finish ? journal : item)) throw 1;
+            return true;
+        });
+        const std::vector<FileChange> changes{
+            r.kind == CommitKind::Store ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
+            {job, false, {"job2"}}};
+        EXPECT_THROW(CommitFiles(journal, changes, r.kind), int);
+        SetWriteFaultHook(nullptr);
+        if (r.after == After::MadeByHand) {
+            put(item, mine);
+        } else if (r.kind == CommitKind::Store) {
+            ASSERT_TRUE(QFile::remove(item));
         }
         const CutCommit cut = ResolveCutCommit(journal, targets);
         EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
-        EXPECT_TRUE(cut.undone);
-        EXPECT_FALSE(cut.deleting);
-        EXPECT_EQ(bytesOf(item), "old\r\n");
-        EXPECT_EQ(bytesOf(job), edit ? "edited\r\n" : "job\r\n");
-        EXPECT_EQ(cut.kept.size(), edit ? 1u : 0u);
-        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), edit ? "job\r\n" : "<none>");
+        EXPECT_EQ(bytesOf(item), r.itemAfter);
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        const bool removed = r.kept && r.after == After::Removed;
+        QStringList kept;
+        if (r.kept) kept << item + QLatin1Char(' ') + (removed ? earlier : QString());
+        EXPECT_EQ(keptOf(cut), kept);
+        EXPECT_EQ(cut.removedSince, removed ? QStringList{item} : QStringList());
+        EXPECT_EQ(bytesOf(earlier), removed ? "old\r\n" : "<none>");
+        EXPECT_FALSE(QFile::exists(journal));
     }
+}
+
+// An undo itself cut short at each of its steps, its targets edited by hand
+// after the cut command, and run again: it keeps what the first kept, names
+// every file kept and its earlier version, and says nothing is put back
+// that is not.
+TEST_F(Commit, AnUndoCutShortAndRunAgainNamesEveryFileItKept) {
+    const QByteArray edited = "edited\r\n";
+    struct Row {
+        const char* situation;
+        bool editItem;
+    };
+    const Row rows[] = {{"both files edited", true}, {"the job file edited", false}};
+    for (const Row& r : rows) {
+        int cuts = 0;
+        for (int k = 0;; ++k) {
+            SCOPED_TRACE(std::string(r.situation) + ", the undo cut at step " + std::to_string(k));
+            ASSERT_LT(k, 100);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            makeJob();
+            SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+                if (path == journal && step == WriteStep::Finish) throw 1;
+                return true;
+            });
+            EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+            put(job, edited);
+            if (r.editItem) put(item, edited);
+            int steps = 0;
+            SetWriteFaultHook([&](const QString&, WriteStep, int) {
+                if (steps++ == k) throw 1;
+                return true;
+            });
+            bool cut = false;
+            try {
+                ResolveCutCommit(journal, targets);
+            } catch (int) {
+                cut = true;
+            }
+            SetWriteFaultHook(nullptr);
+            cuts += cut;
+            const CutCommit again = ResolveCutCommit(journal, targets);
+            if (!cut) {
+                // Undone whole at once: the next finds nothing.
+                EXPECT_FALSE(again.found);
+                EXPECT_GE(cuts, 3);
+                break;
+            }
+            EXPECT_TRUE(again.resolved) << again.why.toStdString();
+            EXPECT_EQ(bytesOf(job), edited);
+            EXPECT_EQ(bytesOf(item), r.editItem ? edited : "old\r\n");
+            QStringList kept;
+            if (r.editItem) kept << item + QStringLiteral(" ") + item + QStringLiteral(".保存前");
+            kept << job + QStringLiteral(" ") + job + QStringLiteral(".保存前");
+            EXPECT_EQ(keptOf(again), kept);
+            EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), "job\r\n");
+            EXPECT_EQ(bytesOf(item + QStringLiteral(".保存前")), r.editItem ? "old\r\n" : "<none>");
+            QStringList left{"./J", "./J.保存前", "DataFile/J_Moya.text"};
+            if (r.editItem) left << "DataFile/J_Moya.text.保存前";
+            EXPECT_EQ(files(), left);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// A file system without a rename that refuses to replace, nor hard links
+// (exFAT, vfat, many network shares): the earlier version of a file kept is
+// copied to its name, never over a file there, and the second name goes.
+// Where the copy fails too, the reason is the copy's, and nothing is lost.
+TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplaceNorLinks) {
+    auto exfat = [this](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.startsWith(job + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
+            errno = EINVAL;
+            return false;
+        }
+        if (step == WriteStep::Link) {
+            errno = EPERM;
+            return false;
+        }
+        return true;
+    };
+    const QString own = job + QStringLiteral(".保存前");
+    put(own, "mine\r\n");
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    put(job, "edited\r\n");
+
+    // The disk fills at the copy.
+    SetWriteFaultHook(exfat);
+    g_full = {job + QStringLiteral(".保存前2"), false, ENOSPC, false};
+    CutCommit cut = ResolveCutCommit(journal, targets);
+    g_full = {};
+    EXPECT_FALSE(cut.resolved);
+    EXPECT_EQ(cut.why, QStringLiteral("ディスクに空きがありません。"));
+    EXPECT_EQ(cut.changedSince, QStringList{job});
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(bytesOf(job), "edited\r\n");
+    EXPECT_FALSE(QFile::exists(job + QStringLiteral(".保存前2")));
+
+    cut = ResolveCutCommit(journal, targets);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+    EXPECT_EQ(bytesOf(job), "edited\r\n");
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+    EXPECT_EQ(bytesOf(own), "mine\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
 }

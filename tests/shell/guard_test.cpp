@@ -678,6 +678,93 @@ TEST_F(GuardTest, ACutDeleteWithAnItemFileEditedSinceReadsAndKeepsTheEdit) {
     EXPECT_FALSE(root->exists("J.commit"));
 }
 
+// A cut store undone at a pick, its files changed by hand since: the message
+// names every file kept, as what became of it, with its earlier version,
+// and says the other files were put back only where one was.
+TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    QByteArray editedJob = job;
+    editedJob.replace("P1\r\n", "P9\r\n");
+    ASSERT_NE(editedJob, job);
+    const QByteArray editedItem = itemFile({record("1", "P9", "0.7", "x")});
+    const QString jobEarlier = jobPath + QStringLiteral(".保存前"), itemEarlier = itemPath + QStringLiteral(".保存前");
+    auto cutStore = [&] {
+        main->FileNew();
+        SetWriteFaultHook(nullptr);
+        for (const QString& f : {jobEarlier, itemEarlier}) QFile::remove(f);
+        root->write("J", job);
+        root->write("DataFile/J_Moya.text", item);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
+        const TextReadResult jobLines = DecodeTextLines(job);
+        EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, itemLines.lines}, {jobPath, false, jobLines.lines}}),
+                     int);
+        SetWriteFaultHook(nullptr);
+        ui.shown.clear();
+    };
+    const QString head = QStringLiteral("件名「J」の前回の保存は途中で終わっていました。\n");
+    const QString edited = QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                                          "保存の前のファイルは「%2」として残してあります。\n");
+    const QString others = QStringLiteral("ほかのファイルは保存の前の状態に戻しました。\n");
+    const QString tail = QStringLiteral("書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。");
+
+    // Both files edited: both kept, nothing put back.
+    cutStore();
+    root->write("J", editedJob);
+    root->write("DataFile/J_Moya.text", editedItem);
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(itemPath, itemEarlier) + edited.arg(jobPath, jobEarlier) + tail);
+    EXPECT_EQ(root->bytes("J"), editedJob);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), editedItem);
+    EXPECT_EQ(root->bytes("J.保存前"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
+
+    // The item file removed by hand: it stays removed, and the job file is put back.
+    cutStore();
+    ASSERT_TRUE(QFile::remove(itemPath));
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text,
+              head +
+                  QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
+                                 "保存の前のファイルは「%2」として残してあります。\n")
+                      .arg(itemPath, itemEarlier) +
+                  others + tail)
+        << allSaid().toStdString();
+    EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
+    EXPECT_EQ(root->bytes("J"), job);
+
+    // The job file edited, and the item file cannot be put back: the job
+    // opens to read, naming the file kept and where its earlier version is.
+    cutStore();
+    root->write("J", editedJob);
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename || !path.startsWith(itemPath + QLatin1Char('.')) || !path.endsWith(QLatin1String(".old")))
+            return true;
+        errno = EIO;
+        return false;
+    });
+    pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(
+        QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられているため、そのまま読み取ります。"
+                       "保存の前のファイルは「%2」として残してあります。\n")
+            .arg(jobPath, jobEarlier)))
+        << ui.shown[0].text.toStdString();
+    EXPECT_FALSE(ui.shown[0].text.contains(QStringLiteral("戻しました"))) << ui.shown[0].text.toStdString();
+    EXPECT_EQ(root->bytes("J"), editedJob);
+    EXPECT_EQ(root->bytes("J.保存前"), job);
+    EXPECT_TRUE(root->exists("J.commit"));
+}
+
 // The item file changes while the printer dialog is open and can no longer
 // be read: nothing of that item is printed, the job is aborted, and the
 // message names the item and why. Another item still prints.

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 
 #include <cerrno>
@@ -36,32 +37,19 @@ QByteArray digestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// What an undo knows of the command beyond its entries. A journal of the
-// first version records nothing of what the command wrote: a target changed
-// since is one written after the journal (the new files were written and
-// made durable before it).
-struct Recorded {
-    bool first = false;
-    timespec journalTime{};
-};
-
-// A second name for the old file: a hard link, else a durable copy. A copy
-// too where the link would be another user's in a folder with the sticky
-// bit: this user could never remove it again.
-// false when neither could be made (*error: why, 0 when not told).
-bool keepOld(const QString& path, const QString& backup, int* error) {
-    if (!IsAnotherUsersInStickyFolder(path) && !stepFails(path, WriteStep::Link) &&
-        ::link(native(path).constData(), native(backup).constData()) == 0)
-        return true;
+// A durable copy of the file at path under name, which it never replaces
+// (EEXIST where name is taken), with the file's owner and permissions: put
+// back by an undo, it is the old file again, whoever it was. False with
+// *error (0 when not told) where it could not be made; nothing is left.
+bool copyAs(const QString& path, const QString& name, int* error) {
     *error = 0;
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) return false;
-    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         *error = errno;
         return false;
     }
-    // Put back by an undo, it is the old file again, whoever it was.
     bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
     if (ok && ::fsync(fd) != 0) {
         *error = errno;
@@ -71,8 +59,20 @@ bool keepOld(const QString& path, const QString& backup, int* error) {
         *error = errno;
         ok = false;
     }
-    if (!ok) ::unlink(native(backup).constData());
+    if (!ok) ::unlink(native(name).constData());
     return ok;
+}
+
+// A second name for the old file: a hard link, else a durable copy (a file
+// system without hard links: exFAT, vfat, many network shares). A copy too
+// where the link would be another user's in a folder with the sticky bit:
+// this user could never remove it again.
+// false when neither could be made (*error: why, 0 when not told).
+bool keepOld(const QString& path, const QString& backup, int* error) {
+    if (!IsAnotherUsersInStickyFolder(path) && !stepFails(path, WriteStep::Link) &&
+        ::link(native(path).constData(), native(backup).constData()) == 0)
+        return true;
+    return copyAs(path, backup, error);
 }
 
 // What a name is, judged by the name itself: a symbolic link is a link,
@@ -101,23 +101,18 @@ struct Judged {
 };
 
 // Whether the target, present, differs from what it should hold: the bytes
-// the command wrote (wrote), else (none: a removal, or a target the command
-// never renamed) its old file.
+// the command wrote (wrote), else (none: a removal, a target the command
+// never renamed, or a journal of the first version, which records nothing of
+// what the command wrote) its old file. Without the digest a target of other
+// bytes may be the command's new file or an edit (a copy put back with its
+// old time, say): it is kept, its old file beside it, and neither is lost.
 enum class Since { Same, Changed, Unknown };
-Since changedSince(const Entry& e, const Recorded& rec, const QByteArray& wrote) {
+Since changedSince(const Entry& e, const QByteArray& wrote) {
     const NameKind kind = kindOfName(e.target);
     if (kind == NameKind::Unknown) return Since::Unknown;
     // Nothing this program writes: a link, a folder, a FIFO put there since.
     if (kind == NameKind::Other) return Since::Changed;
     if (!e.backup.isEmpty() && sameFile(e.target, e.backup)) return Since::Same;
-    if (rec.first) {
-        struct stat st {};
-        if (::lstat(native(e.target).constData(), &st) != 0) return Since::Unknown;
-        const timespec& j = rec.journalTime;
-        return st.st_mtim.tv_sec > j.tv_sec || (st.st_mtim.tv_sec == j.tv_sec && st.st_mtim.tv_nsec > j.tv_nsec)
-                   ? Since::Changed
-                   : Since::Same;
-    }
     const BytesReadResult now = ReadFileBytes(e.target);
     if (!now.ok) return Since::Unknown;
     if (!wrote.isEmpty()) return digestOf(now.bytes) != wrote ? Since::Changed : Since::Same;
@@ -128,10 +123,10 @@ Since changedSince(const Entry& e, const Recorded& rec, const QByteArray& wrote)
     return now.bytes != old.bytes ? Since::Changed : Since::Same;
 }
 
-Judged judge(const Entry& e, const Recorded& rec) {
+Judged judge(const Entry& e) {
     auto kept = [&](const QByteArray& wrote, Act otherwise) -> Judged {
         errno = 0;
-        switch (changedSince(e, rec, wrote)) {
+        switch (changedSince(e, wrote)) {
             case Since::Same: return {otherwise};
             case Since::Changed: return {Act::Keep};
             case Since::Unknown: break;
@@ -159,7 +154,9 @@ Judged judge(const Entry& e, const Recorded& rec) {
             case NameKind::Unknown: return {Act::Fail, errno};
         }
         switch (kindOfName(e.target)) {
-            case NameKind::Absent: return {Act::PutBack};  // nothing there to overwrite
+            // A removal of the command's own is put back. Where the command
+            // put its new file, the target was removed since: it stays so.
+            case NameKind::Absent: return {e.made.isEmpty() ? Act::PutBack : Act::Keep};
             case NameKind::Unknown: return {Act::Fail, errno};
             default: return kept(e.wrote, Act::PutBack);
         }
@@ -176,37 +173,86 @@ Judged judge(const Entry& e, const Recorded& rec) {
     return {};
 }
 
-// A name beside the target for its old file where the target is kept: one
-// no write of this program gives, and no cleanup of theirs removes. The
-// first of "<target>.保存前", "<target>.保存前2", ... (削除前 for a delete)
-// that is free, never over a file that is there. Empty where none could be
-// given (*error: why).
-QString keepBeside(const QString& backup, const QString& target, bool deleting, int* error) {
+// The names beside the target for its old file where the target is kept:
+// ones no write of this program gives, and no cleanup of theirs removes.
+// "<target>.保存前", "<target>.保存前2", ... (削除前 for a delete).
+QString keptName(const QString& target, bool deleting, int n) {
     const QString stem = target + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
-    for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? stem : stem + QString::number(n);
-        if (stepFails(backup, WriteStep::Rename)) {
-            *error = errno;
-            return {};
-        }
-        if (::renameat2(AT_FDCWD, native(backup).constData(), AT_FDCWD, native(name).constData(), RENAME_NOREPLACE) ==
-            0)
-            return name;
-        // A file system that cannot refuse to replace: a second name never
-        // replaces one, and the first goes once it is made.
-        if (errno == EINVAL || errno == ENOSYS) {
-            if (::link(native(backup).constData(), native(name).constData()) == 0) {
-                ::unlink(native(backup).constData());
-                return name;
-            }
-        }
-        if (errno != EEXIST) {
-            *error = errno;
-            return {};
+    return n == 1 ? stem : stem + QString::number(n);
+}
+constexpr int kKeptNames = 999;
+
+// Whether name (in the target's folder) is one keptName gives.
+bool isKeptName(const QString& name, const QString& target) {
+    for (const QString& stem : {target + QStringLiteral(".保存前"), target + QStringLiteral(".削除前")}) {
+        if (!name.startsWith(stem)) continue;
+        const QString n = name.mid(stem.size());
+        bool number = false;
+        const int v = n.toInt(&number);
+        if (n.isEmpty() || (number && v >= 2 && v <= kKeptNames && n == QString::number(v))) return true;
+    }
+    return false;
+}
+
+// The first of those names that is free now; empty where none is (*error: why).
+QString freeKeptName(const QString& target, bool deleting, int* error) {
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const QString name = keptName(target, deleting, n);
+        switch (kindOfName(name)) {
+            case NameKind::Absent: return name;
+            case NameKind::Unknown: *error = errno; return {};
+            default: break;
         }
     }
     *error = EEXIST;
     return {};
+}
+
+// Moves the old file at backup to name, never over a file there: false with
+// *error (EEXIST where the name is taken; else the errno of the call that
+// failed last, 0 when none told).
+bool moveAs(const QString& backup, const QString& name, int* error) {
+    const QByteArray from = native(backup), to = native(name);
+    if (!stepFailed(backup, WriteStep::Rename, error, [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+        }))
+        return true;
+    if (*error != EINVAL && *error != ENOSYS) return false;
+    // A file system that cannot refuse to replace: a second name never
+    // replaces one, and the first goes once it is made.
+    if (!stepFailed(backup, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; })) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (*error == EEXIST) return false;
+    // Nor hard links (exFAT, vfat, many network shares): a durable copy under
+    // the name, in the folder for good before the first name goes.
+    if (!copyAs(backup, name, error)) return false;
+    if (!syncFolder(QFileInfo(name).absolutePath())) {
+        *error = errno;
+        ::unlink(to.constData());
+        return false;
+    }
+    ::unlink(from.constData());
+    return true;
+}
+
+// What the undo decided to keep: each target kept as it was found, and the
+// name its old file takes beside it (empty where there was none). Recorded
+// in the journal before any name changes, so that an undo cut short and run
+// again keeps what the first kept, and says so, though the old files moved.
+using Plan = std::map<QString, QString>;
+
+// The journal's line after its entries where the plan begins.
+const char* const kPlanHead = "kept";
+
+Failure recordPlan(const QString& journal, const QStringList& entryLines, const Plan& plan) {
+    const QDir base = QFileInfo(journal).absoluteDir();
+    QStringList lines = entryLines;
+    lines << QString::fromLatin1(kPlanHead);
+    for (const auto& [target, earlier] : plan)
+        lines << base.relativeFilePath(target) + QLatin1Char('\t') + (earlier.isEmpty() ? QString() : base.relativeFilePath(earlier));
+    return writeText(journal, lines);
 }
 
 // Where each target reads as it was before the command, without changing
@@ -214,11 +260,11 @@ QString keepBeside(const QString& backup, const QString& target, bool deleting, 
 // file is back or it changed since (kept as it is), its second name where
 // that holds the old file, nothing where there was no file. Judged as the
 // undo judges it. False where a name cannot be judged.
-bool readBefore(const std::vector<Entry>& entries, const Recorded& rec,
+bool readBefore(const std::vector<Entry>& entries, const Plan& plan,
                 std::vector<std::pair<QString, QString>>* before) {
     for (const Entry& e : entries) {
         QString from = e.target;
-        switch (judge(e, rec).act) {
+        switch (plan.count(e.target) ? Act::Keep : judge(e).act) {
             case Act::Fail: return false;
             case Act::PutBack: from = e.backup; break;
             case Act::Remove: from.clear(); break;  // the new file took the name of one that was not there
@@ -238,16 +284,42 @@ using KeptFiles = std::vector<std::pair<QString, QString>>;
 // kept (*kept) where it changed since the command. A target is put back or
 // removed only where the command changed it and nothing else did since: a
 // new file still under its own name was never renamed, so its target is as
-// before. The names left beside the targets are cleared by the caller once
-// the journal is gone, so that an undo cut short is judged the same way again.
-Failure undoEntries(const std::vector<Entry>& entries, const Recorded& rec, bool deleting, KeptFiles* kept) {
+// before. Every target is judged first, and what is to be kept is recorded
+// in the journal (whose entries are entryLines) with the plan it held
+// (*plan, the whole plan after) before any name changes: a target once
+// kept stays kept. The names left beside the targets are cleared by the
+// caller once the journal is gone, so that an undo cut short is judged the
+// same way again.
+Failure undoEntries(const QString& journal, const QStringList& entryLines, const std::vector<Entry>& entries,
+                    bool deleting, Plan* plan, KeptFiles* kept) {
     Failure err;
+    std::vector<Judged> acts;
+    bool planned = false;
     for (const Entry& e : entries) {
-        const Judged j = judge(e, rec);
+        if (plan->count(e.target)) {
+            acts.push_back({Act::Keep});
+            continue;
+        }
+        Judged j = judge(e);
+        if (j.act == Act::Keep) {
+            QString earlier;
+            if (!e.backup.isEmpty() && (earlier = freeKeptName(e.target, deleting, &j.error)).isEmpty()) {
+                j.act = Act::Fail;
+            } else {
+                (*plan)[e.target] = earlier;
+                planned = true;
+            }
+        }
+        acts.push_back(j);
+    }
+    if (planned)
+        if (Failure f = recordPlan(journal, entryLines, *plan); f.failed()) return f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         int error = 0;
-        switch (j.act) {
+        switch (acts[i].act) {
             case Act::Nothing: break;
-            case Act::Fail: err = writeFailure(j.error); break;
+            case Act::Fail: err = writeFailure(acts[i].error); break;
             case Act::PutBack:
                 if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
                         return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
@@ -266,12 +338,27 @@ Failure undoEntries(const std::vector<Entry>& entries, const Recorded& rec, bool
                     err = writeFailure(error);
                 break;
             case Act::Keep: {
-                QString earlier;
-                if (!e.backup.isEmpty() && (earlier = keepBeside(e.backup, e.target, deleting, &error)).isEmpty()) {
-                    err = writeFailure(error);
+                QString earlier = plan->at(e.target);
+                // Moved there already by an undo cut short (or no old file).
+                if (earlier.isEmpty() || e.backup.isEmpty() || kindOfName(e.backup) == NameKind::Absent) {
+                    kept->emplace_back(e.target, earlier);
                     break;
                 }
-                kept->emplace_back(e.target, earlier);
+                // A name taken since it was planned: the next free one, planned
+                // before the move.
+                bool moved = false;
+                for (int n = 0; n < kKeptNames && !moved; ++n) {
+                    if ((moved = moveAs(e.backup, earlier, &error)) || error != EEXIST) break;
+                    if ((earlier = freeKeptName(e.target, deleting, &error)).isEmpty()) break;
+                    (*plan)[e.target] = earlier;
+                    if (Failure f = recordPlan(journal, entryLines, *plan); f.failed()) {
+                        error = f.error;
+                        break;
+                    }
+                }
+                if (!moved) err = writeFailure(error);
+                // Where the move failed, the old file is still at its second name.
+                kept->emplace_back(e.target, moved ? earlier : e.backup);
                 break;
             }
         }
@@ -454,8 +541,9 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // Undone at once; when that fails, the journal stays for the next open
     // of the job to finish the undo. (A journal that stays after a whole
     // undo only undoes nothing again.)
+    Plan plan;
     KeptFiles kept;
-    if (undoEntries(entries, Recorded{}, kind == CommitKind::Delete, &kept).failed()) {
+    if (undoEntries(journal, lines, entries, kind == CommitKind::Delete, &plan, &kept).failed()) {
         out.putBack = false;
     } else if (!removeJournal(journal).failed()) {
         dropPrepared();
@@ -487,15 +575,14 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
     for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
     if (jf.exists() || jf.isSymLink()) {
         out.found = true;
-        Recorded rec;
-        struct stat js {};
-        if (::stat(native(journal).constData(), &js) == 0) rec.journalTime = js.st_mtim;
         const TextReadResult r = ReadTextFile(journal);
         std::vector<Entry> entries;
         bool sound = r.ok && !r.lines.isEmpty();
+        // A journal of the first version: no command, no digests.
+        bool firstVersion = false;
         int first = 1;
         if (sound && r.lines[0] == QLatin1String(kFirstJournalHead)) {
-            rec.first = true;
+            firstVersion = true;
         } else if (sound && r.lines[0] == QLatin1String(kJournalHead) && r.lines.size() > 1 &&
                    (r.lines[1] == QLatin1String("store") || r.lines[1] == QLatin1String("delete"))) {
             out.deleting = r.lines[1] == QLatin1String("delete");
@@ -503,16 +590,19 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         } else {
             sound = false;
         }
-        for (int i = first; sound && i < r.lines.size(); ++i) {
+        // The entries, then the plan of an undo cut short, where one was made.
+        qsizetype planAt = sound ? r.lines.indexOf(QLatin1String(kPlanHead), first) : -1;
+        if (planAt < 0) planAt = r.lines.size();
+        for (int i = first; sound && i < planAt; ++i) {
             const QStringList f = r.lines[i].split(QLatin1Char('\t'));
-            if (f.size() != (rec.first ? 3 : 4)) {
+            if (f.size() != (firstVersion ? 3 : 4)) {
                 sound = false;
                 break;
             }
             Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
-                    f[2].isEmpty() ? QString() : base.filePath(f[2]), rec.first ? QByteArray() : f[3].toLatin1()};
+                    f[2].isEmpty() ? QString() : base.filePath(f[2]), firstVersion ? QByteArray() : f[3].toLatin1()};
             // What a write put there is known by its digest; a removal has none.
-            if (!rec.first && (e.made.isEmpty() ? !e.wrote.isEmpty() : !isDigest(e.wrote))) {
+            if (!firstVersion && (e.made.isEmpty() ? !e.wrote.isEmpty() : !isDigest(e.wrote))) {
                 sound = false;
                 break;
             }
@@ -533,24 +623,38 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
             }
             entries.push_back(e);
         }
+        Plan plan;
+        for (qsizetype i = planAt + 1; sound && i < r.lines.size(); ++i) {
+            const QStringList f = r.lines[i].split(QLatin1Char('\t'));
+            const QString target = f.size() == 2 ? QFileInfo(base.filePath(f[0])).absoluteFilePath() : QString();
+            const QString earlier = f.size() == 2 && !f[1].isEmpty() ? base.filePath(f[1]) : QString();
+            // Only a target of the entries, and its old file beside it.
+            sound = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.target == target; }) &&
+                    (earlier.isEmpty() ||
+                     (QFileInfo(earlier).absolutePath() == QFileInfo(target).absolutePath() &&
+                      isKeptName(QFileInfo(earlier).fileName(), QFileInfo(target).fileName())));
+            if (sound) plan[target] = earlier.isEmpty() ? QString() : QFileInfo(earlier).absoluteFilePath();
+        }
         if (!sound) {
             out.resolved = false;
             out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
             return out;
         }
         for (const Entry& e : entries) out.touched << e.target;
-        Failure err = undoEntries(entries, rec, out.deleting, &out.kept);
+        Failure err = undoEntries(journal, r.lines.mid(0, planAt), entries, out.deleting, &plan, &out.kept);
         if (!err.failed()) err = removeJournal(journal);
+        // A target kept where it was removed since stays absent.
+        for (const auto& k : out.kept)
+            if (kindOfName(k.first) == NameKind::Absent) out.removedSince << k.first;
         if (err.failed()) {
             out.resolved = false;
             out.cannotWrite = true;
             out.why = err.why;
-            out.beforeKnown = readBefore(entries, rec, &out.before);
+            out.beforeKnown = readBefore(entries, plan, &out.before);
             if (!out.beforeKnown) out.before.clear();
             // Read as they are: the targets changed since the command.
-            for (const auto& k : out.kept) out.changedSince << k.first;
             for (const Entry& e : entries)
-                if (!out.changedSince.contains(e.target) && judge(e, rec).act == Act::Keep) out.changedSince << e.target;
+                if (plan.count(e.target)) out.changedSince << e.target;
             return out;
         }
         // A journal naming no file undid nothing.

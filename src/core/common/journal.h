@@ -52,7 +52,13 @@ QString WhyFileCannotBeRemoved(const QString& path);
 // that changed since the command (it no longer holds what the command wrote
 // there, or its old file) is kept as it is, and its old file stays beside it
 // under a name of its own ("<target>.保存前", or 削除前 after a delete, with a
-// number where that is taken), which no cleanup removes. Only the targets
+// number where that is taken), which no cleanup removes; so is a target
+// removed since the command put its new file there (a removal the command
+// made itself is put back). A journal of the first version records nothing
+// of what the command wrote: there a target whose bytes are not its old
+// file's is kept. What is kept is recorded in the journal before any name
+// changes, so that an undo cut short and run again keeps and names the same,
+// and names only files really put back as put back. Only the targets
 // named are touched; a journal that names another file, or a second name that
 // is not a regular file (a link, a folder, a FIFO), is not followed.
 struct CutCommit {
@@ -62,6 +68,8 @@ struct CutCommit {
     // Each target kept as it was found, and the name its old file has now
     // (empty where there was no old file).
     std::vector<std::pair<QString, QString>> kept;
+    // Among them, the targets removed since the command: they stay absent.
+    QStringList removedSince;
     bool resolved = true;   // false: the journal stays, the files may disagree
     bool cannotWrite = false;  // unresolved because the files could not be changed
     QString why;

@@ -447,7 +447,9 @@ QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading
     };
     if (reading) {
         for (const QString& target : cut.changedSince) {
-            text += QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられているため、そのまま読み取ります。")
+            text += (cut.removedSince.contains(target)
+                         ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されているため、ないものとして読み取ります。")
+                         : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられているため、そのまま読み取ります。"))
                         .arg(QDir::toNativeSeparators(target), command);
             if (const QString earlier = earlierOf(target); !earlier.isEmpty())
                 text += QStringLiteral("%1の前のファイルは「%2」として残してあります。").arg(command, QDir::toNativeSeparators(earlier));
@@ -456,6 +458,12 @@ QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading
         return text;
     }
     for (const auto& [target, earlier] : cut.kept) {
+        if (cut.removedSince.contains(target)) {
+            text += QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されていたため、削除されたままにしました。"
+                                   "%2の前のファイルは「%3」として残してあります。\n")
+                        .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
+            continue;
+        }
         text += earlier.isEmpty()
                     ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで作られていたため、そのまま残しました"
                                      "（%2の前にはなかったファイルです）。\n")
@@ -492,7 +500,8 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
             shown = QStringLiteral("件名は読み取りと印刷のためだけに開きますが、%1の前の状態を読み取れないため、"
                                    "表示と印刷の内容には途中で終わった%1の一部が含まれているかもしれません。\n"
                                    "その%1で書き換えられた可能性のあるファイル：%2\n")
-                        .arg(command, files.join(QStringLiteral("、")));
+                        .arg(command, files.join(QStringLiteral("、"))) +
+                    KeptFilesText(cut, command, false);
         }
         ShowError(QStringLiteral("件名「%1」の途中で終わった%2を、フォルダに書き込めないため元に戻せませんでした。\n%3\n"
                                  "%4計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%5")
@@ -512,8 +521,12 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     if (!cut.kept.empty()) {
         QString text = QStringLiteral("件名「%1」の前回の%2は途中で終わっていました。\n").arg(job, command) +
                        KeptFilesText(cut, command, false);
-        if (cut.touched.size() > qsizetype(cut.kept.size()))
-            text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
+        // Only where a file was put back (or never changed): not where every
+        // file was kept.
+        const bool anyAsBefore = std::any_of(cut.touched.begin(), cut.touched.end(), [&cut](const QString& t) {
+            return std::none_of(cut.kept.begin(), cut.kept.end(), [&t](const auto& k) { return k.first == t; });
+        });
+        if (anyAsBefore) text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
         text += QStringLiteral("書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。").arg(command);
         Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     } else if (cut.undone && !quiet) {
