@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "common/cp932.h"
+#include "common/durable_write.h"
 #include "common/recording_surface.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
@@ -1594,8 +1595,10 @@ TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
 // undone at every pick.
 TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {
     makeJobJ();
-    root->write("DataFile/J_Moya.text.0123abcd.tmp", "cut");
-    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Remove; });
+    root->write(QStringLiteral("DataFile/") + durable::ownSideName(QStringLiteral("J_Moya.text"), 0x0123, "tmp"), "cut");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return step != WriteStep::Remove || !path.endsWith(QLatin1String(".tmp"));
+    });
     for (int pickNo = 0; pickNo < 2; ++pickNo) {
         main->FileNew();
         ui.shown.clear();
