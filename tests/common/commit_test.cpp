@@ -558,12 +558,14 @@ void age(const QString& path, int seconds) {
 
 }  // namespace
 
+// (An empty one, or one cut short, is taken over at once where nobody holds
+// the system's lock: lock_test.cpp.)
 TEST(JobLockTest, ALockNamingNoHolderIsStaleOnceOlderThanItsWritingTakes) {
     QTemporaryDir dir;
     const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
     const QString lock = JobLockPath(job);
     const std::pair<const char*, QByteArray> spoiled[] = {
-        {"empty", ""}, {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
+        {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
     for (const auto& [name, bytes] : spoiled) {
         put(lock, bytes);
         JobLock young;

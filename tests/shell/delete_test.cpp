@@ -18,6 +18,7 @@
 #include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
+#include "support/other_program.h"
 #include "test_form_shell.h"
 
 namespace {
@@ -483,6 +484,28 @@ TEST_F(DeleteTest, ANewJobOfANameWhoseDeletionWasCutIsPickedAsItsOwn) {
     EXPECT_EQ(root->bytes("J"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(files(), QStringList({"./J", "./J.lock", "DataFile/J_Moya.text"}));
+}
+
+// The lock of a deleted job that could not be removed then is removed at the
+// next start, where no window holds it; the lock of a new job another window
+// has, with no job file yet, stays.
+TEST_F(DeleteTest, ALockLeftByADeletionGoesAtTheNextStart) {
+    OtherProgram other(root->file("N"));
+    ASSERT_TRUE(other.locked());
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.endsWith(QLatin1String("J.lock"))) return true;
+        errno = EIO;
+        return false;
+    });
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(root->exists("J"));
+    ASSERT_TRUE(root->exists("J.lock"));
+    ui.shown.clear();
+    start()->Load();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(files(), QStringList({"./N.lock"}));
+    expectListHoldsOnlyJobs();
 }
 
 // The order of a delete's steps: the item files are set aside, DataFile's

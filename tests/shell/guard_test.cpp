@@ -163,9 +163,10 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
 }
 
-// A lock a crash left spoiled (its bytes are never waited for): refused
-// while it may still be being written, taken over once older than that.
-// Nothing says another window has the job: nothing is known of one.
+// A lock a crash left spoiled (its bytes are never waited for; not a text
+// cut short, which is taken over at once): refused while it may still be
+// being written, taken over once older than that. Nothing says another
+// window has the job: nothing is known of one.
 TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
     makeJobJ();
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
@@ -173,7 +174,7 @@ TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
                                           "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
                                           "確かめてから、ロックファイル「%1」を削除してください。")
                                .arg(lockFile);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray(" "), QByteArray(4096, '\0')}) {
+    for (const QByteArray& bytes : {QByteArray(" "), QByteArray(4096, '\0')}) {
         root->write("J.lock", bytes);
         pick("J");
         ASSERT_EQ(ui.shown.size(), 1u);

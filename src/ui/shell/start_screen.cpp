@@ -587,6 +587,8 @@ void Form19::resolveCutSaves() {
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
         resolveCutSave(job, false, false);
     }
+    // The lock of a deleted job whose removal failed then.
+    RemoveLeftJobLocks(State().ProgramFolder, [](const QString& job) { return IsValidJobName(job); });
 }
 
 void Form19::noteJobFilesSeen(const QString& job) {
