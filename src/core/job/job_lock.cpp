@@ -538,7 +538,6 @@ bool jobFileSharedElsewhere(const QString& jobFilePath) {
     return held;
 }
 
-
 }  // namespace
 
 QString JobLockPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".lock"); }
@@ -666,8 +665,9 @@ void JobLock::release() {
     // lock goes, so that no window finds it free with this window's text.
     const QString lockPath = JobLockPath(path_);
     const Seen now = look(lockPath);
-    // One that cannot be removed now is this process's no longer once its
-    // system lock goes: the next start removes it (RemoveLeftJobLocks).
+    // One that cannot be removed now is nobody's once its system lock goes:
+    // the job's next pick takes it over, and the next start removes that of
+    // a deleted job (RemoveLeftJobLocks).
     if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_ &&
         !WriteStepFails(lockPath, WriteStep::Remove))
         ::unlink(native(lockPath).constData());
