@@ -19,6 +19,7 @@
 
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "common/durable_write.h"
 #include "common/journal.h"
 #include "common/textfile.h"
 
@@ -150,7 +151,8 @@ TEST_F(Commit, ACutCommandIsUndoneAndOnlyTheJobsOwnLeftoversGo) {
     // Another job's leftovers, and a file of the engineer's, stay.
     put(QDir(folder).filePath(QStringLiteral("K.0123abcd.tmp")), "x");
     put(QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text.bak")), "x");
-    put(QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text.0123abcd.tmp")), "cut");
+    put(QDir(folder).filePath(QStringLiteral("DataFile/") + durable::ownSideName(QStringLiteral("J_Moya.text"), 0x0123, "tmp")),
+        "cut");
 
     const CutCommit cut = ResolveCutCommit(journal, targets);
     EXPECT_TRUE(cut.found);
@@ -208,8 +210,11 @@ TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged)
         Kind kind;
         QByteArray bytes;
     };
-    const char* const itemOld = "DataFile/J_Moya.text.0123abcd.old";
-    const char* const itemTmp = "DataFile/J_Moya.text.0123abcd.tmp";
+    // The names a write of this program gives.
+    const QByteArray oldName = "DataFile/" + durable::ownSideName(QStringLiteral("J_Moya.text"), 0x0123, "old").toLatin1();
+    const QByteArray tmpName = "DataFile/" + durable::ownSideName(QStringLiteral("J_Moya.text"), 0x0123, "tmp").toLatin1();
+    const char* const itemOld = oldName.constData();
+    const char* const itemTmp = tmpName.constData();
     const QByteArray head = "Vardenel commit 1\r\n";
     // The item file's new file took its name (unless it is still there), and
     // its second name is to be put back.
@@ -499,7 +504,7 @@ TEST_F(Commit, TheOldFilesCopyIsSyncedWhereAHardLinkIsRefused) {
 // write left cannot go, and is not reported as undone; a journal that cannot
 // be undone says that the files could not be changed.
 TEST_F(Commit, InAFolderThatTakesNoChangeNothingIsReportedUndone) {
-    const QString tmp = item + QStringLiteral(".0123abcd.tmp");
+    const QString tmp = QFileInfo(item).dir().filePath(durable::ownSideName(QFileInfo(item).fileName(), 0x0123, "tmp"));
     put(tmp, "cut");
     SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Remove; });
     CutCommit cut = ResolveCutCommit(journal, targets);
@@ -559,12 +564,14 @@ void age(const QString& path, int seconds) {
 
 }  // namespace
 
+// (An empty one, or one cut short, is taken over at once where nobody holds
+// the system's lock: lock_test.cpp.)
 TEST(JobLockTest, ALockNamingNoHolderIsStaleOnceOlderThanItsWritingTakes) {
     QTemporaryDir dir;
     const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
     const QString lock = JobLockPath(job);
     const std::pair<const char*, QByteArray> spoiled[] = {
-        {"empty", ""}, {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
+        {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
     for (const auto& [name, bytes] : spoiled) {
         put(lock, bytes);
         JobLock young;

@@ -721,21 +721,35 @@ TEST_F(LockFile, ALockCopiedWithItsFolderIsFreeOnceItsWindowLeavesTheJob) {
     EXPECT_EQ(a.acquire(job).result, Result::Locked);
 }
 
-// A lock cut short while it was written, after the empty host line of a
-// computer without a host name: it names nobody yet, so it frees itself
-// once a few seconds old, never held as another computer's for good.
-TEST_F(LockFile, ALockCutShortAfterAnEmptyHostLineFreesItself) {
-    useClock();
-    for (const QByteArray& text : {QByteArray("4242\nvardenel\n\n"), QByteArray("4242\nvardenel\n\nmachine\n"),
-                                   QByteArray("4242\nvardenel\n\nmachine\nbo")}) {
+// A lock cut short while it was written (a start or a take-over ended
+// between its calls), where the file system takes the system's lock and
+// nobody holds it: every window takes that lock before it writes, so nothing
+// is writing it, and it is taken over at once, also where what was written
+// names another computer or no host. Never the engineer's to delete.
+TEST_F(LockFile, ALockCutShortIsTakenOverAtOnceWhereNobodyHoldsTheSystemsLock) {
+    {
+        JobLock probe;
+        ASSERT_EQ(probe.acquire(job).result, Result::Locked);
+        if (!bytesOf(lock).contains("ofd-lock")) GTEST_SKIP() << "this file system takes no system lock";
+    }
+    const QByteArray texts[] = {
+        "",
+        "42",
+        "4242\n",
+        "4242\nvardenel\n",
+        "4242\nvardenel\nother-comp",  // the host name cut
+        "4242\nvardenel\n\n",
+        "4242\nvardenel\n\nmachine\n",
+        "4242\nvardenel\n\nmachine\nbo",
+        "4242\nvardenel\n" + host + "\nmach",
+    };
+    for (const QByteArray& text : texts) {
         put(lock, text);
         JobLock a;
-        const JobLock::Outcome young = a.acquire(job);
-        EXPECT_EQ(young.result, Result::HeldElsewhere) << text.constData();
-        EXPECT_EQ(young.held, JobLock::Holder::Unknown) << text.constData();
-        setModified(lock, -kUnreadableLockStaleSeconds - 2);
-        EXPECT_EQ(a.acquire(job).result, Result::Locked) << text.constData();
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::Locked) << text.constData() << " held as " << int(got.held);
         a.release();
+        EXPECT_FALSE(QFile::exists(lock)) << text.constData();
     }
 }
 
@@ -845,14 +859,14 @@ TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
 TEST_F(LockFile, AnUnreadableLockFromTheFutureIsStaleOnceSeenUnchangedLongEnough) {
     // The clock was set back after a power cut.
     useClock();
-    put(lock, "");
+    put(lock, " ");
     setModified(lock, 3600);
     JobLock a;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
     now += kUnreadableLockStaleSeconds * 1000;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
     // Written to meanwhile: it is seen anew.
-    put(lock, "1");
+    put(lock, "  ");
     setModified(lock, 3600);
     now += 1;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);

@@ -17,6 +17,8 @@
 #include "common/textfile.h"
 #include "job/job_delete.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
+#include "support/other_program.h"
 #include "test_form_shell.h"
 
 namespace {
@@ -352,4 +354,239 @@ TEST_F(DeleteTest, AStoreOverAProtectedFileNamesTheProtectionAndStoresOnceItIsLi
         ui.answers.clear();
         ASSERT_EQ(f->slotOption(2)->text(), QString()) << n++;
     }
+}
+
+// Files of the engineer's named like the program's own leftovers (a dated
+// copy, a copy marked by hand) are never taken for one: each survives a
+// start, a pick, a store and the delete of the job.
+TEST_F(DeleteTest, TheEngineersFilesNamedLikeLeftoversSurviveEveryCommandOnTheJob) {
+    const QStringList theirs{"J.20241216.old",         "J.20241216.tmp",         "J.20241216.del",
+                             "J.oldcopy1.del",         "J-12345678.old",         "J.ABCDEF12.old",
+                             "DataFile/J_Moya.text.20241216.old", "DataFile/J_Moya.text.20241216.tmp",
+                             "DataFile/J_Moya.text.20241216.del"};
+    for (const QString& n : theirs) root->write(n, "the engineer's copy\r\n");
+    auto expectKept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        for (const QString& n : theirs) EXPECT_EQ(root->bytes(n), "the engineer's copy\r\n") << n.toStdString();
+        ui.shown.clear();
+    };
+    start()->Load();
+    expectKept("a start");
+    pickAndEnter("J");
+    expectKept("a pick");
+    storeCase(choose(ItemId::Moya), "2", "P2", "0.6");
+    expectKept("a store");
+    main->FileNew();
+    ui.shown.clear();
+    deleteJob("J");
+    EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();  // the question
+    ui.shown.clear();
+    expectKept("the delete");
+    EXPECT_FALSE(root->exists("J"));
+    EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+}
+
+// A deletion cut before the job file was set aside, and meanwhile a file at
+// the name of a set-aside item file (put back by hand from a copy, or made
+// as the set-aside file goes back): both stay, the newer at its name and the
+// set-aside one beside it under a name of its own, never over a file there;
+// the job resolves, the message names both, and no later command removes
+// the kept file.
+TEST_F(DeleteTest, AFileThatTookASetAsideNameIsKeptAndTheSetAsideOneBesideIt) {
+    const QString moya = root->file("DataFile/J_Moya.text");
+    struct Case {
+        const char* name;
+        bool meanwhile;     // made at the put-back's own step
+        bool earlierKept;   // "<file>.削除前" is taken already
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"put back from a copy, an earlier kept file beside it", false, true, "DataFile/J_Moya.text.削除前2"},
+        {"made as the set-aside file is put back", true, false, "DataFile/J_Moya.text.削除前"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Cut after the purlins' file was set aside, the job file not.
+        int step = 0;
+        SetWriteFaultHook([&](const QString&, WriteStep s, int) {
+            if (s == WriteStep::Rename && step++ == 1) throw 1;
+            return true;
+        });
+        EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+        ASSERT_FALSE(root->exists("DataFile/J_Moya.text"));
+        if (c.earlierKept) root->write("DataFile/J_Moya.text.削除前", "kept earlier\r\n");
+        if (c.meanwhile) {
+            SetWriteFaultHook([&](const QString& path, WriteStep s, int) {
+                if (s == WriteStep::Rename && path.endsWith(QLatin1String(".del")) && !root->exists("DataFile/J_Moya.text"))
+                    root->write("DataFile/J_Moya.text", "newer\r\n");
+                return true;
+            });
+        } else {
+            SetWriteFaultHook(nullptr);
+            root->write("DataFile/J_Moya.text", "newer\r\n");
+        }
+        ui.shown.clear();
+        start()->Load();
+        SetWriteFaultHook(nullptr);
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。件名は削除されていません。\n"
+                                 "ファイル「%1」は、途中で終わった削除のあとで同じ名前のファイルが置かれていたため、"
+                                 "置かれたファイルをそのまま残しました。削除の前のファイルは「%2」として残してあります。\n"
+                                 "置かれたファイルと削除の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                      .arg(QDir::toNativeSeparators(moya), QDir::toNativeSeparators(root->file(c.keptAs))));
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), "newer\r\n");
+        EXPECT_EQ(root->bytes(c.keptAs), before["DataFile/J_Moya.text"]);
+        if (c.earlierKept) {
+            EXPECT_EQ(root->bytes("DataFile/J_Moya.text.削除前"), "kept earlier\r\n");
+        }
+        EXPECT_EQ(root->bytes("J"), before["J"]);
+        EXPECT_EQ(root->bytes("DataFile/J_Doubuti.text"), before["DataFile/J_Doubuti.text"]);
+        EXPECT_EQ(aside("DataFile/J_Moya.text"), QString());
+        // Resolved: the job opens and deletes without a word of it, and
+        // what was kept stays.
+        ui.shown.clear();
+        pickAndEnter("J");
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(main->hasForm2());
+        main->FileNew();
+        deleteJob("J");
+        EXPECT_EQ(lastMessage(), QStringLiteral("削除しますか？"));
+        EXPECT_FALSE(root->exists("J"));
+        EXPECT_EQ(root->bytes(c.keptAs), before["DataFile/J_Moya.text"]);
+        QFile::remove(root->file("DataFile/J_Moya.text.削除前"));
+        QFile::remove(root->file("DataFile/J_Moya.text.削除前2"));
+        for (const auto& [n, b] : before) root->write(n, b);
+    }
+}
+
+// A deletion decided and cut, then a new job of that name made by a window
+// that never saw the cut: the pick finishes the earlier deletion, opens the
+// new job and speaks of no deletion; the new job's files stay.
+TEST_F(DeleteTest, ANewJobOfANameWhoseDeletionWasCutIsPickedAsItsOwn) {
+    SetWriteFaultHook([](const QString&, WriteStep s, int) {
+        if (s == WriteStep::Remove) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_FALSE(root->exists("J"));
+    enterNewJob("J");
+    storeCase(choose(ItemId::Moya), "1", "N1", "0.7");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(main->hasForm2() && visible(main->form2()));
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("N1"));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_EQ(files(), QStringList({"./J", "./J.lock", "DataFile/J_Moya.text"}));
+}
+
+// The lock of a deleted job that could not be removed then is removed at the
+// next start, where no window holds it; the lock of a new job another window
+// has, with no job file yet, stays.
+TEST_F(DeleteTest, ALockLeftByADeletionGoesAtTheNextStart) {
+    OtherProgram other(root->file("N"));
+    ASSERT_TRUE(other.locked());
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Remove || !path.endsWith(QLatin1String("J.lock"))) return true;
+        errno = EIO;
+        return false;
+    });
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(root->exists("J"));
+    ASSERT_TRUE(root->exists("J.lock"));
+    ui.shown.clear();
+    start()->Load();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(files(), QStringList({"./N.lock"}));
+    expectListHoldsOnlyJobs();
+}
+
+// The order of a delete's steps: the item files are set aside, DataFile's
+// names made durable, and only then the job file set aside, whose name
+// decides a deletion cut short.
+TEST_F(DeleteTest, DataFileIsMadeDurableBeforeTheJobFileIsSetAside) {
+    QStringList steps;
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename) steps << QStringLiteral("set aside ") + QFileInfo(path).fileName();
+        if (step == WriteStep::SyncFolder) steps << QStringLiteral("sync ") + QFileInfo(path).fileName();
+        return true;
+    });
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(lastMessage(), QStringLiteral("削除しますか？"));
+    expectGone();
+    ASSERT_GE(steps.size(), 4);
+    EXPECT_EQ(steps.mid(0, 4), QStringList({"set aside J_Moya.text", "set aside J_Doubuti.text", "sync DataFile",
+                                            "set aside J"}))
+        << steps.join(" / ").toStdString();
+}
+
+// A refused delete of the job this window has open leaves the job this
+// window's: its lock stays held, and no other window takes it.
+TEST_F(DeleteTest, ARefusedDeleteOfTheOpenJobKeepsItsLock) {
+    pickAndEnter("J");
+    ASSERT_TRUE(main->hasForm2());
+    main->form2()->BackToStart();
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename || path != root->file("DataFile/J_Doubuti.text")) return true;
+        errno = EIO;
+        return false;
+    });
+    ui.shown.clear();
+    deleteJob("J");
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(lastMessage().startsWith(kRefused)) << allSaid().toStdString();
+    for (const QString& n : names) EXPECT_EQ(root->bytes(n), before[n]) << n.toStdString();
+    EXPECT_TRUE(JobLockHeldHere(root->file("J")));
+    EXPECT_TRUE(root->exists("J.lock"));
+    JobLock other;
+    EXPECT_EQ(other.acquire(root->file("J")).result, JobLock::Result::HeldElsewhere);
+}
+
+// A pick that finds the job's deletion decided and cut finishes it and
+// reads nothing more: it says so, and why the job does not open.
+TEST_F(DeleteTest, APickThatFinishesACutDeletionReadsNothingOfTheGoneJob) {
+    start()->opt2()->setValue(true);
+    QListWidgetItem* listed = row("J");
+    ASSERT_TRUE(listed);
+    SetWriteFaultHook([](const QString&, WriteStep s, int) {
+        if (s == WriteStep::Remove) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+    SetWriteFaultHook(nullptr);
+    ui.shown.clear();
+    start()->File1()->setCurrentItem(listed);
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除を最後まで終えました。"));
+    EXPECT_EQ(ui.shown[1].text, QStringLiteral("件名「J」は削除されているため、開けません。"));
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_FALSE(row("J"));
+}
+
+// A pick refused for a delete cut short that cannot be undone: pressing
+// "計　算" again says why once more, naming the delete, not a save.
+TEST_F(DeleteTest, CalculateAfterAPickRefusedForACutDeleteNamesTheDelete) {
+    root->write("J.commit", "Vardenel commit 2\r\ndelete\r\nK\t\tK.0123abcd.old\t\r\n");
+    const QString refused = QStringLiteral("件名「J」の途中で終わった削除を元に戻せなかったため、開けません。");
+    ui.shown.clear();
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名「J」の途中で終わった削除を元に戻せませんでした。")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_EQ(ui.shown[1].text, refused);
+    ui.shown.clear();
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, refused);
+    EXPECT_FALSE(main->hasForm2());
 }

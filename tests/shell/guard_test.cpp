@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "common/cp932.h"
+#include "common/durable_write.h"
 #include "common/recording_surface.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
@@ -162,9 +163,10 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
 }
 
-// A lock a crash left spoiled (its bytes are never waited for): refused
-// while it may still be being written, taken over once older than that.
-// Nothing says another window has the job: nothing is known of one.
+// A lock a crash left spoiled (its bytes are never waited for; not a text
+// cut short, which is taken over at once): refused while it may still be
+// being written, taken over once older than that. Nothing says another
+// window has the job: nothing is known of one.
 TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
     makeJobJ();
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
@@ -172,7 +174,7 @@ TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
                                           "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
                                           "確かめてから、ロックファイル「%1」を削除してください。")
                                .arg(lockFile);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray(" "), QByteArray(4096, '\0')}) {
+    for (const QByteArray& bytes : {QByteArray(" "), QByteArray(4096, '\0')}) {
         root->write("J.lock", bytes);
         pick("J");
         ASSERT_EQ(ui.shown.size(), 1u);
@@ -1681,8 +1683,10 @@ TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
 // undone at every pick.
 TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {
     makeJobJ();
-    root->write("DataFile/J_Moya.text.0123abcd.tmp", "cut");
-    SetWriteFaultHook([](const QString&, WriteStep step, int) { return step != WriteStep::Remove; });
+    root->write(QStringLiteral("DataFile/") + durable::ownSideName(QStringLiteral("J_Moya.text"), 0x0123, "tmp"), "cut");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        return step != WriteStep::Remove || !path.endsWith(QLatin1String(".tmp"));
+    });
     for (int pickNo = 0; pickNo < 2; ++pickNo) {
         main->FileNew();
         ui.shown.clear();

@@ -20,11 +20,19 @@ bool stepFails(const QString& path, WriteStep step, int index = 0);
 
 QByteArray native(const QString& path);
 
-// A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>".
+// A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>",
+// the eight hex four random ones and four that prove the name this
+// program's (ownSideName with a random part).
 QString sideName(const QFileInfo& target, const char* ending);
-// The target's name of a name sideName gives with that ending; empty where
-// the name is no such name.
+// The name sideName gives beside a file named targetName with that random part.
+QString ownSideName(const QString& targetName, quint16 random, const char* ending);
+// The target's name of a name of the shape "<target>.<8 hex>.<ending>" (hex
+// in lower case); empty where the name has another shape. For names a
+// journal of this program wrote down.
 QString sideNameTarget(const QString& name, const char* ending);
+// The same, only for a name sideName gives: what a scan of a folder removes
+// or puts back. An engineer's "J.20241216.old" is no such name.
+QString ownSideNameTarget(const QString& name, const char* ending);
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);

@@ -670,9 +670,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         const QDir dir(folder);
         for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
-            const QString madeFor = sideNameTarget(n, "tmp");
+            const QString madeFor = ownSideNameTarget(n, "tmp");
             const bool made = !madeFor.isEmpty();
-            if (!names.contains(made ? madeFor : sideNameTarget(n, "old"))) continue;
+            if (!names.contains(made ? madeFor : ownSideNameTarget(n, "old"))) continue;
             // A new file never written whole means a write was cut short; an
             // old file's second name is only what a finished write left.
             if (made) out.found = true;

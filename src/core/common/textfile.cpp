@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,12 +25,37 @@ bool stepFails(const QString& path, WriteStep step, int index) { return g_fault 
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+namespace {
+
+// The four hex a name beside target with that random part carries after it:
+// a digest of the target's name, the random part and the ending. An
+// engineer's "J.20241216.old" or "J.ABCDEF12.old" is not such a name, so no
+// cleanup takes it for a leftover of this program.
+QString proofOf(const QString& targetName, QStringView random, const char* ending) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData("Vardenel side name");
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(targetName.toUtf8());
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(random.toLatin1());
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(QByteArrayView(ending));
+    return QString::fromLatin1(h.result().left(2).toHex());
+}
+
+QString fourHex(quint16 n) { return QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')); }
+
+}  // namespace
+
+QString ownSideName(const QString& targetName, quint16 random, const char* ending) {
+    const QString r = fourHex(random);
+    return QStringLiteral("%1.%2%3.%4").arg(targetName, r, proofOf(targetName, r, ending), QLatin1String(ending));
+}
+
 // A name beside the target that is not in use yet.
 QString sideName(const QFileInfo& target, const char* ending) {
-    return target.absoluteDir().filePath(QStringLiteral("%1.%2.%3")
-                                             .arg(target.fileName())
-                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                             .arg(QLatin1String(ending)));
+    const auto random = quint16(QRandomGenerator::global()->generate());
+    return target.absoluteDir().filePath(ownSideName(target.fileName(), random, ending));
 }
 
 QString sideNameTarget(const QString& name, const char* ending) {
@@ -42,6 +68,13 @@ QString sideNameTarget(const QString& name, const char* ending) {
             return {};
     }
     return name.left(cut);
+}
+
+QString ownSideNameTarget(const QString& name, const char* ending) {
+    const QString target = sideNameTarget(name, ending);
+    if (target.isEmpty()) return {};
+    const QStringView hex = QStringView(name).mid(target.size() + 1, 8);
+    return hex.right(4) == proofOf(target, hex.left(4), ending) ? target : QString();
 }
 
 // Makes the folder's entries (a rename) durable.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,21 +48,57 @@ QString moveRefusal(const QString& path, int error) {
     return reasonOf(error, kCannotRemove);
 }
 
+// Renames from to to, never over a file that is there (false with errno
+// EEXIST then).
+bool renameNoReplace(const QString& from, const QString& to) {
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse to replace: a second name never
+    // replaces one, and the first goes once it is made.
+    if (::link(native(from).constData(), native(to).constData()) == 0) {
+        ::unlink(native(from).constData());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Nor takes a second name: looked at just before.
+    struct stat st {};
+    if (::lstat(native(to).constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
 // Puts a set-aside file back under its own name, never over a file that
-// has taken that name meanwhile.
-bool putBack(const Aside& a, QString* why) {
+// has taken that name meanwhile (*error EEXIST then).
+bool putBack(const Aside& a, QString* why, int* taken = nullptr) {
     int error = 0;
-    const bool failed = stepFailed(a.second, WriteStep::Rename, &error, [&a] {
-        struct stat st {};
-        if (::lstat(native(a.first).constData(), &st) == 0) {
-            errno = EEXIST;
-            return false;
-        }
-        return ::rename(native(a.second).constData(), native(a.first).constData()) == 0;
-    });
+    const bool failed =
+        stepFailed(a.second, WriteStep::Rename, &error, [&a] { return renameNoReplace(a.second, a.first); });
     if (failed)
         *why = error == EEXIST ? QStringLiteral("同じ名前のファイルがあります。") : moveRefusal(a.second, error);
+    if (taken) *taken = failed ? error : 0;
     return !failed;
+}
+
+// A set-aside file whose name another file has taken meanwhile keeps a name
+// of its own beside it: the first of "<file>.削除前", "<file>.削除前2", ...
+// that is free, never over a file that is there. Its name, or empty (why).
+QString keepBeside(const Aside& a, QString* why) {
+    const QString stem = a.first + QStringLiteral(".削除前");
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? stem : stem + QString::number(n);
+        int error = 0;
+        if (!stepFailed(a.second, WriteStep::Rename, &error, [&] { return renameNoReplace(a.second, name); }))
+            return name;
+        if (error != EEXIST) {
+            *why = moveRefusal(a.second, error);
+            return {};
+        }
+    }
+    *why = QStringLiteral("同じ名前のファイルがあります。");
+    return {};
 }
 
 bool removeAside(const Aside& a, QString* why) {
@@ -115,7 +152,7 @@ void removeAll(const std::vector<Aside>& items, const std::vector<Aside>& job, s
 }  // namespace
 
 bool IsSetAsideName(const QString& fileName, QString* target) {
-    const QString of = sideNameTarget(fileName, "del");
+    const QString of = ownSideNameTarget(fileName, "del");
     if (target) *target = of;
     return !of.isEmpty();
 }
@@ -210,11 +247,20 @@ CutDeletion ResolveCutDeletion(const QStringList& files) {
         out.finished = out.left.empty();
     } else {
         QString w;
-        for (const Aside& a : items)
-            if (!putBack(a, &w)) {
-                out.left.push_back(a);
-                addOnce(&why, w);
+        for (const Aside& a : items) {
+            int taken = 0;
+            if (putBack(a, &w, &taken)) continue;
+            // Another file took the name since (put back from a copy, say):
+            // both stay, that one at the name.
+            if (taken == EEXIST) {
+                if (const QString kept = keepBeside(a, &w); !kept.isEmpty()) {
+                    out.kept.emplace_back(a.first, kept);
+                    continue;
+                }
             }
+            out.left.push_back(a);
+            addOnce(&why, w);
+        }
         if (!syncFoldersOf(items, &w)) addOnce(&why, w);
         out.undone = why.isEmpty();
     }

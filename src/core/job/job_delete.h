@@ -33,7 +33,10 @@ struct JobDeletion {
 JobDeletion DeleteJobFiles(const QStringList& files);
 
 // Finishes or undoes a deletion of the job's files (files as for
-// DeleteJobFiles) that was cut short. Under the job's lock.
+// DeleteJobFiles) that was cut short. Under the job's lock. A set-aside file
+// whose name another file took since is never put back over it: that file
+// stays, and the set-aside one takes "<file>.削除前" beside it (a number
+// added where that is taken), a name no cleanup removes.
 struct CutDeletion {
     bool found = false;     // set-aside files of the job were there
     bool finished = false;  // the deletion had been decided, and is done now
@@ -41,6 +44,7 @@ struct CutDeletion {
     bool resolved = true;   // false: left says what still lies set aside
     QString why;
     std::vector<std::pair<QString, QString>> left;  // (the file's own path, the set-aside path)
+    std::vector<std::pair<QString, QString>> kept;  // undone: (the file's own path, the name its earlier file took)
 };
 CutDeletion ResolveCutDeletion(const QStringList& files);
 
@@ -48,6 +52,6 @@ CutDeletion ResolveCutDeletion(const QStringList& files);
 // deletion of theirs was cut short.
 QStringList JobsWithCutDeletion();
 
-// Whether fileName is a set-aside name ("<name>.<8 hex>.del"); *target: the
-// name it was set aside from.
+// Whether fileName is a set-aside name this program gave ("<name>.<8 hex>.del",
+// never an engineer's "J.20241216.del"); *target: the name it was set aside from.
 bool IsSetAsideName(const QString& fileName, QString* target = nullptr);

@@ -389,8 +389,30 @@ Judged byProcess(const Holder& h, const Seen& s, Judged gone) {
     return other ? gone : Judged::Alive;
 }
 
+// Whether the text is what a write of this program's text cut short leaves:
+// nothing, or a start of it (a process number first). Every writer ends each
+// line, and writes three lines (older copies), five, or more with the
+// system's lock. Other bytes are spoiled, not cut short.
+bool cutShort(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return true;
+    const qsizetype end = bytes.indexOf('\n');
+    const QByteArray first = end < 0 ? bytes : bytes.left(end);
+    if (first.isEmpty()) return false;
+    for (const char c : first)
+        if (c < '0' || c > '9') return false;
+    if (!bytes.endsWith('\n')) return true;
+    const qsizetype lines = bytes.count('\n');
+    // Three lines with an empty host line: the start of a computer's
+    // without a host name.
+    return lines < 3 || lines == 4 || (lines == 3 && bytes.endsWith("\n\n"));
+}
+
 Judged judge(const QString& lockPath, const Seen& s) {
     if (s.system == SystemLock::Held) return Judged::Alive;
+    // Every window takes the system's lock before it writes its text: where
+    // the file system takes it and nobody holds it, a text cut short has no
+    // writer left.
+    if (s.system == SystemLock::Free && s.size == s.bytes.size() && cutShort(s.bytes)) return Judged::Stale;
     const Holder h = parseHolder(s.bytes);
     if (!h.readable) return oldEnough(lockPath, s) ? Judged::Stale : Judged::Unknown;
     const bool here = onThisComputer(h);
@@ -447,6 +469,11 @@ int makeNew(const QString& path, int flags) {
     return ::open(native(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
+void closeFd(int* fd) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+}
+
 enum class Removal { Removed, Kept, Failed, Stuck };
 
 // Removes the stale lock, unless another window is taking it over right now
@@ -472,6 +499,21 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     ::close(fd);
     const Seen now = look(lockPath);
     Removal removal = Removal::Kept;
+    // Removed only while this window holds its system's lock where the file
+    // system takes one: a window that made the file a moment ago and has not
+    // yet taken its lock then finds it held, and no window's lock is removed.
+    int held = -1;
+    if (now.exists && now.system == SystemLock::Free) {
+        held = openToLook(lockPath);
+        struct stat opened {}, there {};
+        if (held >= 0 && (::fstat(held, &opened) != 0 || ::lstat(native(lockPath).constData(), &there) != 0 ||
+                          opened.st_dev != there.st_dev || opened.st_ino != there.st_ino ||
+                          take(held, F_RDLCK) != SystemLock::Free)) {
+            closeFd(&held);
+            ::unlink(native(remover).constData());
+            return Removal::Kept;
+        }
+    }
     if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale) {
         errno = 0;
         bool failed = WriteStepFails(lockPath, WriteStep::Remove);
@@ -481,6 +523,7 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
         removal = !failed || errno == ENOENT ? Removal::Removed : Removal::Stuck;
         if (removal == Removal::Stuck) *error = errno;
     }
+    closeFd(&held);
     ::unlink(native(remover).constData());
     return removal;
 }
@@ -493,11 +536,6 @@ bool jobFileSharedElsewhere(const QString& jobFilePath) {
     const bool held = probe(fd) == SystemLock::Held;
     ::close(fd);
     return held;
-}
-
-void closeFd(int* fd) {
-    if (*fd >= 0) ::close(*fd);
-    *fd = -1;
 }
 
 }  // namespace
@@ -627,7 +665,11 @@ void JobLock::release() {
     // lock goes, so that no window finds it free with this window's text.
     const QString lockPath = JobLockPath(path_);
     const Seen now = look(lockPath);
-    if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_)
+    // One that cannot be removed now is nobody's once its system lock goes:
+    // the job's next pick takes it over, and the next start removes that of
+    // a deleted job (RemoveLeftJobLocks).
+    if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_ &&
+        !WriteStepFails(lockPath, WriteStep::Remove))
         ::unlink(native(lockPath).constData());
     heldHere().erase(this);
     closeFd(&lockFd_);
@@ -665,6 +707,22 @@ bool JobLockHeldHere(const QString& jobFilePath) {
     for (const JobLock* l : heldHere())
         if (l->holds(jobFilePath)) return true;
     return false;
+}
+
+void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QString&)>& isJobName) {
+    const QString ending = QStringLiteral(".lock");
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.endsWith(ending)) continue;
+        const QString jobFile = dir.filePath(name.chopped(ending.size()));
+        if (!isJobName(name.chopped(ending.size())) || JobLockHeldHere(jobFile)) continue;
+        // A job file there, or a lock held (a new job not yet stored, a
+        // lock being written): not left by a deletion.
+        const QFileInfo job(jobFile);
+        if (job.exists() || job.isSymLink()) continue;
+        JobLock lock;
+        if (lock.acquire(jobFile).result == JobLock::Result::Locked) lock.release();
+    }
 }
 
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }

@@ -107,6 +107,11 @@ void JobLockFileSeen(const QString& path);
 // jobFilePath. A window that does not may read and print the job, never write it.
 bool JobLockHeldHere(const QString& jobFilePath);
 
+// Removes the lock files in folder of jobs that have no job file (a job's
+// deletion whose lock could not be removed), where no window holds them;
+// isJobName: whether a name is a job's.
+void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QString&)>& isJobName);
+
 // A lock file that names no readable holder is stale once this old.
 inline constexpr int kUnreadableLockStaleSeconds = 5;
 

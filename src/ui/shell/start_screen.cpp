@@ -554,13 +554,29 @@ Form19::CutDelete Form19::resolveCutDeletion(const QString& job, bool quiet) {
                   SetAsideLines(cut.left));
         return CutDelete::Failed;
     }
-    if (cut.undone && !quiet) {
+    // A file kept beside the job's is always told, where it is and why.
+    if (!cut.kept.empty()) {
+        QString text = QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
+                                      "件名は削除されていません。\n")
+                           .arg(job);
+        for (const auto& [file, earlier] : cut.kept)
+            text += QStringLiteral("ファイル「%1」は、途中で終わった削除のあとで同じ名前のファイルが置かれていたため、"
+                                   "置かれたファイルをそのまま残しました。削除の前のファイルは「%2」として残してあります。\n")
+                        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(earlier));
+        text += QStringLiteral("置かれたファイルと削除の前のファイルを見比べて、件名のケースが正しいか確かめてください。");
+        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    } else if (cut.undone && !quiet) {
         Ui().message({QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
                                      "件名は削除されていません。")
                           .arg(job),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
-    return cut.finished ? CutDelete::Finished : CutDelete::Undone;
+    if (!cut.finished) return CutDelete::Undone;
+    // A job file there now belongs to a job made since under that name (a
+    // window that did not see the cut deletion): what was finished were the
+    // earlier job's files alone, and this job is whole.
+    const QFileInfo now(JobFilePathFor(job));
+    return now.exists() || now.isSymLink() ? CutDelete::None : CutDelete::Finished;
 }
 
 void Form19::resolveCutSaves() {
@@ -584,6 +600,8 @@ void Form19::resolveCutSaves() {
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
         resolveCutSave(job, false, false);
     }
+    // The lock of a deleted job whose removal failed then.
+    RemoveLeftJobLocks(State().ProgramFolder, [](const QString& job) { return IsValidJobName(job); });
 }
 
 void Form19::noteJobFilesSeen(const QString& job) {
