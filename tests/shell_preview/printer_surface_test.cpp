@@ -294,21 +294,51 @@ TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile
     EXPECT_EQ(entries(dir.filePath("shared")), QStringList{u("sheet.pdf")});
 }
 
+// HOME and the working folder of the program, put back when it goes.
+class HomeAndWorkingFolder {
+public:
+    HomeAndWorkingFolder(const QString& home, const QString& working) {
+        qputenv("HOME", QFile::encodeName(home));
+        QDir::setCurrent(working);
+    }
+    ~HomeAndWorkingFolder() {
+        if (hadHome_) qputenv("HOME", home_);
+        else qunsetenv("HOME");
+        QDir::setCurrent(working_);
+    }
+
+private:
+    const bool hadHome_ = qEnvironmentVariableIsSet("HOME");
+    const QByteArray home_ = qgetenv("HOME");
+    const QString working_ = QDir::currentPath();
+};
+
 // A name chosen in the dialog that is a link to no file yet (the file it
 // named moved away, say) is written through as any link: the PDF is made
 // where it points, whole or not at all, and the link stays as it was. The
-// dialog's own check of the name leaves neither a file nor a gap.
+// dialog's own check of the name leaves neither a file nor a gap. A
+// relative name is the home folder's, as the dialog prints to it, never the
+// working folder's: a file there of the same name is not touched.
 TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    QTemporaryDir dir, working;
+    ASSERT_TRUE(dir.isValid() && working.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
+    writeEarlier(working.filePath("sheet.pdf"));
     // The job is the link's: its messages name the name chosen.
     const QString link = dir.filePath("sheet.pdf"), real = dir.filePath(u("shared/母屋.pdf"));
     const QString failing = u("PDF ファイル「sheet.pdf」を保存できませんでした。\nディスクの読み書きに失敗しました。\n"
                               "何も印刷していません。");
+    const struct {
+        const char* name;
+        bool relative;  // typed as "sheet.pdf", the home folder being the link's
+        bool fails;
+    } rows[] = {{"the print fails", false, true}, {"printed", false, false}, {"typed relative, printed", true, false}};
     RealUi ui;
-    for (const bool fails : {true, false}) {
-        SCOPED_TRACE(fails ? "the print fails" : "printed");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<HomeAndWorkingFolder> folders;
+        if (row.relative) folders.emplace(dir.path(), working.path());
+        const QString typed = row.relative ? QStringLiteral("sheet.pdf") : link;
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(u("shared/母屋.pdf"), link));
         bool chosen = false;
@@ -317,7 +347,7 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
                     auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-                    if (!buttons || !buttons->button(QDialogButtonBox::Ok) || !(chosen = chooseFile(d, link)))
+                    if (!buttons || !buttons->button(QDialogButtonBox::Ok) || !(chosen = chooseFile(d, typed)))
                         return d->reject();
                     // A warning of the dialog's check of the name would wait
                     // for an answer: it is answered, and told.
@@ -341,20 +371,23 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
         EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), real.toStdString());
         EXPECT_FALSE(QFileInfo::exists(real));
         std::optional<Faults> faults;
-        if (fails) faults.emplace(Made::Unnamed, real, WriteStep::SyncFile, EIO);
+        if (row.fails) faults.emplace(Made::Unnamed, real, WriteStep::SyncFile, EIO);
         printer->PrintText(u("§1.母屋の設計"));
         printer->EndDoc();
         faults.reset();
-        EXPECT_EQ(printer->ok(), !fails);
-        EXPECT_EQ(printer->failure().toStdString(), (fails ? failing : QString()).toStdString());
+        EXPECT_EQ(printer->ok(), !row.fails);
+        EXPECT_EQ(printer->failure().toStdString(), (row.fails ? failing : QString()).toStdString());
         printer.reset();
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), real.toStdString());
         EXPECT_EQ(entries(dir.path()), (QStringList{u("shared"), u("sheet.pdf")}));
-        EXPECT_EQ(entries(dir.filePath("shared")), fails ? QStringList() : QStringList{u("母屋.pdf")});
-        if (!fails) {
+        EXPECT_EQ(entries(dir.filePath("shared")), row.fails ? QStringList() : QStringList{u("母屋.pdf")});
+        if (!row.fails) {
             EXPECT_TRUE(IsWholePdf(bytesOf(real)));
         }
+        EXPECT_EQ(entries(working.path()), QStringList{u("sheet.pdf")});
+        EXPECT_EQ(bytesOf(working.filePath("sheet.pdf")), kEarlier);
+        QFile::remove(real);
     }
 }
 
