@@ -248,6 +248,10 @@ TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged)
          {"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.保存前"}, true, true, true},
         {"a removal of a file that was not there", head + "DataFile/J_Moya.text\t\t\r\n", {}, jobFiles, true,
          true, true},
+        // Side names as an earlier version gave them: the journal shows them its own.
+        {"a new file never renamed, named by an earlier version",
+         head + "DataFile/J_Moya.text\tDataFile/J_Moya.text.0123abcd.tmp\t\r\n",
+         {{"DataFile/J_Moya.text.0123abcd.tmp", Kind::File, "new\r\n"}}, jobFiles, true, true, true},
         // What a finished write leaves for a while: no save was cut short.
         {"a lone second name, no journal", {}, {{itemOld, Kind::File, "old\r\n"}}, jobFiles, false, true, false},
     };

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -573,6 +574,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
     const QDir base = jf.absoluteDir();
     QStringList absTargets;
     for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
+    // The side names an undone journal named: its own, though an earlier
+    // version gave them.
+    QSet<QString> journalNamed;
     if (jf.exists() || jf.isSymLink()) {
         out.found = true;
         const TextReadResult r = ReadTextFile(journal);
@@ -659,6 +663,10 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         }
         // A journal naming no file undid nothing.
         out.undone = !entries.empty();
+        // Its side files are the program's own, whatever version named them.
+        for (const Entry& e : entries)
+            for (const QString& side : {e.made, e.backup})
+                if (!side.isEmpty()) journalNamed.insert(QFileInfo(side).absoluteFilePath());
     }
     // What cut writes left beside the job's files, each folder read once.
     std::map<QString, QStringList> byFolder;
@@ -670,9 +678,10 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         const QDir dir(folder);
         for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
-            const QString madeFor = ownSideNameTarget(n, "tmp");
+            const bool named = journalNamed.contains(dir.filePath(n));
+            const QString madeFor = named ? sideNameTarget(n, "tmp") : ownSideNameTarget(n, "tmp");
             const bool made = !madeFor.isEmpty();
-            if (!names.contains(made ? madeFor : ownSideNameTarget(n, "old"))) continue;
+            if (!names.contains(made ? madeFor : named ? sideNameTarget(n, "old") : ownSideNameTarget(n, "old"))) continue;
             // A new file never written whole means a write was cut short; an
             // old file's second name is only what a finished write left.
             if (made) out.found = true;
