@@ -319,6 +319,29 @@ private:
 // dialog's own check of the name leaves neither a file nor a gap. A
 // relative name is the home folder's, as the dialog prints to it, never the
 // working folder's: a file there of the same name is not touched.
+// Opens the printer dialog's job as the engineer does: the file typed, then
+// OK, the dialog's own check of the name first. A warning of that check is
+// answered, and its text kept in *warned.
+void pressOkWith(const QString& typed, bool* chosen, QString* warned) {
+    QTimer::singleShot(0, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                if (!buttons || !buttons->button(QDialogButtonBox::Ok) || !(*chosen = chooseFile(d, typed)))
+                    return d->reject();
+                QTimer::singleShot(0, [=] {
+                    for (QWidget* m : QApplication::topLevelWidgets())
+                        if (auto* box = qobject_cast<QMessageBox*>(m); box && box->isVisible()) {
+                            *warned = box->text();
+                            box->reject();
+                        }
+                });
+                buttons->button(QDialogButtonBox::Ok)->click();
+                if (d->isVisible()) d->reject();
+            }
+    });
+}
+
 TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
     QTemporaryDir dir, working;
     ASSERT_TRUE(dir.isValid() && working.isValid());
@@ -343,26 +366,7 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
         ASSERT_TRUE(QFile::link(u("shared/母屋.pdf"), link));
         bool chosen = false;
         QString warned;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
-                    auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-                    if (!buttons || !buttons->button(QDialogButtonBox::Ok) || !(chosen = chooseFile(d, typed)))
-                        return d->reject();
-                    // A warning of the dialog's check of the name would wait
-                    // for an answer: it is answered, and told.
-                    QTimer::singleShot(0, [&] {
-                        for (QWidget* m : QApplication::topLevelWidgets())
-                            if (auto* box = qobject_cast<QMessageBox*>(m); box && box->isVisible()) {
-                                warned = box->text();
-                                box->reject();
-                            }
-                    });
-                    // As the engineer presses the dialog's OK, its check first.
-                    buttons->button(QDialogButtonBox::Ok)->click();
-                    if (d->isVisible()) d->reject();
-                }
-        });
+        pressOkWith(typed, &chosen, &warned);
         std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u("現場Ａ_母屋"));
         ASSERT_TRUE(chosen);
         EXPECT_EQ(warned.toStdString(), "");
@@ -388,6 +392,38 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
         EXPECT_EQ(entries(working.path()), QStringList{u("sheet.pdf")});
         EXPECT_EQ(bytesOf(working.filePath("sheet.pdf")), kEarlier);
         QFile::remove(real);
+    }
+}
+
+// A relative name typed in the dialog is the home folder's file, for the
+// dialog's own check as for the print: a file of that name in the working
+// folder is neither asked about nor touched.
+TEST(PrinterSurface, ARelativeNameTypedInTheDialogIsTheHomeFoldersFile) {
+    QTemporaryDir home, working;
+    ASSERT_TRUE(home.isValid() && working.isValid());
+    writeEarlier(working.filePath("sheet.pdf"));
+    RealUi ui;
+    for (const bool earlierAtHome : {false, true}) {
+        SCOPED_TRACE(earlierAtHome ? "a file of that name at home" : "none at home");
+        if (earlierAtHome) writeEarlier(home.filePath("sheet.pdf"));
+        HomeAndWorkingFolder folders(home.path(), working.path());
+        bool chosen = false;
+        QString warned;
+        pressOkWith(QStringLiteral("sheet.pdf"), &chosen, &warned);
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u("現場Ａ_母屋"));
+        ASSERT_TRUE(chosen);
+        // Asked about the home folder's file only, where there is one.
+        EXPECT_EQ(warned.isEmpty(), !earlierAtHome) << warned.toStdString();
+        EXPECT_EQ(printer == nullptr, false);
+        if (printer) {
+            printer->PrintText(u("§1.母屋の設計"));
+            printer->EndDoc();
+            EXPECT_TRUE(printer->ok());
+            printer.reset();
+            EXPECT_TRUE(IsWholePdf(bytesOf(home.filePath("sheet.pdf"))));
+        }
+        EXPECT_EQ(entries(working.path()), QStringList{u("sheet.pdf")});
+        EXPECT_EQ(bytesOf(working.filePath("sheet.pdf")), kEarlier);
     }
 }
 

@@ -112,7 +112,8 @@ void CopyPrintSettings(const QPrinter& from, QPrinter& to) {
 
 namespace {
 
-// The printer dialog, where the file chosen is a link to no file yet. Qt's
+// The printer dialog, where the file chosen is a relative name or a link to
+// no file yet. Qt's
 // check of a file name, as its OK is pressed, creates the file to see that
 // it can, then removes it by the name given: at such a link that removes the
 // link and leaves an empty file where it pointed. The check is given the
@@ -128,14 +129,21 @@ public:
         connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons, box](QAbstractButton* b) {
             if (buttons->buttonRole(b) != QDialogButtonBox::AcceptRole || !box->isEnabled()) return;
             const QString typed = box->text();
-            // As the dialog takes a relative name: from the home folder.
+            if (typed.isEmpty()) return;
+            // As the dialog prints to a relative name: from the home folder.
+            // Its check would take it from the working folder, and ask
+            // about, or make and remove, a file there: it is given the
+            // home folder's.
             const QString chosen = QDir::isRelativePath(typed) ? QDir::home().filePath(typed) : typed;
-            const QString target = typed.isEmpty() ? QString() : ThroughLinks(chosen);
-            if (target.isEmpty() || target == QFileInfo(chosen).absoluteFilePath() || QFileInfo::exists(target)) return;
+            const QString through = ThroughLinks(chosen);
+            const bool linkToNone = !through.isEmpty() && through != QFileInfo(chosen).absoluteFilePath() &&
+                                    !QFileInfo::exists(through);
+            const QString checked = linkToNone ? through : chosen;
+            if (checked == typed) return;
             typed_ = typed;
             chosen_ = chosen;
-            target_ = target;
-            box->setText(target);
+            target_ = checked;
+            box->setText(checked);
         });
         // After it: the name as typed, and the job to the link.
         connect(buttons, &QDialogButtonBox::accepted, this, [this, box] {
