@@ -306,11 +306,7 @@ TEST_F(Commit, AnUndoCutShortIsFinishedByTheNext) {
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeJob();
         // Cut once both files took their names.
-        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-            if (path == journal && step == WriteStep::Finish) throw 1;
-            return true;
-        });
-        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+        cutStoreOnceBothFilesTookTheirNames();
         // The first undo is cut where the row says: the item file's second
         // name comes first and is put back; the job file's is cut.
         SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
@@ -519,11 +515,7 @@ TEST_F(Commit, InAFolderThatTakesNoChangeNothingIsReportedUndone) {
     SetWriteFaultHook(nullptr);
     QFile::remove(tmp);
 
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == journal && step == WriteStep::Finish) throw 1;
-        return true;
-    });
-    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    cutStoreOnceBothFilesTookTheirNames();
     SetWriteFaultHook([](const QString&, WriteStep step, int) {
         if (step != WriteStep::Rename) return true;
         errno = EROFS;
@@ -748,11 +740,7 @@ TEST_F(Commit, AFileEditedAfterACutCommandIsKeptWithItsEarlierVersionBeside) {
 // an earlier version kept before, is never written over.
 TEST_F(Commit, AnUndoPutsBackWhatItWroteAndKeepsBesideUnderAFreeName) {
     auto cutAtFinish = [&](CommitKind kind) {
-        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-            if (path == journal && step == WriteStep::Finish) throw 1;
-            return true;
-        });
-        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}, kind), int);
+        cutStoreOnceBothFilesTookTheirNames(kind);
         SetWriteFaultHook(nullptr);
     };
     // Unchanged since: put back.
@@ -801,11 +789,7 @@ TEST_F(Commit, AJournalOfTheLastVersionKeepsEveryTargetOfOtherBytesWhateverItsTi
         SCOPED_TRACE(r.situation);
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeJob();
-        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-            if (path == journal && step == WriteStep::Finish) throw 1;
-            return true;
-        });
-        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+        cutStoreOnceBothFilesTookTheirNames();
         SetWriteFaultHook(nullptr);
         // The same journal as the last version wrote it.
         const QStringList lines = QString::fromLatin1(bytesOf(journal)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -913,11 +897,7 @@ TEST_F(Commit, AnUndoCutShortAndRunAgainNamesEveryFileItKept) {
             ASSERT_LT(k, 100);
             ASSERT_TRUE(QDir(folder).removeRecursively());
             makeJob();
-            SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-                if (path == journal && step == WriteStep::Finish) throw 1;
-                return true;
-            });
-            EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+            cutStoreOnceBothFilesTookTheirNames();
             put(job, edited);
             if (r.editItem) put(item, edited);
             int steps = 0;
@@ -975,11 +955,7 @@ TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplace
     };
     const QString own = job + QStringLiteral(".保存前");
     put(own, "mine\r\n");
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == journal && step == WriteStep::Finish) throw 1;
-        return true;
-    });
-    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    cutStoreOnceBothFilesTookTheirNames();
     put(job, "edited\r\n");
 
     // The disk fills at the copy.

@@ -41,11 +41,7 @@ protected:
 // change at all: the new file stays under its name, the undo cannot remove
 // it, and the job read as before the store has no item file.
 TEST_F(JournalTest, ACutFirstStoreInAFolderThatTakesNoChangeReadsAsBeforeWithoutTheNewFile) {
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == journal && step == WriteStep::Finish) throw 1;
-        return true;
-    });
-    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    cutStoreOnceBothFilesTookTheirNames();
     // Read-only: no name is made, renamed or removed.
     SetWriteFaultHook([](const QString&, WriteStep step, int) {
         if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
@@ -182,11 +178,7 @@ TEST_F(JournalTest, AStoreKeepsEachFilesOwnerAndPermissions) {
 // backup over it, and says which file is read as it is.
 TEST_F(JournalTest, ReadAsBeforeACutStoreAFileEditedSinceReadsAsEdited) {
     put(item, "old\r\n");
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == journal && step == WriteStep::Finish) throw 1;
-        return true;
-    });
-    EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}), int);
+    cutStoreOnceBothFilesTookTheirNames();
     put(job, "edited\r\n");
     SetWriteFaultHook([](const QString&, WriteStep step, int) {
         if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "common/journal.h"
+#include "common/textfile.h"
+
 inline QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
@@ -39,4 +42,14 @@ struct ScratchJobFolder {
     QString item = QDir(folder).filePath(QStringLiteral("DataFile/J_Moya.text"));
     QString journal = job + QStringLiteral(".commit");
     QStringList targets{job, item};
+    // A store (or delete) of both files cut as a crash would cut it once
+    // both took their names, before the journal went: nothing undone yet.
+    void cutStoreOnceBothFilesTookTheirNames(CommitKind kind = CommitKind::Store) const {
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+            if (path == journal && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}, kind), int);
+        SetWriteFaultHook(nullptr);
+    }
 };
