@@ -83,6 +83,24 @@ protected:
         put(job, "job\r\n");
         put(item, "old\r\n");
     }
+    // Runs the call with its k-th write step cut as a crash would cut it;
+    // whether it was cut (a call of fewer steps runs whole).
+    template <class Call>
+    static bool cutAtStep(int k, Call call) {
+        int steps = 0;
+        SetWriteFaultHook([&](const QString&, WriteStep, int) {
+            if (steps++ == k) throw 1;
+            return true;
+        });
+        bool cut = false;
+        try {
+            call();
+        } catch (int) {
+            cut = true;
+        }
+        SetWriteFaultHook(nullptr);
+        return cut;
+    }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         g_watchSyncs = false;
@@ -690,19 +708,7 @@ TEST_F(Commit, AFileEditedAfterACutCommandIsKeptWithItsEarlierVersionBeside) {
             ASSERT_LT(k, 100);
             ASSERT_TRUE(QDir(folder).removeRecursively());
             makeJob();
-            int steps = 0;
-            SetWriteFaultHook([&](const QString&, WriteStep, int) {
-                if (steps++ == k) throw 1;
-                return true;
-            });
-            bool cut = false;
-            try {
-                CommitFiles(journal, changes, r.kind);
-            } catch (int) {
-                cut = true;
-            }
-            SetWriteFaultHook(nullptr);
-            if (!cut) break;
+            if (!cutAtStep(k, [&] { CommitFiles(journal, changes, r.kind); })) break;
             const bool hasJournal = QFile::exists(journal);
             journalled += hasJournal;
             ASSERT_NO_FATAL_FAILURE(editByHand(target, edited));
@@ -900,18 +906,7 @@ TEST_F(Commit, AnUndoCutShortAndRunAgainNamesEveryFileItKept) {
             cutStoreOnceBothFilesTookTheirNames();
             put(job, edited);
             if (r.editItem) put(item, edited);
-            int steps = 0;
-            SetWriteFaultHook([&](const QString&, WriteStep, int) {
-                if (steps++ == k) throw 1;
-                return true;
-            });
-            bool cut = false;
-            try {
-                ResolveCutCommit(journal, targets);
-            } catch (int) {
-                cut = true;
-            }
-            SetWriteFaultHook(nullptr);
+            const bool cut = cutAtStep(k, [&] { ResolveCutCommit(journal, targets); });
             cuts += cut;
             const CutCommit again = ResolveCutCommit(journal, targets);
             if (!cut) {
