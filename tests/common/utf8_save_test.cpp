@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
+#include "common/durable_write.h"
 #include "common/fonts.h"
 #include "common/journal.h"
 #include "common/textfile.h"
@@ -548,7 +549,15 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, digests[size_t(i)]), i >= 2) << i;
     EXPECT_TRUE(IsOwnVersion(other, digests[0]));
     ASSERT_TRUE(QFile::remove(other));
+    // What a write of the record cut short left goes; an engineer's copy stays.
+    const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    const QString left = QDir(dir.path()).filePath(durable::ownSideName(name, 0x0123, "tmp"));
+    const QString copy = QDir(dir.path()).filePath(name + QStringLiteral(".20241216.tmp"));
+    put(left, "cut");
+    put(copy, "mine");
     NoteOwnVersion(path, digests[0]);
     EXPECT_FALSE(IsOwnVersion(other, digests[0]));
     EXPECT_TRUE(IsOwnVersion(path, digests[0]));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(bytesOf(copy), "mine");
 }

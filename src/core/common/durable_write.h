@@ -1,8 +1,10 @@
 #pragma once
 // The steps of the durable write, shared by the single-file write
 // (textfile.cpp), the journal over several files (journal.cpp), the job's
-// deletion (job_delete.cpp) and the printer's PDF (printed_file.cpp). Not for
-// other callers: they write through WriteTextFile or CommitFiles.
+// deletion (job_delete.cpp) and the printer's PDF (printed_file.cpp); the
+// record of the program's own files (own_files.cpp) clears its leftovers by
+// their names. Not for other callers: they write through WriteTextFile or
+// CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "common/durable_write.h"
 #include "common/state.h"
 #include "common/textfile.h"
 
@@ -114,6 +115,12 @@ void NoteOwnVersion(const QString& path, const QByteArray& digest) {
         if (v->file != key && !QFileInfo::exists(folder.filePath(v->file))) continue;
         kept.insert(kept.begin(), *v);
     }
+    // What a write of the record cut short left beside it: every writer
+    // holds the folder's lock, so none is under way.
+    const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    for (const QString& n : folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (durable::ownSideNameTarget(n, "tmp") == name || durable::ownSideNameTarget(n, "old") == name)
+            QFile::remove(folder.filePath(n));
     QByteArray bytes = kHead + '\n';
     for (const Version& v : kept) bytes += v.digest + '\t' + v.file.toUtf8() + '\n';
     // A record that cannot be written only brings the question back.
