@@ -427,6 +427,9 @@ TEST_F(HeldJobRead, AnAnswerGivenAtAReadThatOnlyLooksIsRemembered) {
     TextReadResult r = ReadJobText(path, {}, JobRead::Looked);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(ui.shown.size(), 1u);
+    // Known in this window, and from one start to the next.
+    EXPECT_TRUE(IsOwnVersion(path, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)));
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName))));
     r = ReadJobText(path);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.shown.size(), 1u);
