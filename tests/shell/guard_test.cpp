@@ -765,6 +765,35 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_TRUE(root->exists("J.commit"));
+
+    // A data folder on exFAT (no rename that refuses to replace, no hard
+    // links), the job file edited: the edit kept, its earlier version beside
+    // it, the rest put back, and the job open to store.
+    cutStore();
+    root->write("J", editedJob);
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.startsWith(jobPath + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
+            errno = EINVAL;
+            return false;
+        }
+        if (step != WriteStep::Link) return true;
+        errno = EPERM;
+        return false;
+    });
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(jobPath, jobEarlier) + others + tail) << allSaid().toStdString();
+    EXPECT_EQ(root->bytes("J"), editedJob);
+    EXPECT_EQ(root->bytes("J.保存前"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_FALSE(root->exists("J.commit"));
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_FALSE(main->openedToRead());
+    ui.shown.clear();
+    storeCase(choose(ItemId::Moya), "2", "P2", "0.6");
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(DecodeCp932(root->bytes("J")).value().contains(QStringLiteral("P9\r\nP2\r\n")));
 }
 
 // The item file changes while the printer dialog is open and can no longer
