@@ -91,6 +91,31 @@ Failure putInPlace(const QString& made, const QString& path);
 // over the target and makes the rename durable.
 Failure commitChunks(const QString& path, const QList<QByteArray>& chunks);
 
+// A durable copy of the file at path under name, which it never replaces
+// (EEXIST where name is taken), with the file's owner and permissions: put
+// back, it is the old file again, whoever it was. False with *error (0 when
+// not told) where it could not be made; nothing is left.
+bool copyAs(const QString& path, const QString& name, int* error);
+
+// Moves the file at from to name, never over a file there: a rename that
+// refuses to replace; where the file system has none, a second name and the
+// first removed; where it has no hard links either (exFAT, vfat, many
+// network shares), a durable copy, in the folder for good before the first
+// name goes. False with *error (EEXIST where the name is taken; else the
+// errno of the call that failed last, 0 when none told).
+bool moveNoReplace(const QString& from, const QString& name, int* error);
+
+// The names beside a target that an earlier version of it is kept under
+// (where an undo keeps the file found there): ones no write of this program
+// gives, and no cleanup of theirs removes. "<target>.保存前",
+// "<target>.保存前2", ... (削除前 for a delete).
+inline constexpr int kKeptNames = 999;
+QString keptName(const QString& target, bool deleting, int n);
+// Whether name (in the target's folder) is one keptName gives.
+bool isKeptName(const QString& name, const QString& target);
+// The first of those names that is free now; empty where none is (*error: why).
+QString freeKeptName(const QString& target, bool deleting, int* error);
+
 // Each line in CP932 with its CR LF; none where a line holds what CP932 lacks.
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines);
 extern const QString kUnsavable;

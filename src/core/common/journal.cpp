@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,32 +35,6 @@ struct Entry {
 
 QByteArray digestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// A durable copy of the file at path under name, which it never replaces
-// (EEXIST where name is taken), with the file's owner and permissions: put
-// back by an undo, it is the old file again, whoever it was. False with
-// *error (0 when not told) where it could not be made; nothing is left.
-bool copyAs(const QString& path, const QString& name, int* error) {
-    *error = 0;
-    const BytesReadResult b = ReadFileBytes(path);
-    if (!b.ok) return false;
-    const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *error = errno;
-        return false;
-    }
-    bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
-    if (ok && ::fsync(fd) != 0) {
-        *error = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        *error = errno;
-        ok = false;
-    }
-    if (!ok) ::unlink(native(name).constData());
-    return ok;
 }
 
 // A second name for the old file: a hard link, else a durable copy (a file
@@ -172,70 +145,6 @@ Judged judge(const Entry& e) {
     }
     // (A removal of a file that was not there has nothing to undo.)
     return {};
-}
-
-// The names beside the target for its old file where the target is kept:
-// ones no write of this program gives, and no cleanup of theirs removes.
-// "<target>.保存前", "<target>.保存前2", ... (削除前 for a delete).
-QString keptName(const QString& target, bool deleting, int n) {
-    const QString stem = target + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
-    return n == 1 ? stem : stem + QString::number(n);
-}
-constexpr int kKeptNames = 999;
-
-// Whether name (in the target's folder) is one keptName gives.
-bool isKeptName(const QString& name, const QString& target) {
-    for (const QString& stem : {target + QStringLiteral(".保存前"), target + QStringLiteral(".削除前")}) {
-        if (!name.startsWith(stem)) continue;
-        const QString n = name.mid(stem.size());
-        bool number = false;
-        const int v = n.toInt(&number);
-        if (n.isEmpty() || (number && v >= 2 && v <= kKeptNames && n == QString::number(v))) return true;
-    }
-    return false;
-}
-
-// The first of those names that is free now; empty where none is (*error: why).
-QString freeKeptName(const QString& target, bool deleting, int* error) {
-    for (int n = 1; n <= kKeptNames; ++n) {
-        const QString name = keptName(target, deleting, n);
-        switch (kindOfName(name)) {
-            case NameKind::Absent: return name;
-            case NameKind::Unknown: *error = errno; return {};
-            default: break;
-        }
-    }
-    *error = EEXIST;
-    return {};
-}
-
-// Moves the old file at backup to name, never over a file there: false with
-// *error (EEXIST where the name is taken; else the errno of the call that
-// failed last, 0 when none told).
-bool moveAs(const QString& backup, const QString& name, int* error) {
-    const QByteArray from = native(backup), to = native(name);
-    if (!stepFailed(backup, WriteStep::Rename, error, [&] {
-            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-        }))
-        return true;
-    if (*error != EINVAL && *error != ENOSYS) return false;
-    // A file system that cannot refuse to replace: a second name never
-    // replaces one, and the first goes once it is made.
-    if (!stepFailed(backup, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; })) {
-        ::unlink(from.constData());
-        return true;
-    }
-    if (*error == EEXIST) return false;
-    // Nor hard links (exFAT, vfat, many network shares): a durable copy under
-    // the name, in the folder for good before the first name goes.
-    if (!copyAs(backup, name, error)) return false;
-    if (!syncFolder(QFileInfo(name).absolutePath())) {
-        *error = errno;
-        ::unlink(to.constData());
-        return false;
-    }
-    ::unlink(from.constData());
-    return true;
 }
 
 // What the undo decided to keep: each target kept as it was found, and the
@@ -349,7 +258,7 @@ Failure undoEntries(const QString& journal, const QStringList& entryLines, const
                 // before the move.
                 bool moved = false;
                 for (int n = 0; n < kKeptNames && !moved; ++n) {
-                    if ((moved = moveAs(e.backup, earlier, &error)) || error != EEXIST) break;
+                    if ((moved = moveNoReplace(e.backup, earlier, &error)) || error != EEXIST) break;
                     if ((earlier = freeKeptName(e.target, deleting, &error)).isEmpty()) break;
                     (*plan)[e.target] = earlier;
                     if (Failure f = recordPlan(journal, entryLines, *plan); f.failed()) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,6 +265,83 @@ Failure putInPlace(const QString& made, const QString& path) {
     }
     dropBackup();
     return {};
+}
+
+bool copyAs(const QString& path, const QString& name, int* error) {
+    *error = 0;
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) return false;
+    const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        *error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(native(name).constData());
+    return ok;
+}
+
+QString keptName(const QString& target, bool deleting, int n) {
+    const QString stem = target + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
+    return n == 1 ? stem : stem + QString::number(n);
+}
+
+bool isKeptName(const QString& name, const QString& target) {
+    for (const QString& stem : {target + QStringLiteral(".保存前"), target + QStringLiteral(".削除前")}) {
+        if (!name.startsWith(stem)) continue;
+        const QString n = name.mid(stem.size());
+        bool number = false;
+        const int v = n.toInt(&number);
+        if (n.isEmpty() || (number && v >= 2 && v <= kKeptNames && n == QString::number(v))) return true;
+    }
+    return false;
+}
+
+QString freeKeptName(const QString& target, bool deleting, int* error) {
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const QString name = keptName(target, deleting, n);
+        struct stat st {};
+        if (::lstat(native(name).constData(), &st) == 0) continue;
+        if (errno == ENOENT || errno == ENOTDIR) return name;
+        *error = errno;
+        return {};
+    }
+    *error = EEXIST;
+    return {};
+}
+
+bool moveNoReplace(const QString& path, const QString& name, int* error) {
+    const QByteArray from = native(path), to = native(name);
+    if (!stepFailed(path, WriteStep::Rename, error, [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+        }))
+        return true;
+    if (*error != EINVAL && *error != ENOSYS) return false;
+    // A file system that cannot refuse to replace: a second name never
+    // replaces one, and the first goes once it is made.
+    if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; })) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (*error == EEXIST) return false;
+    // Nor hard links (exFAT, vfat, many network shares): a durable copy under
+    // the name, in the folder for good before the first name goes.
+    if (!copyAs(path, name, error)) return false;
+    if (!syncFolder(QFileInfo(name).absolutePath())) {
+        *error = errno;
+        ::unlink(to.constData());
+        return false;
+    }
+    ::unlink(from.constData());
+    return true;
 }
 
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines) {

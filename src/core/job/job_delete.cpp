@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,34 +47,11 @@ QString moveRefusal(const QString& path, int error) {
     return reasonOf(error, kCannotRemove);
 }
 
-// Renames from to to, never over a file that is there (false with errno
-// EEXIST then).
-bool renameNoReplace(const QString& from, const QString& to) {
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: a second name never
-    // replaces one, and the first goes once it is made.
-    if (::link(native(from).constData(), native(to).constData()) == 0) {
-        ::unlink(native(from).constData());
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    // Nor takes a second name: looked at just before.
-    struct stat st {};
-    if (::lstat(native(to).constData(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(native(from).constData(), native(to).constData()) == 0;
-}
-
 // Puts a set-aside file back under its own name, never over a file that
 // has taken that name meanwhile (*error EEXIST then).
 bool putBack(const Aside& a, QString* why, int* taken = nullptr) {
     int error = 0;
-    const bool failed =
-        stepFailed(a.second, WriteStep::Rename, &error, [&a] { return renameNoReplace(a.second, a.first); });
+    const bool failed = !moveNoReplace(a.second, a.first, &error);
     if (failed)
         *why = error == EEXIST ? QStringLiteral("同じ名前のファイルがあります。") : moveRefusal(a.second, error);
     if (taken) *taken = failed ? error : 0;
@@ -83,21 +59,19 @@ bool putBack(const Aside& a, QString* why, int* taken = nullptr) {
 }
 
 // A set-aside file whose name another file has taken meanwhile keeps a name
-// of its own beside it: the first of "<file>.削除前", "<file>.削除前2", ...
-// that is free, never over a file that is there. Its name, or empty (why).
+// of its own beside it, as an undo keeps an earlier version: the first
+// "<file>.削除前" that is free, never over a file that is there. Its name, or
+// empty (why).
 QString keepBeside(const Aside& a, QString* why) {
-    const QString stem = a.first + QStringLiteral(".削除前");
-    for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? stem : stem + QString::number(n);
-        int error = 0;
-        if (!stepFailed(a.second, WriteStep::Rename, &error, [&] { return renameNoReplace(a.second, name); }))
-            return name;
-        if (error != EEXIST) {
-            *why = moveRefusal(a.second, error);
-            return {};
-        }
+    int error = 0;
+    for (int tries = 0; tries < kKeptNames; ++tries) {
+        const QString name = freeKeptName(a.first, true, &error);
+        if (name.isEmpty()) break;
+        if (moveNoReplace(a.second, name, &error)) return name;
+        // Taken meanwhile: the next free one.
+        if (error != EEXIST) break;
     }
-    *why = QStringLiteral("同じ名前のファイルがあります。");
+    *why = error == EEXIST ? QStringLiteral("同じ名前のファイルがあります。") : moveRefusal(a.second, error);
     return {};
 }
 
