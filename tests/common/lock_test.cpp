@@ -82,6 +82,7 @@ protected:
         SetJobLockFileNumbers(nullptr);
         SetJobLockProcessSpace({});
         SetJobLockProcFolderOfAnotherSpace(std::nullopt);
+        SetJobLockSystemLocks(true);
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -751,6 +752,59 @@ TEST_F(LockFile, ALockCutShortIsTakenOverAtOnceWhereNobodyHoldsTheSystemsLock) {
         a.release();
         EXPECT_FALSE(QFile::exists(lock)) << text.constData();
     }
+}
+
+// Where the file system takes no system lock, a lock cut short may be one
+// another window is writing this very moment: it is taken over only once it
+// has been seen unchanged for the time a lock takes to be written.
+TEST_F(LockFile, ACutShortLockWhereNoSystemLockIsTakenWaitsUntilItIsStale) {
+    SetJobLockSystemLocks(false);
+    useClock();
+    const QByteArray texts[] = {"", "42", "4242\n", "4242\nvardenel\n", "4242\nvardenel\n\nmachine\n"};
+    for (const QByteArray& text : texts) {
+        put(lock, text);
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere) << text.constData();
+        EXPECT_EQ(got.held, JobLock::Holder::Unknown) << text.constData();
+        EXPECT_EQ(bytesOf(lock), text);
+        now += kUnreadableLockStaleSeconds * 1000 + 1;
+        EXPECT_EQ(a.acquire(job).result, Result::Locked) << text.constData();
+        a.release();
+        EXPECT_FALSE(QFile::exists(lock)) << text.constData();
+    }
+}
+
+// A takeover removes the crash-left lock only while it holds the file's
+// system lock for reading: a window that has just made that file anew and
+// not yet locked it (here at the very moment of the removal) finds it held
+// and gives way. Never two windows on one job.
+TEST_F(LockFile, ATakeoverKeepsAWindowThatMadeTheLockFileFromLockingIt) {
+    put(job, "job");
+    put(lock, "");
+    const int theirs = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(theirs, 0);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(theirs, F_OFD_GETLK, &probe) != 0) GTEST_SKIP() << "this file system takes no system lock";
+    int removals = 0;
+    bool theyLocked = false;
+    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+        if (p == lock && step == WriteStep::Remove && removals++ == 0) {
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            theyLocked = ::fcntl(theirs, F_OFD_SETLK, &fl) == 0;
+        }
+        return true;
+    });
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    SetWriteFaultHook(nullptr);
+    ::close(theirs);
+    EXPECT_EQ(removals, 1);
+    EXPECT_FALSE(theyLocked) << "two windows have the job";
 }
 
 // A program the window started inherits none of the lock's descriptors: once

@@ -52,6 +52,11 @@ std::function<LockFileNumbers(LockFileNumbers)>& numbersSeam() {
     return shown;
 }
 
+bool& systemLocksSeam() {
+    static bool taken = true;
+    return taken;
+}
+
 QByteArray& spaceSeam() {
     static QByteArray space;
     return space;
@@ -140,6 +145,7 @@ struct flock wholeFile(short type) {
 // Whether another open file holds a lock on the file that a lock for
 // writing would meet (this process's other open files count as others).
 SystemLock probe(int fd) {
+    if (!systemLocksSeam()) return SystemLock::None;
     struct flock fl = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
     return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
@@ -147,6 +153,7 @@ SystemLock probe(int fd) {
 
 // Takes the lock of that type (F_WRLCK or F_RDLCK) on fd, without waiting.
 SystemLock take(int fd, short type) {
+    if (!systemLocksSeam()) return SystemLock::None;
     struct flock fl = wholeFile(type);
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return SystemLock::Free;
     return errno == EAGAIN || errno == EACCES ? SystemLock::Held : SystemLock::None;
@@ -728,6 +735,8 @@ void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QS
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
 
 void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
+
+void SetJobLockSystemLocks(bool taken) { systemLocksSeam() = taken; }
 
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
 

@@ -121,6 +121,9 @@ inline constexpr int kUnreadableLockStaleSeconds = 5;
 // one back.
 void SetJobLockClock(std::function<qint64()> now);
 void SetJobLockProcFolder(const QString& folder);
+// Test seam: false, the file system takes no system lock (as an NFS share
+// whose lock service does not answer); true puts the real one back.
+void SetJobLockSystemLocks(bool taken);
 // Test seam: the device and inode the lock file shows, from those it has;
 // an empty one puts the real ones back.
 using LockFileNumbers = std::pair<quint64, quint64>;
