@@ -23,8 +23,9 @@ public:
         if (pid_ == 0) {
             // None of the test's descriptors: a system lock the test holds
             // must end with the test's own close.
-            for (int fd = 3; fd < 4096; ++fd)
-                if (fd != ready[1]) ::close(fd);
+            const unsigned keep = unsigned(ready[1]);
+            if (keep > 3) ::close_range(3, keep - 1, 0);
+            ::close_range(keep + 1, ~0U, 0);
             const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOCTTY, 0644);
             const char ok = fd >= 0 && ::flock(fd, shared ? LOCK_SH : LOCK_EX) == 0 ? '1' : '0';
             if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
