@@ -29,6 +29,7 @@
 #include "job/file_guard.h"
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "support/flock_holder.h"
 #include "support/other_program.h"
 
 namespace {
@@ -82,6 +83,7 @@ protected:
         SetJobLockFileNumbers(nullptr);
         SetJobLockProcessSpace({});
         SetJobLockProcFolderOfAnotherSpace(std::nullopt);
+        SetJobLockSystemLocks(true);
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -750,6 +752,136 @@ TEST_F(LockFile, ALockCutShortIsTakenOverAtOnceWhereNobodyHoldsTheSystemsLock) {
         EXPECT_EQ(got.result, Result::Locked) << text.constData() << " held as " << int(got.held);
         a.release();
         EXPECT_FALSE(QFile::exists(lock)) << text.constData();
+    }
+}
+
+// Where the file system takes no system lock, a lock cut short may be one
+// another window is writing this very moment: it is taken over only once it
+// has been seen unchanged for the time a lock takes to be written.
+TEST_F(LockFile, ACutShortLockWhereNoSystemLockIsTakenWaitsUntilItIsStale) {
+    SetJobLockSystemLocks(false);
+    useClock();
+    const QByteArray texts[] = {"", "42", "4242\n", "4242\nvardenel\n", "4242\nvardenel\n\nmachine\n"};
+    for (const QByteArray& text : texts) {
+        put(lock, text);
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere) << text.constData();
+        EXPECT_EQ(got.held, JobLock::Holder::Unknown) << text.constData();
+        EXPECT_EQ(bytesOf(lock), text);
+        now += kUnreadableLockStaleSeconds * 1000 + 1;
+        EXPECT_EQ(a.acquire(job).result, Result::Locked) << text.constData();
+        a.release();
+        EXPECT_FALSE(QFile::exists(lock)) << text.constData();
+    }
+}
+
+// A takeover removes the crash-left lock only while it holds the file's
+// system lock for reading: a window that has just made that file anew and
+// not yet locked it (here at the very moment of the removal) finds it held
+// and gives way. Never two windows on one job.
+TEST_F(LockFile, ATakeoverKeepsAWindowThatMadeTheLockFileFromLockingIt) {
+    put(job, "job");
+    put(lock, "");
+    const int theirs = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(theirs, 0);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(theirs, F_OFD_GETLK, &probe) != 0) GTEST_SKIP() << "this file system takes no system lock";
+    int removals = 0;
+    bool theyLocked = false;
+    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+        if (p == lock && step == WriteStep::Remove && removals++ == 0) {
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            theyLocked = ::fcntl(theirs, F_OFD_SETLK, &fl) == 0;
+        }
+        return true;
+    });
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    SetWriteFaultHook(nullptr);
+    ::close(theirs);
+    EXPECT_EQ(removals, 1);
+    EXPECT_FALSE(theyLocked) << "two windows have the job";
+}
+
+// Another program holds the lock file with flock(2), as a script's flock(1)
+// or a backup tool does; the system's lock does not see that. The file is
+// never taken over nor removed, whether empty or this program's own text left
+// by a crash, and nothing waits for it; once that program lets go, the job is
+// taken as usual.
+TEST_F(LockFile, ALockFileAnotherProgramHoldsWithFlockIsNeverTakenOver) {
+    put(job, "job");
+    for (const bool shared : {false, true}) {
+        for (const bool empty : {true, false}) {
+            SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + (empty ? ", empty" : ", crash-left"));
+            QFile::remove(lock);
+            const QByteArray text = empty ? QByteArray() : plantCrashLeft(lock, 999999);
+            if (empty) put(lock, text);
+            const quint64 inode = inodeOf(lock);
+            FlockHolder other(lock, shared);
+            ASSERT_TRUE(other.holds());
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            EXPECT_EQ(got.result, Result::HeldElsewhere);
+            EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
+            EXPECT_EQ(bytesOf(lock), text);
+            EXPECT_EQ(inodeOf(lock), inode);
+            EXPECT_FALSE(QFile::exists(remover));
+            other.end();
+            EXPECT_EQ(a.acquire(job).result, Result::Locked);
+            a.release();
+        }
+    }
+}
+
+// A start removes a lock file beside no job file only where its whole text is
+// this program's, naming this very file, and its holder is gone (a deleted
+// job's lock that could not be removed): never by its name or its look, nor
+// one another program holds with flock.
+TEST_F(LockFile, OnlyThisProgramsWholeLeftLockBesideNoJobFileIsRemovedAtAStart) {
+    const QString left = path(QStringLiteral("K.lock"));
+    struct Case {
+        const char* name;
+        QByteArray (*text)(const QByteArray& whole);
+        bool flocked;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"empty", [](const QByteArray&) { return QByteArray(); }, false, false},
+        {"digits, then a note", [](const QByteArray&) { return QByteArray("2024\nnotes on the roof\n"); }, false, false},
+        {"digits alone", [](const QByteArray&) { return QByteArray("12345"); }, false, false},
+        {"this program's text cut short", [](const QByteArray& w) { return firstLines(w, 3); }, false, false},
+        {"this program's text and a line more", [](const QByteArray& w) { return w + "x\n"; }, false, false},
+        {"this program's text naming another file", [](const QByteArray& w) { return withLine(w, 6, "1 2"); }, false,
+         false},
+        {"this program's text, its number spoiled", [](const QByteArray& w) { return withLine(w, 0, "0999999"); },
+         false, false},
+        {"this program's whole text, held with flock", [](const QByteArray& w) { return w; }, true, false},
+        {"this program's whole text", [](const QByteArray& w) { return w; }, false, true},
+        {"this program's whole text where no system lock is taken",
+         [](const QByteArray& w) { return firstLines(w, 5); }, false, true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(left);
+        const QByteArray whole = plantCrashLeft(left, 999999);
+        if (!whole.contains("ofd-lock")) GTEST_SKIP() << "this file system takes no system lock";
+        const QByteArray text = c.text(whole);
+        put(left, text);
+        std::unique_ptr<FlockHolder> other;
+        if (c.flocked) {
+            other = std::make_unique<FlockHolder>(left);
+            ASSERT_TRUE(other->holds()) << c.name;
+        }
+        RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
+        EXPECT_EQ(!QFile::exists(left), c.removed) << c.name;
+        if (!c.removed) {
+            EXPECT_EQ(bytesOf(left), text) << c.name;
+        }
+        EXPECT_FALSE(QFile::exists(left + QStringLiteral(".rmlock"))) << c.name;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
+#include "support/flock_holder.h"
 #include "support/other_program.h"
 #include "test_form_shell.h"
 
@@ -357,18 +358,34 @@ TEST_F(DeleteTest, AStoreOverAProtectedFileNamesTheProtectionAndStoresOnceItIsLi
 }
 
 // Files of the engineer's named like the program's own leftovers (a dated
-// copy, a copy marked by hand) are never taken for one: each survives a
-// start, a pick, a store and the delete of the job.
+// copy, a copy marked by hand), and lock files other programs or the
+// engineer made beside the job (empty, digits first, one held with flock(1)
+// all the while), are never taken for one: each survives a start, a pick, a
+// store, the delete of the job and the start after it.
 TEST_F(DeleteTest, TheEngineersFilesNamedLikeLeftoversSurviveEveryCommandOnTheJob) {
-    const QStringList theirs{"J.20241216.old",         "J.20241216.tmp",         "J.20241216.del",
-                             "J.oldcopy1.del",         "J-12345678.old",         "J.ABCDEF12.old",
-                             "DataFile/J_Moya.text.20241216.old", "DataFile/J_Moya.text.20241216.tmp",
-                             "DataFile/J_Moya.text.20241216.del"};
-    for (const QString& n : theirs) root->write(n, "the engineer's copy\r\n");
+    const QByteArray copy = "the engineer's copy\r\n";
+    const std::map<QString, QByteArray> theirs{
+        {"J.20241216.old", copy},
+        {"J.20241216.tmp", copy},
+        {"J.20241216.del", copy},
+        {"J.oldcopy1.del", copy},
+        {"J-12345678.old", copy},
+        {"J.ABCDEF12.old", copy},
+        {"DataFile/J_Moya.text.20241216.old", copy},
+        {"DataFile/J_Moya.text.20241216.tmp", copy},
+        {"DataFile/J_Moya.text.20241216.del", copy},
+        {"backup.lock", ""},
+        {"notes.lock", "2024\nkeep the roof cases\n"},
+        {"12345.lock", "12345\n"},
+        {"sync.lock", ""},
+    };
+    for (const auto& [n, bytes] : theirs) root->write(n, bytes);
+    FlockHolder sync(root->file("sync.lock"));
+    ASSERT_TRUE(sync.holds());
     auto expectKept = [&](const char* after) {
         SCOPED_TRACE(after);
         EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        for (const QString& n : theirs) EXPECT_EQ(root->bytes(n), "the engineer's copy\r\n") << n.toStdString();
+        for (const auto& [n, bytes] : theirs) EXPECT_EQ(root->bytes(n), bytes) << n.toStdString();
         ui.shown.clear();
     };
     start()->Load();
@@ -385,6 +402,8 @@ TEST_F(DeleteTest, TheEngineersFilesNamedLikeLeftoversSurviveEveryCommandOnTheJo
     expectKept("the delete");
     EXPECT_FALSE(root->exists("J"));
     EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+    start()->Load();
+    expectKept("the start after the delete");
 }
 
 // A deletion cut before the job file was set aside, and meanwhile a file at

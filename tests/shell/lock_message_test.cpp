@@ -1,6 +1,7 @@
 // A job whose lock file is seen under other numbers than its window saw (a
 // FUSE or overlay view of the folder, a disk attached again under another
-// device number, a copy of the folder), picked from the start screen.
+// device number, a copy of the folder), or that another program holds,
+// picked from the start screen.
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -9,6 +10,7 @@
 
 #include "job/job_lock.h"
 #include "test_form_shell.h"
+#include "support/flock_holder.h"
 #include "support/other_program.h"
 
 class LockMessageTest : public TestFormShellTest {
@@ -114,4 +116,40 @@ TEST_F(LockMessageTest, ALiveHolderIsUnseenWhereTheProcFolderShowsAnotherSpace) 
         << ui.lastText().toStdString();
     EXPECT_FALSE(main->hasForm2());
     EXPECT_FALSE(JobLockHeldHere(root->file("J")));
+}
+
+// Another program holds the job's lock file with flock(1) (a script, a
+// backup tool), which the system's lock does not see: opening and deleting
+// are refused at once, the file is left to it, and the message says to wait
+// for that program, not to remove the file. Once it lets go, the job opens.
+TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithFlockIsLeftToIt) {
+    enterNewJob("J");
+    storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+    main->FileNew();
+    ui.shown.clear();
+    FlockHolder other(root->file("J.lock"));
+    ASSERT_TRUE(other.holds());
+    const QByteArray job = root->bytes("J");
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString wayOut = QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしています。").arg(lockFile) + wayOut);
+    EXPECT_FALSE(main->hasForm2());
+    deleteJob("J");
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしているため、件名を削除できません。")
+                      .arg(lockFile) +
+                  wayOut);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("J.lock"), QByteArray());
+    // As the message says: that program lets go, and the job opens.
+    other.end();
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    EXPECT_TRUE(JobLockHeldHere(root->file("J")));
 }

@@ -11,5 +11,6 @@ void ResetFileSeams() {
     SetJobLockFileNumbers(nullptr);
     SetJobLockProcessSpace({});
     SetJobLockProcFolderOfAnotherSpace(std::nullopt);
+    SetJobLockSystemLocks(true);
     SetFileUserForTests(std::nullopt);
 }

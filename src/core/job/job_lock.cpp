@@ -21,6 +21,7 @@
 #include <tuple>
 #include <utility>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,11 @@ QString& procSeam() {
 std::function<LockFileNumbers(LockFileNumbers)>& numbersSeam() {
     static std::function<LockFileNumbers(LockFileNumbers)> shown;
     return shown;
+}
+
+bool& systemLocksSeam() {
+    static bool taken = true;
+    return taken;
 }
 
 QByteArray& spaceSeam() {
@@ -140,6 +146,7 @@ struct flock wholeFile(short type) {
 // Whether another open file holds a lock on the file that a lock for
 // writing would meet (this process's other open files count as others).
 SystemLock probe(int fd) {
+    if (!systemLocksSeam()) return SystemLock::None;
     struct flock fl = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
     return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
@@ -147,6 +154,7 @@ SystemLock probe(int fd) {
 
 // Takes the lock of that type (F_WRLCK or F_RDLCK) on fd, without waiting.
 SystemLock take(int fd, short type) {
+    if (!systemLocksSeam()) return SystemLock::None;
     struct flock fl = wholeFile(type);
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return SystemLock::Free;
     return errno == EAGAIN || errno == EACCES ? SystemLock::Held : SystemLock::None;
@@ -407,6 +415,40 @@ bool cutShort(const QByteArray& bytes) {
     return lines < 3 || lines == 4 || (lines == 3 && bytes.endsWith("\n\n"));
 }
 
+// Whether the text is the whole of one this program writes, each line of
+// the form it gives it and nothing more, naming this very file where it names
+// one: then the program knows the lock for its own without a job file beside
+// it. A name's look, or a text's (empty, digits first), says nothing: other
+// programs and engineers make such files.
+bool wholeTextOfThisProgram(const Seen& s) {
+    if (s.size != s.bytes.size() || !s.bytes.endsWith('\n')) return false;
+    QList<QByteArray> lines = s.bytes.split('\n');
+    lines.removeLast();
+    if (lines.size() != 5 && lines.size() != 8) return false;
+    const auto only = [](const QByteArray& b, const char* allowed) {
+        for (const char c : b)
+            if (!std::strchr(allowed, c)) return false;
+        return true;
+    };
+    const char* digits = "0123456789";
+    const char* hex = "0123456789abcdefABCDEF";
+    const QByteArray& pid = lines[0];
+    if (pid.isEmpty() || pid.size() > 18 || pid[0] == '0' || !only(pid, digits)) return false;
+    // The program and host names, as the system gives them: UTF-8 without control characters.
+    for (const int i : {1, 2}) {
+        for (const char c : lines[i])
+            if (uchar(c) < 0x20 || uchar(c) == 0x7f) return false;
+        if (QString::fromUtf8(lines[i]).toUtf8() != lines[i]) return false;
+    }
+    if (!only(lines[3], hex) || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
+    if (lines.size() == 5) return true;
+    const QByteArray& space = lines[7];
+    const bool spaceWhole = space.isEmpty() || (space.startsWith("pid:[") && space.endsWith(']') && space.size() > 6 &&
+                                                only(space.mid(5, space.size() - 6), digits));
+    return lines[5] == kSystemLockMark &&
+           lines[6] == QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) && spaceWhole;
+}
+
 Judged judge(const QString& lockPath, const Seen& s) {
     if (s.system == SystemLock::Held) return Judged::Alive;
     // Every window takes the system's lock before it writes its text: where
@@ -474,13 +516,23 @@ void closeFd(int* fd) {
     *fd = -1;
 }
 
-enum class Removal { Removed, Kept, Failed, Stuck };
+enum class Removal { Removed, Kept, Failed, Stuck, Foreign };
+
+// Whether another open file holds a flock(2) lock on the file, as a script's
+// flock(1) or a backup tool does: the system's locks above never see those.
+// Free, it stays taken by fd until fd closes, so that no such program takes
+// it while the file goes. Where flock cannot be asked, nobody is seen.
+bool flockedElsewhere(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return false;
+    return errno == EWOULDBLOCK;
+}
 
 // Removes the stale lock, unless another window is taking it over right now
 // (the remover's own small lock says so) or it changed since it was judged.
 // Failed: the remover could not be made (*error says why). Stuck: the lock
 // itself could not be removed (another user's, in a folder with the sticky
-// bit), and never will be by this user.
+// bit), and never will be by this user. Foreign: another program holds it
+// with flock.
 Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
     int fd = makeNew(remover, O_WRONLY);
@@ -499,19 +551,23 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     ::close(fd);
     const Seen now = look(lockPath);
     Removal removal = Removal::Kept;
-    // Removed only while this window holds its system's lock where the file
-    // system takes one: a window that made the file a moment ago and has not
-    // yet taken its lock then finds it held, and no window's lock is removed.
+    // Removed only while this window holds the file: its flock, and its
+    // system's lock where the file system takes one. A window that made the
+    // file a moment ago and has not yet taken its lock then finds it held,
+    // and no window's lock is removed; nor one another program holds.
     int held = -1;
-    if (now.exists && now.system == SystemLock::Free) {
+    if (now.exists) {
         held = openToLook(lockPath);
         struct stat opened {}, there {};
-        if (held >= 0 && (::fstat(held, &opened) != 0 || ::lstat(native(lockPath).constData(), &there) != 0 ||
-                          opened.st_dev != there.st_dev || opened.st_ino != there.st_ino ||
-                          take(held, F_RDLCK) != SystemLock::Free)) {
-            closeFd(&held);
-            ::unlink(native(remover).constData());
-            return Removal::Kept;
+        if (held >= 0) {
+            const bool same = ::fstat(held, &opened) == 0 && ::lstat(native(lockPath).constData(), &there) == 0 &&
+                              opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+            const bool foreign = same && flockedElsewhere(held);
+            if (!same || foreign || (now.system == SystemLock::Free && take(held, F_RDLCK) != SystemLock::Free)) {
+                closeFd(&held);
+                ::unlink(native(remover).constData());
+                return foreign ? Removal::Foreign : Removal::Kept;
+            }
         }
     }
     if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale) {
@@ -609,6 +665,10 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             switch (removeStale(lockPath, seen, &error)) {
                 case Removal::Removed: continue;
                 case Removal::Kept: break;
+                case Removal::Foreign:
+                    out.result = Result::HeldElsewhere;
+                    out.held = Holder::OtherProgram;
+                    return out;
                 case Removal::Failed:
                     // A lock nobody holds, in a folder that takes no change (or
                     // a full disk): the job opens without a lock of its own.
@@ -720,14 +780,21 @@ void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QS
         // lock being written): not left by a deletion.
         const QFileInfo job(jobFile);
         if (job.exists() || job.isSymLink()) continue;
-        JobLock lock;
-        if (lock.acquire(jobFile).result == JobLock::Result::Locked) lock.release();
+        // Only a lock this program wrote whole, whose holder is gone: a
+        // deleting window writes its text whole before it deletes anything.
+        const QString lockPath = dir.filePath(name);
+        const Seen seen = look(lockPath);
+        if (!seen.exists || !wholeTextOfThisProgram(seen) || judge(lockPath, seen) != Judged::Stale) continue;
+        int error = 0;
+        removeStale(lockPath, seen, &error);
     }
 }
 
 void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
 
 void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
+
+void SetJobLockSystemLocks(bool taken) { systemLocksSeam() = taken; }
 
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
 

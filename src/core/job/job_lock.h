@@ -13,6 +13,10 @@
 // The window also keeps a shared lock on the job file itself, so that a lock
 // file deleted by hand while the job is open lets no second window in.
 //
+// A lock file another program holds with flock(2) (a script's flock(1), a
+// backup tool), which the system's lock above does not see, is never taken
+// over or removed, and never waited for.
+//
 // The system's lock is trusted only where it was taken: the holder writes
 // the device and inode of the lock file as it sees them, and a window that
 // sees other numbers for it looks through another view of the folder (a FUSE
@@ -63,6 +67,7 @@ public:
         Alive,          // a window that lives, on this computer or one the system's lock reaches
         OtherComputer,  // a window of another computer, alive or not
         Unseen,         // a window this one cannot see (another view of the folder)
+        OtherProgram,   // another program holds the lock file with flock: never taken from it
     };
     struct Outcome {
         Result result = Result::Locked;
@@ -108,8 +113,8 @@ void JobLockFileSeen(const QString& path);
 bool JobLockHeldHere(const QString& jobFilePath);
 
 // Removes the lock files in folder of jobs that have no job file (a job's
-// deletion whose lock could not be removed), where no window holds them;
-// isJobName: whether a name is a job's.
+// deletion whose lock could not be removed), where no window holds them and
+// their whole text is this program's; isJobName: whether a name is a job's.
 void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QString&)>& isJobName);
 
 // A lock file that names no readable holder is stale once this old.
@@ -121,6 +126,9 @@ inline constexpr int kUnreadableLockStaleSeconds = 5;
 // one back.
 void SetJobLockClock(std::function<qint64()> now);
 void SetJobLockProcFolder(const QString& folder);
+// Test seam: false, the file system takes no system lock (as an NFS share
+// whose lock service does not answer); true puts the real one back.
+void SetJobLockSystemLocks(bool taken);
 // Test seam: the device and inode the lock file shows, from those it has;
 // an empty one puts the real ones back.
 using LockFileNumbers = std::pair<quint64, quint64>;

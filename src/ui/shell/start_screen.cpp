@@ -218,6 +218,14 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                               "確かめてから、ロックファイル「%1」を削除してください。")
                    .arg(lockFile);
     }
+    // Another program's flock: removing the file would break that program's
+    // exclusion, so the way out is to wait for it.
+    if (got.held == JobLock::Holder::OtherProgram) {
+        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
+                         : QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしています。"))
+                   .arg(job, lockFile) +
+               QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
+    }
     QString m;
     if (got.held == JobLock::Holder::Unseen) {
         m = (deleting ? QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。")
@@ -240,6 +248,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                                       "ロックファイル「%1」を削除してかまいません。")
                            .arg(lockFile);
         case JobLock::Holder::Unseen:
+        case JobLock::Holder::OtherProgram:
         case JobLock::Holder::Unknown: break;
     }
     // Most often the lock came with a copy of the folder; a window through
