@@ -4,6 +4,7 @@
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 #include "job/job_lock.h"
 
 void ResetFileSeams() {
@@ -12,4 +13,5 @@ void ResetFileSeams() {
     SetJobLockProcessSpace({});
     SetJobLockProcFolderOfAnotherSpace(std::nullopt);
     SetFileUserForTests(std::nullopt);
+    SetCoarseFileTimesForTests(false);
 }
