@@ -226,8 +226,10 @@ FileStamp StampOf(const QString& path) {
 }
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
-    takenForUtf8Now().clear();
     for (;;) {
+        // Each pass is a read of its own: bytes changed while the question
+        // was open are refused, if at all, for what they are.
+        takenForUtf8Now().clear();
         // Stamped before the read: a change made while it reads shows as a change.
         Seen seen{StampOf(path), {}, true, false, {}};
         const auto before = seenFiles().find(path);
