@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -437,8 +441,12 @@ TEST_F(HeldJobRead, AnAnswerGivenAtAReadThatOnlyLooksIsRemembered) {
 
 // A file changed while the question about it is open is read again: the
 // answer is never given to bytes it did not show, and what the window then
-// holds is the file as it is, so a store writes over nothing.
+// holds is the file as it is, so a store writes over nothing. Its bytes tell,
+// also where its times were put back on a disk of whole-second times with
+// no change time of its own.
 TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
+    SetCoarseFileTimesForTests(true);
+    const auto fineTimes = qScopeGuard([] { SetCoarseFileTimesForTests(false); });
     const QByteArray asked = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
     struct Row {
         const char* name;
@@ -447,14 +455,19 @@ TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
         bool ok;
     };
     const Row rows[] = {
-        {"to plain Shift_JIS", " 1 \r\n" + EncodeCp932(QStringLiteral("北面")).value() + "\r\n", false, true},
-        {"to other bytes valid both ways", " 1 \r\n" + EncodeCp932(QStringLiteral("槇山")).value() + "\r\n", true, true},
-        {"to UTF-8", QStringLiteral(" 1 \r\nC-100×50\r\n").toUtf8(), false, false},
+        {"to plain Shift_JIS", " 1 \r\n" + EncodeCp932(QStringLiteral("北面X1")).value() + "\r\n", false, true},
+        {"to other bytes valid both ways", " 1 \r\n" + EncodeCp932(QStringLiteral("槇山X1")).value() + "\r\n", true, true},
+        {"to UTF-8", QStringLiteral(" 1 \r\nC-×50\r\n").toUtf8(), false, false},
     };
+    // Of the size asked about: only the bytes differ.
+    for (const Row& row : rows) ASSERT_EQ(row.changed.size(), asked.size()) << row.name;
+    enum class Edit { InPlace, TimePutBack, ByRename };
     int n = 0;
-    for (const bool byRename : {false, true}) {
+    for (const Edit edit : {Edit::InPlace, Edit::TimePutBack, Edit::ByRename}) {
         for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(row.name) + (byRename ? " / by rename" : " / in place"));
+            SCOPED_TRACE(std::string(row.name) + (edit == Edit::ByRename      ? " / by rename"
+                                                  : edit == Edit::TimePutBack ? " / in place, its time put back"
+                                                                              : " / in place"));
             // A file of its own each time: an answer holds for its file.
             const QString path = QDir(dir.path()).filePath(QStringLiteral("J%1").arg(++n));
             put(path, asked);
@@ -462,12 +475,18 @@ TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
             int questions = 0;
             ui.whileShown = [&](const MessageRequest&) {
                 if (++questions > 1) return;
-                if (byRename) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                if (edit == Edit::ByRename) {
                     put(path + ".new", row.changed);
                     ASSERT_TRUE(QFile::remove(path));
                     ASSERT_TRUE(QFile::rename(path + ".new", path));
                 } else {
                     put(path, row.changed);
+                }
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                if (edit == Edit::TimePutBack) {
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
                 }
             };
             ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};

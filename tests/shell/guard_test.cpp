@@ -912,6 +912,58 @@ TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
     }
 }
 
+// On a disk of whole-second times with no change time of its own (exFAT), a
+// same-size edit in place made right after the window wrote or read the
+// file, its times put back as they were, leaves the file's stamp as the
+// window saw it: the bytes tell, 保存 says so as over any change, and the
+// edit is kept, the other file untouched.
+TEST_F(GuardTest, ASameSizeEditWhoseTimeWasPutBackIsToldWhateverTheDisksClock) {
+    SetCoarseFileTimesForTests(true);
+    int n = 0;
+    for (const bool jobFile : {true, false}) {
+        for (const bool picked : {false, true}) {
+            SCOPED_TRACE(std::string(jobFile ? "job file" : "item file") + (picked ? ", read at a pick" : ", written"));
+            const QString job = QStringLiteral("E%1").arg(++n);
+            const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            main->FileNew();
+            enterNewJob(job);
+            TestItemForm* f = choose(ItemId::Moya);
+            storeCase(f, "1", "P1", "0.5");
+            if (picked) {
+                main->FileNew();
+                pickAndEnter(job);
+                f = choose(ItemId::Moya);
+            }
+            ASSERT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+            const QString edited = jobFile ? job : itemRel, other = jobFile ? itemRel : job;
+            const QString path = root->file(edited);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            const QByteArray theirs = root->bytes(edited).replace("P1", "Q1");
+            const QByteArray untouched = root->bytes(other);
+            {
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
+                ASSERT_EQ(out.write(theirs), theirs.size());
+            }
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            ui.shown.clear();
+            storeCase(f, "2", "A2", "0.6");
+            ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+            EXPECT_EQ(lastMessage(), QStringLiteral("%1が、このウィンドウの外で変更されています。\n"
+                                                    "保存せずに、件名を読み込み直します。入力した値はそのまま残します。")
+                                         .arg(JobFileTitle(path)));
+            EXPECT_EQ(root->bytes(edited), theirs);
+            EXPECT_EQ(root->bytes(other), untouched);
+            // Read again, the job writes nothing either.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(root->bytes(edited), theirs);
+            EXPECT_EQ(root->bytes(other), untouched);
+        }
+    }
+}
+
 TEST_F(GuardTest, ANewJobNameOpenInAnotherProgramIsRefused) {
     OtherProgram other(root->file("N"));
     ASSERT_TRUE(other.locked());

@@ -12,9 +12,13 @@
 #include <QFile>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 #include "support/road.h"
 #include "test_form_shell.h"
 
@@ -389,49 +393,116 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
 }
 
-// A job file an editor changes while the question about it is open (in place
-// or by a rename): the answer is for the bytes the question showed, the job
-// opens as the file is now, and the next store keeps the change.
-TEST_F(Utf8SaveTest, AJobFileChangedWhileTheQuestionIsOpenIsNeverWrittenOver) {
+// A job's or item's file an editor changes while the question about it is
+// open (in place; in place with its times put back, on a disk of whole-second
+// times with no change time of its own; or by a rename): the answer is for
+// the bytes the question showed, the job opens as the file is now, and the
+// next store keeps the change.
+TEST_F(Utf8SaveTest, AFileChangedWhileTheQuestionIsOpenIsNeverWrittenOver) {
+    SetCoarseFileTimesForTests(true);
     enterNewJob("L");
     TestItemForm* f = choose(ItemId::Moya);
-    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
-    storeCase(f, "2", "X1", "0.6");
+    storeCase(f, "1", "X1", "0.5");
+    storeCase(f, "2", "ﾄｲﾚ手摺", "0.6");
     main->FileNew();
-    for (const bool byRename : {false, true}) {
-        SCOPED_TRACE(byRename ? "by rename" : "in place");
-        const QString job = byRename ? QStringLiteral("R") : QStringLiteral("P");
+    enum class Edit { InPlace, TimePutBack, ByRename };
+    int n = 0;
+    for (const bool jobFile : {true, false}) {
+        for (const Edit edit : {Edit::InPlace, Edit::TimePutBack, Edit::ByRename}) {
+            SCOPED_TRACE(std::string(jobFile ? "job file " : "item file ") +
+                         (edit == Edit::InPlace ? "in place" : edit == Edit::TimePutBack ? "its time put back" : "by rename"));
+            const QString job = QStringLiteral("Q%1").arg(++n);
+            const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+            root->write(job, root->bytes("L"));
+            root->write(itemRel, root->bytes("DataFile/L_Moya.text"));
+            const QString rel = jobFile ? job : itemRel;
+            const QString path = root->file(rel);
+            const QByteArray edited = root->bytes(rel).replace("X1", "X2");
+            bool changed = false;
+            ui.whileShown = [&](const MessageRequest& m) {
+                if (!m.text.startsWith(JobFileTitle(path)) || std::exchange(changed, true)) return;
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                if (edit == Edit::ByRename) {
+                    root->write(rel + ".new", edited);
+                    ASSERT_EQ(std::rename(QFile::encodeName(root->file(rel + ".new")).constData(),
+                                          QFile::encodeName(path).constData()),
+                              0);
+                    return;
+                }
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // the same inode
+                ASSERT_EQ(out.write(edited), edited.size());
+                out.close();
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                if (edit == Edit::TimePutBack) {
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                }
+            };
+            ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+            ui.shown.clear();
+            pickAndEnter(job);
+            ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+            f = choose(ItemId::Moya);
+            ui.whileShown = nullptr;
+            EXPECT_TRUE(changed);
+            // The file changed asked about twice (before and after the change), the other once.
+            EXPECT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+            ui.answers.clear();
+            // The first case open as the files have it now: its caption from
+            // the job file, its record from the item file.
+            EXPECT_EQ(f->slotOption(1)->text(), jobFile ? QStringLiteral("X2") : QStringLiteral("X1"));
+            EXPECT_EQ(f->box("txt_N")->text(), jobFile ? QStringLiteral("X1") : QStringLiteral("X2"));
+            ui.shown.clear();
+            storeCase(f, "3", "北面", "0.7");
+            EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            const QString now = DecodeCp932(root->bytes(job)).value();
+            EXPECT_TRUE(now.contains(jobFile ? QStringLiteral("X2\r\nﾄｲﾚ手摺\r\n北面\r\n")
+                                             : QStringLiteral("X1\r\nﾄｲﾚ手摺\r\n北面\r\n")))
+                << now.toStdString();
+            const QByteArray item = root->bytes(itemRel);
+            EXPECT_EQ(item.contains("\"X2\""), !jobFile);
+            EXPECT_TRUE(item.contains("\"" + EncodeCp932(QStringLiteral("北面")).value() + "\""));
+            main->FileNew();
+        }
+    }
+}
+
+// After いいえ the pick says nothing more of that file: the question said it
+// would not be read. Any other bytes refused at a later read are said at the
+// pick as any refusal is: the file saved again as UTF-8 before the next
+// pick, or while the question was still open.
+TEST_F(Utf8SaveTest, OnlyTheBytesTakenForUtf8GoUnsaidAtThePick) {
+    enterNewJob("L");
+    storeCase(choose(ItemId::Moya), "1", "ﾄｲﾚ手摺", "0.5");
+    main->FileNew();
+    const QString refusal = QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n") + kUtf8;
+    for (const bool whileAsked : {false, true}) {
+        SCOPED_TRACE(whileAsked ? "saved while the question is open" : "saved before the next pick");
+        const QString job = whileAsked ? QStringLiteral("D") : QStringLiteral("S");
         root->write(job, root->bytes("L"));
-        root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/L_Moya.text"));
-        const QByteArray edited = root->bytes(job).replace("X1", "X2");
-        bool changed = false;
-        ui.whileShown = [&](const MessageRequest&) {
-            if (std::exchange(changed, true)) return;
-            if (byRename) {
-                root->write(job + ".new", edited);
-                ASSERT_EQ(std::rename(QFile::encodeName(root->file(job + ".new")).constData(),
-                                      QFile::encodeName(root->file(job)).constData()),
-                          0);
-            } else {
-                root->write(job, edited);
-            }
-        };
-        ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+        // An editor's save with a byte-order mark: UTF-8, never asked about.
+        const QByteArray utf8 = "\xEF\xBB\xBF" + DecodeCp932(root->bytes(job)).value().toUtf8();
+        if (whileAsked) ui.whileShown = [&](const MessageRequest&) { root->write(job, utf8); };
+        ui.answers = {MsgAnswer::No};
         ui.shown.clear();
-        pickAndEnter(job);
+        pick(job);
         ui.whileShown = nullptr;
-        ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
-        f = choose(ItemId::Moya);
-        // The job file asked about twice (before and after the change), the item file once.
-        EXPECT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
-        ui.answers.clear();
-        EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("X2"));
-        ui.shown.clear();
-        storeCase(f, "3", "北面", "0.7");
-        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        const QString now = DecodeCp932(root->bytes(job)).value();
-        EXPECT_TRUE(now.contains(QStringLiteral("ﾄｲﾚ手摺\r\nX2\r\n北面\r\n"))) << now.toStdString();
-        main->FileNew();
+        ASSERT_GE(ui.shown.size(), 1u);
+        EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+        if (!whileAsked) {
+            EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+            root->write(job, utf8);
+            pick("L");
+            ui.shown.clear();
+            pick(job);
+        }
+        // The refusal last, and alone after the question.
+        ASSERT_EQ(ui.shown.size(), whileAsked ? 2u : 1u) << allSaid().toStdString();
+        const QString said = ui.shown.back().text;
+        EXPECT_TRUE(said.startsWith(refusal.arg(job))) << said.toStdString();
+        EXPECT_FALSE(said.contains(kLookalike));
+        EXPECT_EQ(root->bytes(job), utf8);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
+#include "job/file_guard.h"
 #include "job/job_lock.h"
 
 void ResetFileSeams() {
@@ -13,4 +14,5 @@ void ResetFileSeams() {
     SetJobLockProcFolderOfAnotherSpace(std::nullopt);
     SetJobLockSystemLocks(true);
     SetFileUserForTests(std::nullopt);
+    SetCoarseFileTimesForTests(false);
 }

@@ -42,6 +42,12 @@ QByteArray digestOf(const QString& path) {
     return b.ok ? digestOf(b.bytes) : QByteArray();
 }
 
+// Stamps as a disk of whole-second times shows them (a test seam).
+bool& coarseFileTimes() {
+    static bool coarse = false;
+    return coarse;
+}
+
 std::vector<std::pair<QString, QString>>& readFrom() {
     static std::vector<std::pair<QString, QString>> from;
     return from;
@@ -201,6 +207,8 @@ QString JobFileTitle(const QString& path) {
         .arg(f.fileName());
 }
 
+void SetCoarseFileTimesForTests(bool coarse) { coarseFileTimes() = coarse; }
+
 FileStamp StampOf(const QString& path) {
     FileStamp s;
     struct stat st {};
@@ -211,14 +219,17 @@ FileStamp StampOf(const QString& path) {
     s.size = st.st_size;
     s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (coarseFileTimes()) s.changedNs = s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000;
     s.inode = st.st_ino;
     s.device = st.st_dev;
     return s;
 }
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
-    takenForUtf8Now().clear();
     for (;;) {
+        // Each pass is a read of its own: bytes changed while the question
+        // was open are refused, if at all, for what they are.
+        takenForUtf8Now().clear();
         // Stamped before the read: a change made while it reads shows as a change.
         Seen seen{StampOf(path), {}, true, false, {}};
         const auto before = seenFiles().find(path);
@@ -321,22 +332,24 @@ FileGuard CheckBeforeWrite(const QString& path) {
     auto it = seenFiles().find(path);
     if (it != seenFiles().end()) {
         Seen& seen = it->second;
-        if (!now.sameFile(seen.stamp)) {
-            // Only the change time moved (a change of mode, a link): the
-            // file is the one seen if its bytes are.
-            if (!now.sameButChangeTime(seen.stamp) || seen.digest.isEmpty() || digestOf(path) != seen.digest) {
-                // A file that could not be read, put right as this window
-                // last took it: writing over it loses nothing, so the press
-                // that follows the way out stores.
-                if (!seen.refused || seen.taken.isEmpty() || !now.regular || digestOf(path) != seen.taken)
-                    return FileGuard::Changed;
-                seen.digest = seen.taken;
-                seen.refused = false;
-                seen.restoreOnly = false;
-                JobLockFileSeen(path);
-            }
-            seen.stamp = now;
+        // The bytes decide wherever they were seen: a disk of whole-second
+        // times with no change time of its own (exFAT) shows a same-size
+        // edit whose time was put back as the file seen. A change of mode
+        // or of links moves only the change time: the bytes decide that too.
+        const QByteArray bytesNow = now.exists && now.regular ? digestOf(path) : QByteArray();
+        const bool unchanged = now.sameButChangeTime(seen.stamp) &&
+                               (seen.digest.isEmpty() ? now.changedNs == seen.stamp.changedNs : bytesNow == seen.digest);
+        if (!unchanged) {
+            // A file that could not be read, put right as this window
+            // last took it: writing over it loses nothing, so the press
+            // that follows the way out stores.
+            if (!seen.refused || seen.taken.isEmpty() || bytesNow != seen.taken) return FileGuard::Changed;
+            seen.digest = seen.taken;
+            seen.refused = false;
+            seen.restoreOnly = false;
+            JobLockFileSeen(path);
         }
+        seen.stamp = now;
         if (seen.refused) return FileGuard::Refused;
     }
     if (now.exists && (!now.regular || now.readOnly)) return now.regular ? FileGuard::ReadOnly : FileGuard::Refused;

@@ -23,7 +23,8 @@ struct FileStamp {
     qint64 size = 0;
     qint64 modifiedNs = 0;
     // The inode's change time: a rewrite that puts the size and modification
-    // time back (touch -r) cannot put this back.
+    // time back (touch -r) cannot put this back, where the file system keeps
+    // one of its own (exFAT does not). Only the bytes tell everywhere.
     qint64 changedNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
@@ -38,6 +39,9 @@ struct FileStamp {
 };
 
 FileStamp StampOf(const QString& path);
+// Test seam: stamps as a file system of coarse times shows them (exFAT: whole
+// seconds, no change time of its own, read as the modification time).
+void SetCoarseFileTimesForTests(bool coarse);
 
 // Checks the decoded lines of a file; "" when sound, else why not.
 using LinesCheck = std::function<QString(const QStringList& lines)>;
@@ -112,4 +116,6 @@ enum class FileGuard {
     NotHeld,   // this window does not hold the job's lock: it only reads the job
 };
 // Asked before every write of a file of the entered job (State().JobName).
+// The bytes decide where the window saw any: a same-size edit whose time was
+// put back, on a disk of whole-second times, is a change all the same.
 FileGuard CheckBeforeWrite(const QString& path);
