@@ -335,7 +335,7 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     const QChar l(0x2066), p(0x2069);
     const QString readings = QStringLiteral("Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n"
                                             "「%1ﾄｲﾚ手摺%2」　｜　「%1Ĳڎ萠%2」\n"
-                                            "「%1驫木邸%2」　｜　「%1銖U+0613@%2」\n")
+                                            "「%1驫木邸%2」　｜　「%1銖［U+0613］@%2」\n")
                                  .arg(l)
                                  .arg(p);
     ui.shown.clear();
@@ -345,10 +345,14 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名のファイル「K」は、"))) << ui.shown[0].text.toStdString();
     EXPECT_TRUE(ui.shown[0].text.contains(readings)) << ui.shown[0].text.toStdString();
-    // Taken for UTF-8, the characters that reading holds are named.
+    // Taken for UTF-8, the characters that reading holds are named as the
+    // question named them; one nobody can see or type is not to be replaced.
     const QString why = kUtf8 +
-                        QStringLiteral("「Ĳ」「ڎ」「ؓ」は Shift_JIS（CP932）にない文字です。"
-                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                        QStringLiteral("「Ĳ」「ڎ」は Shift_JIS（CP932）にない文字です。"
+                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n"
+                                       "「［U+0613］」は Shift_JIS（CP932）にない文字で、表示も入力もできないため、"
+                                       "ほかの文字に置き換えられません。このような文字が現れるのは、ほとんどの場合、"
+                                       "Shift_JIS（CP932）で保存したファイルを UTF-8 として読んだときです。\n") +
                         kWayOut + kLookalike;
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("「K」は件名のファイルとして読み込めなかったため、開けません。\n") + why);
     EXPECT_FALSE(main->hasForm2());
