@@ -11,6 +11,8 @@
 #include <utility>
 #include <QFile>
 #include <map>
+#include <set>
+#include <QRegularExpression>
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
@@ -391,6 +393,91 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     pickAndEnter("K");
     choose(ItemId::Moya);
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+}
+
+namespace {
+
+// The characters a message shows by their codes ("［U+0613］").
+std::set<char32_t> CodesShown(const QString& text) {
+    std::set<char32_t> codes;
+    static const QRegularExpression code(QStringLiteral("［U\\+([0-9A-F]{4,6})］"));
+    for (auto it = code.globalMatch(text); it.hasNext();) codes.insert(char32_t(it.next().captured(1).toUInt(nullptr, 16)));
+    return codes;
+}
+
+// Those of codes a message names bare, as nobody can see them.
+QString NamedBare(const QString& text, const std::set<char32_t>& codes) {
+    QString bare;
+    for (const char32_t c : text.toUcs4())
+        if (codes.count(c)) bare += QStringLiteral("［U+%1］").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return bare;
+}
+
+}  // namespace
+
+// After いいえ, no later message of the pick names bare a character the
+// question showed by its code, whichever file it was about; an item file's
+// refusal is said once, not again at each slot click or choice of the item,
+// until the job is picked again, which asks again.
+TEST_F(Utf8SaveTest, AfterNoEveryMessageOfThePickNamesCharactersAsTheQuestionDidAndOnce) {
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    // In Shift_JIS, "驫木邸" reads as UTF-8 "銖", U+0613 (a mark), "@".
+    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
+    storeCase(f, "2", "驫木邸", "0.6");
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    root->write("K", root->bytes("L"));
+    root->write("DataFile/K_Moya.text", root->bytes("DataFile/L_Moya.text"));
+    // Every message from the question on, none naming bare what it showed by code.
+    auto saidAfterQuestion = [&](const char* where, size_t question) {
+        SCOPED_TRACE(where);
+        ASSERT_LT(question, ui.shown.size());
+        ASSERT_TRUE(AsksHowToRead(ui.shown[question])) << allSaid().toStdString();
+        const std::set<char32_t> codes = CodesShown(ui.shown[question].text);
+        EXPECT_TRUE(codes.count(0x0613)) << ui.shown[question].text.toStdString();
+        for (size_t i = question + 1; i < ui.shown.size(); ++i) {
+            EXPECT_EQ(NamedBare(ui.shown[i].text, codes), QString()) << ui.shown[i].text.toStdString();
+            EXPECT_TRUE(ui.shown[i].text.contains(QStringLiteral("「［U+0613］」は Shift_JIS（CP932）にない文字で")))
+                << ui.shown[i].text.toStdString();
+        }
+    };
+
+    // The job file: the pick's 計　算, and 計　算 pressed again.
+    ui.shown.clear();
+    pickAndEnter("K");
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    saidAfterQuestion("job file", 0);
+    EXPECT_EQ(ui.shown[2].text, ui.shown[1].text);
+    ASSERT_FALSE(main->hasForm2());
+
+    // The item file: said when the item is chosen, never again in this pick.
+    // The job file, taken as Shift_JIS at the first pick, is not asked about
+    // again in this window.
+    for (const size_t question : {1, 0}) {
+        SCOPED_TRACE(question);
+        main->FileNew();
+        ui.shown.clear();
+        ui.answers = {MsgAnswer::Yes};
+        if (question == 0) ui.answers = {MsgAnswer::No};
+        pickAndEnter("K");
+        ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        f = choose(ItemId::Moya);
+        ASSERT_EQ(ui.shown.size(), question + 2) << allSaid().toStdString();
+        saidAfterQuestion("item file", question);
+        EXPECT_TRUE(ui.shown[question + 1].text.startsWith(
+            QStringLiteral("計算データのファイル「K_Moya.text」を読み込めませんでした。\n")))
+            << ui.shown[question + 1].text.toStdString();
+        for (const int n : {1, 2, 1}) {
+            f->slotOption(n)->button()->click();
+            QCoreApplication::processEvents();
+        }
+        main->form2()->option(ItemId::Moya)->button()->click();
+        f->slotOption(2)->button()->click();
+        EXPECT_EQ(ui.shown.size(), question + 2) << allSaid().toStdString();
+        EXPECT_EQ(f->box("txt_N")->text(), QString());
+    }
 }
 
 // A job file an editor changes while the question about it is open (in place

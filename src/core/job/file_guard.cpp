@@ -109,6 +109,13 @@ QString& takenForUtf8Now() {
     return path;
 }
 
+// The file whose last read refused bytes the engineer took for UTF-8 at an
+// earlier read: that refusal was said then.
+QString& takenForUtf8BeforeNow() {
+    static QString path;
+    return path;
+}
+
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
@@ -178,7 +185,10 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
         chosen = digest;
         return Reading::ShiftJis;
     }
-    if (declinedShiftJis()[path] == digest) return Reading::Utf8;
+    if (declinedShiftJis()[path] == digest) {
+        takenForUtf8BeforeNow() = path;
+        return Reading::Utf8;
+    }
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
     if (shiftJis) {
         chosen = digest;
@@ -218,6 +228,7 @@ FileStamp StampOf(const QString& path) {
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
     takenForUtf8Now().clear();
+    takenForUtf8BeforeNow().clear();
     for (;;) {
         // Stamped before the read: a change made while it reads shows as a change.
         Seen seen{StampOf(path), {}, true, false, {}};
@@ -272,6 +283,8 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
 }
 
 bool TakenForUtf8JustNow(const QString& path) { return !path.isEmpty() && takenForUtf8Now() == path; }
+
+bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenForUtf8BeforeNow() == path; }
 
 void AskAgainHowToRead() { declinedShiftJis().clear(); }
 
