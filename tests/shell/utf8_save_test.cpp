@@ -480,6 +480,33 @@ TEST_F(Utf8SaveTest, AfterNoEveryMessageOfThePickNamesCharactersAsTheQuestionDid
     }
 }
 
+// A job file removed while the question about it is open: whatever the
+// answer, the pick says once that the file is not there.
+TEST_F(Utf8SaveTest, AJobFileRemovedWhileTheQuestionIsOpenIsSaidMissingOnce) {
+    enterNewJob("L");
+    storeCase(choose(ItemId::Moya), "1", "ﾄｲﾚ手摺", "0.5");
+    main->FileNew();
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+        const QString job = answer == MsgAnswer::Yes ? QStringLiteral("K") : QStringLiteral("M");
+        root->write(job, root->bytes("L"));
+        ui.whileShown = [&](const MessageRequest&) { QFile::remove(root->file(job)); };
+        ui.answers = {answer};
+        ui.shown.clear();
+        pick(job);
+        ui.whileShown = nullptr;
+        start()->Calculate();
+        ASSERT_FALSE(main->hasForm2());
+        int missing = 0;
+        for (size_t i = 0; i < ui.shown.size(); ++i) missing += ui.shown[i].text.count(QStringLiteral("ファイルがありません。"));
+        EXPECT_EQ(missing, 1) << allSaid().toStdString();
+        EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+        EXPECT_EQ(ui.lastText(), QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n"
+                                                "ファイルがありません。")
+                                     .arg(job));
+    }
+}
+
 // A job file an editor changes while the question about it is open (in place
 // or by a rename): the answer is for the bytes the question showed, the job
 // opens as the file is now, and the next store keeps the change.

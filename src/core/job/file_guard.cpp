@@ -109,6 +109,12 @@ QString& takenForUtf8Now() {
     return path;
 }
 
+// The file whose last read asked the engineer how to read it.
+QString& askedNow() {
+    static QString path;
+    return path;
+}
+
 // The file whose last read refused bytes the engineer took for UTF-8 at an
 // earlier read: that refusal was said then.
 QString& takenForUtf8BeforeNow() {
@@ -189,6 +195,7 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
         takenForUtf8BeforeNow() = path;
         return Reading::Utf8;
     }
+    askedNow() = path;
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
     if (shiftJis) {
         chosen = digest;
@@ -229,6 +236,7 @@ FileStamp StampOf(const QString& path) {
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
     takenForUtf8Now().clear();
     takenForUtf8BeforeNow().clear();
+    askedNow().clear();
     for (;;) {
         // Stamped before the read: a change made while it reads shows as a change.
         Seen seen{StampOf(path), {}, true, false, {}};
@@ -283,6 +291,8 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
 }
 
 bool TakenForUtf8JustNow(const QString& path) { return !path.isEmpty() && takenForUtf8Now() == path; }
+
+bool AskedHowToReadJustNow(const QString& path) { return !path.isEmpty() && askedNow() == path; }
 
 bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenForUtf8BeforeNow() == path; }
 
