@@ -311,7 +311,8 @@ TEST(ProgramStart, MessagesShowWhatNoFontDrawsByItsCode) {
     ASSERT_TRUE(scratch.isValid());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* gtest : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_OUTPUT", "GTEST_FILTER"})
+    for (const char* gtest :
+         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
         env.remove(QString::fromLatin1(gtest));
     env.insert(QString::fromLatin1(kProgramStartedVariable), QDir(scratch.path()).filePath(QStringLiteral("data")));
     p.setProcessEnvironment(env);

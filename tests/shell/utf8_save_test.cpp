@@ -505,6 +505,18 @@ TEST_F(Utf8SaveTest, AJobFileRemovedWhileTheQuestionIsOpenIsSaidMissingOnce) {
                                                 "ファイルがありません。")
                                      .arg(job));
     }
+    // Asked about at an earlier pick, a job file spoiled since is refused
+    // at its next pick, which asks nothing, by the pick and by 計　算.
+    root->write("P", root->bytes("L"));
+    ui.answers = {MsgAnswer::Yes};
+    pickAndEnter("P");
+    ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+    main->FileNew();
+    root->write("P", "spoiled\r\n");
+    ui.shown.clear();
+    pickAndEnter("P");
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("「P」は件名のファイルとして読み込めませんでした。\n")));
 }
 
 // A job file an editor changes while the question about it is open (in place
