@@ -663,6 +663,31 @@ TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAn
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面10m3"));
 }
 
+// A UTF-8 save holding a character nobody can see or type (a zero-width
+// space pasted with a caption) names it by its code and says to restore the
+// file; done so, the job opens.
+TEST_F(Utf8SaveTest, AUtf8SaveWithAnInvisibleCharacterOpensOnceItIsRestored) {
+    ASSERT_TRUE(jobWithTwoCases("V"));
+    main->FileNew();
+    const QByteArray kept = root->bytes("V");
+    root->write("V", "\xEF\xBB\xBF" + DecodeCp932(kept).value().replace(QStringLiteral("北面"), QStringLiteral("北面\u200B")).toUtf8());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めなかったため、開けません。\n") + kUtf8 +
+                     QStringLiteral("「［U+200B］」は Shift_JIS（CP932）にない文字で、表示も入力もできないため、"
+                                    "ほかの文字に置き換えられません。このファイルは、元のファイル（バックアップやコピー）に戻してください。\n") +
+                     kWayOut))
+        << allSaid().toStdString();
+    ASSERT_FALSE(main->hasForm2());
+
+    root->write("V", kept);
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面"));
+}
+
 namespace {
 
 // Real words in the forms an engineer types as captions ("X1…", "…邸",
