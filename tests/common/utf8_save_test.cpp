@@ -229,7 +229,7 @@ TEST_F(HeldJobRead, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
                              "それぞれの読み方で、ファイルの文字は次のようになります。\n\n"
                              "Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n"
                              "「%1茗荷谷%2」　｜　「%1䪉גJ%2」\n"
-                             "「%1ﾎｰﾙ手摺%2」　｜　「%1ΰU+064E萠%2」\n\n"
+                             "「%1ﾎｰﾙ手摺%2」　｜　「%1ΰ［U+064E］萠%2」\n\n"
                              "このプログラムが保存したファイルは Shift_JIS です。"
                              "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                              "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
@@ -289,6 +289,9 @@ TEST_F(HeldJobRead, TheQuestionShowsARecordsTextsEachOnce) {
         EXPECT_TRUE(ui.lastText().contains(QStringLiteral("7%1」\n%2\n").arg(QChar(0x2069)).arg(count > 8 ? "ほか2件\n" : "")))
             << ui.lastText().toStdString();
         EXPECT_EQ(ui.lastText().contains(QStringLiteral("ほか")), count > 8);
+        // The box shows what the plain text says.
+        EXPECT_EQ(ui.shown[0].richText.contains(QStringLiteral("</table><p>ほか2件</p>")), count > 8)
+            << ui.shown[0].richText.toStdString();
         ui.shown.clear();
     }
 }
@@ -308,9 +311,9 @@ TEST(Utf8Saves, EachReadingShowsWhatCannotBeSeenByItsCode) {
     const Row rows[] = {
         {"a kanji of another block, a Hebrew letter", cp932("茗荷谷"), "茗荷谷", "䪉גJ"},
         {"a full-width space", cp932("ﾄｲﾚ　A"), "ﾄｲﾚ　A", "Ĳځ@A"},
-        {"a control", cp932("ﾂＡ"), "ﾂＡ", "U+0082`"},
-        {"a format character", cp932("ﾘ廣"), "ﾘ廣", "U+061CA"},
-        {"a combining mark", cp932("ﾎｰﾙ手摺"), "ﾎｰﾙ手摺", "ΰU+064E萠"},
+        {"a control", cp932("ﾂＡ"), "ﾂＡ", "［U+0082］`"},
+        {"a format character", cp932("ﾘ廣"), "ﾘ廣", "［U+061C］A"},
+        {"a combining mark", cp932("ﾎｰﾙ手摺"), "ﾎｰﾙ手摺", "ΰ［U+064E］萠"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -319,21 +322,28 @@ TEST(Utf8Saves, EachReadingShowsWhatCannotBeSeenByItsCode) {
         EXPECT_EQ(ShownText(texts[0].cp932), l + QString::fromUtf8(r.shiftJis) + p);
         EXPECT_EQ(ShownText(texts[0].utf8), l + QString::fromUtf8(r.utf8) + p);
     }
-    // Where no font has it, a character is shown by its code too.
-    SetCharacterDrawable([](char32_t c) { return c != U'䪉'; });
-    EXPECT_EQ(ShownText(QStringLiteral("䪉גJ")), l + QStringLiteral("U+4A89גJ") + p);
+    // Where no font has it, a character is shown by its code too; a code
+    // never runs into what follows it ("U+A80E" then "1" is not U+A80E1).
+    SetCharacterDrawable([](char32_t c) { return c != U'䪉' && c != U'\uA80E'; });
+    EXPECT_EQ(ShownText(QStringLiteral("䪉גJ")), l + QStringLiteral("［U+4A89］גJ") + p);
+    EXPECT_EQ(ShownText(QStringLiteral("\uA80E1\uA80ER")), l + QStringLiteral("［U+A80E］1［U+A80E］R") + p);
+    EXPECT_EQ(ShownText(QString::fromUcs4(U"\U00042D47\u1DC9x")), l + QStringLiteral("［U+42D47］［U+1DC9］x") + p);
     SetCharacterDrawable({});
     EXPECT_EQ(ShownText(QStringLiteral("䪉")), l + QStringLiteral("䪉") + p);
-    // The fonts this program installs draw its own texts.
-    EXPECT_TRUE(SomeFontDraws(U'A'));
-    EXPECT_TRUE(SomeFontDraws(U'北'));
+}
+
+// What the fonts of the machine draw: this program's own texts, and never a
+// character that has no glyph anywhere (an unassigned code, a private one).
+TEST(Utf8Saves, SomeFontDrawsOnlyWhatAFontHas) {
+    for (const char32_t c : {U'A', U'北', U'漢', U'［'}) EXPECT_TRUE(SomeFontDraws(c)) << uint(c);
+    for (const char32_t c : {U'\U00042D47', U'\U0010FFFD'}) EXPECT_FALSE(SomeFontDraws(c)) << uint(c);
 }
 
 // The box shows the same words with the two readings in columns: each row
-// one cell a reading.
+// one cell a reading, a caption's "<" and "&" as they are typed.
 TEST_F(HeldJobRead, TheQuestionsBoxLinesTheReadingsUpInColumns) {
     put(path, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n" + EncodeCp932(QStringLiteral("槇山")).value() +
-                  "\r\n");
+                  "\r\n" + EncodeCp932(QStringLiteral("<b>&amp;槇山")).value() + "\r\n");
     ReadJobText(path);
     ASSERT_EQ(ui.shown.size(), 1u);
     const QString rich = ui.shown[0].richText;
@@ -344,6 +354,8 @@ TEST_F(HeldJobRead, TheQuestionsBoxLinesTheReadingsUpInColumns) {
         << rich.toStdString();
     EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1槇山%2」</td><td>　｜　</td><td>「%1ꠎR%2」</td></tr>").arg(l).arg(p)))
         << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1&lt;b&gt;&amp;amp;槇山%2」</td>").arg(l).arg(p))) << rich.toStdString();
+    EXPECT_FALSE(rich.contains(QStringLiteral("<b>"))) << rich.toStdString();
     EXPECT_TRUE(rich.contains(QStringLiteral("どちらの文字コードで保存したファイルか決められません。<br>")));
     EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。</p>")));
 }
@@ -402,24 +414,48 @@ TEST(Utf8Saves, ACp932LineIsNeverWrittenIntoAFileThatIsUtf8) {
 
 // The reason of a UTF-8 file names the characters CP932 lacks, each once and
 // the first five at most: a save back in Shift_JIS must replace them first.
+// Those nobody can see or type are named by their codes, as the question
+// names them, with advice that needs no typing: a file read both ways that
+// holds them is most likely Shift_JIS read wrong; any other is restored.
 TEST(Utf8Saves, TheReasonNamesWhatShiftJisCannotHold) {
     const QString reason = QStringLiteral("文字コードが UTF-8 になっています。");
     const QString lacks = QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+    const QString unseen = QStringLiteral("は Shift_JIS（CP932）にない文字で、表示も入力もできないため、ほかの文字に置き換えられません。");
+    const QString misread = QStringLiteral(
+        "このような文字が現れるのは、ほとんどの場合、Shift_JIS（CP932）で保存したファイルを UTF-8 として読んだときです。");
+    const QString restore = QStringLiteral("このファイルは、元のファイル（バックアップやコピー）に戻してください。");
     struct Row {
         const char* utf8;
-        const char* named;  // "" for no line
+        const char* named;    // "" for no line
+        const char* byCode;   // "" for no line
+        bool bothWays = false;  // the bytes are CP932 too
     };
     const Row rows[] = {
-        {"B通り\r\n北面\r\n", ""},
-        {"GL±0\r\n", ""},
-        {"北面10㎥\r\n", "「㎥」"},
-        {"2m²\r\n北面\r\n3m²\r\n𠮷野邸\r\n", "「²」「𠮷」"},
-        {"é⑴㉑✓㎥㎟\r\n", "「é」「⑴」「㉑」「✓」「㎥」など"},
+        {"B通り\r\n北面\r\n", "", ""},
+        {"GL±0\r\n", "", ""},
+        {"北面10㎥\r\n", "「㎥」", ""},
+        {"2m²\r\n北面\r\n3m²\r\n𠮷野邸\r\n", "「²」「𠮷」", ""},
+        {"é⑴㉑✓㎥㎟\r\n", "「é」「⑴」「㉑」「✓」「㎥」など", ""},
+        // "驫木邸" and "ﾄｲﾚ手摺" in Shift_JIS, read as UTF-8.
+        {"銖\u0613@\r\nĲڎ萠\r\n", "「Ĳ」「ڎ」", "「［U+0613］」", true},
+        {"C-100×50é\u200B\r\n\u1DC9\U00042D47\u200B\r\n", "「é」", "「［U+200B］」「［U+1DC9］」「［U+42D47］」"},
+        {"\u0613\u0614\u0615\u0616\u0617\u0618é×5\r\n",
+         "「é」", "「［U+0613］」「［U+0614］」「［U+0615］」「［U+0616］」「［U+0617］」など"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.utf8);
-        EXPECT_EQ(Utf8FileReason(r.utf8), *r.named ? reason + '\n' + QString::fromUtf8(r.named) + lacks : reason);
+        if (*r.byCode) {
+            ASSERT_EQ(EncodingOf(r.utf8), r.bothWays ? TextEncoding::Either : TextEncoding::Utf8);
+        }
+        QString want = reason;
+        if (*r.named) want += '\n' + QString::fromUtf8(r.named) + lacks;
+        if (*r.byCode) want += '\n' + QString::fromUtf8(r.byCode) + unseen + (r.bothWays ? misread : restore);
+        EXPECT_EQ(Utf8FileReason(r.utf8), want);
     }
+    // A character no font draws is one nobody sees, as in the question.
+    SetCharacterDrawable([](char32_t c) { return c != U'\u1892'; });
+    EXPECT_EQ(Utf8FileReason("\u1892é×5\r\n"), reason + QStringLiteral("\n「é」") + lacks + QStringLiteral("\n「［U+1892］」") + unseen + restore);
+    SetCharacterDrawable({});
 }
 
 // An answer holds for the bytes the question showed. A read that only looks

@@ -5,9 +5,15 @@
 #include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
 
+#include "common/command_line.h"
+#include "common/fonts.h"
 #include "common/textfile.h"
+#include "shell/program_main.h"
 #include "shell/program_icon.h"
 #include "shell/real_ui.h"
 #include "shell/translations.h"
@@ -262,4 +268,60 @@ TEST(Translations, QtsOwnButtonsSpeakJapanese) {
     ASSERT_TRUE(InstallJapaneseTranslations(QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+}
+
+namespace {
+
+// The test program started again to run the program itself (see
+// ProgramStarted.ShowsCharacters): the data folder.
+constexpr char kProgramStartedVariable[] = "VARDENEL_PROGRAM_STARTED";
+
+// A letter of a script no font of the machine has, or 0.
+char32_t LetterNoFontDraws() {
+    for (const char32_t c : {U'\u1892', U'\uA80E', U'\U00011A00', U'\U00016A40', U'\U0001E900'})
+        if (QChar::isLetter(c) && !SomeFontDraws(c)) return c;
+    return 0;
+}
+
+}  // namespace
+
+// Run by the test below in a process of its own: the program from its start,
+// saying how a message shows a letter no font draws and a kanji.
+TEST(ProgramStarted, ShowsCharacters) {
+    const QString data = qEnvironmentVariable(kProgramStartedVariable);
+    if (data.isEmpty()) GTEST_SKIP() << "run by the test of the program's start";
+    const char32_t c = LetterNoFontDraws();
+    std::printf("@@before\t%s\n", ShownCharacter(c).toUtf8().constData());
+    const CommandLineAnswer line = ReadCommandLine({QStringLiteral("vardenel"), QStringLiteral("--data"), data}, true);
+    const int rc = ProgramMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), line, [c](MDIForm1&) {
+        std::printf("@@started\t%s\t%s\n", ShownCharacter(c).toUtf8().constData(), ShownCharacter(U'漢').toUtf8().constData());
+        std::fflush(stdout);
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    });
+    std::fflush(stdout);
+    EXPECT_EQ(rc, 0);
+}
+
+// Started, the program shows a character no font draws by its code in every
+// message, never as an empty box; one a font draws as it is.
+TEST(ProgramStart, MessagesShowWhatNoFontDrawsByItsCode) {
+    const char32_t c = LetterNoFontDraws();
+    if (!c) GTEST_SKIP() << "every letter tried has a font on this machine";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* gtest :
+         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(gtest));
+    env.insert(QString::fromLatin1(kProgramStartedVariable), QDir(scratch.path()).filePath(QStringLiteral("data")));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramStarted.ShowsCharacters")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    const QString code = QStringLiteral("［U+%1］").arg(QString::number(uint(c), 16).toUpper());
+    // Before the program's start, nothing says what the fonts draw.
+    EXPECT_TRUE(out.contains(QStringLiteral("@@before\t") + QString::fromUcs4(&c, 1) + '\n')) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("@@started\t") + code + QStringLiteral("\t漢\n"))) << out.toStdString();
 }

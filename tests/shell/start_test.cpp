@@ -106,7 +106,7 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
         {QStringLiteral("datafile"), "「datafile」という名前は件名に使えません。"},
         {QStringLiteral("母屋😀"), "Shift_JIS（CP932）で表せない文字「😀」は件名に使えません。"},
         // An invisible character is named by its code.
-        {QStringLiteral("梁\u00A0😀1😀"), "Shift_JIS（CP932）で表せない文字「U+00A0」「😀」は件名に使えません。"},
+        {QStringLiteral("梁\u00A0😀1😀"), "Shift_JIS（CP932）で表せない文字「［U+00A0］」「😀」は件名に使えません。"},
         // Every kind at once, each mark once, in the order typed.
         {QStringLiteral("柱:1/2.3/4\t😀 "), "「:」「/」「.」、制御文字、Shift_JIS（CP932）で表せない文字「😀」、末尾の空白は件名に使えません。"},
     };
@@ -127,7 +127,7 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
     }
     // A lone half of a surrogate pair (a cut paste) is named by its code.
     EXPECT_EQ(JobNameRefusal(QStringLiteral("a") + QChar(0xD800)).section('\n', 1, 1),
-              QStringLiteral("Shift_JIS（CP932）で表せない文字「U+D800」は件名に使えません。"));
+              QStringLiteral("Shift_JIS（CP932）で表せない文字「［U+D800］」は件名に使えません。"));
     EXPECT_EQ(QDir(root->path()).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(main->hasForm2());
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <QFile>
 #include <map>
+#include <set>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -339,7 +341,7 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     const QChar l(0x2066), p(0x2069);
     const QString readings = QStringLiteral("Shift_JIS（CP932）で読むと　｜　UTF-8 で読むと\n"
                                             "「%1ﾄｲﾚ手摺%2」　｜　「%1Ĳڎ萠%2」\n"
-                                            "「%1驫木邸%2」　｜　「%1銖U+0613@%2」\n")
+                                            "「%1驫木邸%2」　｜　「%1銖［U+0613］@%2」\n")
                                  .arg(l)
                                  .arg(p);
     ui.shown.clear();
@@ -349,10 +351,14 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("件名のファイル「K」は、"))) << ui.shown[0].text.toStdString();
     EXPECT_TRUE(ui.shown[0].text.contains(readings)) << ui.shown[0].text.toStdString();
-    // Taken for UTF-8, the characters that reading holds are named.
+    // Taken for UTF-8, the characters that reading holds are named as the
+    // question named them; one nobody can see or type is not to be replaced.
     const QString why = kUtf8 +
-                        QStringLiteral("「Ĳ」「ڎ」「ؓ」は Shift_JIS（CP932）にない文字です。"
-                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n") +
+                        QStringLiteral("「Ĳ」「ڎ」は Shift_JIS（CP932）にない文字です。"
+                                       "Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。\n"
+                                       "「［U+0613］」は Shift_JIS（CP932）にない文字で、表示も入力もできないため、"
+                                       "ほかの文字に置き換えられません。このような文字が現れるのは、ほとんどの場合、"
+                                       "Shift_JIS（CP932）で保存したファイルを UTF-8 として読んだときです。\n") +
                         kWayOut + kLookalike;
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("「K」は件名のファイルとして読み込めなかったため、開けません。\n") + why);
     EXPECT_FALSE(main->hasForm2());
@@ -391,6 +397,130 @@ TEST_F(Utf8SaveTest, AShiftJisJobThatReadsAsUtf8TooOpensAsTheEngineerDecides) {
     pickAndEnter("K");
     choose(ItemId::Moya);
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+}
+
+namespace {
+
+// The characters a message shows by their codes ("［U+0613］").
+std::set<char32_t> CodesShown(const QString& text) {
+    std::set<char32_t> codes;
+    static const QRegularExpression code(QStringLiteral("［U\\+([0-9A-F]{4,6})］"));
+    for (auto it = code.globalMatch(text); it.hasNext();) codes.insert(char32_t(it.next().captured(1).toUInt(nullptr, 16)));
+    return codes;
+}
+
+// Those of codes a message names bare, as nobody can see them.
+QString NamedBare(const QString& text, const std::set<char32_t>& codes) {
+    QString bare;
+    for (const char32_t c : text.toUcs4())
+        if (codes.count(c)) bare += QStringLiteral("［U+%1］").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return bare;
+}
+
+}  // namespace
+
+// After いいえ, no later message of the pick names bare a character the
+// question showed by its code, whichever file it was about; an item file's
+// refusal is said once, not again at each slot click or choice of the item,
+// until the job is picked again, which asks again.
+TEST_F(Utf8SaveTest, AfterNoEveryMessageOfThePickNamesCharactersAsTheQuestionDidAndOnce) {
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    // In Shift_JIS, "驫木邸" reads as UTF-8 "銖", U+0613 (a mark), "@".
+    storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
+    storeCase(f, "2", "驫木邸", "0.6");
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    root->write("K", root->bytes("L"));
+    root->write("DataFile/K_Moya.text", root->bytes("DataFile/L_Moya.text"));
+    // Every message from the question on, none naming bare what it showed by code.
+    auto saidAfterQuestion = [&](const char* where, size_t question) {
+        SCOPED_TRACE(where);
+        ASSERT_LT(question, ui.shown.size());
+        ASSERT_TRUE(AsksHowToRead(ui.shown[question])) << allSaid().toStdString();
+        const std::set<char32_t> codes = CodesShown(ui.shown[question].text);
+        EXPECT_TRUE(codes.count(0x0613)) << ui.shown[question].text.toStdString();
+        for (size_t i = question + 1; i < ui.shown.size(); ++i) {
+            EXPECT_EQ(NamedBare(ui.shown[i].text, codes), QString()) << ui.shown[i].text.toStdString();
+            EXPECT_TRUE(ui.shown[i].text.contains(QStringLiteral("「［U+0613］」は Shift_JIS（CP932）にない文字で")))
+                << ui.shown[i].text.toStdString();
+        }
+    };
+
+    // The job file: the pick's 計　算, and 計　算 pressed again.
+    ui.shown.clear();
+    pickAndEnter("K");
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    saidAfterQuestion("job file", 0);
+    EXPECT_EQ(ui.shown[2].text, ui.shown[1].text);
+    ASSERT_FALSE(main->hasForm2());
+
+    // The item file: said when the item is chosen, never again in this pick.
+    // The job file, taken as Shift_JIS at the first pick, is not asked about
+    // again in this window.
+    for (const size_t question : {1, 0}) {
+        SCOPED_TRACE(question);
+        main->FileNew();
+        ui.shown.clear();
+        ui.answers = {MsgAnswer::Yes};
+        if (question == 0) ui.answers = {MsgAnswer::No};
+        pickAndEnter("K");
+        ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        f = choose(ItemId::Moya);
+        ASSERT_EQ(ui.shown.size(), question + 2) << allSaid().toStdString();
+        saidAfterQuestion("item file", question);
+        EXPECT_TRUE(ui.shown[question + 1].text.startsWith(
+            QStringLiteral("計算データのファイル「K_Moya.text」を読み込めませんでした。\n")))
+            << ui.shown[question + 1].text.toStdString();
+        for (const int n : {1, 2, 1}) {
+            f->slotOption(n)->button()->click();
+            QCoreApplication::processEvents();
+        }
+        main->form2()->option(ItemId::Moya)->button()->click();
+        f->slotOption(2)->button()->click();
+        EXPECT_EQ(ui.shown.size(), question + 2) << allSaid().toStdString();
+        EXPECT_EQ(f->box("txt_N")->text(), QString());
+    }
+}
+
+// A job file removed while the question about it is open: whatever the
+// answer, the pick says once that the file is not there.
+TEST_F(Utf8SaveTest, AJobFileRemovedWhileTheQuestionIsOpenIsSaidMissingOnce) {
+    enterNewJob("L");
+    storeCase(choose(ItemId::Moya), "1", "ﾄｲﾚ手摺", "0.5");
+    main->FileNew();
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+        const QString job = answer == MsgAnswer::Yes ? QStringLiteral("K") : QStringLiteral("M");
+        root->write(job, root->bytes("L"));
+        ui.whileShown = [&](const MessageRequest&) { QFile::remove(root->file(job)); };
+        ui.answers = {answer};
+        ui.shown.clear();
+        pick(job);
+        ui.whileShown = nullptr;
+        start()->Calculate();
+        ASSERT_FALSE(main->hasForm2());
+        int missing = 0;
+        for (size_t i = 0; i < ui.shown.size(); ++i) missing += ui.shown[i].text.count(QStringLiteral("ファイルがありません。"));
+        EXPECT_EQ(missing, 1) << allSaid().toStdString();
+        EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+        EXPECT_EQ(ui.lastText(), QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n"
+                                                "ファイルがありません。")
+                                     .arg(job));
+    }
+    // Asked about at an earlier pick, a job file spoiled since is refused
+    // at its next pick, which asks nothing, by the pick and by 計　算.
+    root->write("P", root->bytes("L"));
+    ui.answers = {MsgAnswer::Yes};
+    pickAndEnter("P");
+    ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+    main->FileNew();
+    root->write("P", "spoiled\r\n");
+    ui.shown.clear();
+    pickAndEnter("P");
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("「P」は件名のファイルとして読み込めませんでした。\n")));
 }
 
 // A job's or item's file an editor changes while the question about it is
@@ -602,6 +732,31 @@ TEST_F(Utf8SaveTest, AUtf8SaveWithACharacterShiftJisLacksOpensOnceItIsReplacedAn
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     ASSERT_TRUE(main->hasForm2());
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面10m3"));
+}
+
+// A UTF-8 save holding a character nobody can see or type (a zero-width
+// space pasted with a caption) names it by its code and says to restore the
+// file; done so, the job opens.
+TEST_F(Utf8SaveTest, AUtf8SaveWithAnInvisibleCharacterOpensOnceItIsRestored) {
+    ASSERT_TRUE(jobWithTwoCases("V"));
+    main->FileNew();
+    const QByteArray kept = root->bytes("V");
+    root->write("V", "\xEF\xBB\xBF" + DecodeCp932(kept).value().replace(QStringLiteral("北面"), QStringLiteral("北面\u200B")).toUtf8());
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(said(QStringLiteral("「V」は件名のファイルとして読み込めなかったため、開けません。\n") + kUtf8 +
+                     QStringLiteral("「［U+200B］」は Shift_JIS（CP932）にない文字で、表示も入力もできないため、"
+                                    "ほかの文字に置き換えられません。このファイルは、元のファイル（バックアップやコピー）に戻してください。\n") +
+                     kWayOut))
+        << allSaid().toStdString();
+    ASSERT_FALSE(main->hasForm2());
+
+    root->write("V", kept);
+    ui.shown.clear();
+    pickAndEnter("V");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(2)->text(), QStringLiteral("北面"));
 }
 
 namespace {

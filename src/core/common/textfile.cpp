@@ -481,8 +481,12 @@ QString ShownCharacter(char32_t c) {
             if (!drawableCharacter() || drawableCharacter()(c)) return QString::fromUcs4(&c, 1);
             break;
     }
-    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    // In brackets of its own: "U+A80E" before "1" or "R" would read as
+    // another code.
+    return QStringLiteral("［U+%1］").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
+
+bool ShownByCode(char32_t c) { return ShownCharacter(c) != QString::fromUcs4(&c, 1); }
 
 QString ShownText(const QString& text) {
     QString shown;
@@ -496,29 +500,41 @@ QString ShownText(const QString& text) {
 QString Utf8FileReason() { return QStringLiteral("文字コードが UTF-8 になっています。"); }
 
 QString Utf8FileReason(const QByteArray& bytes) {
-    // The first few, in the order they stand.
+    // The first few of each kind, in the order they stand: those a message
+    // shows as they are, and those it shows by their codes, which nobody can
+    // see or type, so no editor replaces them.
     constexpr int kNamed = 5;
-    QStringList named;
-    bool more = false;
-    QSet<uint> held;
+    struct Named {
+        QStringList chars;
+        bool more = false;
+        QString list() const { return chars.join(QString()) + (more ? QStringLiteral("など") : QString()); }
+    } seen, unseen;
+    QSet<uint> met;
     for (uint c : QString::fromUtf8(bytes).toUcs4()) {
-        if (c < 0x80 || held.contains(c)) continue;
+        if (c < 0x80 || met.contains(c)) continue;
+        met.insert(c);
         const char32_t one = c;
-        const QString text = QString::fromUcs4(&one, 1);
-        const QString quoted = QStringLiteral("「%1」").arg(text);
-        if (named.contains(quoted)) continue;
-        if (CanEncodeCp932(text)) {
-            held.insert(c);
-        } else if (named.size() < kNamed) {
-            named << quoted;
-        } else {
-            more = true;
-            break;
-        }
+        if (CanEncodeCp932(QString::fromUcs4(&one, 1))) continue;
+        Named& named = ShownByCode(one) ? unseen : seen;
+        if (named.chars.size() < kNamed)
+            named.chars << QStringLiteral("「%1」").arg(ShownCharacter(one));
+        else
+            named.more = true;
+        if (seen.more && unseen.more) break;
     }
-    if (named.isEmpty()) return Utf8FileReason();
-    return Utf8FileReason() + QLatin1Char('\n') + named.join(QString()) + (more ? QStringLiteral("など") : QString()) +
-           QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+    QString reason = Utf8FileReason();
+    if (!seen.chars.isEmpty())
+        reason += QLatin1Char('\n') + seen.list() +
+                  QStringLiteral("は Shift_JIS（CP932）にない文字です。Shift_JIS で保存し直すときは、先にほかの文字に置き換えてください。");
+    if (!unseen.chars.isEmpty())
+        reason += QLatin1Char('\n') + unseen.list() +
+                  QStringLiteral("は Shift_JIS（CP932）にない文字で、表示も入力もできないため、ほかの文字に置き換えられません。") +
+                  // Read both ways, such characters are what a Shift_JIS file
+                  // read as UTF-8 makes: the reading taken was most likely wrong.
+                  (EncodingOf(bytes) == TextEncoding::Either
+                       ? QStringLiteral("このような文字が現れるのは、ほとんどの場合、Shift_JIS（CP932）で保存したファイルを UTF-8 として読んだときです。")
+                       : QStringLiteral("このファイルは、元のファイル（バックアップやコピー）に戻してください。"));
+    return reason;
 }
 
 QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }

@@ -61,9 +61,13 @@ struct TwoReadings {
 std::vector<TwoReadings> DifferingTexts(const QByteArray& bytes);
 
 // A character as a message shows it: itself where it can be seen, else its
-// code (a control, a combining mark, an invisible space or format, a lone
-// surrogate, an unassigned or private character).
+// code, in brackets of its own ("［U+0613］"), so that nothing after it reads
+// as part of it (a control, a combining mark, an invisible space or format, a
+// lone surrogate, an unassigned or private character). Every message that
+// names a character names it so.
 QString ShownCharacter(char32_t c);
+// Whether ShownCharacter shows it by its code: nobody can see or type it.
+bool ShownByCode(char32_t c);
 // What a message can draw (none set: every character); a character it
 // cannot is shown by its code too.
 void SetCharacterDrawable(std::function<bool(char32_t)> drawable);
@@ -74,8 +78,9 @@ QString ShownText(const QString& text);
 // Why a file that reads as UTF-8 is not read.
 QString Utf8FileReason();
 // The same for the bytes of such a file, and where they hold characters
-// CP932 lacks ("㎥", "²"), a line naming them: no editor saves them back in
-// Shift_JIS as they are.
+// CP932 lacks ("㎥", "²"), a line naming them as ShownCharacter does: no
+// editor saves them back in Shift_JIS as they are. Those shown by their codes
+// have a line of their own, with advice that needs no typing of them.
 QString Utf8FileReason(const QByteArray& bytes);
 
 // Encodes every line first (refusing text CP932 cannot hold), then writes

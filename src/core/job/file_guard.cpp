@@ -115,6 +115,19 @@ QString& takenForUtf8Now() {
     return path;
 }
 
+// The file whose last read asked the engineer how to read it.
+QString& askedNow() {
+    static QString path;
+    return path;
+}
+
+// The file whose last read refused bytes the engineer took for UTF-8 at an
+// earlier read: that refusal was said then.
+QString& takenForUtf8BeforeNow() {
+    static QString path;
+    return path;
+}
+
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
@@ -184,7 +197,11 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
         chosen = digest;
         return Reading::ShiftJis;
     }
-    if (declinedShiftJis()[path] == digest) return Reading::Utf8;
+    if (declinedShiftJis()[path] == digest) {
+        takenForUtf8BeforeNow() = path;
+        return Reading::Utf8;
+    }
+    askedNow() = path;
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
     if (shiftJis) {
         chosen = digest;
@@ -226,6 +243,8 @@ FileStamp StampOf(const QString& path) {
 }
 
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead use) {
+    takenForUtf8BeforeNow().clear();
+    askedNow().clear();
     for (;;) {
         // Each pass is a read of its own: bytes changed while the question
         // was open are refused, if at all, for what they are.
@@ -283,6 +302,10 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
 }
 
 bool TakenForUtf8JustNow(const QString& path) { return !path.isEmpty() && takenForUtf8Now() == path; }
+
+bool AskedHowToReadJustNow(const QString& path) { return !path.isEmpty() && askedNow() == path; }
+
+bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenForUtf8BeforeNow() == path; }
 
 void AskAgainHowToRead() { declinedShiftJis().clear(); }
 

@@ -63,6 +63,12 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, Jo
 // Whether the last read of the file was refused because the engineer, asked
 // just then, took it for UTF-8: the question said so already.
 bool TakenForUtf8JustNow(const QString& path);
+// Whether the last read of the file asked the engineer how to read it.
+bool AskedHowToReadJustNow(const QString& path);
+// Whether the last read of the file was refused because the engineer took
+// those bytes for UTF-8 at an earlier read since the job was picked: the
+// refusal was said then, and is said once a pick.
+bool TakenForUtf8Before(const QString& path);
 // Forgets what the engineer took for UTF-8, so that the next read asks again.
 void AskAgainHowToRead();
 

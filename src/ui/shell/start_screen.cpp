@@ -713,8 +713,9 @@ bool Form19::readJobFile(const QString& picked) {
     if (!ReadJobFile(path, &content, &why)) {
         ReadJobFilesAsBefore({});
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
-        // Taken for UTF-8 at the question just now: 計　算 says why, once.
-        if (!TakenForUtf8JustNow(path))
+        // Asked about just now (taken for UTF-8, or gone or changed after
+        // the answer): 計　算 says why, once.
+        if (!AskedHowToReadJustNow(path))
             ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }

@@ -22,6 +22,7 @@
 #include "items/framework/sheet_commands.h"
 #include "items/framework/shell_services.h"
 #include "items/item_sheets.h"
+#include "job/file_guard.h"
 #include "job/job_file.h"
 
 namespace {
@@ -157,7 +158,8 @@ ItemFile ItemForm::itemFile() const {
 bool ItemForm::Yomitori() {
     QString why;
     if (readItemFile(&why)) return true;
-    message(why);
+    // Taken for UTF-8 earlier in this pick: said then, once.
+    if (!TakenForUtf8Before(itemFile().path())) message(why);
     return false;
 }
 
