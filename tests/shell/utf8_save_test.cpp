@@ -599,9 +599,9 @@ TEST_F(Utf8SaveTest, AFileChangedWhileTheQuestionIsOpenIsNeverWrittenOver) {
 }
 
 // After いいえ the pick says nothing more of that file: the question said it
-// would not be read. Any other bytes refused at a later read are said at the
-// pick as any refusal is: the file saved again as UTF-8 before the next
-// pick, or while the question was still open.
+// would not be read. Any other bytes refused at a later read are said for
+// what they are: at the pick, the file saved again as UTF-8 before it; by
+// 計　算, once, the file saved again while the question was still open.
 TEST_F(Utf8SaveTest, OnlyTheBytesTakenForUtf8GoUnsaidAtThePick) {
     enterNewJob("L");
     storeCase(choose(ItemId::Moya), "1", "ﾄｲﾚ手摺", "0.5");
@@ -627,10 +627,18 @@ TEST_F(Utf8SaveTest, OnlyTheBytesTakenForUtf8GoUnsaidAtThePick) {
             ui.shown.clear();
             pick(job);
         }
+        // Asked just then, the pick leaves the refusal to 計　算, as after
+        // いいえ: said once, for the bytes as they are now.
+        if (whileAsked) {
+            EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+            start()->Calculate();
+        }
         // The refusal last, and alone after the question.
         ASSERT_EQ(ui.shown.size(), whileAsked ? 2u : 1u) << allSaid().toStdString();
         const QString said = ui.shown.back().text;
-        EXPECT_TRUE(said.startsWith(refusal.arg(job))) << said.toStdString();
+        const QString refused = whileAsked ? QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n") + kUtf8
+                                           : refusal;
+        EXPECT_TRUE(said.startsWith(refused.arg(job))) << said.toStdString();
         EXPECT_FALSE(said.contains(kLookalike));
         EXPECT_EQ(root->bytes(job), utf8);
     }

@@ -109,12 +109,6 @@ std::map<QString, QByteArray>& declinedShiftJis() {
     return declined;
 }
 
-// The file whose last read the engineer, asked, took for UTF-8.
-QString& takenForUtf8Now() {
-    static QString path;
-    return path;
-}
-
 // The file whose last read asked the engineer how to read it.
 QString& askedNow() {
     static QString path;
@@ -208,7 +202,6 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
         NoteOwnVersion(path, digest);
     } else {
         declinedShiftJis()[path] = digest;
-        takenForUtf8Now() = path;
     }
     const BytesReadResult now = readAsShown(path);
     if (!now.ok || digestOf(now.bytes) != digest) return Reading::Changed;
@@ -246,9 +239,6 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
     takenForUtf8BeforeNow().clear();
     askedNow().clear();
     for (;;) {
-        // Each pass is a read of its own: bytes changed while the question
-        // was open are refused, if at all, for what they are.
-        takenForUtf8Now().clear();
         // Stamped before the read: a change made while it reads shows as a change.
         Seen seen{StampOf(path), {}, true, false, {}};
         const auto before = seenFiles().find(path);
@@ -300,8 +290,6 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         return r;
     }
 }
-
-bool TakenForUtf8JustNow(const QString& path) { return !path.isEmpty() && takenForUtf8Now() == path; }
 
 bool AskedHowToReadJustNow(const QString& path) { return !path.isEmpty() && askedNow() == path; }
 

@@ -60,9 +60,6 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // again until AskAgainHowToRead (a pick of the job).
 enum class JobRead { Taken, Looked };
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, JobRead use = JobRead::Taken);
-// Whether the last read of the file was refused because the engineer, asked
-// just then, took it for UTF-8: the question said so already.
-bool TakenForUtf8JustNow(const QString& path);
 // Whether the last read of the file asked the engineer how to read it.
 bool AskedHowToReadJustNow(const QString& path);
 // Whether the last read of the file was refused because the engineer took
