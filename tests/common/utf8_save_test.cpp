@@ -229,7 +229,9 @@ TEST_F(HeldJobRead, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
                              "このプログラムが保存したファイルは Shift_JIS です。"
                              "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                              "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
-                             "「いいえ」のときは、このファイルを読み込みません。")
+                             "「いいえ」のときは、このファイルを読み込みません。"
+                             "「はい」としたあとでも、件名を開いてからメニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと、"
+                             "この件名のファイルについてもう一度尋ねます。")
                   .arg(l)
                   .arg(p));
     EXPECT_EQ(asked.title, QStringLiteral("Vardenel"));
@@ -341,7 +343,8 @@ TEST_F(HeldJobRead, TheQuestionsBoxLinesTheReadingsUpInColumns) {
     EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1槇山%2」</td><td>　｜　</td><td>「%1ꠎR%2」</td></tr>").arg(l).arg(p)))
         << rich.toStdString();
     EXPECT_TRUE(rich.contains(QStringLiteral("どちらの文字コードで保存したファイルか決められません。<br>")));
-    EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。</p>")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。「はい」としたあとでも、")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("この件名のファイルについてもう一度尋ねます。</p>")));
 }
 
 // Never a CP932 line into a file that is UTF-8 as it lies: the command writes

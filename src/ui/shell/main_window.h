@@ -62,6 +62,8 @@ public:
     void MenuClose();
     void MenuEnd();
     void MenuVersion();
+    // Forgets how the entered job's files were read, and opens it again.
+    void MenuAskAgain();
     QAction* menuAction(const QString& name) const;
 
     // Ends the program at once; tests replace it.
