@@ -169,7 +169,7 @@ QString rewrite(const std::function<void(std::vector<Version>&)>& change, const 
         if (v->file != noted && !QFileInfo::exists(folder.filePath(v->file))) continue;
         kept.insert(kept.begin(), *v);
     }
-    if (beforeWrite()) beforeWrite()();
+    if (const auto hook = beforeWrite()) hook();
     QString why = WriteFileBytes(record, bytesOf(kept));
     if (!why.isEmpty() && keep) why = writeNote(folder, kept);
     if (!why.isEmpty()) return why;
