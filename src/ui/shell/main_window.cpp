@@ -62,7 +62,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     QAction* aAsk = f->addAction(QStringLiteral("文字コードを尋ね直す(&R)"), this, [this] { MenuAskAgain(); });
     aAsk->setObjectName(QStringLiteral("Men_FAsk"));
     // Only a job entered has files to ask about.
-    connect(f, &QMenu::aboutToShow, aAsk, [aAsk] { aAsk->setEnabled(!State().JobName.isEmpty()); });
+    connect(f, &QMenu::aboutToShow, aAsk, [this, aAsk] { aAsk->setEnabled(jobEntered()); });
     f->addSeparator()->setObjectName(QStringLiteral("Men_FL1"));
     QAction* aEnd = f->addAction(QStringLiteral("終了(&X)"), this, [this] { MenuEnd(); });
     aEnd->setObjectName(QStringLiteral("Men_FEnd"));
@@ -286,9 +286,11 @@ void MDIForm1::MenuEnd() {
     if (Ui().message(r) != MsgAnswer::No) requestEnd();
 }
 
+bool MDIForm1::jobEntered() const { return hasForm2() && !State().JobName.isEmpty(); }
+
 void MDIForm1::MenuAskAgain() {
+    if (!jobEntered()) return;
     const QString job = State().JobName;
-    if (job.isEmpty()) return;
     if (const QString why = AskAgainAbout(JobFilesOf(job)); !why.isEmpty()) {
         ShowError(QStringLiteral("文字コードの答えの記録「%1」を書き換えられなかったため、尋ね直せません。\n%2")
                       .arg(QString::fromLatin1(kOwnFilesRecordName), why));

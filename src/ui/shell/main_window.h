@@ -33,6 +33,8 @@ public:
     ItemForm* itemForm(ItemId id);
     bool hasForm19() const { return !form19_.isNull(); }
     bool hasForm2() const { return !form2_.isNull(); }
+    // A job's navigator stands, shown or behind the start screen.
+    bool jobEntered() const;
     bool hasItemForm(ItemId id) const { return !items_[static_cast<size_t>(id)].isNull(); }
     PreviewHost& previews();
 
