@@ -741,9 +741,15 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ASSERT_EQ(ui.shown.size(), 2u);
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     {
-        // A note waiting beside the record is forgotten too.
+        // A note waiting beside the record is forgotten too. While another
+        // window rewrites the record, nothing is forgotten, and that is said.
         RecordLockHeld held(dir.path());
         ASSERT_TRUE(NoteOwnVersion(path, digest));
+        EXPECT_EQ(AskAgainAbout({path}),
+                  QStringLiteral("ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
+        EXPECT_TRUE(IsOwnVersion(path, digest));
+        EXPECT_TRUE(ReadJobText(path).ok);
+        EXPECT_EQ(ui.shown.size(), 2u);
     }
     ASSERT_EQ(AskAgainAbout({path}), QString());
     EXPECT_FALSE(IsOwnVersion(path, digest));

@@ -800,16 +800,38 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
 }
 
-// The command is there only while a job is entered.
-TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJob) {
+// The command is there only while a job is entered. While another window
+// rewrites the record it says so and changes nothing; tried again, the
+// question comes, and はい opens the job.
+TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     ASSERT_TRUE(askAgain);
     auto* menu = qobject_cast<QMenu*>(askAgain->parent());
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
     enterNewJob("L");
+    storeCase(choose(ItemId::Moya), "1", "茗荷谷", "0.5");
     emit menu->aboutToShow();
     EXPECT_TRUE(askAgain->isEnabled());
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+
+    const int held = ::open(QFile::encodeName(root->file(QString::fromLatin1(kOwnFilesLockName))).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    askAgain->trigger();
+    ::close(held);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("文字コードの答えの記録「.vardenel-own-files」を書き換えられなかったため、尋ね直せません。\n"
+                             "ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
+    EXPECT_TRUE(main->hasForm2());
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Yes};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(main->hasForm2());
     main->FileNew();
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
