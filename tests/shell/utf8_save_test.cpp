@@ -800,9 +800,9 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
 }
 
-// The command is there only while a job is entered. While another window
-// rewrites the record it says so and changes nothing; tried again, the
-// question comes, and はい opens the job.
+// The command is there only while a job with its file is entered. While
+// another window rewrites the record it says so and changes nothing; tried
+// again, the question comes, and はい opens the job.
 TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     ASSERT_TRUE(askAgain);
@@ -810,7 +810,10 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
     enterNewJob("L");
-    storeCase(choose(ItemId::Moya), "1", "茗荷谷", "0.5");
+    TestItemForm* f = choose(ItemId::Moya);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(askAgain->isEnabled());
+    storeCase(f, "1", "茗荷谷", "0.5");
     emit menu->aboutToShow();
     EXPECT_TRUE(askAgain->isEnabled());
     ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();

@@ -50,9 +50,9 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // file that reads whole: the window did not take its content, so a change
 // made outside must still stop the next store.
 // Bytes this program wrote, or the engineer took as Shift_JIS, in this start
-// or an earlier one, are its own and asked about never again. The answer is
-// for the bytes the question showed: a file changed while the question was
-// open is read again. Bytes the engineer took for UTF-8 are not asked about
+// or an earlier one, are its own and asked about never again (until taken
+// back: AskAgainAbout). The answer is for the bytes the question showed: a
+// file changed while the question was open is read again. Bytes the engineer took for UTF-8 are not asked about
 // again until AskAgainHowToRead (a pick of the job).
 enum class JobRead { Taken, Looked };
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, JobRead use = JobRead::Taken);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -61,8 +62,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     aCls->setObjectName(QStringLiteral("Men_FCls"));
     QAction* aAsk = f->addAction(QStringLiteral("文字コードを尋ね直す(&R)"), this, [this] { MenuAskAgain(); });
     aAsk->setObjectName(QStringLiteral("Men_FAsk"));
-    // Only a job entered has files to ask about.
-    connect(f, &QMenu::aboutToShow, aAsk, [this, aAsk] { aAsk->setEnabled(jobEntered()); });
+    // Only a job entered, once it has its file, has files to ask about.
+    connect(f, &QMenu::aboutToShow, aAsk, [this, aAsk] { aAsk->setEnabled(mayAskAgain()); });
     f->addSeparator()->setObjectName(QStringLiteral("Men_FL1"));
     QAction* aEnd = f->addAction(QStringLiteral("終了(&X)"), this, [this] { MenuEnd(); });
     aEnd->setObjectName(QStringLiteral("Men_FEnd"));
@@ -286,10 +287,12 @@ void MDIForm1::MenuEnd() {
     if (Ui().message(r) != MsgAnswer::No) requestEnd();
 }
 
-bool MDIForm1::jobEntered() const { return hasForm2() && !State().JobName.isEmpty(); }
+bool MDIForm1::mayAskAgain() const {
+    return hasForm2() && !State().JobName.isEmpty() && QFileInfo::exists(JobFilePathFor(State().JobName));
+}
 
 void MDIForm1::MenuAskAgain() {
-    if (!jobEntered()) return;
+    if (!mayAskAgain()) return;
     const QString job = State().JobName;
     if (const QString why = AskAgainAbout(JobFilesOf(job)); !why.isEmpty()) {
         ShowError(QStringLiteral("文字コードの答えの記録「%1」を書き換えられなかったため、尋ね直せません。\n%2")

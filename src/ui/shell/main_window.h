@@ -33,8 +33,9 @@ public:
     ItemForm* itemForm(ItemId id);
     bool hasForm19() const { return !form19_.isNull(); }
     bool hasForm2() const { return !form2_.isNull(); }
-    // A job's navigator stands, shown or behind the start screen.
-    bool jobEntered() const;
+    // A job entered (its navigator shown or behind the start screen) that
+    // has its file.
+    bool mayAskAgain() const;
     bool hasItemForm(ItemId id) const { return !items_[static_cast<size_t>(id)].isNull(); }
     PreviewHost& previews();
 
