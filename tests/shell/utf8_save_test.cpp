@@ -5,6 +5,7 @@
 // into again; a job of them another window wrote opens as the engineer
 // decides, seeing both readings.
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QMenu>
 #include <QProcess>
@@ -666,18 +667,20 @@ INSTANTIATE_TEST_SUITE_P(RealWords, LookalikeCaptionsTest, testing::Range(0, kCa
 
 namespace {
 
-// Another program holding the data folder with flock(2), as a backup or
-// sync script does ("flock DIR command"): a process of its own that holds
-// it until released, for at most 40 s.
-class FolderHeldElsewhere {
+// A file or folder held with flock(2) by a process of its own until
+// released, for at most 40 s: the data folder as a backup or sync script
+// holds it ("flock DIR command"), or the record's lock as another window
+// holds it while it rewrites the record.
+class HeldElsewhere {
 public:
-    explicit FolderHeldElsewhere(const QString& folder) {
-        const QByteArray path = QFile::encodeName(folder);
+    explicit HeldElsewhere(const QString& file) {
+        const QByteArray path = QFile::encodeName(file);
+        const int flags = QFileInfo(file).isDir() ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_CREAT;
         if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             // Only calls safe after a fork.
-            const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
+            const int fd = ::open(path.constData(), flags, 0666);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
             const char c = 'h';
             if (::write(held_[1], &c, 1) != 1) ::_exit(1);
@@ -688,7 +691,7 @@ public:
         char c = 0;
         held = pid_ > 0 && ::read(held_[0], &c, 1) == 1;
     }
-    ~FolderHeldElsewhere() { release(); }
+    ~HeldElsewhere() { release(); }
     bool stillHolding() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
     void release() {
         if (pid_ <= 0) return;
@@ -709,9 +712,10 @@ private:
 
 // A store of captions whose bytes read both ways never waits on another
 // program holding the data folder, and the next start, the hold over, knows
-// the job as the program's own.
+// the job as the program's own. One made while another window rewrites the
+// record is known at the next start all the same.
 TEST_F(Utf8SaveTest, AStoreWhileAnotherProgramHoldsTheDataFolderDoesNotWaitAndIsKnownAtTheNextStart) {
-    FolderHeldElsewhere holder(root->path());
+    HeldElsewhere holder(root->path());
     ASSERT_TRUE(holder.held);
     enterNewJob("L");
     TestItemForm* f = choose(ItemId::Moya);
@@ -723,11 +727,25 @@ TEST_F(Utf8SaveTest, AStoreWhileAnotherProgramHoldsTheDataFolderDoesNotWaitAndIs
     ASSERT_EQ(EncodingOf(root->bytes("L")), TextEncoding::Either);
     ASSERT_EQ(EncodingOf(root->bytes("DataFile/L_Moya.text")), TextEncoding::Either);
 
-    const StartedAgain again = startAgain({"L"}, ItemId::Moya, false);
+    StartedAgain again = startAgain({"L"}, ItemId::Moya, false);
     ASSERT_TRUE(again.ran);
     EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
     ASSERT_EQ(again.shows.size(), 1);
     EXPECT_TRUE(again.shows[0].startsWith(QStringLiteral("L\t茗荷谷"))) << again.shows[0].toStdString();
+
+    HeldElsewhere window(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    ASSERT_TRUE(window.held);
+    pickAndEnter("L");
+    storeCase(choose(ItemId::Moya), "2", "槇山", "0.6");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    // Kept beside the record, not yet in it.
+    const QByteArray stored = QCryptographicHash::hash(root->bytes("L"), QCryptographicHash::Sha256).toHex();
+    EXPECT_FALSE(root->bytes(QString::fromLatin1(kOwnFilesRecordName)).contains(stored));
+    again = startAgain({"L"}, ItemId::Moya, false);
+    EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(QStringLiteral("L\t茗荷谷\t槇山"))) << again.shows[0].toStdString();
 }
 
 // A mistaken はい on an editor's UTF-8 save is remembered from one start to
