@@ -114,7 +114,8 @@ public:
     enum class Got { Held, Busy, NoLock };
     explicit RecordLock(const QDir& folder) {
         const QByteArray path = QFile::encodeName(folder.filePath(QString::fromLatin1(kOwnFilesLockName)));
-        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Non-blocking: a FIFO put at its name cannot hang the window.
+        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         // Where it cannot be made (a folder that takes no new file), the
         // record cannot be written either.
         if (fd_ < 0) return;
