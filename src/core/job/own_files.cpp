@@ -193,9 +193,11 @@ bool IsOwnVersion(const QString& path, const QByteArray& digest) {
     const QString key = keyOf(path), record = recordPath();
     if (key.isEmpty() || record.isEmpty()) return false;
     const QByteArray hex = digest.toHex();
+    // The notes before the record: one folded in meanwhile is in the record
+    // by the time it is gone.
     std::vector<Version> versions;
-    readVersions(record, &versions);
     for (const QString& n : notesBeside(QDir(State().ProgramFolder))) readVersions(n, &versions);
+    readVersions(record, &versions);
     for (const Version& v : versions)
         if (v.file == key && v.digest == hex) return true;
     return false;
