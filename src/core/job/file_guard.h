@@ -50,9 +50,9 @@ using LinesCheck = std::function<QString(const QStringList& lines)>;
 // file that reads whole: the window did not take its content, so a change
 // made outside must still stop the next store.
 // Bytes this program wrote, or the engineer took as Shift_JIS, in this start
-// or an earlier one, are its own and asked about never again (until taken
-// back: AskAgainAbout). The answer is for the bytes the question showed: a
-// file changed while the question was open is read again. Bytes the engineer took for UTF-8 are not asked about
+// or an earlier one, are its own and asked about never again. The answer is
+// for the bytes the question showed: a file changed while the question was
+// open is read again. Bytes the engineer took for UTF-8 are not asked about
 // again until AskAgainHowToRead (a pick of the job).
 enum class JobRead { Taken, Looked };
 TextReadResult ReadJobText(const QString& path, const LinesCheck& check = {}, JobRead use = JobRead::Taken);
@@ -62,8 +62,9 @@ bool TakenForUtf8JustNow(const QString& path);
 // Forgets what the engineer took for UTF-8, so that the next read asks again.
 void AskAgainHowToRead();
 // Forgets how the files were read, here and in the data folder's record, so
-// that the next read of bytes valid both ways asks again (an answer taken
-// back); the reason where the record could not be rewritten, else empty.
+// that the next read of bytes valid both ways asks again, even of the
+// program's own (an answer taken back); the reason where the record could
+// not be rewritten, else empty.
 QString AskAgainAbout(const QStringList& paths);
 
 // A job opened to read whose save was cut short and could not be undone is
