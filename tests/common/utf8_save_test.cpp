@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -233,7 +239,9 @@ TEST_F(HeldJobRead, TheEngineerSeesBothReadingsAndTheChoiceHoldsForThoseBytes) {
                              "このプログラムが保存したファイルは Shift_JIS です。"
                              "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                              "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
-                             "「いいえ」のときは、このファイルを読み込みません。")
+                             "「いいえ」のときは、このファイルを読み込みません。"
+                             "「はい」としたあとでも、件名を開いてからメニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと、"
+                             "この件名のファイルについてもう一度尋ねます。")
                   .arg(l)
                   .arg(p));
     EXPECT_EQ(asked.title, QStringLiteral("Vardenel"));
@@ -357,7 +365,8 @@ TEST_F(HeldJobRead, TheQuestionsBoxLinesTheReadingsUpInColumns) {
     EXPECT_TRUE(rich.contains(QStringLiteral("<tr><td>「%1&lt;b&gt;&amp;amp;槇山%2」</td>").arg(l).arg(p))) << rich.toStdString();
     EXPECT_FALSE(rich.contains(QStringLiteral("<b>"))) << rich.toStdString();
     EXPECT_TRUE(rich.contains(QStringLiteral("どちらの文字コードで保存したファイルか決められません。<br>")));
-    EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。</p>")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("「いいえ」のときは、このファイルを読み込みません。「はい」としたあとでも、")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("この件名のファイルについてもう一度尋ねます。</p>")));
 }
 
 // Never a CP932 line into a file that is UTF-8 as it lies: the command writes
@@ -618,4 +627,191 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     EXPECT_TRUE(IsOwnVersion(path, digests[0]));
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(bytesOf(copy), "mine");
+}
+
+namespace {
+
+// The record's lock held as another window holds it while it rewrites the
+// record: an open file of its own, locked.
+struct RecordLockHeld {
+    explicit RecordLockHeld(const QString& folder)
+        : fd(::open(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName))).constData(),
+                    O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
+        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~RecordLockHeld() { release(); }
+    void release() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fd;
+    bool held = false;
+};
+
+QByteArray digestOfNumber(int n) { return QCryptographicHash::hash(QByteArray::number(n), QCryptographicHash::Sha256); }
+
+// The notes waiting beside the record.
+QStringList notesIn(const QString& folder) {
+    QStringList notes;
+    const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (durable::ownSideNameTarget(n, "note") == name) notes << n;
+    return notes;
+}
+
+}  // namespace
+
+// A note never waits for the record's lock: where another window holds it,
+// the note is kept whole beside the record, known at once and at the next
+// start, and folded into the record by the next note that gets the lock.
+// Another program's files beside the record are neither read nor removed.
+TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) {
+    const QString other = QDir(dir.path()).filePath("K");
+    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
+    put(path, "x");
+    put(other, "x");
+    const QString copy = record + QStringLiteral(".20241216.note");
+    const QByteArray copied = "Vardenel own files 1\n" + digestOfNumber(9).toHex() + "\tJ\n";
+    put(copy, copied);
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(0)));
+    {
+        RecordLockHeld held(dir.path());
+        ASSERT_TRUE(held.held);
+        ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
+        ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
+        EXPECT_FALSE(bytesOf(record).contains(digestOfNumber(1).toHex()));
+        EXPECT_EQ(notesIn(dir.path()).size(), 2);
+        // Read as part of the record, as a later start reads it.
+        for (const auto& [file, n] : {std::pair{path, 0}, {path, 1}, {other, 2}})
+            EXPECT_TRUE(IsOwnVersion(file, digestOfNumber(n))) << n;
+    }
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(3)));
+    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
+    for (const QByteArray& d : {digestOfNumber(1), digestOfNumber(2), digestOfNumber(3)})
+        EXPECT_TRUE(bytesOf(record).contains(d.toHex()));
+    for (const auto& [file, n] : {std::pair{path, 0}, {path, 1}, {other, 2}, {path, 3}})
+        EXPECT_TRUE(IsOwnVersion(file, digestOfNumber(n))) << n;
+    EXPECT_FALSE(IsOwnVersion(path, digestOfNumber(9)));
+    EXPECT_EQ(bytesOf(copy), copied);
+}
+
+// Two windows noting at once lose neither note: the second, made between the
+// first one's read of the record and its write, waits beside it.
+TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
+    const QString other = QDir(dir.path()).filePath("K");
+    put(path, "x");
+    put(other, "x");
+    bool noted = false;
+    SetOwnFilesBeforeWrite([&] {
+        SetOwnFilesBeforeWrite(nullptr);
+        noted = NoteOwnVersion(other, digestOfNumber(2));
+    });
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
+    SetOwnFilesBeforeWrite(nullptr);
+    ASSERT_TRUE(noted);
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+    EXPECT_TRUE(IsOwnVersion(other, digestOfNumber(2)));
+    // And still once folded in.
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(3)));
+    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(IsOwnVersion(other, digestOfNumber(2)));
+}
+
+// The record names files relative to the data folder: the folder moved
+// elsewhere (another home, a copy on another computer) keeps what it knows.
+TEST(OwnFiles, ADataFolderMovedElsewhereKnowsItsFiles) {
+    QTemporaryDir scratch;
+    const QString from = QDir(scratch.path()).filePath("here"), to = QDir(scratch.path()).filePath("there/data");
+    ASSERT_TRUE(QDir().mkpath(from + "/DataFile"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+    put(from + "/J", "x");
+    put(from + "/DataFile/J_Moya.text", "x");
+    State().ProgramFolder = from;
+    ASSERT_TRUE(NoteOwnVersion(from + "/J", digestOfNumber(1)));
+    ASSERT_TRUE(NoteOwnVersion(from + "/DataFile/J_Moya.text", digestOfNumber(2)));
+    ASSERT_TRUE(QDir().rename(from, to));
+    State().ProgramFolder = to;
+    EXPECT_TRUE(IsOwnVersion(to + "/J", digestOfNumber(1)));
+    EXPECT_TRUE(IsOwnVersion(to + "/DataFile/J_Moya.text", digestOfNumber(2)));
+    EXPECT_FALSE(IsOwnVersion(to + "/J", digestOfNumber(2)));
+    State() = AppState{};
+}
+
+// Where the record cannot be replaced (an immutable file at its name), a
+// note beside it keeps the answer; where the folder takes no new file at
+// all, nothing can, and the question says so once a start.
+TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo) {
+    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
+    put(path, "x");
+    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+        if (p != record || step != WriteStep::Rename) return true;
+        errno = EPERM;
+        return false;
+    });
+    EXPECT_TRUE(OwnVersionsCanBeKept());
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(2)));
+    EXPECT_EQ(notesIn(dir.path()).size(), 1);
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(2)));
+    // Nor can it forget: the take-back says why.
+    EXPECT_FALSE(ForgetOwnVersions({path}).isEmpty());
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+
+    const QString notKept = QStringLiteral(
+        "\nデータフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
+        "次に起動したときは、もう一度尋ねます。");
+    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+        if (!QFileInfo(p).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)) || step != WriteStep::Open)
+            return true;
+        errno = EROFS;
+        return false;
+    });
+    EXPECT_FALSE(OwnVersionsCanBeKept());
+    const QString k = QDir(dir.path()).filePath("K");
+    for (const QString& file : {path, k}) put(file, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n");
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    EXPECT_TRUE(ReadJobText(path).ok);
+    EXPECT_TRUE(ReadJobText(k).ok);
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[0].text.endsWith(notKept)) << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(ui.shown[0].richText.contains(notKept.mid(1)));
+    EXPECT_FALSE(ui.shown[1].text.contains(notKept.mid(1)));
+    // The answer holds in this start.
+    EXPECT_TRUE(ReadJobText(path).ok);
+    EXPECT_EQ(ui.shown.size(), 2u);
+}
+
+// An answer taken back: the file is asked about again though this window
+// took its bytes and the record knew them; other files stay known.
+TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
+    const QString other = QDir(dir.path()).filePath("K");
+    const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
+    put(path, bytes);
+    put(other, bytes);
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(path).ok);
+    ASSERT_TRUE(ReadJobText(other).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    {
+        // A note waiting beside the record is forgotten too. While another
+        // window rewrites the record, nothing is forgotten, and that is said.
+        RecordLockHeld held(dir.path());
+        ASSERT_TRUE(NoteOwnVersion(path, digest));
+        EXPECT_EQ(AskAgainAbout({path}),
+                  QStringLiteral("ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
+        EXPECT_TRUE(IsOwnVersion(path, digest));
+        EXPECT_TRUE(ReadJobText(path).ok);
+        EXPECT_EQ(ui.shown.size(), 2u);
+    }
+    ASSERT_EQ(AskAgainAbout({path}), QString());
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+    EXPECT_TRUE(IsOwnVersion(other, digest));
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(ReadJobText(path).ok);
+    EXPECT_TRUE(ReadJobText(other).ok);
+    EXPECT_EQ(ui.shown.size(), 3u);
+    EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("としても UTF-8 としても読めるため")));
 }

@@ -4,9 +4,14 @@
 // Shift_JIS bytes are UTF-8 too are stored, read back as typed and stored
 // into again; a job of them another window wrote opens as the engineer
 // decides, seeing both readings.
+#include <QAction>
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 #include <QFile>
@@ -15,12 +20,17 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
+#include "job/own_files.h"
 #include "support/road.h"
 #include "test_form_shell.h"
 
@@ -70,14 +80,18 @@ protected:
         QStringList said;   // every message, its line ends as "\n"
         int asked = 0;      // how many of them asked how to read a file
     };
-    StartedAgain startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis) const;
+    // A job "?J": J picked and entered, then its answers taken back from the
+    // menu. readOnly: the data folder takes no note of an answer.
+    StartedAgain startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis, bool readOnly = false) const;
 };
 
 // The test program started again to be the program started again (see
 // StartedAgainTest): the folder, the answer, the item and the jobs, a line each.
 constexpr char kStartedAgainVariable[] = "VARDENEL_STARTED_AGAIN";
+constexpr char kStartedReadOnlyVariable[] = "VARDENEL_STARTED_AGAIN_READ_ONLY";
 
-Utf8SaveTest::StartedAgain Utf8SaveTest::startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis) const {
+Utf8SaveTest::StartedAgain Utf8SaveTest::startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis,
+                                                    bool readOnly) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The one test, whole, whatever share of the tests this process runs.
@@ -85,6 +99,7 @@ Utf8SaveTest::StartedAgain Utf8SaveTest::startAgain(const QStringList& jobs, Ite
         env.remove(QString::fromLatin1(gtest));
     env.insert(QString::fromLatin1(kStartedAgainVariable),
                (QStringList{root->path(), answerShiftJis ? "yes" : "no", QString::number(int(item))} + jobs).join('\n'));
+    if (readOnly) env.insert(QString::fromLatin1(kStartedReadOnlyVariable), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StartedAgainTest.PicksEachJob")});
     StartedAgain out;
@@ -122,10 +137,25 @@ TEST_F(StartedAgainTest, PicksEachJob) {
     // Over the test forms, as the window it replaces.
     RegisterTestForms();
     RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
+    // As a folder on a read-only disk: no file of the record can be made.
+    if (qEnvironmentVariableIsSet(kStartedReadOnlyVariable))
+        SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+            if (step != WriteStep::Open || !QFileInfo(path).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)))
+                return true;
+            errno = EROFS;
+            return false;
+        });
     const ItemId item = ItemId(asked[2].toInt());
-    for (const QString& job : asked.mid(3)) {
+    for (QString job : asked.mid(3)) {
+        const bool takeBack = job.startsWith(QLatin1Char('?'));
+        if (takeBack) job.remove(0, 1);
         if (asked[1] == QLatin1String("yes")) ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
         pickAndEnter(job);
+        if (takeBack) {
+            QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+            emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
+            if (askAgain->isEnabled()) askAgain->trigger();
+        }
         QStringList shows{job};
         if (main->hasForm2()) {
             TestItemForm* f = choose(item);
@@ -866,3 +896,196 @@ TEST_P(LookalikeCaptionsTest, EveryCaptionStoredReadsBackAsTypedAndTakesTheNextC
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWords, LookalikeCaptionsTest, testing::Range(0, kCaptionParts));
+
+namespace {
+
+// A file or folder held with flock(2) by a process of its own until
+// released, for at most 40 s: the data folder as a backup or sync script
+// holds it ("flock DIR command"), or the record's lock as another window
+// holds it while it rewrites the record.
+class HeldElsewhere {
+public:
+    explicit HeldElsewhere(const QString& file) {
+        const QByteArray path = QFile::encodeName(file);
+        const int flags = QFileInfo(file).isDir() ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_CREAT;
+        if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only calls safe after a fork.
+            const int fd = ::open(path.constData(), flags, 0666);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            const char c = 'h';
+            if (::write(held_[1], &c, 1) != 1) ::_exit(1);
+            pollfd wait{release_[0], POLLIN, 0};
+            ::poll(&wait, 1, 40000);
+            ::_exit(0);
+        }
+        char c = 0;
+        held = pid_ > 0 && ::read(held_[0], &c, 1) == 1;
+    }
+    ~HeldElsewhere() { release(); }
+    bool stillHolding() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void release() {
+        if (pid_ <= 0) return;
+        const char c = 'r';
+        if (::write(release_[1], &c, 1) != 1) ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (int fd : {held_[0], held_[1], release_[0], release_[1]}) ::close(fd);
+    }
+    bool held = false;
+
+private:
+    pid_t pid_ = -1;
+    int held_[2] = {-1, -1}, release_[2] = {-1, -1};
+};
+
+}  // namespace
+
+// A store of captions whose bytes read both ways never waits on another
+// program holding the data folder, and the next start, the hold over, knows
+// the job as the program's own. One made while another window rewrites the
+// record is known at the next start all the same.
+TEST_F(Utf8SaveTest, AStoreWhileAnotherProgramHoldsTheDataFolderDoesNotWaitAndIsKnownAtTheNextStart) {
+    HeldElsewhere holder(root->path());
+    ASSERT_TRUE(holder.held);
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    storeCase(f, "1", "茗荷谷", "0.5");
+    EXPECT_TRUE(holder.stillHolding());
+    holder.release();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    ASSERT_EQ(EncodingOf(root->bytes("L")), TextEncoding::Either);
+    ASSERT_EQ(EncodingOf(root->bytes("DataFile/L_Moya.text")), TextEncoding::Either);
+
+    StartedAgain again = startAgain({"L"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(QStringLiteral("L\t茗荷谷"))) << again.shows[0].toStdString();
+
+    HeldElsewhere window(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    ASSERT_TRUE(window.held);
+    pickAndEnter("L");
+    storeCase(choose(ItemId::Moya), "2", "槇山", "0.6");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    main->FileNew();
+    // Kept beside the record, not yet in it.
+    const QByteArray stored = QCryptographicHash::hash(root->bytes("L"), QCryptographicHash::Sha256).toHex();
+    EXPECT_FALSE(root->bytes(QString::fromLatin1(kOwnFilesRecordName)).contains(stored));
+    again = startAgain({"L"}, ItemId::Moya, false);
+    EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(QStringLiteral("L\t茗荷谷\t槇山"))) << again.shows[0].toStdString();
+}
+
+// A mistaken はい on an editor's UTF-8 save is remembered from one start to
+// the next until the engineer takes it back from the menu, as the question
+// says: then the job's files are asked about at once, いいえ refuses the
+// job, and every later start asks again.
+TEST_F(Utf8SaveTest, AMistakenYesIsTakenBackFromTheMenuAndAskedAgainInEveryLaterStart) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    const QByteArray jobBefore = root->bytes("K");
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
+    }
+    const QString garbled = QStringLiteral("K\t讖滓｢ｰ螳､");
+
+    StartedAgain again = startAgain({"K"}, ItemId::Moya, true);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 2);
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(garbled)) << again.shows[0].toStdString();
+    again = startAgain({"K"}, ItemId::Moya, false);
+    EXPECT_EQ(again.asked, 0);
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(garbled)) << again.shows[0].toStdString();
+
+    // Taken back: asked at once, いいえ; the job does not open.
+    again = startAgain({"?K"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+    ASSERT_FALSE(again.said.isEmpty());
+    EXPECT_TRUE(again.said[0].contains(QStringLiteral("メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと")));
+    EXPECT_EQ(again.shows, QStringList{"K"});
+    for (int start = 0; start < 2; ++start) {
+        again = startAgain({"K"}, ItemId::Moya, false);
+        EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+        EXPECT_EQ(again.shows, QStringList{"K"});
+    }
+    // The item file was taken back too: with the job file put back as the
+    // program wrote it, the item file is asked about.
+    root->write("K", jobBefore);
+    again = startAgain({"K"}, ItemId::Moya, false);
+    EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_FALSE(again.shows[0].contains(QStringLiteral("讖滓"))) << again.shows[0].toStdString();
+}
+
+// Where the data folder takes no note of an answer, the question says so,
+// once in a start; はい holds until the program ends, and the next start
+// asks again.
+TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheNextStartAsksAgain) {
+    enterNewJob("L");
+    storeCase(choose(ItemId::Moya), "1", "茗荷谷", "0.5");
+    main->FileNew();
+    root->write("K", root->bytes("L"));
+    root->write("DataFile/K_Moya.text", root->bytes("DataFile/L_Moya.text"));
+    const QString notKept = QStringLiteral(
+        "データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
+        "次に起動したときは、もう一度尋ねます。");
+
+    StartedAgain again = startAgain({"K", "K"}, ItemId::Moya, true, true);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 2) << again.said.join('\n').toStdString();
+    EXPECT_EQ(again.said.filter(notKept).size(), 1) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 2);
+    for (const QString& shows : again.shows) EXPECT_TRUE(shows.startsWith(QStringLiteral("K\t茗荷谷"))) << shows.toStdString();
+    again = startAgain({"K"}, ItemId::Moya, false, true);
+    EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+    EXPECT_EQ(again.said.filter(notKept).size(), 1);
+}
+
+// The command is there only while a job with its file is entered. While
+// another window rewrites the record it says so and changes nothing; tried
+// again, the question comes, and はい opens the job.
+TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
+    QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+    ASSERT_TRUE(askAgain);
+    auto* menu = qobject_cast<QMenu*>(askAgain->parent());
+    emit menu->aboutToShow();
+    EXPECT_FALSE(askAgain->isEnabled());
+    enterNewJob("L");
+    TestItemForm* f = choose(ItemId::Moya);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(askAgain->isEnabled());
+    storeCase(f, "1", "茗荷谷", "0.5");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(askAgain->isEnabled());
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+
+    const int held = ::open(QFile::encodeName(root->file(QString::fromLatin1(kOwnFilesLockName))).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    askAgain->trigger();
+    ::close(held);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("文字コードの答えの記録「.vardenel-own-files」を書き換えられなかったため、尋ね直せません。\n"
+                             "ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
+    EXPECT_TRUE(main->hasForm2());
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Yes};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(main->hasForm2());
+    main->FileNew();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(askAgain->isEnabled());
+}

@@ -125,7 +125,22 @@ QString& takenForUtf8BeforeNow() {
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
+// Said in the question where the data folder takes no note of the answer.
+const QString kNotKept = QStringLiteral("データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
+                                        "次に起動したときは、もう一度尋ねます。");
+
+// Whether the question says that the answer cannot be kept: once a start
+// for each data folder.
+bool toldNotKept() {
+    static QStringList folders;
+    const QString folder = State().ProgramFolder;
+    if (OwnVersionsCanBeKept() || folders.contains(folder)) return false;
+    folders << folder;
+    return true;
+}
+
 bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
+    const bool notKept = toldNotKept();
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
     const QString head = QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
@@ -136,7 +151,10 @@ bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
     const QString tail = QStringLiteral("このプログラムが保存したファイルは Shift_JIS です。"
                                         "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                                         "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
-                                        "「いいえ」のときは、このファイルを読み込みません。");
+                                        "「いいえ」のときは、このファイルを読み込みません。"
+                                        "「はい」としたあとでも、件名を開いてからメニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと、"
+                                        "この件名のファイルについてもう一度尋ねます。") +
+                          (notKept ? QLatin1Char('\n') + kNotKept : QString());
     QStringList rows;
     // The same words for the box, the two readings in two columns that
     // line up whatever the widths of their characters.
@@ -296,6 +314,16 @@ bool AskedHowToReadJustNow(const QString& path) { return !path.isEmpty() && aske
 bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenForUtf8BeforeNow() == path; }
 
 void AskAgainHowToRead() { declinedShiftJis().clear(); }
+
+QString AskAgainAbout(const QStringList& paths) {
+    if (const QString why = ForgetOwnVersions(paths); !why.isEmpty()) return why;
+    for (const QString& path : paths) {
+        chosenShiftJis().erase(path);
+        declinedShiftJis().erase(path);
+        if (const auto it = seenFiles().find(path); it != seenFiles().end()) it->second.taken.clear();
+    }
+    return {};
+}
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
 

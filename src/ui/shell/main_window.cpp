@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -16,6 +17,9 @@
 #include "common/twips.h"
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
+#include "job/file_guard.h"
+#include "job/job_file.h"
+#include "job/own_files.h"
 #include "items/framework/item_registry.h"
 #include "items/item_forms.h"
 #include "items/item_sheets.h"
@@ -56,6 +60,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     aNew->setObjectName(QStringLiteral("Men_FNew"));
     QAction* aCls = f->addAction(QStringLiteral("閉じる(&C)"), this, [this] { MenuClose(); });
     aCls->setObjectName(QStringLiteral("Men_FCls"));
+    QAction* aAsk = f->addAction(QStringLiteral("文字コードを尋ね直す(&R)"), this, [this] { MenuAskAgain(); });
+    aAsk->setObjectName(QStringLiteral("Men_FAsk"));
+    // Only a job entered, once it has its file, has files to ask about.
+    connect(f, &QMenu::aboutToShow, aAsk, [this, aAsk] { aAsk->setEnabled(mayAskAgain()); });
     f->addSeparator()->setObjectName(QStringLiteral("Men_FL1"));
     QAction* aEnd = f->addAction(QStringLiteral("終了(&X)"), this, [this] { MenuEnd(); });
     aEnd->setObjectName(QStringLiteral("Men_FEnd"));
@@ -277,6 +285,23 @@ void MDIForm1::MenuEnd() {
     MessageRequest r{QStringLiteral("終了してもよろしいですか？"), QStringLiteral("確認"), MsgButtons::YesNo,
                      MsgAnswer::No, MsgIcon::None};
     if (Ui().message(r) != MsgAnswer::No) requestEnd();
+}
+
+bool MDIForm1::mayAskAgain() const {
+    return hasForm2() && !State().JobName.isEmpty() && QFileInfo::exists(JobFilePathFor(State().JobName));
+}
+
+void MDIForm1::MenuAskAgain() {
+    if (!mayAskAgain()) return;
+    const QString job = State().JobName;
+    if (const QString why = AskAgainAbout(JobFilesOf(job)); !why.isEmpty()) {
+        ShowError(QStringLiteral("文字コードの答えの記録「%1」を書き換えられなかったため、尋ね直せません。\n%2")
+                      .arg(QString::fromLatin1(kOwnFilesRecordName), why));
+        return;
+    }
+    // Opened again as a pick opens it: the question comes at once.
+    FileNew();
+    form19()->OpenAgain(job);
 }
 
 void MDIForm1::MenuVersion() {

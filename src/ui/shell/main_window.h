@@ -33,6 +33,9 @@ public:
     ItemForm* itemForm(ItemId id);
     bool hasForm19() const { return !form19_.isNull(); }
     bool hasForm2() const { return !form2_.isNull(); }
+    // A job entered (its navigator shown or behind the start screen) that
+    // has its file.
+    bool mayAskAgain() const;
     bool hasItemForm(ItemId id) const { return !items_[static_cast<size_t>(id)].isNull(); }
     PreviewHost& previews();
 
@@ -62,6 +65,8 @@ public:
     void MenuClose();
     void MenuEnd();
     void MenuVersion();
+    // Forgets how the entered job's files were read, and opens it again.
+    void MenuAskAgain();
     QAction* menuAction(const QString& name) const;
 
     // Ends the program at once; tests replace it.

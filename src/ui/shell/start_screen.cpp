@@ -198,6 +198,14 @@ void Form19::Pick(const QString& picked) {
     }
 }
 
+void Form19::OpenAgain(const QString& job) {
+    if (!opt2()->value()) opt2()->setValue(true);
+    const QList<QListWidgetItem*> rows = file1_->findItems(job, Qt::MatchExactly);
+    if (rows.isEmpty()) return;
+    file1_->setCurrentItem(rows.first());
+    Calculate();
+}
+
 namespace {
 
 QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))); }

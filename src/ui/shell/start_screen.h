@@ -44,6 +44,8 @@ public:
     void ReadAgainKeepingInputs(FileCommand command = FileCommand::Store);
     void RefreshList();
     void Pick(const QString& name);  // a pick in the list
+    // The job picked in the list and entered, as the engineer would.
+    void OpenAgain(const QString& job);
 
 private:
     void modeNew();
