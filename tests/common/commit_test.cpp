@@ -841,7 +841,6 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
         QByteArray itemAfter;
         bool kept;  // the item file, with its earlier version beside where it was removed
     };
-    const QString earlier = item + QStringLiteral(".保存前");
     const Row rows[] = {
         {"a first store cut before the item file took its name, a file made there by hand", true, WriteStep::Rename,
          CommitKind::Store, After::MadeByHand, mine, true},
@@ -851,24 +850,32 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
          CommitKind::Store, After::Removed, "<none>", true},
         {"a delete cut after both took their names, its own removal", false, WriteStep::Finish, CommitKind::Delete,
          After::Removed, "old\r\n", false},
+        // Not reached by the command: still the engineer's removal.
+        {"a store cut before the item file took its name, the item file removed by hand", false, WriteStep::Rename,
+         CommitKind::Store, After::Removed, "<none>", true},
+        {"a delete rewriting the item file cut before it took its name, the item file removed by hand", false,
+         WriteStep::Rename, CommitKind::Delete, After::Removed, "<none>", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.situation);
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeJob();
         if (r.firstStore) QFile::remove(item);
+        // A delete that leaves cases rewrites the item file.
+        const bool rewrites = r.kind == CommitKind::Delete && r.cutAt == WriteStep::Rename;
+        const QString earlier = item + (r.kind == CommitKind::Store ? QStringLiteral(".保存前") : QStringLiteral(".削除前"));
         SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
             if (step == r.cutAt && path == (r.cutAt == WriteStep::Finish ? journal : item)) throw 1;
             return true;
         });
         const std::vector<FileChange> changes{
-            r.kind == CommitKind::Store ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
+            r.kind == CommitKind::Store || rewrites ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
             {job, false, {"job2"}}};
         EXPECT_THROW(CommitFiles(journal, changes, r.kind), int);
         SetWriteFaultHook(nullptr);
         if (r.after == After::MadeByHand) {
             put(item, mine);
-        } else if (r.kind == CommitKind::Store) {
+        } else if (r.kind == CommitKind::Store || rewrites) {
             ASSERT_TRUE(QFile::remove(item));
         }
         const CutCommit cut = ResolveCutCommit(journal, targets);
@@ -882,6 +889,11 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
         EXPECT_EQ(cut.removedSince, removed ? QStringList{item} : QStringList());
         EXPECT_EQ(bytesOf(earlier), removed ? "old\r\n" : "<none>");
         EXPECT_FALSE(QFile::exists(journal));
+        // Nothing else beside the files: the command's own names are gone.
+        QStringList left{"./J"};
+        if (r.itemAfter != "<none>") left << "DataFile/J_Moya.text";
+        if (removed) left << "DataFile/" + QFileInfo(earlier).fileName();
+        EXPECT_EQ(files(), left);
     }
 }
 

@@ -692,14 +692,17 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     ASSERT_NE(editedJob, job);
     const QByteArray editedItem = itemFile({record("1", "P9", "0.7", "x")});
     const QString jobEarlier = jobPath + QStringLiteral(".保存前"), itemEarlier = itemPath + QStringLiteral(".保存前");
-    auto cutStore = [&] {
+    // Cut once both files took their names, or before the item file did.
+    auto cutStore = [&](bool beforeTheItemFile = false) {
         main->FileNew();
         SetWriteFaultHook(nullptr);
         for (const QString& f : {jobEarlier, itemEarlier}) QFile::remove(f);
         root->write("J", job);
         root->write("DataFile/J_Moya.text", item);
-        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
-            if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+        SetWriteFaultHook([&, beforeTheItemFile](const QString& path, WriteStep step, int) {
+            if (beforeTheItemFile ? path == itemPath && step == WriteStep::Rename
+                                  : path == root->file("J.commit") && step == WriteStep::Finish)
+                throw 1;
             return true;
         });
         const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
@@ -727,21 +730,53 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
 
-    // The item file removed by hand: it stays removed, and the job file is put back.
+    // The item file removed by hand, after the store renamed it or before:
+    // it stays removed, named so, and the job file is put back.
+    for (const bool beforeTheItemFile : {false, true}) {
+        SCOPED_TRACE(beforeTheItemFile ? "removed before the store reached it" : "removed after the store");
+        cutStore(beforeTheItemFile);
+        ASSERT_TRUE(QFile::remove(itemPath));
+        pickAndEnter("J");
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown[0].text,
+                  head +
+                      QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
+                                     "保存の前のファイルは「%2」として残してあります。\n")
+                          .arg(itemPath, itemEarlier) +
+                      others + tail)
+            << allSaid().toStdString();
+        EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
+        EXPECT_EQ(root->bytes("J"), job);
+    }
+
+    // The item file removed by hand, and the folder takes no change: the job
+    // opens to read without it, and the message calls it a removal and
+    // names where its earlier version lies.
     cutStore();
     ASSERT_TRUE(QFile::remove(itemPath));
+    SetWriteFaultHook(NoRenameNoRemoveNoLock);
     pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text,
-              head +
-                  QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
-                                 "保存の前のファイルは「%2」として残してあります。\n")
-                      .arg(itemPath, itemEarlier) +
-                  others + tail)
-        << allSaid().toStdString();
+    {
+        const QString said = ui.shown[0].text;
+        const QString removed =
+            QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されているため、ないものとして読み取ります。"
+                           "保存の前のファイルは「")
+                .arg(itemPath);
+        const qsizetype at = said.indexOf(removed);
+        ASSERT_GE(at, 0) << said.toStdString();
+        const QString named = said.mid(at + removed.size()).section(QStringLiteral("」"), 0, 0);
+        ASSERT_TRUE(QFile::exists(named)) << said.toStdString();
+        QFile f(named);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), item);
+        EXPECT_FALSE(said.contains(QStringLiteral("書き換えられ"))) << said.toStdString();
+    }
     EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
-    EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
-    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_TRUE(main->openedToRead());
+    EXPECT_TRUE(root->exists("J.commit"));
 
     // The job file edited, and the item file cannot be put back: the job
     // opens to read, naming the file kept and where its earlier version is.
@@ -765,6 +800,22 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_TRUE(root->exists("J.commit"));
+
+    // The job file edited, and the item file no longer reads (grown past
+    // what a file of the program holds): the state before the store cannot
+    // be read, and the message still names the file kept and its earlier
+    // version.
+    cutStore();
+    root->write("J", editedJob);
+    ASSERT_EQ(::truncate(QFile::encodeName(itemPath).constData(), kMaxTextFileBytes + 1), 0);
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存の前の状態を読み取れないため"))) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(jobPath, jobEarlier))) << allSaid().toStdString();
+    EXPECT_EQ(root->bytes("J"), editedJob);
+    EXPECT_EQ(root->bytes("J.保存前"), job);
+    // As the store left it: the next start puts it back.
+    root->write("DataFile/J_Moya.text", itemFile({record("1", "P1", "0.9", "x")}));
 
     // A data folder on exFAT (no rename that refuses to replace, no hard
     // links), the job file edited: the edit kept, its earlier version beside
