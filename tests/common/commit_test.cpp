@@ -11,6 +11,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +33,8 @@
 namespace {
 QStringList g_synced;
 bool g_watchSyncs = false;
+// A write cut halfway, as a crash cuts it, into a file so named.
+std::function<bool(const QString&)> g_cutWriteInto;
 struct DiskFault {
     QString prefix;  // none when empty
     bool atSync = false;
@@ -59,6 +63,11 @@ extern "C" int fsync(int fd) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     using Real = ssize_t (*)(int, const void*, size_t);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "write"));
+    if (g_cutWriteInto && count > 1 && g_cutWriteInto(nameOf(fd))) {
+        g_cutWriteInto = nullptr;
+        real(fd, bytes, count / 2);
+        throw 1;
+    }
     if (!g_full.prefix.isEmpty() && !g_full.atSync && count > 1 && nameOf(fd).startsWith(g_full.prefix)) {
         if (!g_full.cut) {
             g_full.cut = true;
@@ -105,6 +114,7 @@ protected:
         SetWriteFaultHook(nullptr);
         g_watchSyncs = false;
         g_full = {};
+        g_cutWriteInto = nullptr;
     }
     // Every name beside the job's files, whatever it is (a link, a folder,
     // a FIFO).
@@ -944,46 +954,138 @@ TEST_F(Commit, AnUndoCutShortAndRunAgainNamesEveryFileItKept) {
     }
 }
 
-// A file system without a rename that refuses to replace, nor hard links
-// (exFAT, vfat, many network shares): the earlier version of a file kept is
-// copied to its name, never over a file there, and the second name goes.
-// Where the copy fails too, the reason is the copy's, and nothing is lost.
+// A disk without a rename that refuses to replace, nor hard links (exFAT,
+// vfat, many network shares), as the job file's earlier version meets it.
+bool ExFat(const QString& path, WriteStep step, int, const QString& job) {
+    if (step == WriteStep::Rename && path.startsWith(job + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
+        errno = EINVAL;
+        return false;
+    }
+    if (step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
+// The job file's second name a cut command gave it.
+QString secondNameOf(const QString& job) {
+    const QFileInfo fi(job);
+    const QStringList found = fi.dir().entryList({fi.fileName() + QStringLiteral(".*.old")}, QDir::Files | QDir::Hidden);
+    return found.size() == 1 ? fi.dir().filePath(found[0]) : QString();
+}
+
+// On such a disk the earlier version of a file kept is copied under a side
+// name of its own and takes its name only whole, never over a file there;
+// the second name goes. Where the copy fails, the undo names where the
+// earlier version really lies, and nothing is left beside it.
 TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplaceNorLinks) {
-    auto exfat = [this](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Rename && path.startsWith(job + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
-            errno = EINVAL;
-            return false;
-        }
-        if (step == WriteStep::Link) {
-            errno = EPERM;
-            return false;
-        }
-        return true;
-    };
     const QString own = job + QStringLiteral(".保存前");
     put(own, "mine\r\n");
     cutStoreOnceBothFilesTookTheirNames();
     put(job, "edited\r\n");
+    const QString second = secondNameOf(job);
+    ASSERT_FALSE(second.isEmpty());
 
     // The disk fills at the copy.
-    SetWriteFaultHook(exfat);
-    g_full = {job + QStringLiteral(".保存前2"), false, ENOSPC, false};
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_full = {second + QLatin1Char('.'), false, ENOSPC, false};
     CutCommit cut = ResolveCutCommit(journal, targets);
     g_full = {};
     EXPECT_FALSE(cut.resolved);
     EXPECT_EQ(cut.why, QStringLiteral("ディスクに空きがありません。"));
     EXPECT_EQ(cut.changedSince, QStringList{job});
+    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + second});
+    EXPECT_EQ(bytesOf(second), "job\r\n");
     EXPECT_TRUE(QFile::exists(journal));
     EXPECT_EQ(bytesOf(job), "edited\r\n");
-    EXPECT_FALSE(QFile::exists(job + QStringLiteral(".保存前2")));
+    QStringList left{"./J", "./J.commit", "./" + QFileInfo(second).fileName(), "./J.保存前", "DataFile/J_Moya.text"};
+    left.sort();
+    EXPECT_EQ(files(), left);
 
+    // Another program takes the planned name while the copy is made: its
+    // file stays, and the earlier version takes the next name.
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) {
+        if (step == WriteStep::Open && path == job + QStringLiteral(".保存前2") && !QFile::exists(path))
+            put(path, "theirs\r\n");
+        return ExFat(path, step, i, job);
+    });
     cut = ResolveCutCommit(journal, targets);
     SetWriteFaultHook(nullptr);
     EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
-    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前3")});
     EXPECT_EQ(bytesOf(job), "edited\r\n");
-    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "theirs\r\n");
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前3")), "job\r\n");
     EXPECT_EQ(bytesOf(own), "mine\r\n");
     EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "./J.保存前3", "DataFile/J_Moya.text"}));
+}
+
+// The undo on such a disk cut at each of its steps, the copy's included,
+// and run again: the earlier version lies whole under the one name the
+// message gives, and no empty, partial or second copy is left.
+TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
+    int cuts = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("the undo cut at step " + std::to_string(k));
+        ASSERT_LT(k, 100);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        put(job + QStringLiteral(".保存前"), "mine\r\n");
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        int steps = 0;
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int i) {
+            if (steps++ == k) throw 1;
+            return ExFat(path, step, i, job);
+        });
+        bool cut = false;
+        try {
+            ResolveCutCommit(journal, targets);
+        } catch (int) {
+            cut = true;
+        }
+        // Where the cut left it, a kept name holds the whole earlier version,
+        // or nothing yet (its name taken for the copy).
+        const QByteArray at2 = bytesOf(job + QStringLiteral(".保存前2"));
+        EXPECT_TRUE(at2 == "<none>" || at2 == "job\r\n" || at2.isEmpty()) << at2.toStdString();
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+        const CutCommit again = ResolveCutCommit(journal, targets);
+        SetWriteFaultHook(nullptr);
+        if (!cut) {
+            EXPECT_FALSE(again.found);
+            break;
+        }
+        ++cuts;
+        EXPECT_TRUE(again.resolved) << again.why.toStdString();
+        EXPECT_EQ(keptOf(again), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), "mine\r\n");
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+        if (HasFailure()) return;
+    }
+    // The plan, the copy, its name, the second name's removal, the journal's.
+    EXPECT_GE(cuts, 8);
+
+    // Cut halfway through the copy's bytes.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    makeJob();
+    put(job + QStringLiteral(".保存前"), "mine\r\n");
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_cutWriteInto = [this](const QString& name) {
+        return name.startsWith(job + QLatin1Char('.')) && !name.startsWith(journal);
+    };
+    EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+    g_cutWriteInto = nullptr;
+    const CutCommit again = ResolveCutCommit(journal, targets);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(again.resolved) << again.why.toStdString();
+    EXPECT_EQ(keptOf(again), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
     EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
 }

@@ -651,11 +651,18 @@ TEST_F(GuardTest, ACutDeleteWithAnItemFileEditedSinceReadsAndKeepsTheEdit) {
     EXPECT_TRUE(lastMessage().startsWith(
         QStringLiteral("件名「J」の途中で終わった削除を、フォルダに書き込めないため元に戻せませんでした。\n")))
         << lastMessage().toStdString();
+    // Its earlier version is named where it lies: still under the second
+    // name the delete gave it.
+    const QStringList second =
+        QDir(root->file("DataFile")).entryList({QStringLiteral("J_Moya.text.*.old")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(second.size(), 1) << second.join(' ').toStdString();
+    EXPECT_EQ(root->bytes("DataFile/" + second[0]), item);
     EXPECT_TRUE(lastMessage().contains(
         QStringLiteral("件名は、途中で終わった削除の前の状態で、読み取りと印刷のためだけに開きます。\n"
-                       "ファイル「%1」は、途中で終わった削除のあとで書き換えられているため、そのまま読み取ります。\n"
+                       "ファイル「%1」は、途中で終わった削除のあとで書き換えられているため、そのまま読み取ります。"
+                       "削除の前のファイルは「%2」として残してあります。\n"
                        "計算結果の保存と削除は")
-            .arg(QDir::toNativeSeparators(itemPath))))
+            .arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(root->file("DataFile/" + second[0])))))
         << lastMessage().toStdString();
     TestItemForm* f = choose(ItemId::Moya);
     f->slotOption(1)->button()->click();
