@@ -854,6 +854,117 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_TRUE(DecodeCp932(root->bytes("J")).value().contains(QStringLiteral("P9\r\nP2\r\n")));
 }
 
+// An undo at a pick cut at any of its steps (its journal's removal
+// included), or ended while its message is open: the next start does it
+// again, to the same files, and tells it, in the same words; once told
+// whole, never again.
+TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    QByteArray editedJob = job;
+    editedJob.replace("P1\r\n", "P9\r\n");
+    const QString told =
+        QStringLiteral("件名「J」の前回の保存は途中で終わっていました。\n"
+                       "ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                       "保存の前のファイルは「%1.保存前」として残してあります。\n"
+                       "ほかのファイルは保存の前の状態に戻しました。\n"
+                       "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+            .arg(jobPath);
+    auto startAgain = [&] {
+        main.reset();
+        ResetJobState();
+        main = std::make_unique<MDIForm1>();
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+        main->Load();
+    };
+    auto timesTold = [&] {
+        int n = 0;
+        for (size_t i = 0; i < ui.shown.size(); ++i) n += ui.shown[i].text == told;
+        return n;
+    };
+    // The job file edited after a store cut once both files took their names.
+    auto cutStore = [&] {
+        main->FileNew();
+        QFile::remove(root->file("J.保存前"));
+        root->write("J", job);
+        root->write("DataFile/J_Moya.text", item);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(root->file("J.commit"),
+                                 {{itemPath, false, DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")})).lines},
+                                  {jobPath, false, DecodeTextLines(job).lines}}),
+                     int);
+        SetWriteFaultHook(nullptr);
+        root->write("J", editedJob);
+        ui.shown.clear();
+    };
+    auto expectUndone = [&] {
+        EXPECT_EQ(root->bytes("J"), editedJob);
+        EXPECT_EQ(root->bytes("J.保存前"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_FALSE(root->exists("J.commit"));
+    };
+
+    // Ended while the message is open.
+    cutStore();
+    ui.whileShown = [&](const MessageRequest& r) {
+        if (r.text == told) throw 1;
+    };
+    EXPECT_THROW(pickAndEnter("J"), int);
+    ui.whileShown = nullptr;
+    EXPECT_EQ(timesTold(), 1);
+    ui.shown.clear();
+    startAgain();
+    EXPECT_EQ(timesTold(), 1) << allSaid().toStdString();
+    expectUndone();
+    ui.shown.clear();
+    startAgain();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+
+    // Cut at each step of the undo.
+    int cuts = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("the undo cut at step " + std::to_string(k));
+        ASSERT_LT(k, 50);
+        cutStore();
+        int steps = 0;
+        // The undo's steps (the lock is taken before it).
+        SetWriteFaultHook([&](const QString& path, WriteStep, int) {
+            if (!path.endsWith(QLatin1String(".lock")) && steps++ == k) throw 1;
+            return true;
+        });
+        bool cut = false;
+        try {
+            pickAndEnter("J");
+        } catch (int) {
+            cut = true;
+        }
+        SetWriteFaultHook(nullptr);
+        const int before = timesTold();
+        ui.shown.clear();
+        if (!cut) {
+            EXPECT_EQ(before, 1);
+            expectUndone();
+            // The plan, the move, the put back, the journal's removal.
+            EXPECT_GE(cuts, 4);
+            break;
+        }
+        ++cuts;
+        const bool journalLeft = root->exists("J.commit");
+        startAgain();
+        // Told by the next where the cut one had not told it whole.
+        EXPECT_EQ(timesTold(), journalLeft ? 1 : 0) << allSaid().toStdString();
+        EXPECT_GE(before + timesTold(), 1);
+        EXPECT_TRUE(ui.shown.empty() || timesTold() == 1) << allSaid().toStdString();
+        expectUndone();
+        if (HasFailure()) return;
+    }
+}
+
 // The item file changes while the printer dialog is open and can no longer
 // be read: nothing of that item is printed, the job is aborted, and the
 // message names the item and why. Another item still prints.

@@ -489,7 +489,8 @@ QString WhyFileCannotBeRemoved(const QString& path) {
     return {};
 }
 
-CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
+                           const std::function<void(const CutCommit&)>& tell) {
     CutCommit out;
     const QFileInfo jf(journal);
     const QDir base = jf.absoluteDir();
@@ -567,11 +568,19 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         }
         for (const Entry& e : entries) out.touched << e.target;
         Failure err = undoEntries(journal, r.lines.mid(0, planAt), entries, out.deleting, &plan, &out.kept);
-        if (!err.failed()) err = removeJournal(journal);
         // A target kept where it was removed since stays absent; so planned
         // too, where the undo could not go on.
         for (const auto& k : plan)
             if (kindOfName(k.first) == NameKind::Absent) out.removedSince << k.first;
+        if (!err.failed()) {
+            // A journal naming no file undid nothing.
+            out.undone = !entries.empty();
+            // Told while the journal stays: an undo cut before it is gone
+            // (its removal included) is done again, to the same files, and
+            // told at the next.
+            if (tell) tell(out);
+            err = removeJournal(journal);
+        }
         if (err.failed()) {
             out.resolved = false;
             out.cannotWrite = true;
@@ -583,8 +592,6 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
                 if (plan.count(e.target)) out.changedSince << e.target;
             return out;
         }
-        // A journal naming no file undid nothing.
-        out.undone = !entries.empty();
         // Its side files are the program's own, whatever version named them.
         for (const Entry& e : entries)
             for (const QString& side : {e.made, e.backup})
