@@ -21,6 +21,7 @@
 
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "common/cp932.h"
 #include "common/durable_write.h"
 #include "common/journal.h"
 #include "common/textfile.h"
@@ -1088,4 +1089,56 @@ TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
     EXPECT_EQ(keptOf(again), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
     EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
     EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+}
+
+// The plan an undo records names only the command's own files: a target of
+// its entries and a name an earlier version of it is kept under, beside it.
+// A plan line naming any other file is refused, and nothing moves.
+TEST_F(Commit, APlanNamingAnyOtherFileIsRefusedAndNothingMoves) {
+    const QString outside = QDir(root.path()).filePath(QStringLiteral("elsewhere/x"));
+    struct Row {
+        QByteArray line;
+        bool own;
+    };
+    const Row rows[] = {
+        {"J\tJ.保存前2", true},                                // the command's own: followed
+        {"J\t../elsewhere/x", false},                         // outside the data folder
+        {"J\t" + QFile::encodeName(outside), false},          // the same by its full name
+        {"J\tDataFile/J.保存前", false},                      // a kept name, not beside its file
+        {"J\tK.保存前", false},                               // another job's kept name
+        {"J\tJ.bak", false},                                  // no name an earlier version is kept under
+        {"J\tJ", false},                                      // the file itself
+        {"J\tDataFile/J_Moya.text", false},                   // another file of the job
+        {"K\tK.保存前", false},                               // a file the command did not change
+        {"J", false},                                         // no earlier name at all
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line.toStdString());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        QFile::remove(outside);
+        // The job file edited since: an undo keeps it, and moves its old
+        // file to the name the plan gives.
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        // In the journal's own encoding.
+        put(journal, bytesOf(journal) + "kept\r\n" + EncodeCp932(QString::fromUtf8(r.line)).value() + "\r\n");
+        const QStringList before = entries();
+
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        if (r.own) {
+            EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+            EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+            EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+            continue;
+        }
+        EXPECT_FALSE(cut.resolved);
+        EXPECT_FALSE(cut.undone);
+        EXPECT_FALSE(cut.cannotWrite);
+        EXPECT_EQ(cut.why, QStringLiteral("記録の内容が正しくありません。"));
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(QFile::exists(journal));
+    }
 }
