@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "job/job_delete.h"
 #include "job/job_lock.h"
 #include "scratch_files.h"
 #include "common/cp932.h"
@@ -34,6 +36,9 @@
 namespace {
 QStringList g_synced;
 bool g_watchSyncs = false;
+// The syncs, renames and removals in one record, so that a test sees their
+// order.
+QStringList g_calls;
 // A write cut halfway, as a crash cuts it, into a file so named.
 std::function<bool(const QString&)> g_cutWriteInto;
 struct DiskFault {
@@ -53,12 +58,28 @@ QString nameOf(int fd) {
 extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_watchSyncs) g_synced << nameOf(fd);
+    if (g_watchSyncs) {
+        g_synced << nameOf(fd);
+        g_calls << QStringLiteral("fsync ") + g_synced.last();
+    }
     if (!g_full.prefix.isEmpty() && g_full.atSync && nameOf(fd).startsWith(g_full.prefix)) {
         errno = g_full.error;
         return -1;
     }
     return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    using Real = int (*)(const char*, const char*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "rename"));
+    if (g_watchSyncs) g_calls << QStringLiteral("rename ") + QFile::decodeName(from) + QLatin1Char(' ') + QFile::decodeName(to);
+    return real(from, to);
+}
+extern "C" int unlink(const char* path) {
+    using Real = int (*)(const char*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "unlink"));
+    if (g_watchSyncs) g_calls << QStringLiteral("unlink ") + QFile::decodeName(path);
+    return real(path);
 }
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
@@ -1141,4 +1162,65 @@ TEST_F(Commit, APlanNamingAnyOtherFileIsRefusedAndNothingMoves) {
         EXPECT_EQ(entries(), before);
         EXPECT_TRUE(QFile::exists(journal));
     }
+}
+
+// On a disk without a rename that refuses to replace, nor hard links, the
+// copy of an earlier version is durable, and in the folder for good, before
+// it takes its name, and its name is durable before the second name goes:
+// a power cut at any instant leaves the earlier version whole somewhere.
+TEST_F(Commit, TheCopyOfAnEarlierVersionIsDurableBeforeItTakesItsNameAndItsNameBeforeTheSecondGoes) {
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    const QString second = secondNameOf(job), kept = job + QStringLiteral(".保存前"), top = QFileInfo(job).absolutePath();
+    ASSERT_FALSE(second.isEmpty());
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_calls.clear();
+    g_watchSyncs = true;
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    g_watchSyncs = false;
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(cut.resolved) << cut.why.toStdString();
+    EXPECT_EQ(bytesOf(kept), "job\r\n");
+    const QString calls = g_calls.join(QLatin1Char('\n'));
+    // The copy: "<second name>.<8 hex>.cpy".
+    const qsizetype copied = g_calls.indexOf(QRegularExpression(
+        QStringLiteral("^fsync ") + QRegularExpression::escape(second) + QStringLiteral("\\.[0-9a-f]{8}\\.cpy$")));
+    ASSERT_GE(copied, 0) << calls.toStdString();
+    const QString copy = g_calls[copied].mid(6);
+    const qsizetype folderBefore = g_calls.indexOf(QStringLiteral("fsync ") + top, copied);
+    const qsizetype named = g_calls.indexOf(QStringLiteral("rename ") + copy + QLatin1Char(' ') + kept);
+    const qsizetype folderAfter = g_calls.indexOf(QStringLiteral("fsync ") + top, named);
+    const qsizetype gone = g_calls.indexOf(QStringLiteral("unlink ") + second);
+    EXPECT_GT(folderBefore, copied) << calls.toStdString();
+    EXPECT_GT(named, folderBefore) << calls.toStdString();
+    EXPECT_GT(folderAfter, named) << calls.toStdString();
+    EXPECT_GT(gone, folderAfter) << calls.toStdString();
+}
+
+// A disk whose rename cannot refuse to replace but which has hard links
+// (NFS): a deletion cut before the job file was set aside is undone by a
+// second name and the first removed, so that the next start finds nothing
+// left to undo, and says nothing again.
+TEST_F(Commit, AnUndoneDeletionLeavesNoSetAsideNameWhereTheDiskHasLinksButNoRenameThatRefusesToReplace) {
+    const QStringList jobFiles{job, item};
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == job && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
+            errno = EINVAL;
+            return false;
+        }
+        return true;
+    });
+    const CutDeletion undone = ResolveCutDeletion(jobFiles);
+    EXPECT_TRUE(undone.found);
+    EXPECT_TRUE(undone.undone);
+    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+    EXPECT_FALSE(ResolveCutDeletion(jobFiles).found);
+    SetWriteFaultHook(nullptr);
 }
