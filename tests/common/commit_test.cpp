@@ -1224,3 +1224,34 @@ TEST_F(Commit, AnUndoneDeletionLeavesNoSetAsideNameWhereTheDiskHasLinksButNoRena
     EXPECT_FALSE(ResolveCutDeletion(jobFiles).found);
     SetWriteFaultHook(nullptr);
 }
+
+// An undo cut once its plan was recorded, before the earlier version took
+// the planned name, and a file put at that name meanwhile: the run again
+// leaves that file as it is and keeps the earlier version under the next
+// free name, which it names. So on a disk with links and on one without.
+TEST_F(Commit, ANameTakenBetweenThePlanAndItsRunAgainIsLeftAndTheNextOneTaken) {
+    for (const bool exfat : {false, true}) {
+        SCOPED_TRACE(exfat ? "no rename that refuses to replace, no links" : "a rename that refuses to replace");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        const QString second = secondNameOf(job);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == second && step == WriteStep::Rename) throw 1;
+            return true;
+        });
+        EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+        ASSERT_TRUE(bytesOf(journal).contains("\r\nkept\r\n"));
+        put(job + QStringLiteral(".保存前"), "theirs\r\n");
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int i) { return !exfat || ExFat(path, step, i, job); });
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        SetWriteFaultHook(nullptr);
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), "theirs\r\n");
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+    }
+}
