@@ -590,3 +590,31 @@ TEST_F(DeleteTest, CalculateAfterAPickRefusedForACutDeleteNamesTheDelete) {
     EXPECT_EQ(ui.shown[0].text, refused);
     EXPECT_FALSE(main->hasForm2());
 }
+
+// A store cut in another window after this window's start screen was made,
+// its job file edited since: the start screen's delete of the job undoes it
+// first, and says which file it kept as it was and where its earlier
+// version lies (a file the delete never removes).
+TEST_F(DeleteTest, ACutStoreMetAtTheDeleteNamesTheFileKeptAndItsEarlierVersion) {
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, {"new"}}, {jobPath, false, {"job2"}}}), int);
+    SetWriteFaultHook(nullptr);
+    root->write("J", "edited\r\n");
+    ui.shown.clear();
+    deleteJob("J");
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[1].text,
+              QStringLiteral("件名「J」の前回の保存は途中で終わっていました。\n"
+                             "ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                             "保存の前のファイルは「%1.保存前」として残してあります。\n"
+                             "ほかのファイルは保存の前の状態に戻しました。\n"
+                             "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                  .arg(QDir::toNativeSeparators(jobPath)));
+    EXPECT_EQ(root->bytes("J.保存前"), before["J"]);
+    EXPECT_EQ(files(), QStringList({"./J.保存前"}));
+    EXPECT_FALSE(row("J"));
+}
