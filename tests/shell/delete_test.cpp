@@ -618,3 +618,28 @@ TEST_F(DeleteTest, ACutStoreMetAtTheDeleteNamesTheFileKeptAndItsEarlierVersion) 
     EXPECT_EQ(files(), QStringList({"./J.保存前"}));
     EXPECT_FALSE(row("J"));
 }
+
+// A deletion cut in another window after this window's start screen was
+// made, and a new job made since under that name by a window that did not
+// see it: this start screen's pick finishes the deletion of the earlier
+// job's files and opens the new job, without a word of the deletion.
+TEST_F(DeleteTest, APickOfANewJobMadeSinceADeletionWasCutInAnotherWindowOpensIt) {
+    SetWriteFaultHook([](const QString&, WriteStep s, int) {
+        if (s == WriteStep::Remove) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_FALSE(root->exists("J"));
+    ASSERT_FALSE(aside("J").isEmpty());
+    // The new job's files, as its window stored them.
+    root->write("J", before["J"]);
+    root->write("DataFile/J_Moya.text", before["DataFile/J_Moya.text"]);
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(main->hasForm2() && visible(main->form2()));
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(root->bytes("J"), before["J"]);
+    EXPECT_EQ(files(), QStringList({"./J", "./J.lock", "DataFile/J_Moya.text"}));
+}
