@@ -1255,3 +1255,38 @@ TEST_F(Commit, ANameTakenBetweenThePlanAndItsRunAgainIsLeftAndTheNextOneTaken) {
         EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
     }
 }
+
+// On a disk with neither a rename that refuses to replace nor hard links, a
+// deletion undone whose item file is put back at its name while the set-
+// aside file is copied there: the file put back stays, and the set-aside
+// one is kept beside it and named.
+TEST_F(Commit, AnUndoneDeletionNeverCopiesOverAFilePutAtItsNameMeanwhile) {
+    const QStringList jobFiles{job, item};
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == job && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
+            errno = EINVAL;
+            return false;
+        }
+        if (step == WriteStep::Link) {
+            errno = EPERM;
+            return false;
+        }
+        // Restored from a copy by hand, just as the name is taken.
+        if (step == WriteStep::Open && path == item && !QFile::exists(item)) put(item, "restored\r\n");
+        return true;
+    });
+    const CutDeletion undone = ResolveCutDeletion(jobFiles);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+    ASSERT_EQ(undone.kept.size(), 1u);
+    EXPECT_EQ(undone.kept[0].first, item);
+    EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
+    EXPECT_EQ(bytesOf(item), "restored\r\n");
+    EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
+}
