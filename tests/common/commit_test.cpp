@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,8 +20,10 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "job/job_delete.h"
 #include "job/job_lock.h"
 #include "scratch_files.h"
+#include "common/cp932.h"
 #include "common/durable_write.h"
 #include "common/journal.h"
 #include "common/textfile.h"
@@ -31,6 +36,11 @@
 namespace {
 QStringList g_synced;
 bool g_watchSyncs = false;
+// The syncs, renames and removals in one record, so that a test sees their
+// order.
+QStringList g_calls;
+// A write cut halfway, as a crash cuts it, into a file so named.
+std::function<bool(const QString&)> g_cutWriteInto;
 struct DiskFault {
     QString prefix;  // none when empty
     bool atSync = false;
@@ -48,7 +58,10 @@ QString nameOf(int fd) {
 extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_watchSyncs) g_synced << nameOf(fd);
+    if (g_watchSyncs) {
+        g_synced << nameOf(fd);
+        g_calls << QStringLiteral("fsync ") + g_synced.last();
+    }
     if (!g_full.prefix.isEmpty() && g_full.atSync && nameOf(fd).startsWith(g_full.prefix)) {
         errno = g_full.error;
         return -1;
@@ -56,9 +69,27 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
+extern "C" int rename(const char* from, const char* to) {
+    using Real = int (*)(const char*, const char*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "rename"));
+    if (g_watchSyncs) g_calls << QStringLiteral("rename ") + QFile::decodeName(from) + QLatin1Char(' ') + QFile::decodeName(to);
+    return real(from, to);
+}
+extern "C" int unlink(const char* path) {
+    using Real = int (*)(const char*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "unlink"));
+    if (g_watchSyncs) g_calls << QStringLiteral("unlink ") + QFile::decodeName(path);
+    return real(path);
+}
+
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     using Real = ssize_t (*)(int, const void*, size_t);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "write"));
+    if (g_cutWriteInto && count > 1 && g_cutWriteInto(nameOf(fd))) {
+        g_cutWriteInto = nullptr;
+        real(fd, bytes, count / 2);
+        throw 1;
+    }
     if (!g_full.prefix.isEmpty() && !g_full.atSync && count > 1 && nameOf(fd).startsWith(g_full.prefix)) {
         if (!g_full.cut) {
             g_full.cut = true;
@@ -105,6 +136,7 @@ protected:
         SetWriteFaultHook(nullptr);
         g_watchSyncs = false;
         g_full = {};
+        g_cutWriteInto = nullptr;
     }
     // Every name beside the job's files, whatever it is (a link, a folder,
     // a FIFO).
@@ -841,7 +873,6 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
         QByteArray itemAfter;
         bool kept;  // the item file, with its earlier version beside where it was removed
     };
-    const QString earlier = item + QStringLiteral(".保存前");
     const Row rows[] = {
         {"a first store cut before the item file took its name, a file made there by hand", true, WriteStep::Rename,
          CommitKind::Store, After::MadeByHand, mine, true},
@@ -851,24 +882,32 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
          CommitKind::Store, After::Removed, "<none>", true},
         {"a delete cut after both took their names, its own removal", false, WriteStep::Finish, CommitKind::Delete,
          After::Removed, "old\r\n", false},
+        // Not reached by the command: still the engineer's removal.
+        {"a store cut before the item file took its name, the item file removed by hand", false, WriteStep::Rename,
+         CommitKind::Store, After::Removed, "<none>", true},
+        {"a delete rewriting the item file cut before it took its name, the item file removed by hand", false,
+         WriteStep::Rename, CommitKind::Delete, After::Removed, "<none>", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.situation);
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeJob();
         if (r.firstStore) QFile::remove(item);
+        // A delete that leaves cases rewrites the item file.
+        const bool rewrites = r.kind == CommitKind::Delete && r.cutAt == WriteStep::Rename;
+        const QString earlier = item + (r.kind == CommitKind::Store ? QStringLiteral(".保存前") : QStringLiteral(".削除前"));
         SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
             if (step == r.cutAt && path == (r.cutAt == WriteStep::Finish ? journal : item)) throw 1;
             return true;
         });
         const std::vector<FileChange> changes{
-            r.kind == CommitKind::Store ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
+            r.kind == CommitKind::Store || rewrites ? FileChange{item, false, {"new"}} : FileChange{item, true, {}},
             {job, false, {"job2"}}};
         EXPECT_THROW(CommitFiles(journal, changes, r.kind), int);
         SetWriteFaultHook(nullptr);
         if (r.after == After::MadeByHand) {
             put(item, mine);
-        } else if (r.kind == CommitKind::Store) {
+        } else if (r.kind == CommitKind::Store || rewrites) {
             ASSERT_TRUE(QFile::remove(item));
         }
         const CutCommit cut = ResolveCutCommit(journal, targets);
@@ -882,6 +921,11 @@ TEST_F(Commit, AFileMadeOrRemovedSinceACutCommandStaysSoAndIsNamed) {
         EXPECT_EQ(cut.removedSince, removed ? QStringList{item} : QStringList());
         EXPECT_EQ(bytesOf(earlier), removed ? "old\r\n" : "<none>");
         EXPECT_FALSE(QFile::exists(journal));
+        // Nothing else beside the files: the command's own names are gone.
+        QStringList left{"./J"};
+        if (r.itemAfter != "<none>") left << "DataFile/J_Moya.text";
+        if (removed) left << "DataFile/" + QFileInfo(earlier).fileName();
+        EXPECT_EQ(files(), left);
     }
 }
 
@@ -932,13 +976,299 @@ TEST_F(Commit, AnUndoCutShortAndRunAgainNamesEveryFileItKept) {
     }
 }
 
-// A file system without a rename that refuses to replace, nor hard links
-// (exFAT, vfat, many network shares): the earlier version of a file kept is
-// copied to its name, never over a file there, and the second name goes.
-// Where the copy fails too, the reason is the copy's, and nothing is lost.
+// A disk without a rename that refuses to replace, nor hard links (exFAT,
+// vfat, many network shares), as the job file's earlier version meets it.
+bool ExFat(const QString& path, WriteStep step, int, const QString& job) {
+    if (step == WriteStep::Rename && path.startsWith(job + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
+        errno = EINVAL;
+        return false;
+    }
+    if (step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
+// The job file's second name a cut command gave it.
+QString secondNameOf(const QString& job) {
+    const QFileInfo fi(job);
+    const QStringList found = fi.dir().entryList({fi.fileName() + QStringLiteral(".*.old")}, QDir::Files | QDir::Hidden);
+    return found.size() == 1 ? fi.dir().filePath(found[0]) : QString();
+}
+
+// On such a disk the earlier version of a file kept is copied under a side
+// name of its own and takes its name only whole, never over a file there;
+// the second name goes. Where the copy fails, the undo names where the
+// earlier version really lies, and nothing is left beside it.
 TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplaceNorLinks) {
-    auto exfat = [this](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Rename && path.startsWith(job + QLatin1Char('.')) && path.endsWith(QLatin1String(".old"))) {
+    const QString own = job + QStringLiteral(".保存前");
+    put(own, "mine\r\n");
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    const QString second = secondNameOf(job);
+    ASSERT_FALSE(second.isEmpty());
+
+    // The disk fills at the copy.
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_full = {second + QLatin1Char('.'), false, ENOSPC, false};
+    CutCommit cut = ResolveCutCommit(journal, targets);
+    g_full = {};
+    EXPECT_FALSE(cut.resolved);
+    EXPECT_EQ(cut.why, QStringLiteral("ディスクに空きがありません。"));
+    EXPECT_EQ(cut.changedSince, QStringList{job});
+    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + second});
+    EXPECT_EQ(bytesOf(second), "job\r\n");
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(bytesOf(job), "edited\r\n");
+    QStringList left{"./J", "./J.commit", "./" + QFileInfo(second).fileName(), "./J.保存前", "DataFile/J_Moya.text"};
+    left.sort();
+    EXPECT_EQ(files(), left);
+
+    // Another program takes the planned name while the copy is made: its
+    // file stays, and the earlier version takes the next name.
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) {
+        if (step == WriteStep::Open && path == job + QStringLiteral(".保存前2") && !QFile::exists(path))
+            put(path, "theirs\r\n");
+        return ExFat(path, step, i, job);
+    });
+    cut = ResolveCutCommit(journal, targets);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前3")});
+    EXPECT_EQ(bytesOf(job), "edited\r\n");
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "theirs\r\n");
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前3")), "job\r\n");
+    EXPECT_EQ(bytesOf(own), "mine\r\n");
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "./J.保存前3", "DataFile/J_Moya.text"}));
+}
+
+// The undo on such a disk cut at each of its steps, the copy's included,
+// and run again: the earlier version lies whole under the one name the
+// message gives, and no empty, partial or second copy is left.
+TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
+    int cuts = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("the undo cut at step " + std::to_string(k));
+        ASSERT_LT(k, 100);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        put(job + QStringLiteral(".保存前"), "mine\r\n");
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        int steps = 0;
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int i) {
+            if (steps++ == k) throw 1;
+            return ExFat(path, step, i, job);
+        });
+        bool cut = false;
+        try {
+            ResolveCutCommit(journal, targets);
+        } catch (int) {
+            cut = true;
+        }
+        // Where the cut left it, a kept name holds the whole earlier version,
+        // or nothing yet (its name taken for the copy).
+        const QByteArray at2 = bytesOf(job + QStringLiteral(".保存前2"));
+        EXPECT_TRUE(at2 == "<none>" || at2 == "job\r\n" || at2.isEmpty()) << at2.toStdString();
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+        const CutCommit again = ResolveCutCommit(journal, targets);
+        SetWriteFaultHook(nullptr);
+        if (!cut) {
+            EXPECT_FALSE(again.found);
+            break;
+        }
+        ++cuts;
+        EXPECT_TRUE(again.resolved) << again.why.toStdString();
+        EXPECT_EQ(keptOf(again), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), "mine\r\n");
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+        if (HasFailure()) return;
+    }
+    // The plan, the copy, its name, the second name's removal, the journal's.
+    EXPECT_GE(cuts, 8);
+
+    // Cut halfway through the copy's bytes.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    makeJob();
+    put(job + QStringLiteral(".保存前"), "mine\r\n");
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_cutWriteInto = [this](const QString& name) {
+        return name.startsWith(job + QLatin1Char('.')) && !name.startsWith(journal);
+    };
+    EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+    g_cutWriteInto = nullptr;
+    const CutCommit again = ResolveCutCommit(journal, targets);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(again.resolved) << again.why.toStdString();
+    EXPECT_EQ(keptOf(again), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+}
+
+// The plan an undo records names only the command's own files: a target of
+// its entries and a name an earlier version of it is kept under, beside it.
+// A plan line naming any other file is refused, and nothing moves.
+TEST_F(Commit, APlanNamingAnyOtherFileIsRefusedAndNothingMoves) {
+    const QString outside = QDir(root.path()).filePath(QStringLiteral("elsewhere/x"));
+    struct Row {
+        QByteArray line;
+        bool own;
+    };
+    const Row rows[] = {
+        {"J\tJ.保存前2", true},                                // the command's own: followed
+        {"J\t../elsewhere/x", false},                         // outside the data folder
+        {"J\t" + QFile::encodeName(outside), false},          // the same by its full name
+        {"J\tDataFile/J.保存前", false},                      // a kept name, not beside its file
+        {"J\tK.保存前", false},                               // another job's kept name
+        {"J\tJ.bak", false},                                  // no name an earlier version is kept under
+        {"J\tJ", false},                                      // the file itself
+        {"J\tDataFile/J_Moya.text", false},                   // another file of the job
+        {"K\tK.保存前", false},                               // a file the command did not change
+        {"J", false},                                         // no earlier name at all
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line.toStdString());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        QFile::remove(outside);
+        // The job file edited since: an undo keeps it, and moves its old
+        // file to the name the plan gives.
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        // In the journal's own encoding.
+        put(journal, bytesOf(journal) + "kept\r\n" + EncodeCp932(QString::fromUtf8(r.line)).value() + "\r\n");
+        const QStringList before = entries();
+
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        if (r.own) {
+            EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+            EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+            EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+            continue;
+        }
+        EXPECT_FALSE(cut.resolved);
+        EXPECT_FALSE(cut.undone);
+        EXPECT_FALSE(cut.cannotWrite);
+        EXPECT_EQ(cut.why, QStringLiteral("記録の内容が正しくありません。"));
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(QFile::exists(journal));
+    }
+}
+
+// On a disk without a rename that refuses to replace, nor hard links, the
+// copy of an earlier version is durable, and in the folder for good, before
+// it takes its name, and its name is durable before the second name goes:
+// a power cut at any instant leaves the earlier version whole somewhere.
+TEST_F(Commit, TheCopyOfAnEarlierVersionIsDurableBeforeItTakesItsNameAndItsNameBeforeTheSecondGoes) {
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    const QString second = secondNameOf(job), kept = job + QStringLiteral(".保存前"), top = QFileInfo(job).absolutePath();
+    ASSERT_FALSE(second.isEmpty());
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+    g_calls.clear();
+    g_watchSyncs = true;
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    g_watchSyncs = false;
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(cut.resolved) << cut.why.toStdString();
+    EXPECT_EQ(bytesOf(kept), "job\r\n");
+    const QString calls = g_calls.join(QLatin1Char('\n'));
+    // The copy: "<second name>.<8 hex>.cpy".
+    const qsizetype copied = g_calls.indexOf(QRegularExpression(
+        QStringLiteral("^fsync ") + QRegularExpression::escape(second) + QStringLiteral("\\.[0-9a-f]{8}\\.cpy$")));
+    ASSERT_GE(copied, 0) << calls.toStdString();
+    const QString copy = g_calls[copied].mid(6);
+    const qsizetype folderBefore = g_calls.indexOf(QStringLiteral("fsync ") + top, copied);
+    const qsizetype named = g_calls.indexOf(QStringLiteral("rename ") + copy + QLatin1Char(' ') + kept);
+    const qsizetype folderAfter = g_calls.indexOf(QStringLiteral("fsync ") + top, named);
+    const qsizetype gone = g_calls.indexOf(QStringLiteral("unlink ") + second);
+    EXPECT_GT(folderBefore, copied) << calls.toStdString();
+    EXPECT_GT(named, folderBefore) << calls.toStdString();
+    EXPECT_GT(folderAfter, named) << calls.toStdString();
+    EXPECT_GT(gone, folderAfter) << calls.toStdString();
+}
+
+// A disk whose rename cannot refuse to replace but which has hard links
+// (NFS): a deletion cut before the job file was set aside is undone by a
+// second name and the first removed, so that the next start finds nothing
+// left to undo, and says nothing again.
+TEST_F(Commit, AnUndoneDeletionLeavesNoSetAsideNameWhereTheDiskHasLinksButNoRenameThatRefusesToReplace) {
+    const QStringList jobFiles{job, item};
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == job && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
+            errno = EINVAL;
+            return false;
+        }
+        return true;
+    });
+    const CutDeletion undone = ResolveCutDeletion(jobFiles);
+    EXPECT_TRUE(undone.found);
+    EXPECT_TRUE(undone.undone);
+    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+    EXPECT_EQ(bytesOf(item), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"}));
+    EXPECT_FALSE(ResolveCutDeletion(jobFiles).found);
+    SetWriteFaultHook(nullptr);
+}
+
+// An undo cut once its plan was recorded, before the earlier version took
+// the planned name, and a file put at that name meanwhile: the run again
+// leaves that file as it is and keeps the earlier version under the next
+// free name, which it names. So on a disk with links and on one without.
+TEST_F(Commit, ANameTakenBetweenThePlanAndItsRunAgainIsLeftAndTheNextOneTaken) {
+    for (const bool exfat : {false, true}) {
+        SCOPED_TRACE(exfat ? "no rename that refuses to replace, no links" : "a rename that refuses to replace");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        cutStoreOnceBothFilesTookTheirNames();
+        put(job, "edited\r\n");
+        const QString second = secondNameOf(job);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == second && step == WriteStep::Rename) throw 1;
+            return true;
+        });
+        EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+        ASSERT_TRUE(bytesOf(journal).contains("\r\nkept\r\n"));
+        put(job + QStringLiteral(".保存前"), "theirs\r\n");
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int i) { return !exfat || ExFat(path, step, i, job); });
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        SetWriteFaultHook(nullptr);
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前")), "theirs\r\n");
+        EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
+        EXPECT_EQ(bytesOf(job), "edited\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+    }
+}
+
+// On a disk with neither a rename that refuses to replace nor hard links, a
+// deletion undone whose item file is put back at its name while the set-
+// aside file is copied there: the file put back stays, and the set-aside
+// one is kept beside it and named.
+TEST_F(Commit, AnUndoneDeletionNeverCopiesOverAFilePutAtItsNameMeanwhile) {
+    const QStringList jobFiles{job, item};
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (path == job && step == WriteStep::Rename) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
+    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
             errno = EINVAL;
             return false;
         }
@@ -946,32 +1276,17 @@ TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplace
             errno = EPERM;
             return false;
         }
+        // Restored from a copy by hand, just as the name is taken.
+        if (step == WriteStep::Open && path == item && !QFile::exists(item)) put(item, "restored\r\n");
         return true;
-    };
-    const QString own = job + QStringLiteral(".保存前");
-    put(own, "mine\r\n");
-    cutStoreOnceBothFilesTookTheirNames();
-    put(job, "edited\r\n");
-
-    // The disk fills at the copy.
-    SetWriteFaultHook(exfat);
-    g_full = {job + QStringLiteral(".保存前2"), false, ENOSPC, false};
-    CutCommit cut = ResolveCutCommit(journal, targets);
-    g_full = {};
-    EXPECT_FALSE(cut.resolved);
-    EXPECT_EQ(cut.why, QStringLiteral("ディスクに空きがありません。"));
-    EXPECT_EQ(cut.changedSince, QStringList{job});
-    EXPECT_TRUE(QFile::exists(journal));
-    EXPECT_EQ(bytesOf(job), "edited\r\n");
-    EXPECT_FALSE(QFile::exists(job + QStringLiteral(".保存前2")));
-
-    cut = ResolveCutCommit(journal, targets);
+    });
+    const CutDeletion undone = ResolveCutDeletion(jobFiles);
     SetWriteFaultHook(nullptr);
-    EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
-    EXPECT_EQ(keptOf(cut), QStringList{job + QStringLiteral(" ") + job + QStringLiteral(".保存前2")});
-    EXPECT_EQ(bytesOf(job), "edited\r\n");
-    EXPECT_EQ(bytesOf(job + QStringLiteral(".保存前2")), "job\r\n");
-    EXPECT_EQ(bytesOf(own), "mine\r\n");
-    EXPECT_EQ(bytesOf(item), "old\r\n");
-    EXPECT_EQ(files(), QStringList({"./J", "./J.保存前", "./J.保存前2", "DataFile/J_Moya.text"}));
+    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+    ASSERT_EQ(undone.kept.size(), 1u);
+    EXPECT_EQ(undone.kept[0].first, item);
+    EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
+    EXPECT_EQ(bytesOf(item), "restored\r\n");
+    EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -191,5 +192,37 @@ TEST_F(JournalTest, ReadAsBeforeACutStoreAFileEditedSinceReadsAsEdited) {
     EXPECT_EQ(cut.changedSince, QStringList{job});
     ReadJobFilesAsBefore(cut.before);
     EXPECT_EQ(ReadJobText(job).lines, QStringList{"edited"});
+    EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
+}
+
+// An undo that recorded it keeps the job file (edited since the cut store),
+// cut before it moved anything; the file then holds again what the store
+// wrote. In a folder that takes no change the job opens to read as the
+// undo will leave it: the file kept as it is, never its earlier version.
+TEST_F(JournalTest, ReadAsBeforeACutStoreFollowsThePlanOfAnUndoCutShort) {
+    put(item, "old\r\n");
+    cutStoreOnceBothFilesTookTheirNames();
+    put(job, "edited\r\n");
+    const QString second = QDir(QFileInfo(job).absolutePath())
+                               .entryList({QFileInfo(job).fileName() + QStringLiteral(".*.old")}, QDir::Files)
+                               .value(0);
+    ASSERT_FALSE(second.isEmpty());
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && QFileInfo(path).fileName() == second) throw 1;
+        return true;
+    });
+    EXPECT_THROW(ResolveCutCommit(journal, targets), int);
+    put(job, "job2\r\n");
+    SetWriteFaultHook([](const QString&, WriteStep step, int) {
+        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
+        errno = EROFS;
+        return false;
+    });
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    ASSERT_TRUE(cut.cannotWrite);
+    ASSERT_TRUE(cut.beforeKnown);
+    EXPECT_EQ(cut.changedSince, QStringList{job});
+    ReadJobFilesAsBefore(cut.before);
+    EXPECT_EQ(ReadJobText(job).lines, QStringList{"job2"});
     EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
 }

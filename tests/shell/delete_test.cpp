@@ -609,3 +609,56 @@ TEST_F(DeleteTest, CalculateAfterAPickRefusedForACutDeleteNamesTheDelete) {
     EXPECT_EQ(ui.shown[0].text, refused);
     EXPECT_FALSE(main->hasForm2());
 }
+
+// A store cut in another window after this window's start screen was made,
+// its job file edited since: the start screen's delete of the job undoes it
+// first, and says which file it kept as it was and where its earlier
+// version lies (a file the delete never removes).
+TEST_F(DeleteTest, ACutStoreMetAtTheDeleteNamesTheFileKeptAndItsEarlierVersion) {
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, {"new"}}, {jobPath, false, {"job2"}}}), int);
+    SetWriteFaultHook(nullptr);
+    root->write("J", "edited\r\n");
+    ui.shown.clear();
+    deleteJob("J");
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[1].text,
+              QStringLiteral("件名「J」の前回の保存は途中で終わっていました。\n"
+                             "ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                             "保存の前のファイルは「%1.保存前」として残してあります。\n"
+                             "ほかのファイルは保存の前の状態に戻しました。\n"
+                             "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                  .arg(QDir::toNativeSeparators(jobPath)));
+    EXPECT_EQ(root->bytes("J.保存前"), before["J"]);
+    EXPECT_EQ(files(), QStringList({"./J.保存前"}));
+    EXPECT_FALSE(row("J"));
+}
+
+// A deletion cut in another window after this window's start screen was
+// made, and a new job made since under that name by a window that did not
+// see it: this start screen's pick finishes the deletion of the earlier
+// job's files and opens the new job, without a word of the deletion.
+TEST_F(DeleteTest, APickOfANewJobMadeSinceADeletionWasCutInAnotherWindowOpensIt) {
+    SetWriteFaultHook([](const QString&, WriteStep s, int) {
+        if (s == WriteStep::Remove) throw 1;
+        return true;
+    });
+    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_FALSE(root->exists("J"));
+    ASSERT_FALSE(aside("J").isEmpty());
+    // The new job's files, as its window stored them.
+    root->write("J", before["J"]);
+    root->write("DataFile/J_Moya.text", before["DataFile/J_Moya.text"]);
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(main->hasForm2() && visible(main->form2()));
+    EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(root->bytes("J"), before["J"]);
+    EXPECT_EQ(files(), QStringList({"./J", "./J.lock", "DataFile/J_Moya.text"}));
+}

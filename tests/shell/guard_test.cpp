@@ -651,11 +651,18 @@ TEST_F(GuardTest, ACutDeleteWithAnItemFileEditedSinceReadsAndKeepsTheEdit) {
     EXPECT_TRUE(lastMessage().startsWith(
         QStringLiteral("件名「J」の途中で終わった削除を、フォルダに書き込めないため元に戻せませんでした。\n")))
         << lastMessage().toStdString();
+    // Its earlier version is named where it lies: still under the second
+    // name the delete gave it.
+    const QStringList second =
+        QDir(root->file("DataFile")).entryList({QStringLiteral("J_Moya.text.*.old")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(second.size(), 1) << second.join(' ').toStdString();
+    EXPECT_EQ(root->bytes("DataFile/" + second[0]), item);
     EXPECT_TRUE(lastMessage().contains(
         QStringLiteral("件名は、途中で終わった削除の前の状態で、読み取りと印刷のためだけに開きます。\n"
-                       "ファイル「%1」は、途中で終わった削除のあとで書き換えられているため、そのまま読み取ります。\n"
+                       "ファイル「%1」は、途中で終わった削除のあとで書き換えられているため、そのまま読み取ります。"
+                       "削除の前のファイルは「%2」として残してあります。\n"
                        "計算結果の保存と削除は")
-            .arg(QDir::toNativeSeparators(itemPath))))
+            .arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(root->file("DataFile/" + second[0])))))
         << lastMessage().toStdString();
     TestItemForm* f = choose(ItemId::Moya);
     f->slotOption(1)->button()->click();
@@ -692,14 +699,17 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     ASSERT_NE(editedJob, job);
     const QByteArray editedItem = itemFile({record("1", "P9", "0.7", "x")});
     const QString jobEarlier = jobPath + QStringLiteral(".保存前"), itemEarlier = itemPath + QStringLiteral(".保存前");
-    auto cutStore = [&] {
+    // Cut once both files took their names, or before the item file did.
+    auto cutStore = [&](bool beforeTheItemFile = false) {
         main->FileNew();
         SetWriteFaultHook(nullptr);
         for (const QString& f : {jobEarlier, itemEarlier}) QFile::remove(f);
         root->write("J", job);
         root->write("DataFile/J_Moya.text", item);
-        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
-            if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+        SetWriteFaultHook([&, beforeTheItemFile](const QString& path, WriteStep step, int) {
+            if (beforeTheItemFile ? path == itemPath && step == WriteStep::Rename
+                                  : path == root->file("J.commit") && step == WriteStep::Finish)
+                throw 1;
             return true;
         });
         const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
@@ -727,21 +737,53 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
 
-    // The item file removed by hand: it stays removed, and the job file is put back.
+    // The item file removed by hand, after the store renamed it or before:
+    // it stays removed, named so, and the job file is put back.
+    for (const bool beforeTheItemFile : {false, true}) {
+        SCOPED_TRACE(beforeTheItemFile ? "removed before the store reached it" : "removed after the store");
+        cutStore(beforeTheItemFile);
+        ASSERT_TRUE(QFile::remove(itemPath));
+        pickAndEnter("J");
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown[0].text,
+                  head +
+                      QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
+                                     "保存の前のファイルは「%2」として残してあります。\n")
+                          .arg(itemPath, itemEarlier) +
+                      others + tail)
+            << allSaid().toStdString();
+        EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
+        EXPECT_EQ(root->bytes("J"), job);
+    }
+
+    // The item file removed by hand, and the folder takes no change: the job
+    // opens to read without it, and the message calls it a removal and
+    // names where its earlier version lies.
     cutStore();
     ASSERT_TRUE(QFile::remove(itemPath));
+    SetWriteFaultHook(NoRenameNoRemoveNoLock);
     pickAndEnter("J");
+    SetWriteFaultHook(nullptr);
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text,
-              head +
-                  QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
-                                 "保存の前のファイルは「%2」として残してあります。\n")
-                      .arg(itemPath, itemEarlier) +
-                  others + tail)
-        << allSaid().toStdString();
+    {
+        const QString said = ui.shown[0].text;
+        const QString removed =
+            QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されているため、ないものとして読み取ります。"
+                           "保存の前のファイルは「")
+                .arg(itemPath);
+        const qsizetype at = said.indexOf(removed);
+        ASSERT_GE(at, 0) << said.toStdString();
+        const QString named = said.mid(at + removed.size()).section(QStringLiteral("」"), 0, 0);
+        ASSERT_TRUE(QFile::exists(named)) << said.toStdString();
+        QFile f(named);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), item);
+        EXPECT_FALSE(said.contains(QStringLiteral("書き換えられ"))) << said.toStdString();
+    }
     EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
-    EXPECT_EQ(root->bytes("DataFile/J_Moya.text.保存前"), item);
-    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_TRUE(main->openedToRead());
+    EXPECT_TRUE(root->exists("J.commit"));
 
     // The job file edited, and the item file cannot be put back: the job
     // opens to read, naming the file kept and where its earlier version is.
@@ -765,6 +807,22 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_TRUE(root->exists("J.commit"));
+
+    // The job file edited, and the item file no longer reads (grown past
+    // what a file of the program holds): the state before the store cannot
+    // be read, and the message still names the file kept and its earlier
+    // version.
+    cutStore();
+    root->write("J", editedJob);
+    ASSERT_EQ(::truncate(QFile::encodeName(itemPath).constData(), kMaxTextFileBytes + 1), 0);
+    pickAndEnter("J");
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存の前の状態を読み取れないため"))) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(jobPath, jobEarlier))) << allSaid().toStdString();
+    EXPECT_EQ(root->bytes("J"), editedJob);
+    EXPECT_EQ(root->bytes("J.保存前"), job);
+    // As the store left it: the next start puts it back.
+    root->write("DataFile/J_Moya.text", itemFile({record("1", "P1", "0.9", "x")}));
 
     // A data folder on exFAT (no rename that refuses to replace, no hard
     // links), the job file edited: the edit kept, its earlier version beside
@@ -794,6 +852,117 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     SetWriteFaultHook(nullptr);
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     EXPECT_TRUE(DecodeCp932(root->bytes("J")).value().contains(QStringLiteral("P9\r\nP2\r\n")));
+}
+
+// An undo at a pick cut at any of its steps (its journal's removal
+// included), or ended while its message is open: the next start does it
+// again, to the same files, and tells it, in the same words; once told
+// whole, never again.
+TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    QByteArray editedJob = job;
+    editedJob.replace("P1\r\n", "P9\r\n");
+    const QString told =
+        QStringLiteral("件名「J」の前回の保存は途中で終わっていました。\n"
+                       "ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                       "保存の前のファイルは「%1.保存前」として残してあります。\n"
+                       "ほかのファイルは保存の前の状態に戻しました。\n"
+                       "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+            .arg(jobPath);
+    auto startAgain = [&] {
+        main.reset();
+        ResetJobState();
+        main = std::make_unique<MDIForm1>();
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+        main->Load();
+    };
+    auto timesTold = [&] {
+        int n = 0;
+        for (size_t i = 0; i < ui.shown.size(); ++i) n += ui.shown[i].text == told;
+        return n;
+    };
+    // The job file edited after a store cut once both files took their names.
+    auto cutStore = [&] {
+        main->FileNew();
+        QFile::remove(root->file("J.保存前"));
+        root->write("J", job);
+        root->write("DataFile/J_Moya.text", item);
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+            return true;
+        });
+        EXPECT_THROW(CommitFiles(root->file("J.commit"),
+                                 {{itemPath, false, DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")})).lines},
+                                  {jobPath, false, DecodeTextLines(job).lines}}),
+                     int);
+        SetWriteFaultHook(nullptr);
+        root->write("J", editedJob);
+        ui.shown.clear();
+    };
+    auto expectUndone = [&] {
+        EXPECT_EQ(root->bytes("J"), editedJob);
+        EXPECT_EQ(root->bytes("J.保存前"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        EXPECT_FALSE(root->exists("J.commit"));
+    };
+
+    // Ended while the message is open.
+    cutStore();
+    ui.whileShown = [&](const MessageRequest& r) {
+        if (r.text == told) throw 1;
+    };
+    EXPECT_THROW(pickAndEnter("J"), int);
+    ui.whileShown = nullptr;
+    EXPECT_EQ(timesTold(), 1);
+    ui.shown.clear();
+    startAgain();
+    EXPECT_EQ(timesTold(), 1) << allSaid().toStdString();
+    expectUndone();
+    ui.shown.clear();
+    startAgain();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+
+    // Cut at each step of the undo.
+    int cuts = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("the undo cut at step " + std::to_string(k));
+        ASSERT_LT(k, 50);
+        cutStore();
+        int steps = 0;
+        // The undo's steps (the lock is taken before it).
+        SetWriteFaultHook([&](const QString& path, WriteStep, int) {
+            if (!path.endsWith(QLatin1String(".lock")) && steps++ == k) throw 1;
+            return true;
+        });
+        bool cut = false;
+        try {
+            pickAndEnter("J");
+        } catch (int) {
+            cut = true;
+        }
+        SetWriteFaultHook(nullptr);
+        const int before = timesTold();
+        ui.shown.clear();
+        if (!cut) {
+            EXPECT_EQ(before, 1);
+            expectUndone();
+            // The plan, the move, the put back, the journal's removal.
+            EXPECT_GE(cuts, 4);
+            break;
+        }
+        ++cuts;
+        const bool journalLeft = root->exists("J.commit");
+        startAgain();
+        // Told by the next where the cut one had not told it whole.
+        EXPECT_EQ(timesTold(), journalLeft ? 1 : 0) << allSaid().toStdString();
+        EXPECT_GE(before + timesTold(), 1);
+        EXPECT_TRUE(ui.shown.empty() || timesTold() == 1) << allSaid().toStdString();
+        expectUndone();
+        if (HasFailure()) return;
+    }
 }
 
 // The item file changes while the printer dialog is open and can no longer

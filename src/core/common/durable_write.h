@@ -100,9 +100,13 @@ bool copyAs(const QString& path, const QString& name, int* error);
 // Moves the file at from to name, never over a file there: a rename that
 // refuses to replace; where the file system has none, a second name and the
 // first removed; where it has no hard links either (exFAT, vfat, many
-// network shares), a durable copy, in the folder for good before the first
-// name goes. False with *error (EEXIST where the name is taken; else the
-// errno of the call that failed last, 0 when none told).
+// network shares), a durable copy under a side name of its own
+// ("<from>.<8 hex>.cpy"), which takes the name (reserved first, O_EXCL)
+// only whole and in the folder for good, before the first name goes. A move
+// cut short at any step is finished by the next of the same file (an empty
+// name it reserved, or the copy already there) or its copy removed. False
+// with *error (EEXIST where the name is taken; else the errno of the call
+// that failed last, 0 when none told); the file then lies at from.
 bool moveNoReplace(const QString& from, const QString& name, int* error);
 
 // The names beside a target that an earlier version of it is kept under

@@ -115,7 +115,9 @@ Judged judge(const Entry& e) {
         if (made != NameKind::Absent) {
             const NameKind target = kindOfName(e.target);
             if (target == NameKind::Unknown) return {Act::Fail, errno};
-            if (target == NameKind::Absent) return {};
+            // Removed since, where the command had not reached it: it stays
+            // removed, and its old file is kept beside it.
+            if (target == NameKind::Absent) return {e.backup.isEmpty() ? Act::Nothing : Act::Keep};
             return kept({}, Act::Nothing);
         }
     }
@@ -223,7 +225,17 @@ Failure undoEntries(const QString& journal, const QStringList& entryLines, const
         acts.push_back(j);
     }
     if (planned)
-        if (Failure f = recordPlan(journal, entryLines, *plan); f.failed()) return f;
+        if (Failure f = recordPlan(journal, entryLines, *plan); f.failed()) {
+            // Nothing moved: each old file lies where it was.
+            for (const Entry& e : entries) {
+                if (!plan->count(e.target)) continue;
+                const QString& earlier = plan->at(e.target);
+                kept->emplace_back(e.target, !e.backup.isEmpty() && kindOfName(e.backup) == NameKind::RegularFile ? e.backup
+                                             : !earlier.isEmpty() && kindOfName(earlier) == NameKind::RegularFile ? earlier
+                                                                                                                  : QString());
+            }
+            return f;
+        }
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         int error = 0;
@@ -477,7 +489,8 @@ QString WhyFileCannotBeRemoved(const QString& path) {
     return {};
 }
 
-CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
+                           const std::function<void(const CutCommit&)>& tell) {
     CutCommit out;
     const QFileInfo jf(journal);
     const QDir base = jf.absoluteDir();
@@ -555,10 +568,19 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
         }
         for (const Entry& e : entries) out.touched << e.target;
         Failure err = undoEntries(journal, r.lines.mid(0, planAt), entries, out.deleting, &plan, &out.kept);
-        if (!err.failed()) err = removeJournal(journal);
-        // A target kept where it was removed since stays absent.
-        for (const auto& k : out.kept)
+        // A target kept where it was removed since stays absent; so planned
+        // too, where the undo could not go on.
+        for (const auto& k : plan)
             if (kindOfName(k.first) == NameKind::Absent) out.removedSince << k.first;
+        if (!err.failed()) {
+            // A journal naming no file undid nothing.
+            out.undone = !entries.empty();
+            // Told while the journal stays: an undo cut before it is gone
+            // (its removal included) is done again, to the same files, and
+            // told at the next.
+            if (tell) tell(out);
+            err = removeJournal(journal);
+        }
         if (err.failed()) {
             out.resolved = false;
             out.cannotWrite = true;
@@ -570,8 +592,6 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets) {
                 if (plan.count(e.target)) out.changedSince << e.target;
             return out;
         }
-        // A journal naming no file undid nothing.
-        out.undone = !entries.empty();
         // Its side files are the program's own, whatever version named them.
         for (const Entry& e : entries)
             for (const QString& side : {e.made, e.backup})

@@ -3,6 +3,7 @@
 // one cut short.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -82,4 +83,7 @@ struct CutCommit {
     QStringList changedSince;  // among them, the targets read as they are: they changed since
     QStringList touched;       // the targets the journal names
 };
-CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets);
+// tell, where given, is called with what an undo did (resolved) before its
+// journal goes: an undo cut at any step is done again and told by the next.
+CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
+                           const std::function<void(const CutCommit&)>& tell = {});

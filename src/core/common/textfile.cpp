@@ -318,30 +318,138 @@ QString freeKeptName(const QString& target, bool deleting, int* error) {
     return {};
 }
 
+namespace {
+
+// Whether the file at path is a regular file holding exactly bytes.
+bool holds(const QString& path, const QByteArray& bytes) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != bytes.size()) return false;
+    const BytesReadResult now = ReadFileBytes(path);
+    return now.ok && now.bytes == bytes;
+}
+
+// The copies of the file at path a move began beside it
+// ("<file>.<8 hex>.cpy"): only ever a second copy, while the file stays.
+QStringList copiesBegunOf(const QString& path) {
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    QStringList found;
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (ownSideNameTarget(n, "cpy") == fi.fileName()) found << dir.filePath(n);
+    return found;
+}
+
+// Whether two names are one file (a second name made by link()).
+bool oneFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The file has its new name: the first name goes, and any copy begun. One
+// that cannot go now only repeats the file, and goes at the next move.
+bool dropFirstName(const QString& path) {
+    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    int error = 0;
+    if (!stepFailed(path, WriteStep::Remove, &error,
+                    [&] { return ::unlink(native(path).constData()) == 0 || errno == ENOENT; }))
+        syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+// A whole copy of the file at path (bytes), durable under a side name of its
+// own beside it; empty where it could not be made (*error), nothing left.
+QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
+    QString copy;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        copy = sideName(QFileInfo(path), "cpy");
+        // O_EXCL: a file that has the name is never written into.
+        if (stepFailed(copy, WriteStep::Open, error, [&] {
+                return (fd = ::open(native(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+            }) &&
+            *error != EEXIST)
+            return {};
+    }
+    if (fd < 0) return {};
+    bool ok = keepOwnerAndMode(fd, path, error) && !hookFails(copy, WriteStep::Write, error) &&
+              writeAll(fd, bytes, error) &&
+              !stepFailed(copy, WriteStep::SyncFile, error, [fd] { return ::fsync(fd) == 0; });
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    // In the folder for good before it takes the name.
+    if (ok && stepFailed(copy, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(copy).absolutePath()); }))
+        ok = false;
+    if (ok) return copy;
+    ::unlink(native(copy).constData());
+    return {};
+}
+
+// Gives the whole copy its name, never over a file there: the name is
+// reserved first (O_EXCL; an empty file of this move), then the copy takes
+// it, and the first name goes only once that is durable. False with *error
+// (EEXIST where the name is taken); the file at path as it was.
+bool copyTakesName(const QString& path, const QString& copy, const QString& name, bool reserved, int* error) {
+    const QByteArray to = native(name);
+    int fd = -1;
+    if (!reserved && stepFailed(name, WriteStep::Open, error, [&] {
+            return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+        })) {
+        ::unlink(native(copy).constData());
+        return false;
+    }
+    if (fd >= 0) ::close(fd);
+    if (stepFailed(copy, WriteStep::Rename, error,
+                   [&] { return ::rename(native(copy).constData(), to.constData()) == 0; }) ||
+        stepFailed(name, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(name).absolutePath()); })) {
+        // Only this move's own file at the name, empty or the copy.
+        ::unlink(to.constData());
+        ::unlink(native(copy).constData());
+        return false;
+    }
+    return dropFirstName(path);
+}
+
+}  // namespace
+
 bool moveNoReplace(const QString& path, const QString& name, int* error) {
     const QByteArray from = native(path), to = native(name);
     if (!stepFailed(path, WriteStep::Rename, error, [&] {
             return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
         }))
         return true;
+    // A second name a move cut short made already.
+    if (*error == EEXIST) return oneFile(path, name) && dropFirstName(path);
     if (*error != EINVAL && *error != ENOSYS) return false;
     // A file system that cannot refuse to replace: a second name never
     // replaces one, and the first goes once it is made.
-    if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; })) {
-        ::unlink(from.constData());
-        return true;
-    }
-    if (*error == EEXIST) return false;
-    // Nor hard links (exFAT, vfat, many network shares): a durable copy under
-    // the name, in the folder for good before the first name goes.
-    if (!copyAs(path, name, error)) return false;
-    if (!syncFolder(QFileInfo(name).absolutePath())) {
-        *error = errno;
-        ::unlink(to.constData());
+    if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; }))
+        return dropFirstName(path);
+    if (*error == EEXIST) return oneFile(path, name) && dropFirstName(path);
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) {
+        *error = 0;
         return false;
     }
-    ::unlink(from.constData());
-    return true;
+    // The copy took the name already: a move cut before the first name went.
+    if (holds(name, b.bytes)) return dropFirstName(path);
+    // Nor hard links (exFAT, vfat, many network shares): a copy. A move cut
+    // between reserving the name and giving it to the whole copy left the
+    // name empty: the copy takes it now. Any other copy begun goes.
+    const QStringList begun = copiesBegunOf(path);
+    if (holds(name, {}))
+        for (const QString& c : begun)
+            if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
+    for (const QString& c : begun) ::unlink(native(c).constData());
+    // A name taken is known before the copy is made.
+    if (struct stat st {}; ::lstat(to.constData(), &st) == 0) {
+        *error = EEXIST;
+        return false;
+    }
+    const QString copy = copyBeside(path, b.bytes, error);
+    return !copy.isEmpty() && copyTakesName(path, copy, name, false, error);
 }
 
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines) {

@@ -492,11 +492,43 @@ QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading
     return text;
 }
 
+// What an undo of a cut command did, told once it is done. quiet: a plain
+// undo is not told (a file kept beside the job's always is).
+void TellUndone(const QString& job, const CutCommit& cut, bool quiet) {
+    const QString command = cut.deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+    // A file kept beside the job's is always told, where it is and why.
+    if (!cut.kept.empty()) {
+        QString text = QStringLiteral("件名「%1」の前回の%2は途中で終わっていました。\n").arg(job, command) +
+                       KeptFilesText(cut, command, false);
+        // Only where a file was put back (or never changed): not where every
+        // file was kept.
+        const bool anyAsBefore = std::any_of(cut.touched.begin(), cut.touched.end(), [&cut](const QString& t) {
+            return std::none_of(cut.kept.begin(), cut.kept.end(), [&t](const auto& k) { return k.first == t; });
+        });
+        if (anyAsBefore) text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
+        text += QStringLiteral("書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。").arg(command);
+        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    } else if (cut.undone && !quiet) {
+        Ui().message({cut.deleting ? QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
+                                                    "最後に削除したケースが残っているか確かめて、必要ならもう一度削除してください。")
+                                         .arg(job)
+                                   : QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                                    "最後に保存したケースが残っているか確かめてください。")
+                                         .arg(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    }
+}
+
 }  // namespace
 
 Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool opening) {
     const QString journal = CommitJournalPath(JobFilePathFor(job));
-    const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job));
+    // Told before the journal goes.
+    bool told = false;
+    const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job), [&](const CutCommit& undone) {
+        told = true;
+        TellUndone(job, undone, quiet);
+    });
     // A cut delete is named as one; a store (or a write that left no
     // journal to tell) keeps the store's words.
     const QString command = cut.deleting ? QStringLiteral("削除") : QStringLiteral("保存");
@@ -534,27 +566,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
                            QDir::toNativeSeparators(DataFileFolder())));
         return cut.cannotWrite ? CutSave::ReadOnly : CutSave::Failed;
     }
-    // A file kept beside the job's is always told, where it is and why.
-    if (!cut.kept.empty()) {
-        QString text = QStringLiteral("件名「%1」の前回の%2は途中で終わっていました。\n").arg(job, command) +
-                       KeptFilesText(cut, command, false);
-        // Only where a file was put back (or never changed): not where every
-        // file was kept.
-        const bool anyAsBefore = std::any_of(cut.touched.begin(), cut.touched.end(), [&cut](const QString& t) {
-            return std::none_of(cut.kept.begin(), cut.kept.end(), [&t](const auto& k) { return k.first == t; });
-        });
-        if (anyAsBefore) text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
-        text += QStringLiteral("書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。").arg(command);
-        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
-    } else if (cut.undone && !quiet) {
-        Ui().message({cut.deleting ? QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
-                                                    "最後に削除したケースが残っているか確かめて、必要ならもう一度削除してください。")
-                                         .arg(job)
-                                   : QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
-                                                    "最後に保存したケースが残っているか確かめてください。")
-                                         .arg(job),
-                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
-    }
+    if (!told) TellUndone(job, cut, quiet);
     return CutSave::Resolved;
 }
 
