@@ -1058,9 +1058,19 @@ TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
         cutStoreOnceBothFilesTookTheirNames();
         put(job, "edited\r\n");
         int steps = 0;
+        // As the system answers there: a rename that refuses to replace is
+        // refused for a name taken (EEXIST) before the file system, which
+        // has none, is asked (EINVAL).
+        const QString planned = job + QStringLiteral(".保存前2");
+        auto exFat = [&](const QString& path, WriteStep step, int i) {
+            const bool ok = ExFat(path, step, i, job);
+            const int refused = errno;
+            errno = !ok && refused == EINVAL && QFileInfo::exists(planned) ? EEXIST : refused;
+            return ok;
+        };
         SetWriteFaultHook([&](const QString& path, WriteStep step, int i) {
             if (steps++ == k) throw 1;
-            return ExFat(path, step, i, job);
+            return exFat(path, step, i);
         });
         bool cut = false;
         try {
@@ -1070,9 +1080,9 @@ TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
         }
         // Where the cut left it, a kept name holds the whole earlier version,
         // or nothing yet (its name taken for the copy).
-        const QByteArray at2 = bytesOf(job + QStringLiteral(".保存前2"));
+        const QByteArray at2 = bytesOf(planned);
         EXPECT_TRUE(at2 == "<none>" || at2 == "job\r\n" || at2.isEmpty()) << at2.toStdString();
-        SetWriteFaultHook([this](const QString& path, WriteStep step, int i) { return ExFat(path, step, i, job); });
+        SetWriteFaultHook(exFat);
         const CutCommit again = ResolveCutCommit(journal, targets);
         SetWriteFaultHook(nullptr);
         if (!cut) {

@@ -913,7 +913,13 @@ TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart)
     ui.whileShown = [&](const MessageRequest& r) {
         if (r.text == told) throw 1;
     };
-    EXPECT_THROW(pickAndEnter("J"), int);
+    // Picked as the list does, without a signal of Qt's between: an
+    // exception thrown through one leaks what Qt holds for it.
+    auto cutPick = [&] {
+        start()->opt2()->setValue(true);
+        start()->Pick(QStringLiteral("J"));
+    };
+    EXPECT_THROW(cutPick(), int);
     ui.whileShown = nullptr;
     EXPECT_EQ(timesTold(), 1);
     ui.shown.clear();
@@ -939,7 +945,7 @@ TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart)
         });
         bool cut = false;
         try {
-            pickAndEnter("J");
+            cutPick();
         } catch (int) {
             cut = true;
         }

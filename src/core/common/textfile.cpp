@@ -412,6 +412,24 @@ bool copyTakesName(const QString& path, const QString& copy, const QString& name
     return dropFirstName(path);
 }
 
+// A move of the file at path to name that was cut short, finished: name
+// holds its second name, or its whole copy, or is the empty name a copy of
+// it beside it had reserved. Anything else at name stays (EEXIST).
+bool finishCutMove(const QString& path, const QString& name, int* error) {
+    if (oneFile(path, name)) return dropFirstName(path);
+    const BytesReadResult b = ReadFileBytes(path);
+    if (b.ok) {
+        // The copy took the name already: cut before the first name went.
+        if (holds(name, b.bytes)) return dropFirstName(path);
+        // Cut between reserving the name and giving it to the whole copy.
+        if (holds(name, {}))
+            for (const QString& c : copiesBegunOf(path))
+                if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
+    }
+    *error = EEXIST;
+    return false;
+}
+
 }  // namespace
 
 bool moveNoReplace(const QString& path, const QString& name, int* error) {
@@ -420,34 +438,26 @@ bool moveNoReplace(const QString& path, const QString& name, int* error) {
             return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
         }))
         return true;
-    // A second name a move cut short made already.
-    if (*error == EEXIST) return oneFile(path, name) && dropFirstName(path);
+    // The system answers a taken name so before it asks the file system,
+    // also where that has no such rename (exFAT): a move cut short there
+    // may have left it.
+    if (*error == EEXIST) return finishCutMove(path, name, error);
     if (*error != EINVAL && *error != ENOSYS) return false;
     // A file system that cannot refuse to replace: a second name never
     // replaces one, and the first goes once it is made.
     if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; }))
         return dropFirstName(path);
-    if (*error == EEXIST) return oneFile(path, name) && dropFirstName(path);
+    if (*error == EEXIST) return finishCutMove(path, name, error);
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) {
         *error = 0;
         return false;
     }
-    // The copy took the name already: a move cut before the first name went.
-    if (holds(name, b.bytes)) return dropFirstName(path);
-    // Nor hard links (exFAT, vfat, many network shares): a copy. A move cut
-    // between reserving the name and giving it to the whole copy left the
-    // name empty: the copy takes it now. Any other copy begun goes.
-    const QStringList begun = copiesBegunOf(path);
-    if (holds(name, {}))
-        for (const QString& c : begun)
-            if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
-    for (const QString& c : begun) ::unlink(native(c).constData());
-    // A name taken is known before the copy is made.
-    if (struct stat st {}; ::lstat(to.constData(), &st) == 0) {
-        *error = EEXIST;
-        return false;
-    }
+    // Nor hard links (exFAT, vfat, many network shares): a copy. A name
+    // taken is known before the copy is made; where a move cut short left
+    // it, that move is finished. Any other copy begun goes.
+    if (struct stat st {}; ::lstat(to.constData(), &st) == 0) return finishCutMove(path, name, error);
+    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
     const QString copy = copyBeside(path, b.bytes, error);
     return !copy.isEmpty() && copyTakesName(path, copy, name, false, error);
 }
