@@ -34,6 +34,25 @@ protected:
         ReadJobFilesAsBefore({});
     }
     QStringList files() const { return ScratchJobFolder::files(QDir::Files | QDir::Hidden | QDir::System); }
+    // The folder takes no change from now on: no name is made, renamed or removed.
+    static void folderTakesNoChange() {
+        SetWriteFaultHook([](const QString&, WriteStep step, int) {
+            if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
+            errno = EROFS;
+            return false;
+        });
+    }
+    // The job, in such a folder, read as the cut store left it to be: the
+    // job file edited since as it is, the item file as before the store.
+    void readsEditedJobAndOldItem(const QByteArray& edited) {
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        ASSERT_TRUE(cut.cannotWrite);
+        ASSERT_TRUE(cut.beforeKnown);
+        EXPECT_EQ(cut.changedSince, QStringList{job});
+        ReadJobFilesAsBefore(cut.before);
+        EXPECT_EQ(ReadJobText(job).lines, QStringList{QString::fromLatin1(edited)});
+        EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
+    }
 };
 
 }  // namespace
@@ -43,12 +62,7 @@ protected:
 // it, and the job read as before the store has no item file.
 TEST_F(JournalTest, ACutFirstStoreInAFolderThatTakesNoChangeReadsAsBeforeWithoutTheNewFile) {
     cutStoreOnceBothFilesTookTheirNames();
-    // Read-only: no name is made, renamed or removed.
-    SetWriteFaultHook([](const QString&, WriteStep step, int) {
-        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
-        errno = EROFS;
-        return false;
-    });
+    folderTakesNoChange();
     const CutCommit cut = ResolveCutCommit(journal, targets);
     ASSERT_FALSE(cut.resolved);
     ASSERT_TRUE(cut.cannotWrite);
@@ -181,18 +195,8 @@ TEST_F(JournalTest, ReadAsBeforeACutStoreAFileEditedSinceReadsAsEdited) {
     put(item, "old\r\n");
     cutStoreOnceBothFilesTookTheirNames();
     put(job, "edited\r\n");
-    SetWriteFaultHook([](const QString&, WriteStep step, int) {
-        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
-        errno = EROFS;
-        return false;
-    });
-    const CutCommit cut = ResolveCutCommit(journal, targets);
-    ASSERT_TRUE(cut.cannotWrite);
-    ASSERT_TRUE(cut.beforeKnown);
-    EXPECT_EQ(cut.changedSince, QStringList{job});
-    ReadJobFilesAsBefore(cut.before);
-    EXPECT_EQ(ReadJobText(job).lines, QStringList{"edited"});
-    EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
+    folderTakesNoChange();
+    readsEditedJobAndOldItem("edited");
 }
 
 // An undo that recorded it keeps the job file (edited since the cut store),
@@ -213,16 +217,6 @@ TEST_F(JournalTest, ReadAsBeforeACutStoreFollowsThePlanOfAnUndoCutShort) {
     });
     EXPECT_THROW(ResolveCutCommit(journal, targets), int);
     put(job, "job2\r\n");
-    SetWriteFaultHook([](const QString&, WriteStep step, int) {
-        if (step != WriteStep::Rename && step != WriteStep::Remove && step != WriteStep::Finish) return true;
-        errno = EROFS;
-        return false;
-    });
-    const CutCommit cut = ResolveCutCommit(journal, targets);
-    ASSERT_TRUE(cut.cannotWrite);
-    ASSERT_TRUE(cut.beforeKnown);
-    EXPECT_EQ(cut.changedSince, QStringList{job});
-    ReadJobFilesAsBefore(cut.before);
-    EXPECT_EQ(ReadJobText(job).lines, QStringList{"job2"});
-    EXPECT_EQ(ReadJobText(item).lines, QStringList{"old"});
+    folderTakesNoChange();
+    readsEditedJobAndOldItem("job2");
 }

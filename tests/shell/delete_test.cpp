@@ -65,6 +65,16 @@ protected:
         for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
         attributes.clear();
     }
+    // A deletion of J decided and cut once every file was set aside, before
+    // any was removed (the process ended there).
+    static void cutDeletionOfJ() {
+        SetWriteFaultHook([](const QString&, WriteStep s, int) {
+            if (s == WriteStep::Remove) throw 1;
+            return true;
+        });
+        EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
+        SetWriteFaultHook(nullptr);
+    }
     // The job as it was before the delete, listed, and nothing set aside.
     void expectWhole() {
         for (const QString& n : names) EXPECT_EQ(root->bytes(n), before[n]) << n.toStdString();
@@ -484,12 +494,7 @@ TEST_F(DeleteTest, AFileThatTookASetAsideNameIsKeptAndTheSetAsideOneBesideIt) {
 // that never saw the cut: the pick finishes the earlier deletion, opens the
 // new job and speaks of no deletion; the new job's files stay.
 TEST_F(DeleteTest, ANewJobOfANameWhoseDeletionWasCutIsPickedAsItsOwn) {
-    SetWriteFaultHook([](const QString&, WriteStep s, int) {
-        if (s == WriteStep::Remove) throw 1;
-        return true;
-    });
-    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
-    SetWriteFaultHook(nullptr);
+    cutDeletionOfJ();
     ASSERT_FALSE(root->exists("J"));
     enterNewJob("J");
     storeCase(choose(ItemId::Moya), "1", "N1", "0.7");
@@ -575,12 +580,7 @@ TEST_F(DeleteTest, APickThatFinishesACutDeletionReadsNothingOfTheGoneJob) {
     start()->opt2()->setValue(true);
     QListWidgetItem* listed = row("J");
     ASSERT_TRUE(listed);
-    SetWriteFaultHook([](const QString&, WriteStep s, int) {
-        if (s == WriteStep::Remove) throw 1;
-        return true;
-    });
-    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
-    SetWriteFaultHook(nullptr);
+    cutDeletionOfJ();
     ui.shown.clear();
     start()->File1()->setCurrentItem(listed);
     start()->Calculate();
@@ -643,12 +643,7 @@ TEST_F(DeleteTest, ACutStoreMetAtTheDeleteNamesTheFileKeptAndItsEarlierVersion) 
 // see it: this start screen's pick finishes the deletion of the earlier
 // job's files and opens the new job, without a word of the deletion.
 TEST_F(DeleteTest, APickOfANewJobMadeSinceADeletionWasCutInAnotherWindowOpensIt) {
-    SetWriteFaultHook([](const QString&, WriteStep s, int) {
-        if (s == WriteStep::Remove) throw 1;
-        return true;
-    });
-    EXPECT_THROW(DeleteJobFiles(JobFilesOf(QStringLiteral("J"))), int);
-    SetWriteFaultHook(nullptr);
+    cutDeletionOfJ();
     ASSERT_FALSE(root->exists("J"));
     ASSERT_FALSE(aside("J").isEmpty());
     // The new job's files, as its window stored them.
