@@ -114,6 +114,15 @@ protected:
         put(job, "job\r\n");
         put(item, "old\r\n");
     }
+    // A deletion of the job cut as the job file was about to be set aside:
+    // the item file lies under its set-aside name.
+    void cutDeletionBeforeTheJobFile(const QStringList& jobFiles) const {
+        SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
+            if (path == job && step == WriteStep::Rename) throw 1;
+            return true;
+        });
+        EXPECT_THROW(DeleteJobFiles(jobFiles), int);
+    }
     // Runs the call with its k-th write step cut as a crash would cut it;
     // whether it was cut (a call of fewer steps runs whole).
     template <class Call>
@@ -990,6 +999,21 @@ bool ExFat(const QString& path, WriteStep step, int, const QString& job) {
     return true;
 }
 
+// A disk whose rename cannot refuse to replace, as a deletion's set-aside
+// files meet it; with links (NFS) or without (exFAT, vfat, many network
+// shares).
+bool SetAsideRenameRefused(const QString& path, WriteStep step, bool links) {
+    if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
+        errno = EINVAL;
+        return false;
+    }
+    if (!links && step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
 // The job file's second name a cut command gave it.
 QString secondNameOf(const QString& job) {
     const QFileInfo fi(job);
@@ -1213,18 +1237,8 @@ TEST_F(Commit, TheCopyOfAnEarlierVersionIsDurableBeforeItTakesItsNameAndItsNameB
 // left to undo, and says nothing again.
 TEST_F(Commit, AnUndoneDeletionLeavesNoSetAsideNameWhereTheDiskHasLinksButNoRenameThatRefusesToReplace) {
     const QStringList jobFiles{job, item};
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == job && step == WriteStep::Rename) throw 1;
-        return true;
-    });
-    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
-            errno = EINVAL;
-            return false;
-        }
-        return true;
-    });
+    cutDeletionBeforeTheJobFile(jobFiles);
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) { return SetAsideRenameRefused(path, step, true); });
     const CutDeletion undone = ResolveCutDeletion(jobFiles);
     EXPECT_TRUE(undone.found);
     EXPECT_TRUE(undone.undone);
@@ -1272,20 +1286,9 @@ TEST_F(Commit, ANameTakenBetweenThePlanAndItsRunAgainIsLeftAndTheNextOneTaken) {
 // one is kept beside it and named.
 TEST_F(Commit, AnUndoneDeletionNeverCopiesOverAFilePutAtItsNameMeanwhile) {
     const QStringList jobFiles{job, item};
+    cutDeletionBeforeTheJobFile(jobFiles);
     SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (path == job && step == WriteStep::Rename) throw 1;
-        return true;
-    });
-    EXPECT_THROW(DeleteJobFiles(jobFiles), int);
-    SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".del"))) {
-            errno = EINVAL;
-            return false;
-        }
-        if (step == WriteStep::Link) {
-            errno = EPERM;
-            return false;
-        }
+        if (!SetAsideRenameRefused(path, step, false)) return false;
         // Restored from a copy by hand, just as the name is taken.
         if (step == WriteStep::Open && path == item && !QFile::exists(item)) put(item, "restored\r\n");
         return true;

@@ -122,9 +122,6 @@ QString& takenForUtf8BeforeNow() {
     return path;
 }
 
-// Asks the engineer how to read a file valid both ways, showing what each
-// reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
-// default keeps the file unread and unwritten.
 // Said in the question where the data folder takes no note of the answer.
 const QString kNotKept = QStringLiteral("データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
                                         "次に起動したときは、もう一度尋ねます。");
@@ -139,6 +136,9 @@ bool toldNotKept() {
     return true;
 }
 
+// Asks the engineer how to read a file valid both ways, showing what each
+// reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
+// default keeps the file unread and unwritten.
 bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
     const bool notKept = toldNotKept();
     constexpr size_t kShown = 8;
