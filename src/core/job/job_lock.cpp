@@ -145,10 +145,16 @@ struct flock wholeFile(short type) {
 
 // Whether another open file holds a lock on the file that a lock for
 // writing would meet (this process's other open files count as others).
-SystemLock probe(int fd) {
+// Held, *holder says whose: -1 an open-file-description lock (a window
+// takes no other), a process number for a classic lock (lockf, fcntl) of
+// that process, 0 for one whose process cannot be seen from here; *type
+// whether it is shared (F_RDLCK).
+SystemLock probe(int fd, int* holder = nullptr, short* type = nullptr) {
     if (!systemLocksSeam()) return SystemLock::None;
     struct flock fl = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
+    if (holder) *holder = fl.l_pid;
+    if (type) *type = fl.l_type;
     return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
 }
 
@@ -289,6 +295,10 @@ bool onThisComputer(const Holder& h) {
 
 struct Seen {
     bool exists = false;
+    bool regular = false;  // an ordinary file, not a folder, a pipe, a device or a link
+    mode_t type = 0;       // the kind of what is there (S_IFMT bits)
+    bool opened = false;   // read to the end, or up to the limit
+    int lockPid = 0;       // Held: whose lock, as probe() says
     QByteArray bytes;
     quint64 device = 0;
     quint64 inode = 0;
@@ -318,12 +328,15 @@ Seen look(const QString& path) {
     s.size = st.st_size;
     s.modified = st.st_mtim.tv_sec;
     s.modifiedNs = st.st_mtim.tv_nsec;
-    if (!S_ISREG(st.st_mode)) return s;
+    s.type = st.st_mode & S_IFMT;
+    s.regular = S_ISREG(st.st_mode);
+    if (!s.regular) return s;
     const int fd = openToLook(path);
     if (fd < 0) return s;
     struct stat opened {};
     // What was opened must be what was seen: else it is seen as it was.
     if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
+        s.opened = true;
         QByteArray bytes;
         char piece[1024];
         bool whole = false;
@@ -335,7 +348,7 @@ Seen look(const QString& path) {
             bytes.append(piece, n);
         }
         if (whole) s.bytes = bytes;
-        s.system = probe(fd);
+        s.system = probe(fd, &s.lockPid);
     }
     ::close(fd);
     if (numbersSeam()) std::tie(s.device, s.inode) = numbersSeam()({s.device, s.inode});
@@ -364,6 +377,9 @@ enum class Judged {
     OtherComputer,  // a holder elsewhere, whose life cannot be seen from here
     Unseen,         // a holder on this running system that cannot be seen from here
     Unknown,        // names no holder, and may be being written
+    OtherProgram,   // the system's lock is held, by no window of this program
+    Either,         // the system's lock is held, by a window or another program
+    Stranger,       // a text this program did not write: never taken over
 };
 
 bool heldByThisProcess(const Seen& s) {
@@ -449,8 +465,120 @@ bool wholeTextOfThisProgram(const Seen& s) {
            lines[6] == QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) && spaceWhole;
 }
 
+// Whether each line is of the form this program gives that line of its
+// text; the last one may be cut short (part: a start of it). The program and
+// host names are as the system gives them, UTF-8 without control characters;
+// the computer's and the boot's numbers are read as they come, without spaces.
+bool lineOfThisProgram(int n, const QByteArray& line, bool part) {
+    const auto only = [&line](const char* allowed) {
+        for (const char c : line)
+            if (!std::strchr(allowed, c)) return false;
+        return true;
+    };
+    const auto startOf = [&line, part](const QByteArray& whole) { return part ? whole.startsWith(line) : line == whole; };
+    const char* digits = "0123456789";
+    switch (n) {
+        case 0: return (part || !line.isEmpty()) && line.size() <= 18 && !line.startsWith('0') && only(digits);
+        case 1:
+        case 2:
+            for (const char c : line)
+                if (uchar(c) < 0x20 || uchar(c) == 0x7f) return false;
+            // A name cut short may end inside a character.
+            return part || QString::fromUtf8(line).toUtf8() == line;
+        case 3:
+        case 4:
+            for (const char c : line)
+                if (uchar(c) <= 0x20 || uchar(c) >= 0x7f) return false;
+            return true;
+        case 5: return startOf(kSystemLockMark);
+        case 6: {
+            const qsizetype space = line.indexOf(' ');
+            const QByteArray device = space < 0 ? line : line.left(space);
+            const QByteArray inode = space < 0 ? QByteArray() : line.mid(space + 1);
+            for (const QByteArray& number : {device, inode})
+                for (const char c : number)
+                    if (!std::strchr(digits, c)) return false;
+            return (part || (!device.isEmpty() && !inode.isEmpty())) && line.count(' ') <= 1;
+        }
+        case 7: {
+            if (line.isEmpty()) return true;
+            const QByteArray head = "pid:[";
+            if (line.size() <= head.size()) return part && head.startsWith(line);
+            if (!line.startsWith(head)) return false;
+            QByteArray number = line.mid(head.size());
+            const bool closed = number.endsWith(']');
+            if (closed) number.chop(1);
+            for (const char c : number)
+                if (!std::strchr(digits, c)) return false;
+            return closed ? !number.isEmpty() : part;
+        }
+        default: return false;
+    }
+}
+
+// Whether the text is this program's: the whole of one it writes (three
+// lines from older copies, five, or eight with the system's lock), or what a
+// write of it cut short leaves, line by line (nothing at all, a process
+// number, ...). A text cut short names this very program, or has come as far
+// as the line that says the system's lock was taken: "2024\nnote" is
+// somebody's note, never a lock cut short. A file that could not be read
+// at all is judged by what else is known of it.
+bool textOfThisProgram(const Seen& s) {
+    if (!s.opened) return true;
+    if (s.size != s.bytes.size()) return false;
+    QList<QByteArray> lines = s.bytes.split('\n');
+    const QByteArray part = lines.takeLast();
+    const qsizetype count = lines.size() + (part.isEmpty() ? 0 : 1);
+    if (count > 8) return false;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lineOfThisProgram(int(i), lines[i], false)) return false;
+    if (!part.isEmpty() && !lineOfThisProgram(int(lines.size()), part, true)) return false;
+    const bool whole = part.isEmpty() && (lines.size() == 3 || lines.size() == 5 || lines.size() == 8);
+    if (whole || count < 2 || lines.size() > 5) return true;
+    const QByteArray name = programNameAt(kOwnEntry).toUtf8();
+    return lines.size() > 1 ? lines[1] == name : name.startsWith(part);
+}
+
+// The system's lock on the lock file is held: a window's, or another
+// program's (a backup or sync tool's). A window takes an
+// open-file-description lock, and only on a file it made and then writes its
+// own text into; so a classic lock, and one on a file whose text names no
+// live process of this program, is another program's. A holder its text
+// names that cannot be seen from here (another computer, another
+// process-number space) may hold it, or another program may.
+Judged heldJudged(const Seen& s) {
+    const Holder h = parseHolder(s.bytes);
+    const bool named = h.readable && textOfThisProgram(s);
+    if (s.lockPid == 0) return Judged::Either;
+    if (s.lockPid > 0) {
+        // The process of a classic lock is seen: another program, unless
+        // it is the very window the text names.
+        if (!named || h.pid != s.lockPid || !onThisComputer(h)) return Judged::OtherProgram;
+        return byProcess(h, s, Judged::OtherProgram) == Judged::Alive ? Judged::Alive : Judged::OtherProgram;
+    }
+    if (!named) return Judged::OtherProgram;
+    const bool here = onThisComputer(h);
+    const bool thisSystem = !h.boot.isEmpty() && h.boot == QSysInfo::bootUniqueId();
+    if (!here && !thisSystem) return Judged::Either;
+    if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())
+        return Judged::OtherProgram;
+    // Another process-number space's number says nothing here, nor does one
+    // of a lock file seen under other numbers than its holder saw.
+    if (!h.space.isEmpty() && h.space != ownProcessSpace()) return Judged::Either;
+    // An earlier start that got this process's number wrote it.
+    if (h.pid == QCoreApplication::applicationPid())
+        return heldByThisProcess(s) ? Judged::Alive : Judged::OtherProgram;
+    if (h.numbered && (h.device != s.device || h.inode != s.inode)) return Judged::Either;
+    switch (byProcess(h, s, Judged::OtherProgram)) {
+        case Judged::Alive: return Judged::Alive;
+        case Judged::OtherProgram: return Judged::OtherProgram;
+        default: return Judged::Either;
+    }
+}
+
 Judged judge(const QString& lockPath, const Seen& s) {
-    if (s.system == SystemLock::Held) return Judged::Alive;
+    if (s.system == SystemLock::Held) return heldJudged(s);
+    if (!textOfThisProgram(s)) return Judged::Stranger;
     // Every window takes the system's lock before it writes its text: where
     // the file system takes it and nobody holds it, a text cut short has no
     // writer left.
@@ -585,13 +713,28 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
 }
 
 // Whether another window still has the job whose lock file was deleted
-// under it: its shared lock on the job file says so.
-bool jobFileSharedElsewhere(const QString& jobFilePath) {
+// under it: its shared lock on the job file says so. A window keeps only a
+// shared open-file-description lock there; any other is another program's,
+// and a shared one may be either's.
+Judged jobFileHeldElsewhere(const QString& jobFilePath) {
     const int fd = openToLook(jobFilePath);
-    if (fd < 0) return false;
-    const bool held = probe(fd) == SystemLock::Held;
+    if (fd < 0) return Judged::Stale;
+    int holder = 0;
+    short type = F_UNLCK;
+    const bool held = probe(fd, &holder, &type) == SystemLock::Held;
     ::close(fd);
-    return held;
+    if (!held) return Judged::Stale;
+    return holder > 0 || (holder < 0 && type != F_RDLCK) ? Judged::OtherProgram : Judged::Either;
+}
+
+JobLock::Kind kindOf(mode_t type) {
+    switch (type) {
+        case S_IFDIR: return JobLock::Kind::Folder;
+        case S_IFIFO: return JobLock::Kind::Pipe;
+        case S_IFSOCK: return JobLock::Kind::Socket;
+        case S_IFLNK: return JobLock::Kind::Link;
+        default: return JobLock::Kind::Device;
+    }
 }
 
 }  // namespace
@@ -633,12 +776,13 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                 return out;
             }
             // The lock file of a window that has the job was deleted by hand:
-            // that window still has it.
-            if (jobFileSharedElsewhere(jobFilePath)) {
+            // that window still has it. Or another program holds the job file.
+            if (const Judged job = jobFileHeldElsewhere(jobFilePath); job != Judged::Stale) {
                 ::unlink(native(lockPath).constData());
                 ::close(fd);
                 out.result = Result::HeldElsewhere;
-                out.held = Holder::Alive;
+                out.held = job == Judged::OtherProgram ? Holder::OtherProgram : Holder::WindowOrProgram;
+                out.onJobFile = true;
                 return out;
             }
             release();
@@ -659,6 +803,13 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         }
         const Seen seen = look(lockPath);
         if (!seen.exists) continue;  // gone meanwhile: try again
+        // Nothing a lock could be, nor anybody's to remove.
+        if (!seen.regular) {
+            out.result = Result::HeldElsewhere;
+            out.held = Holder::NotAFile;
+            out.kind = kindOf(seen.type);
+            return out;
+        }
         const Judged judged = judge(lockPath, seen);
         if (attempt == 0 && judged == Judged::Stale) {
             int error = 0;
@@ -689,8 +840,12 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         out.held = judged == Judged::Alive           ? Holder::Alive
                    : judged == Judged::OtherComputer ? Holder::OtherComputer
                    : judged == Judged::Unseen        ? Holder::Unseen
+                   : judged == Judged::OtherProgram  ? Holder::OtherProgram
+                   : judged == Judged::Either        ? Holder::WindowOrProgram
+                   : judged == Judged::Stranger      ? Holder::Stranger
                                                      : Holder::Unknown;
-        out.holder = describe(parseHolder(seen.bytes));
+        // Another's text names nobody.
+        if (judged != Judged::Stranger) out.holder = describe(parseHolder(seen.bytes));
         return out;
     }
     out.result = Result::HeldElsewhere;

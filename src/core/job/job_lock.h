@@ -17,6 +17,19 @@
 // backup tool), which the system's lock above does not see, is never taken
 // over or removed, and never waited for.
 //
+// The system's lock held is a window's only where it can be: a window takes
+// open-file-description locks alone, so a classic lock (lockf, fcntl) is
+// another program's, and so is an open-file-description lock on a file whose
+// text names no live process of this program. Where the text names one that
+// cannot be seen (another computer, another process-number space), it may be
+// either. The same goes for a lock on the job file itself, where a window
+// keeps only a shared one.
+//
+// Only a lock file whose text is this program's is ever taken over: the
+// whole of it, or a start of it (a write cut short; an empty file). Another
+// text (a note, another program's lock) is left as it is, and so is a
+// folder, a pipe or a device at the lock's name; the job is refused.
+//
 // The system's lock is trusted only where it was taken: the holder writes
 // the device and inode of the lock file as it sees them, and a window that
 // sees other numbers for it looks through another view of the folder (a FUSE
@@ -67,8 +80,13 @@ public:
         Alive,          // a window that lives, on this computer or one the system's lock reaches
         OtherComputer,  // a window of another computer, alive or not
         Unseen,         // a window this one cannot see (another view of the folder)
-        OtherProgram,   // another program holds the lock file with flock: never taken from it
+        OtherProgram,   // another program holds the lock file (or the job file): never taken from it
+        WindowOrProgram,  // a system lock held by a window or another program: which, cannot be told
+        NotAFile,       // a folder, a pipe, a device or a link at the lock's name
+        Stranger,       // a file whose text this program did not write
     };
+    // What lies at the lock's name, for NotAFile.
+    enum class Kind { Folder, Pipe, Device, Socket, Link };
     struct Outcome {
         Result result = Result::Locked;
         Holder held = Holder::Unknown;  // HeldElsewhere
@@ -76,6 +94,8 @@ public:
         QString owner;             // Unremovable: the user who owns the lock file
         QString why;               // NotMade: the reason
         bool cannotStore = false;  // NotMade: the folder takes no file at all
+        bool onJobFile = false;    // OtherProgram, WindowOrProgram: the lock is on the job file itself
+        Kind kind = Kind::Folder;  // NotAFile
     };
     // Locks the job whose job file is at jobFilePath (kept when this window
     // holds it already).
