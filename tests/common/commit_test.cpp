@@ -22,6 +22,7 @@
 
 #include "job/job_delete.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "scratch_files.h"
 #include "common/cp932.h"
 #include "common/durable_write.h"

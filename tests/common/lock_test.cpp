@@ -29,6 +29,7 @@
 #include "common/textfile.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "scratch_files.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"

@@ -22,6 +22,7 @@
 #include "common/recording_surface.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
 #include "test_form_shell.h"

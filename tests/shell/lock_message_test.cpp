@@ -15,6 +15,7 @@
 #include <utime.h>
 
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "test_form_shell.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
