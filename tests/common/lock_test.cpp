@@ -991,6 +991,14 @@ TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
             EXPECT_FALSE(QFile::exists(remover));
         }
     }
+    // The program started again remembers nothing of the file, and still
+    // leaves it.
+    SetJobLockSystemLocks(true);
+    put(lock, "2024\nnote");
+    setModified(lock, -3600);
+    OtherProgram again(job);
+    EXPECT_FALSE(again.locked());
+    EXPECT_EQ(bytesOf(lock), "2024\nnote");
 }
 
 // A folder, a named pipe or a link at the lock's name is nothing a lock
