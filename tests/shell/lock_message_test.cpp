@@ -216,6 +216,7 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithASystemLockIsNeverAWindo
 
 // Another program holds the job file itself with lockf: the message names
 // that file, and no lock file is left behind. Once it lets go, the job opens.
+// A shared lock there may be either's.
 TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
     makeJobJ();
     const QString jobFile = QDir::toNativeSeparators(root->file("J"));
@@ -233,6 +234,28 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
     EXPECT_FALSE(root->exists("J.lock"));
     // As the message says.
     other.end();
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    main->FileNew();
+
+    // A shared lock there is a window's whose lock file was deleted by hand,
+    // or another program's: both ways out are said, and the window's works.
+    OtherProgram window(root->file("J"));
+    ASSERT_TRUE(window.locked());
+    ASSERT_TRUE(QFile::remove(root->file("J.lock")));
+    ui.shown.clear();
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("件名「J」は、別のウィンドウで開かれているか、ファイル「%1」をほかのプログラムがロックしています。\n"
+                             "別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                             "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。")
+                  .arg(jobFile));
+    EXPECT_FALSE(root->exists("J.lock"));
+    ASSERT_TRUE(window.leave());
     ui.shown.clear();
     pick("J");
     start()->Calculate();
