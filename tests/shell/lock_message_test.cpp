@@ -255,7 +255,22 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
                              "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。")
                   .arg(jobFile));
     EXPECT_FALSE(root->exists("J.lock"));
+    const QString either = ui.lastText();
     ASSERT_TRUE(window.leave());
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    main->FileNew();
+    // Another program's shared lock: the same words, and its way out works.
+    FlockHolder shared(root->file("J"), OtherLock::OfdShared);
+    ASSERT_TRUE(shared.holds());
+    ui.shown.clear();
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), either);
+    shared.end();
     ui.shown.clear();
     pick("J");
     start()->Calculate();
