@@ -22,6 +22,7 @@
 
 #include "job/job_delete.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "scratch_files.h"
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -619,9 +620,10 @@ void age(const QString& path, int seconds) {
 
 }  // namespace
 
-// (An empty one, or one cut short, is taken over at once where nobody holds
-// the system's lock: lock_test.cpp.)
-TEST(JobLockTest, ALockNamingNoHolderIsStaleOnceOlderThanItsWritingTakes) {
+// A lock text no write of this program leaves, cut short or not, is never
+// taken for one being written nor taken over, however old. (An empty one,
+// or one cut short, is taken over: lock_test.cpp.)
+TEST(JobLockTest, ALockTextThisProgramNeverWritesIsNeverTakenOver) {
     QTemporaryDir dir;
     const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
     const QString lock = JobLockPath(job);
@@ -629,16 +631,15 @@ TEST(JobLockTest, ALockNamingNoHolderIsStaleOnceOlderThanItsWritingTakes) {
         {"blank", " "}, {"NUL bytes", QByteArray(4096, '\0')}, {"no number", "x\nvardenel\nhost\n"}};
     for (const auto& [name, bytes] : spoiled) {
         put(lock, bytes);
-        JobLock young;
-        const JobLock::Outcome held = young.acquire(job);
-        EXPECT_EQ(held.result, JobLock::Result::HeldElsewhere) << name;  // perhaps being written right now
-        EXPECT_TRUE(held.holder.isEmpty()) << name;
-        age(lock, kUnreadableLockStaleSeconds + 2);
-        JobLock old;
-        EXPECT_EQ(old.acquire(job).result, JobLock::Result::Locked) << name;
-        EXPECT_TRUE(bytesOf(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n')) << name;
-        old.release();
-        EXPECT_FALSE(QFile::exists(lock)) << name;
+        for (const int seconds : {0, kUnreadableLockStaleSeconds + 2}) {
+            age(lock, seconds);
+            JobLock a;
+            const JobLock::Outcome held = a.acquire(job);
+            EXPECT_EQ(held.result, JobLock::Result::HeldElsewhere) << name;
+            EXPECT_EQ(held.held, JobLock::Holder::Stranger) << name;
+            EXPECT_TRUE(held.holder.isEmpty()) << name;
+            EXPECT_EQ(bytesOf(lock), bytes) << name;
+        }
     }
 }
 

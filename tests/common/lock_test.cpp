@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "common/textfile.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "scratch_files.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
@@ -169,6 +171,9 @@ QByteArray ReplaceLockByACopy(const QString& lock, const QString& copy) {
     return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0 ? text : QByteArray();
 }
 
+// The name this program is running under, as its lock text gives it.
+QByteArray ownProgramName() { return ownTextNaming(1).split('\n').value(1); }
+
 // The first n lines of a lock text, as an older copy of the program wrote it.
 QByteArray firstLines(const QByteArray& text, int n) {
     QList<QByteArray> lines = text.split('\n');
@@ -210,8 +215,11 @@ LiveNumber LockFile::liveNumber(qint64 pid, const QByteArray& written) const {
 }
 
 // Another process holds the job: held, whatever its lock file says and
-// whatever can be seen of the process number it names (as in another
-// process-number space: a sandbox or a container).
+// whatever can be seen of the process number it names. It is told as a
+// window only where the text names a live window of this program; where it
+// names a process that has ended or runs another program, or nothing, the
+// holder is another program; where its holder cannot be seen from here
+// (another computer, another process-number space), either.
 TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
     put(job, "job");
     OtherProgram other(job);
@@ -222,18 +230,22 @@ TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
     ASSERT_TRUE(QDir().mkpath(gone));
     const QString bash = path(QStringLiteral("proc-bash"));
     fakeProcess(bash, other.pid(), QStringLiteral("/usr/bin/bash"));
+    using H = JobLock::Holder;
     struct Case {
         const char* name;
         QByteArray text;  // written in place (the holder's lock stays on it)
         QString proc;     // what the process folder shows
+        H held;
     };
     const Case cases[] = {
-        {"as written", written, {}},
-        {"its number gone from the process folder", written, gone},
-        {"its number running another program", written, bash},
-        {"naming this process's own number", ownTextNaming(QCoreApplication::applicationPid()), {}},
-        {"naming another computer", "4242\nvardenel\nother-computer\n", {}},
-        {"spoiled long ago", "", {}},
+        {"as written", written, {}, H::Alive},
+        {"its number gone from the process folder", written, gone, H::OtherProgram},
+        {"its number running another program", written, bash, H::OtherProgram},
+        {"naming this process's own number", ownTextNaming(QCoreApplication::applicationPid()), {}, H::OtherProgram},
+        {"naming another computer", "4242\nvardenel\nother-computer\n", {}, H::WindowOrProgram},
+        {"naming another process-number space", withLine(written, 7, "pid:[1]"), gone, H::WindowOrProgram},
+        {"spoiled long ago", "", {}, H::OtherProgram},
+        {"another program's text", "locked by taro\n", {}, H::OtherProgram},
     };
     for (const Case& c : cases) {
         put(lock, c.text);
@@ -242,7 +254,8 @@ TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
         JobLock a;
         const JobLock::Outcome got = a.acquire(job);
         EXPECT_EQ(got.result, Result::HeldElsewhere) << c.name;
-        EXPECT_EQ(got.held, JobLock::Holder::Alive) << c.name;
+        EXPECT_EQ(got.held, c.held) << c.name;
+        EXPECT_FALSE(got.onJobFile) << c.name;
         EXPECT_EQ(bytesOf(lock), c.text) << c.name;
     }
     SetJobLockProcFolder({});
@@ -279,7 +292,8 @@ TEST_F(LockFile, ProgramsRacingForAStaleLockLeaveOneWinner) {
 
 // A lock file deleted by hand while its holder lives: the holder's shared
 // lock on the job file keeps every other window out, also after the
-// holder's own save put a new job file in place.
+// holder's own save put a new job file in place. A shared lock there may be
+// another program's as well, which cannot be told from here.
 TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
     put(job, "job");
     {
@@ -289,7 +303,8 @@ TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
         JobLock a;
         const JobLock::Outcome got = a.acquire(job);
         EXPECT_EQ(got.result, Result::HeldElsewhere);
-        EXPECT_EQ(got.held, JobLock::Holder::Alive);
+        EXPECT_EQ(got.held, JobLock::Holder::WindowOrProgram);
+        EXPECT_TRUE(got.onJobFile);
         EXPECT_FALSE(QFile::exists(lock));
     }
     JobLock mine;
@@ -734,16 +749,20 @@ TEST_F(LockFile, ALockCutShortIsTakenOverAtOnceWhereNobodyHoldsTheSystemsLock) {
         ASSERT_EQ(probe.acquire(job).result, Result::Locked);
         if (!bytesOf(lock).contains("ofd-lock")) GTEST_SKIP() << "this file system takes no system lock";
     }
+    const QByteArray name = ownProgramName();
     const QByteArray texts[] = {
         "",
         "42",
         "4242\n",
-        "4242\nvardenel\n",
-        "4242\nvardenel\nother-comp",  // the host name cut
-        "4242\nvardenel\n\n",
-        "4242\nvardenel\n\nmachine\n",
-        "4242\nvardenel\n\nmachine\nbo",
-        "4242\nvardenel\n" + host + "\nmach",
+        "4242\n" + name.left(3),  // this program's name cut
+        "4242\n" + name + "\n",
+        "4242\n" + name + "\nother-comp",  // the host name cut
+        "4242\n" + name + "\n\n",
+        "4242\n" + name + "\n\nmachine\n",
+        "4242\n" + name + "\n\nmachine\nbo",
+        "4242\n" + name + "\n" + host + "\nmach",
+        // Come as far as the system's lock, under another name of the program.
+        "4242\nvardenel\n" + host + "\nmachine\nboot\nofd-lock\n12 3",
     };
     for (const QByteArray& text : texts) {
         put(lock, text);
@@ -761,7 +780,8 @@ TEST_F(LockFile, ALockCutShortIsTakenOverAtOnceWhereNobodyHoldsTheSystemsLock) {
 TEST_F(LockFile, ACutShortLockWhereNoSystemLockIsTakenWaitsUntilItIsStale) {
     SetJobLockSystemLocks(false);
     useClock();
-    const QByteArray texts[] = {"", "42", "4242\n", "4242\nvardenel\n", "4242\nvardenel\n\nmachine\n"};
+    const QByteArray name = ownProgramName();
+    const QByteArray texts[] = {"", "42", "4242\n", "4242\n" + name + "\n", "4242\n" + name + "\n\nmachine\n"};
     for (const QByteArray& text : texts) {
         put(lock, text);
         JobLock a;
@@ -836,6 +856,223 @@ TEST_F(LockFile, ALockFileAnotherProgramHoldsWithFlockIsNeverTakenOver) {
             a.release();
         }
     }
+}
+
+// Whether the file system here takes the system's locks (a FIFO-free probe
+// on a scratch file of the test's own).
+bool systemLocksTaken(const QString& scratch) {
+    put(scratch, "");
+    const int fd = ::open(QFile::encodeName(scratch).constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool taken = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0;
+    if (fd >= 0) ::close(fd);
+    QFile::remove(scratch);
+    return taken;
+}
+
+// Another program (a backup or sync tool) holds the lock file with a lock of
+// the system's, classic or open-file-description, over an empty file, one a
+// window left when it crashed, or a text of its own: never told as a window,
+// never taken over, nothing waits for it. Once it lets go, this program's
+// text is taken over as usual.
+TEST_F(LockFile, ALockFileAnotherProgramHoldsWithASystemLockIsItsOwn) {
+    if (!systemLocksTaken(path(QStringLiteral("probe")))) GTEST_SKIP() << "this file system takes no system lock";
+    put(job, "job");
+    for (const OtherLock kind : {OtherLock::Lockf, OtherLock::FcntlShared, OtherLock::Ofd, OtherLock::OfdShared}) {
+        for (const int text : {0, 1}) {
+            SCOPED_TRACE("lock kind " + std::to_string(int(kind)) + (text ? ", crash-left" : ", empty"));
+            QFile::remove(lock);
+            const QByteArray bytes = text ? plantCrashLeft(lock, 999999) : QByteArray();
+            if (!text) put(lock, bytes);
+            const quint64 inode = inodeOf(lock);
+            FlockHolder other(lock, kind);
+            ASSERT_TRUE(other.holds());
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            EXPECT_EQ(got.result, Result::HeldElsewhere);
+            EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
+            EXPECT_FALSE(got.onJobFile);
+            EXPECT_EQ(bytesOf(lock), bytes);
+            EXPECT_EQ(inodeOf(lock), inode);
+            other.end();
+            EXPECT_EQ(a.acquire(job).result, Result::Locked);
+            a.release();
+        }
+    }
+}
+
+// Another program holds the job file itself: a lock a window never takes
+// there (a classic one, one for writing) is that program's; a shared
+// open-file-description lock may be a window's whose lock file was deleted
+// by hand, or that program's. No lock file is left behind.
+TEST_F(LockFile, AJobFileAnotherProgramHoldsIsToldAsSuch) {
+    if (!systemLocksTaken(path(QStringLiteral("probe")))) GTEST_SKIP() << "this file system takes no system lock";
+    put(job, "job");
+    using H = JobLock::Holder;
+    const std::pair<OtherLock, H> cases[] = {
+        {OtherLock::Lockf, H::OtherProgram},
+        {OtherLock::FcntlShared, H::OtherProgram},
+        {OtherLock::Ofd, H::OtherProgram},
+        {OtherLock::OfdShared, H::WindowOrProgram},
+    };
+    for (const auto& [kind, held] : cases) {
+        SCOPED_TRACE("lock kind " + std::to_string(int(kind)));
+        FlockHolder other(job, kind);
+        ASSERT_TRUE(other.holds());
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere);
+        EXPECT_EQ(got.held, held);
+        EXPECT_TRUE(got.onJobFile);
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_EQ(bytesOf(job), "job");
+        other.end();
+        EXPECT_EQ(a.acquire(job).result, Result::Locked);
+        a.release();
+    }
+}
+
+// Only this program's text is taken over: the whole of it, or any start of
+// it a write cut short leaves, byte by byte. Another text, however old, and
+// whether or not the file system takes the system's lock, is left as it is
+// and refused: a note, another program's lock, bytes of no text at all.
+TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
+    put(job, "job");
+    const QByteArray whole = plantCrashLeft(lock, 999999);
+    QFile::remove(lock);
+    const bool systemLocks = whole.contains("ofd-lock");
+    for (qsizetype n = 0; n <= whole.size(); ++n) {
+        const QByteArray cut = whole.left(n);
+        // A start that names the lock file is written into that very file.
+        put(lock, "");
+        put(lock, n > 0 ? withLine(whole, 6, numbersOf(lock)).left(n) : cut);
+        setModified(lock, -3600);
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::Locked) << n << " bytes: " << cut.constData() << " held as " << int(got.held);
+        a.release();
+        QFile::remove(lock);
+    }
+    QByteArray noise;
+    for (int i = 0; i < 200; ++i) noise += char(i * 37 + 11);
+    const QByteArray strangers[] = {
+        "locked by taro",
+        "locked by taro\n",
+        "2024\nnote",
+        "2024\nnote\n",
+        "4242\n\n",
+        " ",
+        noise,
+        QByteArray(4096, '\0'),
+        QByteArray(5000, '1'),
+        whole + "x\n",
+        withLine(whole, 5, "ofd-lockx"),
+        withLine(whole, 6, "12 x"),
+        withLine(whole, 7, "net:[1]"),
+    };
+    for (const bool takesSystemLocks : {true, false}) {
+        if (takesSystemLocks && !systemLocks) continue;
+        SetJobLockSystemLocks(takesSystemLocks);
+        useClock();
+        for (const QByteArray& text : strangers) {
+            SCOPED_TRACE(text.left(40).toStdString());
+            put(lock, text);
+            setModified(lock, -3600);
+            JobLock a;
+            JobLock::Outcome got = a.acquire(job);
+            now += kUnreadableLockStaleSeconds * 1000 + 1;
+            got = a.acquire(job);
+            EXPECT_EQ(got.result, Result::HeldElsewhere);
+            EXPECT_EQ(got.held, JobLock::Holder::Stranger);
+            EXPECT_EQ(got.holder, QString());
+            EXPECT_EQ(bytesOf(lock), text);
+            EXPECT_FALSE(QFile::exists(remover));
+        }
+    }
+    // The program started again remembers nothing of the file, and still
+    // leaves it.
+    SetJobLockSystemLocks(true);
+    put(lock, "2024\nnote");
+    setModified(lock, -3600);
+    OtherProgram again(job);
+    EXPECT_FALSE(again.locked());
+    EXPECT_EQ(bytesOf(lock), "2024\nnote");
+}
+
+// A folder, a named pipe or a link at the lock's name is nothing a lock
+// could be: refused at once, said what it is, and left as it is; nothing
+// opens a pipe.
+TEST_F(LockFile, NothingButAFileAtTheLocksNameIsRefusedAsWhatItIs) {
+    put(job, "job");
+    using K = JobLock::Kind;
+    struct Case {
+        const char* name;
+        K kind;
+        bool (*make)(const QString& at, const QString& dir);
+    };
+    const Case cases[] = {
+        {"a folder", K::Folder, [](const QString& at, const QString&) { return QDir().mkdir(at); }},
+        {"a named pipe", K::Pipe,
+         [](const QString& at, const QString&) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; }},
+        {"a link to a lock text", K::Link,
+         [](const QString& at, const QString& dir) {
+             put(QDir(dir).filePath(QStringLiteral("text")), "");
+             return QFile::link(QDir(dir).filePath(QStringLiteral("text")), at);
+         }},
+        {"a link to nothing", K::Link,
+         [](const QString& at, const QString& dir) { return QFile::link(QDir(dir).filePath(QStringLiteral("none")), at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make(lock, dir.path()));
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &before), 0);
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::NotAFile);
+        EXPECT_EQ(got.kind, c.kind);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
+        EXPECT_EQ(::lstat(QFile::encodeName(lock).constData(), &after), 0);
+        ASSERT_EQ(::unlink(QFile::encodeName(lock).constData()) == 0 || ::rmdir(QFile::encodeName(lock).constData()) == 0,
+                  true);
+    }
+}
+
+// The flock a removal holds on a lock file stays until the file is gone, at
+// a takeover and at a start's sweep: another program that opens the file at
+// that very moment cannot take it, and is never left holding a file that is
+// no longer there.
+TEST_F(LockFile, ARemovalKeepsItsFlockUntilTheLockFileIsGone) {
+    const QString left = path(QStringLiteral("K.lock"));
+    int removals = 0;
+    int refused = 0;
+    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
+        if (step != WriteStep::Remove || (p != lock && p != left)) return true;
+        ++removals;
+        const int theirs = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC);
+        if (theirs >= 0) {
+            refused += ::flock(theirs, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(theirs);
+        }
+        return true;
+    });
+    put(job, "job");
+    plantCrashLeft(lock, 999999);
+    JobLock a;
+    EXPECT_EQ(a.acquire(job).result, Result::Locked);
+    plantCrashLeft(left, 999999);
+    RemoveLeftJobLocks(dir.path(), [](const QString& name) { return name == QStringLiteral("K"); });
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(removals, 2);
+    EXPECT_EQ(refused, 2);
 }
 
 // A start removes a lock file beside no job file only where its whole text is
@@ -988,17 +1225,20 @@ TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
     }
 }
 
+// A lock cut short, where the file system takes no system lock, names no
+// readable holder.
 TEST_F(LockFile, AnUnreadableLockFromTheFutureIsStaleOnceSeenUnchangedLongEnough) {
     // The clock was set back after a power cut.
+    SetJobLockSystemLocks(false);
     useClock();
-    put(lock, " ");
+    put(lock, "4");
     setModified(lock, 3600);
     JobLock a;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
     now += kUnreadableLockStaleSeconds * 1000;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
     // Written to meanwhile: it is seen anew.
-    put(lock, "  ");
+    put(lock, "42");
     setModified(lock, 3600);
     now += 1;
     EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);

@@ -22,6 +22,7 @@
 #include "common/recording_surface.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
 #include "test_form_shell.h"
@@ -163,18 +164,19 @@ TEST_F(GuardTest, AJobOpenInAnotherProgramIsNeitherOpenedNorDeleted) {
     EXPECT_EQ(choose(ItemId::Moya)->slotOption(1)->text(), QStringLiteral("P1"));
 }
 
-// A lock a crash left spoiled (its bytes are never waited for; not a text
-// cut short, which is taken over at once): refused while it may still be
+// A lock a crash left cut short where the file system takes no system lock
+// (elsewhere it is taken over at once): refused while it may still be
 // being written, taken over once older than that. Nothing says another
 // window has the job: nothing is known of one.
 TEST_F(GuardTest, ALockThatNamesNoHolderLocksTheJobOutOnlyForAMoment) {
     makeJobJ();
+    SetJobLockSystemLocks(false);
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
     const QString wayOut = QStringLiteral("\n数秒たつと使えるようになるので、そのあとでやり直してください。\n"
                                           "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
                                           "確かめてから、ロックファイル「%1」を削除してください。")
                                .arg(lockFile);
-    for (const QByteArray& bytes : {QByteArray(" "), QByteArray(4096, '\0')}) {
+    for (const QByteArray& bytes : {QByteArray(""), QByteArray("4242")}) {
         root->write("J.lock", bytes);
         pick("J");
         ASSERT_EQ(ui.shown.size(), 1u);

@@ -5,10 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
+#include <ctime>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include "job/job_lock.h"
+#include "job/lock_holder.h"
 #include "test_form_shell.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
@@ -152,4 +159,316 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithFlockIsLeftToIt) {
     EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
     EXPECT_TRUE(visible(main->form2()));
     EXPECT_TRUE(JobLockHeldHere(root->file("J")));
+}
+
+// Another program (a backup or sync tool) holds the job's lock file with
+// lockf or an open-file-description lock, over an empty file or one a window
+// left when it was killed: refused as that program's, never as a window's,
+// and the file keeps its bytes. As the message says: that program lets go,
+// and the job opens.
+TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithASystemLockIsNeverAWindows) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J");
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString wayOut = QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
+    for (const OtherLock kind : {OtherLock::Lockf, OtherLock::Ofd}) {
+        for (const bool leftByAWindow : {false, true}) {
+            SCOPED_TRACE(std::string(kind == OtherLock::Lockf ? "lockf" : "OFD") +
+                         (leftByAWindow ? ", left by a killed window" : ", empty"));
+            if (leftByAWindow) {
+                OtherProgram killed(root->file("J"));
+                ASSERT_TRUE(killed.locked());
+                killed.kill();
+            } else {
+                root->write("J.lock", "");
+            }
+            const QByteArray lock = root->bytes("J.lock");
+            ASSERT_EQ(lock.isEmpty(), !leftByAWindow);
+            FlockHolder other(root->file("J.lock"), kind);
+            ASSERT_TRUE(other.holds());
+            ui.shown.clear();
+            pick("J");
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.lastText(),
+                      QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしています。").arg(lockFile) +
+                          wayOut);
+            EXPECT_FALSE(main->hasForm2());
+            deleteJob("J");
+            EXPECT_EQ(ui.lastText(),
+                      QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしているため、件名を削除できません。")
+                              .arg(lockFile) +
+                          wayOut);
+            EXPECT_FALSE(allSaid().contains(QStringLiteral("別のウィンドウ"))) << allSaid().toStdString();
+            EXPECT_EQ(root->bytes("J"), job);
+            EXPECT_EQ(root->bytes("J.lock"), lock);
+            other.end();
+            ui.shown.clear();
+            pick("J");
+            start()->Calculate();
+            EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            EXPECT_TRUE(visible(main->form2()));
+            EXPECT_TRUE(JobLockHeldHere(root->file("J")));
+            main->FileNew();
+            EXPECT_FALSE(root->exists("J.lock"));
+        }
+    }
+}
+
+// Another program holds the job file itself with lockf: the message names
+// that file, and no lock file is left behind. Once it lets go, the job opens.
+// A shared lock there may be either's.
+TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
+    makeJobJ();
+    const QString jobFile = QDir::toNativeSeparators(root->file("J"));
+    const QString wayOut = QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
+    FlockHolder other(root->file("J"), OtherLock::Lockf);
+    ASSERT_TRUE(other.holds());
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("件名「J」のファイル「%1」は、ほかのプログラムがロックしています。").arg(jobFile) + wayOut);
+    deleteJob("J");
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("件名「J」のファイル「%1」は、ほかのプログラムがロックしているため、件名を削除できません。").arg(jobFile) +
+                  wayOut);
+    EXPECT_TRUE(root->exists("J"));
+    EXPECT_FALSE(root->exists("J.lock"));
+    // As the message says.
+    other.end();
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    main->FileNew();
+
+    // A shared lock there is a window's whose lock file was deleted by hand,
+    // or another program's: both ways out are said, and the window's works.
+    OtherProgram window(root->file("J"));
+    ASSERT_TRUE(window.locked());
+    ASSERT_TRUE(QFile::remove(root->file("J.lock")));
+    ui.shown.clear();
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(),
+              QStringLiteral("件名「J」は、別のウィンドウで開かれているか、ファイル「%1」をほかのプログラムがロックしています。\n"
+                             "別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                             "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。")
+                  .arg(jobFile));
+    EXPECT_FALSE(root->exists("J.lock"));
+    const QString either = ui.lastText();
+    ASSERT_TRUE(window.leave());
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+    main->FileNew();
+    // Another program's shared lock: the same words, and its way out works.
+    FlockHolder shared(root->file("J"), OtherLock::OfdShared);
+    ASSERT_TRUE(shared.holds());
+    ui.shown.clear();
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), either);
+    shared.end();
+    ui.shown.clear();
+    pick("J");
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_TRUE(visible(main->form2()));
+}
+
+// The system's lock is held where the text names a window this one cannot
+// see (another process-number space): a window or another program may hold
+// it. The message says so, and its advice works for each: the window closes
+// the job, or the program lets go.
+TEST_F(LockMessageTest, AHolderThatMayBeAWindowOrAProgramIsToldBothWaysOut) {
+    if (skipped()) GTEST_SKIP() << "this system names no running system or process-number space";
+    makeJobJ();
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString said = QStringLiteral("件名「J」は、別のウィンドウで開かれているか、ロックファイル「%1」をほかのプログラムがロックしています。")
+                             .arg(lockFile);
+    const QString saidDeleting =
+        QStringLiteral("件名「J」は、別のウィンドウで開かれているか、ロックファイル「%1」をほかのプログラムがロックしているため、削除できません。")
+            .arg(lockFile);
+    const QString wayOut = QStringLiteral("\n別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                                          "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。");
+    auto opens = [&] {
+        ui.shown.clear();
+        pick("J");
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+    };
+    // A window, seen from another process-number space.
+    OtherProgram window(root->file("J"));
+    ASSERT_TRUE(window.locked());
+    const QByteArray text = root->bytes("J.lock");
+    SetJobLockProcessSpace("pid:[1]");
+    const QString holder = QStringLiteral("\n（コンピュータ「%1」のプロセス %2）").arg(QSysInfo::machineHostName()).arg(window.pid());
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), said + holder + wayOut);
+    deleteJob("J");
+    EXPECT_EQ(ui.lastText(), saidDeleting + holder + wayOut);
+    EXPECT_EQ(root->bytes("J.lock"), text);
+    ASSERT_TRUE(window.leave());
+    opens();
+
+    // Another program, over the text that window would leave when killed.
+    root->write("J.lock", "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(root->file("J.lock")).constData(), &st), 0);
+    QList<QByteArray> lines = text.split('\n');
+    ASSERT_GT(lines.size(), 7);
+    lines[6] = QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+    root->write("J.lock", lines.join('\n'));
+    FlockHolder program(root->file("J.lock"), OtherLock::Ofd);
+    ASSERT_TRUE(program.holds());
+    ui.shown.clear();
+    pick("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), said + holder + wayOut);
+    program.end();
+    opens();
+}
+
+// A folder or a named pipe at the lock's name: said what it is, left as it
+// is, and the job is neither opened nor deleted. As the message says, once
+// it is renamed or moved out of the folder, the job opens.
+TEST_F(LockMessageTest, AFolderOrAPipeAtTheLocksNameIsSaidToBeOne) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J");
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString wayOut = QStringLiteral("\n「%1」をフォルダ「%2」の外に移すか、名前を変えてから、やり直してください。")
+                               .arg(lockFile, QDir::toNativeSeparators(root->path()));
+    QTemporaryDir aside;
+    ASSERT_TRUE(aside.isValid());
+    struct Case {
+        const char* what;
+        bool renamed;  // else moved out of the folder
+    };
+    for (const Case& c : {Case{"フォルダ", true}, Case{"名前付きパイプ", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString what = QString::fromUtf8(c.what);
+        if (c.renamed) {
+            ASSERT_TRUE(QDir().mkdir(root->file("J.lock")));
+            root->write("J.lock/memo.txt", "memo");
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(root->file("J.lock")).constData(), 0644), 0);
+        }
+        ui.shown.clear();
+        pick("J");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、ファイルではなく%2です。").arg(lockFile, what) + wayOut);
+        EXPECT_FALSE(main->hasForm2());
+        deleteJob("J");
+        EXPECT_EQ(ui.lastText(),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、ファイルではなく%2のため、件名を削除できません。").arg(lockFile, what) +
+                      wayOut);
+        EXPECT_EQ(root->bytes("J"), job);
+        // As the message says.
+        const QString moved = c.renamed ? root->file("J.lock.memo") : QDir(aside.path()).filePath(QStringLiteral("J.lock"));
+        ASSERT_EQ(::rename(QFile::encodeName(root->file("J.lock")).constData(), QFile::encodeName(moved).constData()), 0);
+        ui.shown.clear();
+        pick("J");
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+        if (c.renamed) {
+            EXPECT_EQ(root->bytes("J.lock.memo/memo.txt"), "memo");
+        }
+    }
+}
+
+// A lock file this program did not write: the engineer's note, another
+// program's lock, bytes of no text; an hour old. A pick, a delete and a new
+// job of its name are refused, naming the file; a store of another job and
+// the next start leave it as it is. As the message says: renamed or moved
+// out of the folder, the job opens, and the new job is made.
+TEST_F(LockMessageTest, ALockFileOfAnotherTextKeepsItsBytes) {
+    QByteArray noise;
+    for (int i = 0; i < 200; ++i) noise += char(i * 37 + 11);
+    QTemporaryDir aside;
+    ASSERT_TRUE(aside.isValid());
+    makeJobJ();
+    const QByteArray job = root->bytes("J");
+    auto said = [this](const QString& name, bool deleting) {
+        const QString lockFile = QDir::toNativeSeparators(root->file(name + QStringLiteral(".lock")));
+        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではないため、件名を削除できません。")
+                         : QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではありません。"))
+                   .arg(name, lockFile) +
+               QStringLiteral("\n「%1」をフォルダ「%2」の外に移すか、名前を変えてから、やり直してください。")
+                   .arg(lockFile, QDir::toNativeSeparators(root->path()));
+    };
+    auto makeOld = [this](const char* name) {
+        struct utimbuf old {};
+        old.actime = old.modtime = ::time(nullptr) - 3600;
+        ::utime(QFile::encodeName(root->file(QString::fromUtf8(name))).constData(), &old);
+    };
+    const QByteArray note = "2024\nnote";
+    const QString notesAside = QDir(aside.path()).filePath(QStringLiteral("notes.lock"));
+    int round = 0;
+    for (const QByteArray& text : {QByteArray("locked by taro"), QByteArray("2024\nnote"), noise}) {
+        const QString other = QStringLiteral("K%1").arg(round++);
+        SCOPED_TRACE(text.left(20).toStdString());
+        root->write("J.lock", text);
+        root->write("notes.lock", note);
+        makeOld("J.lock");
+        makeOld("notes.lock");
+        ui.shown.clear();
+        pick("J");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(), said(QStringLiteral("J"), false));
+        EXPECT_FALSE(main->hasForm2());
+        deleteJob("J");
+        EXPECT_EQ(ui.lastText(), said(QStringLiteral("J"), true));
+        ui.shown.clear();
+        enterNewJob("notes");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(), said(QStringLiteral("notes"), false));
+        EXPECT_FALSE(main->hasForm2() && visible(main->form2()));
+        // A store of another job, and the program started again.
+        ui.shown.clear();
+        enterNewJob(other);
+        ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        ASSERT_TRUE(visible(main->form2()));
+        storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
+        main->FileNew();
+        main.reset();
+        ResetJobState();
+        main = std::make_unique<MDIForm1>();
+        main->previews().previews().setPageMetricsSource(A4PageMetrics);
+        main->Load();
+        RegisterTestForms();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_EQ(root->bytes("J.lock"), text);
+        EXPECT_EQ(root->bytes("notes.lock"), note);
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_FALSE(root->exists("notes"));
+        // As the messages say.
+        ASSERT_TRUE(QFile::rename(root->file("J.lock"), root->file("J.lock.txt")));
+        ASSERT_TRUE(QFile::rename(root->file("notes.lock"), notesAside));
+        ui.shown.clear();
+        pick("J");
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+        enterNewJob("notes");
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+        EXPECT_EQ(root->bytes("J.lock.txt"), text);
+        QFile moved(notesAside);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), note);
+        moved.close();
+        // Ready for the next text.
+        QFile::remove(root->file("J.lock.txt"));
+        QFile::remove(notesAside);
+    }
 }

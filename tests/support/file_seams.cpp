@@ -5,7 +5,7 @@
 #include "common/file_owner.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
-#include "job/job_lock.h"
+#include "job/lock_holder.h"
 
 void ResetFileSeams() {
     SetWriteFaultHook(nullptr);

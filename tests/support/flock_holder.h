@@ -1,7 +1,10 @@
 #pragma once
 // Another program holding a file with flock(2) all the while, as a script's
-// flock(1) or a backup tool does: a forked process of its own that takes the
-// lock and keeps it until the holder is destroyed.
+// flock(1) or a backup tool does, or with a lock the system keeps of another
+// kind (lockf, fcntl, an open-file-description lock, as a backup or sync tool
+// takes): a forked process of its own that takes the lock and keeps it until
+// the holder is destroyed, or a minute has passed (a test that dies leaves
+// no holder behind for long).
 #include <QFile>
 #include <QString>
 
@@ -12,10 +15,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+enum class OtherLock {
+    Flock,        // flock(1): LOCK_EX
+    FlockShared,  // flock -s: LOCK_SH
+    Lockf,        // lockf(F_TLOCK): a classic lock for writing
+    FcntlShared,  // fcntl(F_SETLK, F_RDLCK): a classic shared lock
+    Ofd,          // fcntl(F_OFD_SETLK, F_WRLCK)
+    OfdShared,    // fcntl(F_OFD_SETLK, F_RDLCK)
+};
+
 class FlockHolder {
 public:
     // shared: LOCK_SH (flock -s); else LOCK_EX, as flock(1) takes by default.
-    explicit FlockHolder(const QString& path, bool shared = false) {
+    explicit FlockHolder(const QString& path, bool shared = false)
+        : FlockHolder(path, shared ? OtherLock::FlockShared : OtherLock::Flock) {}
+    FlockHolder(const QString& path, OtherLock kind) {
         const QByteArray name = QFile::encodeName(path);
         int ready[2];
         if (::pipe(ready) != 0) return;
@@ -26,8 +40,24 @@ public:
             const unsigned keep = unsigned(ready[1]);
             if (keep > 3) ::close_range(3, keep - 1, 0);
             ::close_range(keep + 1, ~0U, 0);
-            const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOCTTY, 0644);
-            const char ok = fd >= 0 && ::flock(fd, shared ? LOCK_SH : LOCK_EX) == 0 ? '1' : '0';
+            ::alarm(60);
+            const bool writes = kind == OtherLock::Lockf || kind == OtherLock::Ofd;
+            const int fd = ::open(name.constData(), (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_NOCTTY, 0644);
+            struct flock fl {};
+            fl.l_type = writes ? F_WRLCK : F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            bool locked = false;
+            if (fd >= 0) {
+                switch (kind) {
+                    case OtherLock::Flock: locked = ::flock(fd, LOCK_EX) == 0; break;
+                    case OtherLock::FlockShared: locked = ::flock(fd, LOCK_SH) == 0; break;
+                    case OtherLock::Lockf: locked = ::lockf(fd, F_TLOCK, 0) == 0; break;
+                    case OtherLock::FcntlShared: locked = ::fcntl(fd, F_SETLK, &fl) == 0; break;
+                    case OtherLock::Ofd:
+                    case OtherLock::OfdShared: locked = ::fcntl(fd, F_OFD_SETLK, &fl) == 0; break;
+                }
+            }
+            const char ok = locked ? '1' : '0';
             if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
             for (;;) ::pause();
         }
@@ -42,6 +72,7 @@ public:
     FlockHolder(const FlockHolder&) = delete;
     FlockHolder& operator=(const FlockHolder&) = delete;
     bool holds() const { return holds_; }
+    pid_t pid() const { return pid_; }
     // The program ends, and its lock with it.
     void end() {
         if (pid_ <= 0) return;

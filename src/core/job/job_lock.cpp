@@ -1,24 +1,11 @@
 #include "job/job_lock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
-#include <QStringList>
-#include <QSysInfo>
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <map>
-#include <optional>
 #include <set>
-#include <tuple>
 #include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,474 +14,16 @@
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
+#include "job/lock_holder.h"
 
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-const QString kRealProc = QStringLiteral("/proc");
-
-// The last line of a lock whose holder took the system's lock on it: only
-// then does a free system lock mean that the holder is gone.
-const QByteArray kSystemLockMark = "ofd-lock";
-
-std::function<qint64()>& clockSeam() {
-    static std::function<qint64()> now;
-    return now;
-}
-
-QString& procSeam() {
-    static QString folder;
-    return folder;
-}
-
-std::function<LockFileNumbers(LockFileNumbers)>& numbersSeam() {
-    static std::function<LockFileNumbers(LockFileNumbers)> shown;
-    return shown;
-}
-
-bool& systemLocksSeam() {
-    static bool taken = true;
-    return taken;
-}
-
-QByteArray& spaceSeam() {
-    static QByteArray space;
-    return space;
-}
-
-// The process-number space this process runs in, as the system names it
-// ("pid:[4026531836]"); empty where it cannot be read.
-QByteArray ownProcessSpace() {
-    if (!spaceSeam().isEmpty()) return spaceSeam();
-    char buf[128];
-    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf);
-    return n > 0 && size_t(n) < sizeof buf ? QByteArray(buf, int(n)) : QByteArray();
-}
-
-QString procFolder() { return procSeam().isEmpty() ? kRealProc : procSeam(); }
-
-std::optional<bool>& procOfAnotherSpaceSeam() {
-    static std::optional<bool> other;
-    return other;
-}
-
-// Whether the process folder shows the numbers of another process-number
-// space than this process's: a space made without a process folder of its
-// own (unshare --pid without --mount-proc) sees the system's, where the
-// number a holder of this space wrote names another process. The system
-// lists this process's number in each space from the folder's down to its
-// own: more than one means the folder is an outer space's. A folder where
-// this process does not show at all, though others do, is another's too.
-bool procOfAnotherSpace() {
-    if (procOfAnotherSpaceSeam()) return *procOfAnotherSpaceSeam();
-    if (!procSeam().isEmpty()) return false;
-    const long long pid = ::getpid();
-    FILE* status = std::fopen("/proc/self/status", "re");
-    if (!status) return QFileInfo::exists(kRealProc + QStringLiteral("/1"));
-    char line[512];
-    int spaces = 0;
-    long long number = 0;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "NSpid:", 6) != 0) continue;
-        // The numbers, outermost first, and how many there are.
-        for (char* at = line + 6;;) {
-            char* end = nullptr;
-            const long long n = std::strtoll(at, &end, 10);
-            if (end == at) break;
-            number = n;
-            ++spaces;
-            at = end;
-        }
-        break;
-    }
-    std::fclose(status);
-    if (spaces > 0) return spaces != 1 || number != pid;
-    // An older system names the spaces of none: the folder's own number of
-    // this process says it.
-    const QString self = QFileInfo(kRealProc + QStringLiteral("/self")).symLinkTarget();
-    return self.section(QLatin1Char('/'), -1).toLongLong() != pid;
-}
-
-qint64 steadyMs() {
-    if (clockSeam()) return clockSeam()();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // The JobLocks of this process that hold a job.
 std::set<JobLock*>& heldHere() {
     static std::set<JobLock*> held;
     return held;
-}
-
-// --- The system's locks ----------------------------------------------------------
-
-enum class SystemLock {
-    Free,  // no other open file holds one: taken, where it was asked for
-    Held,
-    None,  // the file system takes no such lock, or it could not be asked
-};
-
-struct flock wholeFile(short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    return fl;
-}
-
-// Whether another open file holds a lock on the file that a lock for
-// writing would meet (this process's other open files count as others).
-SystemLock probe(int fd) {
-    if (!systemLocksSeam()) return SystemLock::None;
-    struct flock fl = wholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
-    return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
-}
-
-// Takes the lock of that type (F_WRLCK or F_RDLCK) on fd, without waiting.
-SystemLock take(int fd, short type) {
-    if (!systemLocksSeam()) return SystemLock::None;
-    struct flock fl = wholeFile(type);
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return SystemLock::Free;
-    return errno == EAGAIN || errno == EACCES ? SystemLock::Held : SystemLock::None;
-}
-
-int openToLook(const QString& path) {
-    return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
-// --- The holder the lock file names ----------------------------------------------
-
-// The program a process runs, by the link its entry there has (exe).
-QString programNameAt(const QString& entry) {
-    QString name = QFileInfo(entry + QStringLiteral("/exe")).symLinkTarget().section(QLatin1Char('/'), -1);
-    // A program replaced on disk while it runs (a package upgrade) still is
-    // that program.
-    const QString replaced = QStringLiteral(" (deleted)");
-    if (name.endsWith(replaced)) name.chop(replaced.size());
-    return name;
-}
-
-QString programNameOf(const QString& proc, qint64 pid) {
-    return programNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
-}
-
-// The name a process was started by, as the system keeps it: the first
-// kProcessNameBytes bytes of its file's name. Empty when it cannot be read.
-constexpr int kProcessNameBytes = 15;
-QByteArray processNameAt(const QString& entry) {
-    const int fd = ::open(native(entry + QStringLiteral("/comm")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    char buf[64];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    ::close(fd);
-    QByteArray name = n > 0 ? QByteArray(buf, int(n)) : QByteArray();
-    if (name.endsWith('\n')) name.chop(1);
-    return name;
-}
-
-QByteArray processNameOf(const QString& proc, qint64 pid) {
-    return processNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
-}
-
-// This process's own entry, whatever space's numbers the folder shows.
-const QString kOwnEntry = QStringLiteral("/proc/self");
-
-// Whether the process of that number still runs.
-bool processLives(qint64 pid) {
-    if (!procSeam().isEmpty()) return QFileInfo::exists(QStringLiteral("%1/%2").arg(procSeam()).arg(pid));
-    return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-}
-
-// Whether the process of that number is seen to have no file of that device
-// and inode open; false where its open files cannot be read (another user's).
-bool opensNoFile(qint64 pid, quint64 device, quint64 inode) {
-    const QString fds = QStringLiteral("%1/%2/fd").arg(procFolder()).arg(pid);
-    const int dir = ::open(native(fds).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
-    ::close(dir);
-    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) {
-        struct stat st {};
-        if (::stat(native(fds + QLatin1Char('/') + e).constData(), &st) == 0 && quint64(st.st_dev) == device &&
-            quint64(st.st_ino) == inode)
-            return false;
-    }
-    return true;
-}
-
-// The text of this window's lock. One that took the system's lock says so,
-// and names the lock file as it sees it (device and inode) and the
-// process-number space it runs in, each on a line of its own after the older
-// lines, so that older copies read it as before.
-QByteArray thisHolder(bool systemLocked, const struct stat& file) {
-    const qint64 pid = QCoreApplication::applicationPid();
-    QByteArray text = QByteArray::number(pid) + '\n' + programNameAt(kOwnEntry).toUtf8() + '\n' +
-                      QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-                      QSysInfo::bootUniqueId() + '\n';
-    if (systemLocked)
-        text += kSystemLockMark + '\n' + QByteArray::number(quint64(file.st_dev)) + ' ' +
-                QByteArray::number(quint64(file.st_ino)) + '\n' + ownProcessSpace() + '\n';
-    return text;
-}
-
-struct Holder {
-    bool readable = false;
-    qint64 pid = 0;
-    QString program, host;
-    QByteArray machine, boot;
-    bool systemLocked = false;
-    bool numbered = false;  // names the lock file as its holder saw it
-    quint64 device = 0;
-    quint64 inode = 0;
-    QByteArray space;  // the holder's process-number space, where it says
-};
-
-Holder parseHolder(const QByteArray& bytes) {
-    Holder h;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 3) return h;
-    bool ok = false;
-    h.pid = lines[0].toLongLong(&ok);
-    // A computer may have no host name; then only a text written whole (to
-    // the end of its boot line) names it.
-    const bool whole = lines.size() > 5;
-    if (!ok || h.pid <= 0 || (lines[2].trimmed().isEmpty() && !whole)) return h;
-    h.program = QString::fromUtf8(lines[1]);
-    h.host = QString::fromUtf8(lines[2]);
-    if (lines.size() > 3) h.machine = lines[3];
-    if (lines.size() > 4) h.boot = lines[4];
-    h.systemLocked = lines.size() > 5 && lines[5] == kSystemLockMark;
-    if (h.systemLocked && lines.size() > 6) {
-        const QList<QByteArray> numbers = lines[6].split(' ');
-        bool deviceOk = false, inodeOk = false;
-        if (numbers.size() == 2) {
-            h.device = numbers[0].toULongLong(&deviceOk);
-            h.inode = numbers[1].toULongLong(&inodeOk);
-        }
-        h.numbered = deviceOk && inodeOk;
-        if (h.numbered && lines.size() > 7) h.space = lines[7];
-    }
-    h.readable = true;
-    return h;
-}
-
-bool onThisComputer(const Holder& h) {
-    if (h.host != QSysInfo::machineHostName()) return false;
-    return h.machine.isEmpty() || QSysInfo::machineUniqueId().isEmpty() || h.machine == QSysInfo::machineUniqueId();
-}
-
-// --- The lock file as seen ---------------------------------------------------------
-
-struct Seen {
-    bool exists = false;
-    QByteArray bytes;
-    quint64 device = 0;
-    quint64 inode = 0;
-    uid_t owner = 0;
-    qint64 size = 0;
-    time_t modified = 0;
-    long modifiedNs = 0;
-    SystemLock system = SystemLock::None;
-
-    bool sameAs(const Seen& o) const {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               modified == o.modified && modifiedNs == o.modifiedNs && bytes == o.bytes;
-    }
-};
-
-// No lock text comes near this size; a larger file is not read.
-constexpr qint64 kLockTextLimit = 4096;
-
-Seen look(const QString& path) {
-    Seen s;
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0) return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.owner = st.st_uid;
-    s.size = st.st_size;
-    s.modified = st.st_mtim.tv_sec;
-    s.modifiedNs = st.st_mtim.tv_nsec;
-    if (!S_ISREG(st.st_mode)) return s;
-    const int fd = openToLook(path);
-    if (fd < 0) return s;
-    struct stat opened {};
-    // What was opened must be what was seen: else it is seen as it was.
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
-        QByteArray bytes;
-        char piece[1024];
-        bool whole = false;
-        while (bytes.size() < kLockTextLimit) {
-            const ssize_t n = ::read(fd, piece, sizeof piece);
-            if (n < 0 && errno == EINTR) continue;
-            whole = n == 0;
-            if (n <= 0) break;
-            bytes.append(piece, n);
-        }
-        if (whole) s.bytes = bytes;
-        s.system = probe(fd);
-    }
-    ::close(fd);
-    if (numbersSeam()) std::tie(s.device, s.inode) = numbersSeam()({s.device, s.inode});
-    return s;
-}
-
-// Whether a file that names nobody is no longer being written: as old as
-// that takes by its modification time, or seen unchanged that long by this
-// program, since the clock may have been set back after it was written.
-bool oldEnough(const QString& path, const Seen& s) {
-    struct Watch {
-        Seen seen;
-        qint64 since = 0;
-    };
-    static std::map<QString, Watch> watched;
-    const qint64 now = steadyMs();
-    auto [w, first] = watched.try_emplace(path, Watch{s, now});
-    if (!first && !w->second.seen.sameAs(s)) w->second = Watch{s, now};
-    return std::time(nullptr) - s.modified > kUnreadableLockStaleSeconds ||
-           now - w->second.since > qint64(kUnreadableLockStaleSeconds) * 1000;
-}
-
-enum class Judged {
-    Stale,          // no live holder: taken over
-    Alive,          // a holder that lives
-    OtherComputer,  // a holder elsewhere, whose life cannot be seen from here
-    Unseen,         // a holder on this running system that cannot be seen from here
-    Unknown,        // names no holder, and may be being written
-};
-
-bool heldByThisProcess(const Seen& s) {
-    for (const JobLock* l : heldHere())
-        if (l->holdsLockFile(s.device, s.inode, s.bytes)) return true;
-    return false;
-}
-
-// A holder whose process number means here what it meant to the holder:
-// gone unless its process still runs this program.
-Judged byProcess(const Holder& h, const Seen& s, Judged gone) {
-    // This process's own number: an earlier start that got the same number
-    // (as the first process of a container does) left it, unless a JobLock
-    // here holds it.
-    if (h.pid == QCoreApplication::applicationPid()) return heldByThisProcess(s) ? Judged::Alive : gone;
-    if (!processLives(h.pid)) return gone;
-    // Its number lives, but the process folder shows another space's: what
-    // runs under it, and whether it keeps the lock file open, cannot be
-    // seen. Refused, as a holder of another space is.
-    if (procOfAnotherSpace()) return Judged::Unseen;
-    // A process of that number that runs another program took the number over.
-    if (h.program.isEmpty()) return Judged::Alive;
-    const QString running = programNameOf(procFolder(), h.pid);
-    if (!running.isEmpty()) return running != h.program ? gone : Judged::Alive;
-    // Another user's process: only the name it was started by can be read,
-    // cut short. Started by this window's own name, it may be a copy of this
-    // program reached by a link of another name.
-    const QByteArray name = processNameOf(procFolder(), h.pid);
-    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
-                       name != processNameAt(kOwnEntry);
-    return other ? gone : Judged::Alive;
-}
-
-// Whether the text is what a write of this program's text cut short leaves:
-// nothing, or a start of it (a process number first). Every writer ends each
-// line, and writes three lines (older copies), five, or more with the
-// system's lock. Other bytes are spoiled, not cut short.
-bool cutShort(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return true;
-    const qsizetype end = bytes.indexOf('\n');
-    const QByteArray first = end < 0 ? bytes : bytes.left(end);
-    if (first.isEmpty()) return false;
-    for (const char c : first)
-        if (c < '0' || c > '9') return false;
-    if (!bytes.endsWith('\n')) return true;
-    const qsizetype lines = bytes.count('\n');
-    // Three lines with an empty host line: the start of a computer's
-    // without a host name.
-    return lines < 3 || lines == 4 || (lines == 3 && bytes.endsWith("\n\n"));
-}
-
-// Whether the text is the whole of one this program writes, each line of
-// the form it gives it and nothing more, naming this very file where it names
-// one: then the program knows the lock for its own without a job file beside
-// it. A name's look, or a text's (empty, digits first), says nothing: other
-// programs and engineers make such files.
-bool wholeTextOfThisProgram(const Seen& s) {
-    if (s.size != s.bytes.size() || !s.bytes.endsWith('\n')) return false;
-    QList<QByteArray> lines = s.bytes.split('\n');
-    lines.removeLast();
-    if (lines.size() != 5 && lines.size() != 8) return false;
-    const auto only = [](const QByteArray& b, const char* allowed) {
-        for (const char c : b)
-            if (!std::strchr(allowed, c)) return false;
-        return true;
-    };
-    const char* digits = "0123456789";
-    const char* hex = "0123456789abcdefABCDEF";
-    const QByteArray& pid = lines[0];
-    if (pid.isEmpty() || pid.size() > 18 || pid[0] == '0' || !only(pid, digits)) return false;
-    // The program and host names, as the system gives them: UTF-8 without control characters.
-    for (const int i : {1, 2}) {
-        for (const char c : lines[i])
-            if (uchar(c) < 0x20 || uchar(c) == 0x7f) return false;
-        if (QString::fromUtf8(lines[i]).toUtf8() != lines[i]) return false;
-    }
-    if (!only(lines[3], hex) || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
-    if (lines.size() == 5) return true;
-    const QByteArray& space = lines[7];
-    const bool spaceWhole = space.isEmpty() || (space.startsWith("pid:[") && space.endsWith(']') && space.size() > 6 &&
-                                                only(space.mid(5, space.size() - 6), digits));
-    return lines[5] == kSystemLockMark &&
-           lines[6] == QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) && spaceWhole;
-}
-
-Judged judge(const QString& lockPath, const Seen& s) {
-    if (s.system == SystemLock::Held) return Judged::Alive;
-    // Every window takes the system's lock before it writes its text: where
-    // the file system takes it and nobody holds it, a text cut short has no
-    // writer left.
-    if (s.system == SystemLock::Free && s.size == s.bytes.size() && cutShort(s.bytes)) return Judged::Stale;
-    const Holder h = parseHolder(s.bytes);
-    if (!h.readable) return oldEnough(lockPath, s) ? Judged::Stale : Judged::Unknown;
-    const bool here = onThisComputer(h);
-    const bool thisSystem = !h.boot.isEmpty() && h.boot == QSysInfo::bootUniqueId();
-    // The holder saw the lock file under other numbers: this window looks
-    // through another view of the folder, where its lock may not reach.
-    const bool otherView = h.numbered && (h.device != s.device || h.inode != s.inode);
-    if (s.system == SystemLock::Free && h.systemLocked && !otherView) {
-        // On this running system (the same boot, whatever the host name a
-        // container gives) or this computer, the system's lock is the whole
-        // truth. Another computer's may not reach here.
-        return thisSystem || here ? Judged::Stale : Judged::OtherComputer;
-    }
-    // A holder that took no system lock, a file system that keeps none, or
-    // another view: judged by what the lock says. Seen through another view
-    // (or the disk attached again under another device number), a holder of
-    // this running system in this process-number space is judged by its
-    // process, as here; one that names another space cannot be seen from
-    // here at all, and one that names none (an older copy of the program)
-    // may live where a number gone or taken over here says nothing.
-    if (otherView && thisSystem && !h.space.isEmpty()) {
-        if (h.space != ownProcessSpace()) return Judged::Unseen;
-        const Judged judged = byProcess(h, s, Judged::Stale);
-        // A live holder keeps the lock file it names open while it has the
-        // job: a lock copied with its folder outlives the job left in its
-        // window.
-        if (judged == Judged::Alive && h.pid != QCoreApplication::applicationPid() &&
-            opensNoFile(h.pid, h.device, h.inode))
-            return Judged::Stale;
-        return judged;
-    }
-    const Judged gone = otherView && thisSystem ? Judged::Unseen : Judged::Stale;
-    if (!here) return otherView && thisSystem ? Judged::Unseen : Judged::OtherComputer;
-    if (!h.boot.isEmpty() && !QSysInfo::bootUniqueId().isEmpty() && h.boot != QSysInfo::bootUniqueId())
-        return Judged::Stale;
-    return byProcess(h, s, gone);
-}
-
-QString describe(const Holder& h) {
-    return h.readable ? QStringLiteral("コンピュータ「%1」のプロセス %2").arg(h.host).arg(h.pid) : QString();
 }
 
 // Whether a failure to make a file says that the folder takes no change.
@@ -519,7 +48,8 @@ void closeFd(int* fd) {
 enum class Removal { Removed, Kept, Failed, Stuck, Foreign };
 
 // Whether another open file holds a flock(2) lock on the file, as a script's
-// flock(1) or a backup tool does: the system's locks above never see those.
+// flock(1) or a backup tool does: the system's locks (lock_holder.h) never
+// see those.
 // Free, it stays taken by fd until fd closes, so that no such program takes
 // it while the file goes. Where flock cannot be asked, nobody is seen.
 bool flockedElsewhere(int fd) {
@@ -533,13 +63,13 @@ bool flockedElsewhere(int fd) {
 // itself could not be removed (another user's, in a folder with the sticky
 // bit), and never will be by this user. Foreign: another program holds it
 // with flock.
-Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
+Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
     int fd = makeNew(remover, O_WRONLY);
     if (fd < 0 && errno == EEXIST) {
         // One left by a window that ended while removing.
-        const Seen left = look(remover);
-        if (left.exists && oldEnough(remover, left)) {
+        const LockFileSeen left = LookAtLockFile(remover);
+        if (left.exists && LockFileOldEnough(remover, left)) {
             ::unlink(native(remover).constData());
             fd = makeNew(remover, O_WRONLY);
         }
@@ -549,7 +79,7 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
         return errno == EEXIST ? Removal::Kept : Removal::Failed;
     }
     ::close(fd);
-    const Seen now = look(lockPath);
+    const LockFileSeen now = LookAtLockFile(lockPath);
     Removal removal = Removal::Kept;
     // Removed only while this window holds the file: its flock, and its
     // system's lock where the file system takes one. A window that made the
@@ -557,20 +87,20 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     // and no window's lock is removed; nor one another program holds.
     int held = -1;
     if (now.exists) {
-        held = openToLook(lockPath);
+        held = OpenToLook(lockPath);
         struct stat opened {}, there {};
         if (held >= 0) {
             const bool same = ::fstat(held, &opened) == 0 && ::lstat(native(lockPath).constData(), &there) == 0 &&
                               opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
             const bool foreign = same && flockedElsewhere(held);
-            if (!same || foreign || (now.system == SystemLock::Free && take(held, F_RDLCK) != SystemLock::Free)) {
+            if (!same || foreign || (now.system == SystemLock::Free && TakeSystemLock(held, F_RDLCK) != SystemLock::Free)) {
                 closeFd(&held);
                 ::unlink(native(remover).constData());
                 return foreign ? Removal::Foreign : Removal::Kept;
             }
         }
     }
-    if (now.exists && now.sameAs(judged) && judge(lockPath, now) == Judged::Stale) {
+    if (now.exists && now.sameAs(judged) && JudgeLockFile(lockPath, now) == LockJudged::Stale) {
         errno = 0;
         bool failed = WriteStepFails(lockPath, WriteStep::Remove);
         if (failed && !errno) errno = EIO;
@@ -584,14 +114,14 @@ Removal removeStale(const QString& lockPath, const Seen& judged, int* error) {
     return removal;
 }
 
-// Whether another window still has the job whose lock file was deleted
-// under it: its shared lock on the job file says so.
-bool jobFileSharedElsewhere(const QString& jobFilePath) {
-    const int fd = openToLook(jobFilePath);
-    if (fd < 0) return false;
-    const bool held = probe(fd) == SystemLock::Held;
-    ::close(fd);
-    return held;
+JobLock::Kind kindOf(mode_t type) {
+    switch (type) {
+        case S_IFDIR: return JobLock::Kind::Folder;
+        case S_IFIFO: return JobLock::Kind::Pipe;
+        case S_IFSOCK: return JobLock::Kind::Socket;
+        case S_IFLNK: return JobLock::Kind::Link;
+        default: return JobLock::Kind::Device;
+    }
 }
 
 }  // namespace
@@ -609,7 +139,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         if (fd >= 0) {
             // The system's lock before the text: no window reads this holder
             // without it. (Other windows only ask about it, so none holds it.)
-            const SystemLock system = take(fd, F_WRLCK);
+            const SystemLock system = TakeSystemLock(fd, F_WRLCK);
             if (system == SystemLock::Held) {
                 ::close(fd);
                 out.result = Result::HeldElsewhere;
@@ -619,7 +149,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             struct stat st {};
             errno = 0;
             const bool statted = ::fstat(fd, &st) == 0;
-            const QByteArray bytes = thisHolder(system == SystemLock::Free, st);
+            const QByteArray bytes = LockTextOfThisWindow(system == SystemLock::Free, st);
             const bool written = statted && !WriteStepFails(lockPath, WriteStep::Write) &&
                                  ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
             // A short write sets no error: the disk is full.
@@ -633,12 +163,13 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                 return out;
             }
             // The lock file of a window that has the job was deleted by hand:
-            // that window still has it.
-            if (jobFileSharedElsewhere(jobFilePath)) {
+            // that window still has it. Or another program holds the job file.
+            if (const LockJudged job = JobFileHeldElsewhere(jobFilePath); job != LockJudged::Stale) {
                 ::unlink(native(lockPath).constData());
                 ::close(fd);
                 out.result = Result::HeldElsewhere;
-                out.held = Holder::Alive;
+                out.held = job == LockJudged::OtherProgram ? Holder::OtherProgram : Holder::WindowOrProgram;
+                out.onJobFile = true;
                 return out;
             }
             release();
@@ -657,10 +188,17 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             out.why = FileMakingReason(errno);
             return out;
         }
-        const Seen seen = look(lockPath);
+        const LockFileSeen seen = LookAtLockFile(lockPath);
         if (!seen.exists) continue;  // gone meanwhile: try again
-        const Judged judged = judge(lockPath, seen);
-        if (attempt == 0 && judged == Judged::Stale) {
+        // Nothing a lock could be, nor anybody's to remove.
+        if (!seen.regular) {
+            out.result = Result::HeldElsewhere;
+            out.held = Holder::NotAFile;
+            out.kind = kindOf(seen.type);
+            return out;
+        }
+        const LockJudged judged = JudgeLockFile(lockPath, seen);
+        if (attempt == 0 && judged == LockJudged::Stale) {
             int error = 0;
             switch (removeStale(lockPath, seen, &error)) {
                 case Removal::Removed: continue;
@@ -680,17 +218,21 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     // It stays until its owner removes it: no window takes
                     // the job meanwhile, and this one only reads it.
                     out.result = Result::Unremovable;
-                    out.holder = describe(parseHolder(seen.bytes));
+                    out.holder = DescribeLockHolder(seen.bytes);
                     out.owner = UserNameOf(seen.owner);
                     return out;
             }
         }
         out.result = Result::HeldElsewhere;
-        out.held = judged == Judged::Alive           ? Holder::Alive
-                   : judged == Judged::OtherComputer ? Holder::OtherComputer
-                   : judged == Judged::Unseen        ? Holder::Unseen
+        out.held = judged == LockJudged::Alive           ? Holder::Alive
+                   : judged == LockJudged::OtherComputer ? Holder::OtherComputer
+                   : judged == LockJudged::Unseen        ? Holder::Unseen
+                   : judged == LockJudged::OtherProgram  ? Holder::OtherProgram
+                   : judged == LockJudged::Either        ? Holder::WindowOrProgram
+                   : judged == LockJudged::Stranger      ? Holder::Stranger
                                                      : Holder::Unknown;
-        out.holder = describe(parseHolder(seen.bytes));
+        // Another's text names nobody.
+        if (judged != LockJudged::Stranger) out.holder = DescribeLockHolder(seen.bytes);
         return out;
     }
     out.result = Result::HeldElsewhere;
@@ -701,10 +243,10 @@ void JobLock::shareJobFile() {
     struct stat st {};
     if (::stat(native(path_).constData(), &st) != 0) return;
     if (jobFd_ >= 0 && quint64(st.st_dev) == jobDevice_ && quint64(st.st_ino) == jobInode_) return;
-    int fd = openToLook(path_);
+    int fd = OpenToLook(path_);
     if (fd < 0) return;
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || take(fd, F_RDLCK) != SystemLock::Free) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || TakeSystemLock(fd, F_RDLCK) != SystemLock::Free) {
         ::close(fd);
         return;
     }
@@ -724,7 +266,7 @@ void JobLock::release() {
     // it and another window taken the job since. Removed before the system's
     // lock goes, so that no window finds it free with this window's text.
     const QString lockPath = JobLockPath(path_);
-    const Seen now = look(lockPath);
+    const LockFileSeen now = LookAtLockFile(lockPath);
     // One that cannot be removed now is nobody's once its system lock goes:
     // the job's next pick takes it over, and the next start removes that of
     // a deleted job (RemoveLeftJobLocks).
@@ -783,21 +325,15 @@ void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QS
         // Only a lock this program wrote whole, whose holder is gone: a
         // deleting window writes its text whole before it deletes anything.
         const QString lockPath = dir.filePath(name);
-        const Seen seen = look(lockPath);
-        if (!seen.exists || !wholeTextOfThisProgram(seen) || judge(lockPath, seen) != Judged::Stale) continue;
+        const LockFileSeen seen = LookAtLockFile(lockPath);
+        if (!seen.exists || !WholeLockTextOfThisProgram(seen) || JudgeLockFile(lockPath, seen) != LockJudged::Stale) continue;
         int error = 0;
         removeStale(lockPath, seen, &error);
     }
 }
 
-void SetJobLockClock(std::function<qint64()> now) { clockSeam() = std::move(now); }
-
-void SetJobLockProcFolder(const QString& folder) { procSeam() = folder; }
-
-void SetJobLockSystemLocks(bool taken) { systemLocksSeam() = taken; }
-
-void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
-
-void SetJobLockProcessSpace(const QByteArray& space) { spaceSeam() = space; }
-
-void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other) { procOfAnotherSpaceSeam() = other; }
+bool LockFileHeldHere(quint64 device, quint64 inode, const QByteArray& text) {
+    for (const JobLock* l : heldHere())
+        if (l->holdsLockFile(device, inode, text)) return true;
+    return false;
+}

@@ -17,36 +17,18 @@
 // backup tool), which the system's lock above does not see, is never taken
 // over or removed, and never waited for.
 //
-// The system's lock is trusted only where it was taken: the holder writes
-// the device and inode of the lock file as it sees them, and a window that
-// sees other numbers for it looks through another view of the folder (a FUSE
-// view, an overlay, a disk attached again under another number), whose free
-// lock says nothing. There the text decides. The holder also writes its
-// process-number space as the system names it: a holder of this running
-// system in this window's space is judged by its process, as below, and a
-// live one by whether it still has that lock file open (a lock copied with
-// its folder outlives the job left in its window); one of another space (or
-// a text that names none) cannot be judged, and the job is refused. So is a
-// holder whose number still lives where this process's /proc shows another
-// space's numbers (a space made without a /proc of its own): what runs
-// under that number there is another process.
+// Only a lock file whose text is this program's is ever taken over: the
+// whole of it, or a start of it (a write cut short; an empty file). Another
+// text (a note, another program's lock) is left as it is, and so is a
+// folder, a pipe or a device at the lock's name; the job is refused.
 //
-// Where the file system takes no such lock, or the lock file was written by
-// a program that took none, the text is judged as before: a lock whose
-// holder is gone (on this computer) is taken over: its process has ended,
-// its number now runs another program, or it is this very process's number
-// though no JobLock here holds the lock (an earlier start that got the same
-// number). A lock that names no readable holder is taken over once it is
-// older than the time a lock takes to be written, by its modification time
-// or by how long this program has seen it unchanged (the clock may have been
-// set back). Leaving a job removes the lock only while it is still this
+// Who holds a lock file, and whether it is nobody's, is judged by
+// lock_holder.h. Leaving a job removes the lock only while it is still this
 // window's.
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
-#include <optional>
-#include <utility>
 
 class JobLock {
 public:
@@ -63,12 +45,17 @@ public:
     };
     // What is known of another window that holds the job.
     enum class Holder {
-        Unknown,        // a lock being written, or spoiled: it frees itself
+        Unknown,        // a lock being written (this program's text cut short): it frees itself
         Alive,          // a window that lives, on this computer or one the system's lock reaches
         OtherComputer,  // a window of another computer, alive or not
         Unseen,         // a window this one cannot see (another view of the folder)
-        OtherProgram,   // another program holds the lock file with flock: never taken from it
+        OtherProgram,   // another program holds the lock file (or the job file): never taken from it
+        WindowOrProgram,  // a system lock held by a window or another program: which, cannot be told
+        NotAFile,       // a folder, a pipe, a device or a link at the lock's name
+        Stranger,       // a file whose text this program did not write
     };
+    // What lies at the lock's name, for NotAFile.
+    enum class Kind { Folder, Pipe, Device, Socket, Link };
     struct Outcome {
         Result result = Result::Locked;
         Holder held = Holder::Unknown;  // HeldElsewhere
@@ -76,6 +63,8 @@ public:
         QString owner;             // Unremovable: the user who owns the lock file
         QString why;               // NotMade: the reason
         bool cannotStore = false;  // NotMade: the folder takes no file at all
+        bool onJobFile = false;    // OtherProgram, WindowOrProgram: the lock is on the job file itself
+        Kind kind = Kind::Folder;  // NotAFile
     };
     // Locks the job whose job file is at jobFilePath (kept when this window
     // holds it already).
@@ -116,26 +105,3 @@ bool JobLockHeldHere(const QString& jobFilePath);
 // deletion whose lock could not be removed), where no window holds them and
 // their whole text is this program's; isJobName: whether a name is a job's.
 void RemoveLeftJobLocks(const QString& folder, const std::function<bool(const QString&)>& isJobName);
-
-// A lock file that names no readable holder is stale once this old.
-inline constexpr int kUnreadableLockStaleSeconds = 5;
-
-// Test seams: the monotonic clock (milliseconds) a lock's age is also judged
-// by, and the folder the running processes are read from (/proc): set, a
-// process lives while its folder there exists. An empty one puts the real
-// one back.
-void SetJobLockClock(std::function<qint64()> now);
-void SetJobLockProcFolder(const QString& folder);
-// Test seam: false, the file system takes no system lock (as an NFS share
-// whose lock service does not answer); true puts the real one back.
-void SetJobLockSystemLocks(bool taken);
-// Test seam: the device and inode the lock file shows, from those it has;
-// an empty one puts the real ones back.
-using LockFileNumbers = std::pair<quint64, quint64>;
-void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown);
-// Test seam: the process-number space this process is seen to run in (as
-// "pid:[4026531836]"); an empty one puts the real one back.
-void SetJobLockProcessSpace(const QByteArray& space);
-// Test seam: whether the process folder shows another process-number space's
-// numbers than this process's; nullopt judges the real one.
-void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other);

@@ -226,19 +226,55 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                               "確かめてから、ロックファイル「%1」を削除してください。")
                    .arg(lockFile);
     }
-    // Another program's flock: removing the file would break that program's
+    // Another program's lock: removing the file would break that program's
     // exclusion, so the way out is to wait for it.
     if (got.held == JobLock::Holder::OtherProgram) {
+        if (got.onJobFile)
+            return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
+                             : QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしています。"))
+                       .arg(job, QDir::toNativeSeparators(JobFilePathFor(job))) +
+                   QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
         return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
                          : QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしています。"))
                    .arg(job, lockFile) +
                QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
+    }
+    // Nothing of this program's at the lock's name: it is never removed
+    // here, so the engineer moves it aside. The folder it lies in is named,
+    // since the lock file's name alone looks like the program's own.
+    if (got.held == JobLock::Holder::NotAFile || got.held == JobLock::Holder::Stranger) {
+        QString what;
+        switch (got.kind) {
+            case JobLock::Kind::Folder: what = QStringLiteral("フォルダ"); break;
+            case JobLock::Kind::Pipe: what = QStringLiteral("名前付きパイプ"); break;
+            case JobLock::Kind::Device: what = QStringLiteral("デバイスファイル"); break;
+            case JobLock::Kind::Socket: what = QStringLiteral("ソケット"); break;
+            case JobLock::Kind::Link: what = QStringLiteral("シンボリックリンク"); break;
+        }
+        const QString m =
+            got.held == JobLock::Holder::Stranger
+                ? (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではないため、件名を削除できません。")
+                            : QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではありません。"))
+                      .arg(job, lockFile)
+                : (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ファイルではなく%3のため、件名を削除できません。")
+                            : QStringLiteral("件名「%1」のロックファイル「%2」は、ファイルではなく%3です。"))
+                      .arg(job, lockFile, what);
+        return m + QStringLiteral("\n「%1」をフォルダ「%2」の外に移すか、名前を変えてから、やり直してください。")
+                       .arg(lockFile, QDir::toNativeSeparators(QFileInfo(JobLockPath(JobFilePathFor(job))).absolutePath()));
     }
     QString m;
     if (got.held == JobLock::Holder::Unseen) {
         m = (deleting ? QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。")
                       : QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。"))
                 .arg(job);
+    } else if (got.held == JobLock::Holder::WindowOrProgram) {
+        // The system's lock is held, by a window this one cannot see or by
+        // another program: the way out of each is said.
+        const QString file = got.onJobFile ? QStringLiteral("ファイル「%1」").arg(QDir::toNativeSeparators(JobFilePathFor(job)))
+                                           : QStringLiteral("ロックファイル「%1」").arg(lockFile);
+        m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしているため、削除できません。")
+                      : QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしています。"))
+                .arg(job, file);
     } else {
         m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。")
                       : QStringLiteral("件名「%1」は、別のウィンドウで開かれています。"))
@@ -255,8 +291,13 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
             return m + QStringLiteral("\nそのコンピュータでこの件名を開いていないとき（電源が切れているときなど）は、"
                                       "ロックファイル「%1」を削除してかまいません。")
                            .arg(lockFile);
+        case JobLock::Holder::WindowOrProgram:
+            return m + QStringLiteral("\n別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                                      "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。");
         case JobLock::Holder::Unseen:
         case JobLock::Holder::OtherProgram:
+        case JobLock::Holder::NotAFile:
+        case JobLock::Holder::Stranger:
         case JobLock::Holder::Unknown: break;
     }
     // Most often the lock came with a copy of the folder; a window through
