@@ -31,6 +31,7 @@
 #include "job/job_lock.h"
 #include "job/lock_holder.h"
 #include "scratch_files.h"
+#include "support/another_user.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
 
@@ -1177,6 +1178,68 @@ TEST_F(LockFile, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
     // Removable again: taken over as usual.
     JobLock b;
     EXPECT_EQ(b.acquire(job).result, Result::Locked);
+}
+
+// A colleague's lock file this user cannot open (made under umask 077 in a
+// shared folder): neither its text nor the system's lock on it can be seen,
+// so however old, it is never taken over or removed, whether the colleague's
+// window lives, crashed or was cut short in its write; the job is refused at
+// once with the owner named. Nor does the start's sweep remove one beside no
+// job file.
+TEST_F(LockFile, ALockFileThisUserCannotOpenIsNeverTakenOver) {
+    put(job, "job");
+    struct Case {
+        const char* name;
+        bool live;
+        QByteArray (*text)(const QString& lock);
+    };
+    const Case cases[] = {
+        {"a live window's", true, nullptr},
+        {"a crashed window's", false, [](const QString& l) { return plantCrashLeft(l, 999999); }},
+        {"one cut short before its first byte", false, [](const QString& l) {
+             put(l, "");
+             return QByteArray();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OtherProgram> window;
+        if (c.live) {
+            window = std::make_unique<OtherProgram>(job);
+            ASSERT_TRUE(window->locked());
+        }
+        const QByteArray text = c.live ? bytesOf(lock) : c.text(lock);
+        if (!GiveToColleague(lock)) GTEST_SKIP() << "giving a file to another user needs the administrator";
+        setModified(lock, -3600);
+        const quint64 inode = inodeOf(lock);
+        {
+            LikeAnotherUser me;
+            ASSERT_TRUE(me.active());
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            EXPECT_EQ(got.result, Result::HeldElsewhere);
+            EXPECT_EQ(got.held, JobLock::Holder::Unreadable);
+            EXPECT_EQ(got.owner, ColleagueName());
+            EXPECT_EQ(got.holder, QString());
+            EXPECT_FALSE(a.holds(job));
+        }
+        EXPECT_EQ(inodeOf(lock), inode);
+        EXPECT_EQ(bytesOf(lock), text);
+        EXPECT_FALSE(QFile::exists(remover));
+        window.reset();
+        QFile::remove(lock);
+    }
+    const QString left = path(QStringLiteral("K.lock"));
+    const QByteArray text = plantCrashLeft(left, 999999);
+    ASSERT_TRUE(GiveToColleague(left));
+    setModified(left, -3600);
+    {
+        LikeAnotherUser me;
+        ASSERT_TRUE(me.active());
+        RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
+    }
+    EXPECT_EQ(bytesOf(left), text);
+    EXPECT_FALSE(QFile::exists(left + QStringLiteral(".rmlock")));
 }
 
 TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {

@@ -17,6 +17,7 @@
 #include "job/job_lock.h"
 #include "job/lock_holder.h"
 #include "test_form_shell.h"
+#include "support/another_user.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
 
@@ -470,5 +471,82 @@ TEST_F(LockMessageTest, ALockFileOfAnotherTextKeepsItsBytes) {
         // Ready for the next text.
         QFile::remove(root->file("J.lock.txt"));
         QFile::remove(notesAside);
+    }
+}
+
+// A colleague's lock file this user cannot read (made under umask 077 in a
+// shared folder, mode 0600): a pick and a delete are refused at once, however
+// new or old it is, naming the file and its owner; the file and the job stay
+// as they are. As the message says: the colleague closes the job in that
+// window, or (no window has it) that user or an administrator removes the
+// lock file or makes it readable; then the job opens.
+TEST_F(LockMessageTest, ALockFileThisUserCannotReadIsLeftToItsOwner) {
+    makeJobJ();
+    const QByteArray job = root->bytes("J");
+    const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
+    const QString wayOut =
+        QStringLiteral("\n（ファイルの所有者：ユーザー「%1」）\n"
+                       "この件名を開いているウィンドウがあるかどうか、確かめられません。\n"
+                       "ユーザー「%1」がこの件名を開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                       "やり直してください。\n"
+                       "開いていないときは、ユーザー「%1」か管理者がロックファイル「%2」を削除するか、"
+                       "このユーザーが読み取れるようにしてから、やり直してください。")
+            .arg(ColleagueName(), lockFile);
+    const QString said = QStringLiteral("件名「J」のロックファイル「%1」は、このユーザーでは読み取れません。").arg(lockFile);
+    const QString saidDeleting =
+        QStringLiteral("件名「J」のロックファイル「%1」は、このユーザーでは読み取れないため、件名を削除できません。").arg(lockFile);
+    // Picked and deleted by this user; the lock file's bytes as they were.
+    auto refused = [&](const QByteArray& text) {
+        {
+            LikeAnotherUser me;
+            ASSERT_TRUE(me.active());
+            ui.shown.clear();
+            pick("J");
+            ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+            EXPECT_EQ(ui.lastText(), said + wayOut);
+            EXPECT_FALSE(main->hasForm2());
+            deleteJob("J");
+            EXPECT_EQ(ui.lastText(), saidDeleting + wayOut);
+        }
+        EXPECT_EQ(root->bytes("J.lock"), text);
+        EXPECT_EQ(root->bytes("J"), job);
+    };
+    auto opens = [&] {
+        LikeAnotherUser me;
+        ASSERT_TRUE(me.active());
+        ui.shown.clear();
+        pick("J");
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+        main->FileNew();
+    };
+    // The colleague's window has the job, opened just now.
+    {
+        OtherProgram window(root->file("J"));
+        ASSERT_TRUE(window.locked());
+        if (!GiveToColleague(root->file("J.lock"))) GTEST_SKIP() << "giving a file to another user needs the administrator";
+        refused(root->bytes("J.lock"));
+        ASSERT_TRUE(window.leave());
+        opens();
+    }
+    // Left an hour ago by the colleague's window that crashed; then made
+    // readable, or removed, by an administrator.
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "made readable");
+        OtherProgram crashed(root->file("J"));
+        ASSERT_TRUE(crashed.locked());
+        crashed.kill();
+        ASSERT_TRUE(GiveToColleague(root->file("J.lock")));
+        struct utimbuf old {};
+        old.actime = old.modtime = ::time(nullptr) - 3600;
+        ASSERT_EQ(::utime(QFile::encodeName(root->file("J.lock")).constData(), &old), 0);
+        refused(root->bytes("J.lock"));
+        if (removed) {
+            ASSERT_TRUE(QFile::remove(root->file("J.lock")));
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(root->file("J.lock")).constData(), 0644), 0);
+        }
+        opens();
     }
 }

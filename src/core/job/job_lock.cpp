@@ -88,6 +88,11 @@ Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* er
     int held = -1;
     if (now.exists) {
         held = OpenToLook(lockPath);
+        // One this user cannot open cannot be held while it goes.
+        if (held < 0 && errno != ENOENT) {
+            ::unlink(native(remover).constData());
+            return Removal::Kept;
+        }
         struct stat opened {}, there {};
         if (held >= 0) {
             const bool same = ::fstat(held, &opened) == 0 && ::lstat(native(lockPath).constData(), &there) == 0 &&
@@ -195,6 +200,14 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             out.result = Result::HeldElsewhere;
             out.held = Holder::NotAFile;
             out.kind = kindOf(seen.type);
+            return out;
+        }
+        // Another user's, made under umask 077: however old, its window may
+        // live, and nothing here can tell.
+        if (seen.unreadable) {
+            out.result = Result::HeldElsewhere;
+            out.held = Holder::Unreadable;
+            out.owner = UserNameOf(seen.owner);
             return out;
         }
         const LockJudged judged = JudgeLockFile(lockPath, seen);

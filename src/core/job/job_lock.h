@@ -22,6 +22,11 @@
 // text (a note, another program's lock) is left as it is, and so is a
 // folder, a pipe or a device at the lock's name; the job is refused.
 //
+// A lock file this user cannot open (another user's, made under umask 077 in
+// a shared folder) is never taken over or removed either: neither its text
+// nor the system's lock on it can be seen, so whether that user's window
+// still has the job cannot be told. The job is refused at once.
+//
 // Who holds a lock file, and whether it is nobody's, is judged by
 // lock_holder.h. Leaving a job removes the lock only while it is still this
 // window's.
@@ -53,6 +58,7 @@ public:
         WindowOrProgram,  // a system lock held by a window or another program: which, cannot be told
         NotAFile,       // a folder, a pipe, a device or a link at the lock's name
         Stranger,       // a file whose text this program did not write
+        Unreadable,     // a lock file this user cannot open: whose it is cannot be judged
     };
     // What lies at the lock's name, for NotAFile.
     enum class Kind { Folder, Pipe, Device, Socket, Link };
@@ -60,7 +66,7 @@ public:
         Result result = Result::Locked;
         Holder held = Holder::Unknown;  // HeldElsewhere
         QString holder;            // HeldElsewhere, Unremovable: computer and process, where the lock says
-        QString owner;             // Unremovable: the user who owns the lock file
+        QString owner;             // Unremovable, Unreadable: the user who owns the lock file
         QString why;               // NotMade: the reason
         bool cannotStore = false;  // NotMade: the folder takes no file at all
         bool onJobFile = false;    // OtherProgram, WindowOrProgram: the lock is on the job file itself

@@ -349,8 +349,9 @@ bool lineOfThisProgram(int n, const QByteArray& line, bool part) {
 // write of it cut short leaves, line by line (nothing at all, a process
 // number, ...). A text cut short names this very program, or has come as far
 // as the line that says the system's lock was taken: "2024\nnote" is
-// somebody's note, never a lock cut short. A file that could not be read
-// at all is judged by what else is known of it.
+// somebody's note, never a lock cut short. A file replaced between its look
+// and its opening is judged by what else is known of it (one this user
+// cannot open never comes here).
 bool textOfThisProgram(const LockFileSeen& s) {
     if (!s.opened) return true;
     if (s.size != s.bytes.size()) return false;
@@ -435,8 +436,18 @@ LockFileSeen LookAtLockFile(const QString& path) {
     s.type = st.st_mode & S_IFMT;
     s.regular = S_ISREG(st.st_mode);
     if (!s.regular) return s;
-    const int fd = OpenToLook(path);
-    if (fd < 0) return s;
+    int fd = -1;
+    do fd = OpenToLook(path);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // Gone meanwhile is gone; any other failure hides both its text and
+        // the system's lock on it.
+        if (errno == ENOENT)
+            s.exists = false;
+        else
+            s.unreadable = true;
+        return s;
+    }
     struct stat opened {};
     // What was opened must be what was seen: else it is seen as it was.
     if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
@@ -484,6 +495,8 @@ QByteArray LockTextOfThisWindow(bool systemLocked, const struct stat& file) {
 }
 
 LockJudged JudgeLockFile(const QString& lockPath, const LockFileSeen& s) {
+    // Another user's window may hold it: neither its text nor its lock says.
+    if (s.unreadable) return LockJudged::Unreadable;
     if (s.system == SystemLock::Held) return heldJudged(s);
     if (!textOfThisProgram(s)) return LockJudged::Stranger;
     // Every window takes the system's lock before it writes its text: where

@@ -34,6 +34,11 @@
 // is taken over once it is older than the time a lock takes to be written, by its modification time
 // or by how long this program has seen it unchanged (the clock may have been
 // set back).
+//
+// A lock file this user cannot open (another user's, made under umask 077 in
+// a shared folder) shows neither its text nor the system's lock on it: a live
+// window's cannot be told from a crash's, so it is never taken over, however
+// old.
 #include <QByteArray>
 #include <QString>
 
@@ -64,6 +69,7 @@ struct LockFileSeen {
     bool regular = false;  // an ordinary file, not a folder, a pipe, a device or a link
     mode_t type = 0;       // the kind of what is there (S_IFMT bits)
     bool opened = false;   // read to the end, or up to the limit
+    bool unreadable = false;  // there, but this user cannot open it
     int lockPid = 0;       // Held: whose lock, as the system says
     QByteArray bytes;
     quint64 device = 0;
@@ -106,6 +112,7 @@ enum class LockJudged {
     OtherProgram,   // the system's lock is held, by no window of this program
     Either,         // the system's lock is held, by a window or another program
     Stranger,       // a text this program did not write: never taken over
+    Unreadable,     // a file this user cannot open: its holder cannot be judged
 };
 
 // Who holds the lock file seen at lockPath.

@@ -226,6 +226,22 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                               "確かめてから、ロックファイル「%1」を削除してください。")
                    .arg(lockFile);
     }
+    // Another user's lock file that this user cannot open (made under umask
+    // 077): whether that user's window has the job cannot be seen, so the way
+    // out is that user's, or an administrator's. Its owner is named as a
+    // lock this user may not remove names it.
+    if (got.held == JobLock::Holder::Unreadable) {
+        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
+                         : QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れません。"))
+                   .arg(job, lockFile) +
+               QStringLiteral("\n（ファイルの所有者：ユーザー「%1」）\n"
+                              "この件名を開いているウィンドウがあるかどうか、確かめられません。\n"
+                              "ユーザー「%1」がこの件名を開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                              "やり直してください。\n"
+                              "開いていないときは、ユーザー「%1」か管理者がロックファイル「%2」を削除するか、"
+                              "このユーザーが読み取れるようにしてから、やり直してください。")
+                   .arg(got.owner, lockFile);
+    }
     // Another program's lock: removing the file would break that program's
     // exclusion, so the way out is to wait for it.
     if (got.held == JobLock::Holder::OtherProgram) {
@@ -298,6 +314,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
         case JobLock::Holder::OtherProgram:
         case JobLock::Holder::NotAFile:
         case JobLock::Holder::Stranger:
+        case JobLock::Holder::Unreadable:
         case JobLock::Holder::Unknown: break;
     }
     // Most often the lock came with a copy of the folder; a window through
