@@ -812,6 +812,6 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ui.answers = {MsgAnswer::No};
     EXPECT_FALSE(ReadJobText(path).ok);
     EXPECT_TRUE(ReadJobText(other).ok);
-    EXPECT_EQ(ui.shown.size(), 3u);
+    ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("としても UTF-8 としても読めるため")));
 }
