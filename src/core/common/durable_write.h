@@ -25,16 +25,21 @@ QByteArray native(const QString& path);
 // A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>",
 // the eight hex four random ones and four that prove the name this
 // program's (ownSideName with a random part).
-QString sideName(const QFileInfo& target, const char* ending);
+// A kind given proves that too, in the same shape of name: only a name of
+// that kind is its own (ownSideNameTarget with the kind).
+QString sideName(const QFileInfo& target, const char* ending, const char* kind = nullptr);
 // The name sideName gives beside a file named targetName with that random part.
-QString ownSideName(const QString& targetName, quint16 random, const char* ending);
+QString ownSideName(const QString& targetName, quint16 random, const char* ending, const char* kind = nullptr);
 // The target's name of a name of the shape "<target>.<8 hex>.<ending>" (hex
 // in lower case); empty where the name has another shape. For names a
 // journal of this program wrote down.
 QString sideNameTarget(const QString& name, const char* ending);
 // The same, only for a name sideName gives: what a scan of a folder removes
 // or puts back. An engineer's "J.20241216.old" is no such name.
-QString ownSideNameTarget(const QString& name, const char* ending);
+QString ownSideNameTarget(const QString& name, const char* ending, const char* kind = nullptr);
+// The kind of a delete's new file (".tmp"): a delete cut before its journal
+// is told as one.
+inline constexpr const char* kDeleteKind = "delete";
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);
@@ -80,8 +85,9 @@ bool keepOwnerAndMode(int fd, const QString& path, int* error);
 bool writeAll(int fd, const QByteArray& bytes, int* error);
 
 // Writes the chunks to a new file beside the target and makes it durable;
-// no failure when done, with the new file's name in *made.
-Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made);
+// no failure when done, with the new file's name in *made (of that kind of
+// side name, where given).
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind = nullptr);
 
 // Renames the durable new file made beside the target over it, and makes the
 // rename durable; on failure the target is as it was and the new file gone.
@@ -89,7 +95,7 @@ Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-Failure commitChunks(const QString& path, const QList<QByteArray>& chunks);
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind = nullptr);
 
 // A durable copy of the file at path under name, which it never replaces
 // (EEXIST where name is taken), with the file's owner and permissions: put
@@ -101,12 +107,15 @@ bool copyAs(const QString& path, const QString& name, int* error);
 // refuses to replace; where the file system has none, a second name and the
 // first removed; where it has no hard links either (exFAT, vfat, many
 // network shares), a durable copy under a side name of its own
-// ("<from>.<8 hex>.cpy"), which takes the name (reserved first, O_EXCL)
+// ("<from>.<8 hex>.cpy"), which takes the name (reserved first, O_EXCL,
+// then the copy renamed beside the name to say so: "<name>.<8 hex>.cpy")
 // only whole and in the folder for good, before the first name goes. A move
 // cut short at any step is finished by the next of the same file (an empty
-// name it reserved, or the copy already there) or its copy removed. False
-// with *error (EEXIST where the name is taken; else the errno of the call
-// that failed last, 0 when none told); the file then lies at from.
+// name a whole copy of it beside says it reserved, or the copy already
+// there) or its copy removed; an empty file put at the name since is
+// another's, and stays. False with *error (EEXIST where the name is taken;
+// else the errno of the call that failed last, 0 when none told); the file
+// then lies at from.
 bool moveNoReplace(const QString& from, const QString& name, int* error);
 
 // The names beside a target that an earlier version of it is kept under
@@ -119,6 +128,11 @@ QString keptName(const QString& target, bool deleting, int n);
 bool isKeptName(const QString& name, const QString& target);
 // The first of those names that is free now; empty where none is (*error: why).
 QString freeKeptName(const QString& target, bool deleting, int* error);
+// Moves the file at path to the first of the target's kept names it can
+// take, never over a file there; each name is tried, not only the free ones,
+// so that a move to one cut short is finished there. The name, or empty
+// (*error: EEXIST where every name is taken, else why).
+QString moveToKeptName(const QString& path, const QString& target, bool deleting, int* error);
 
 // Each line in CP932 with its CR LF; none where a line holds what CP932 lacks.
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines);

@@ -32,7 +32,9 @@ namespace {
 // a digest of the target's name, the random part and the ending. An
 // engineer's "J.20241216.old" or "J.ABCDEF12.old" is not such a name, so no
 // cleanup takes it for a leftover of this program.
-QString proofOf(const QString& targetName, QStringView random, const char* ending) {
+// A kind (a delete's new file, a copy that reserved its name) is proved too,
+// so that the name alone says it; none gives the names of before kinds.
+QString proofOf(const QString& targetName, QStringView random, const char* ending, const char* kind) {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData("Vardenel side name");
     h.addData(QByteArrayView("\0", 1));
@@ -41,6 +43,10 @@ QString proofOf(const QString& targetName, QStringView random, const char* endin
     h.addData(random.toLatin1());
     h.addData(QByteArrayView("\0", 1));
     h.addData(QByteArrayView(ending));
+    if (kind) {
+        h.addData(QByteArrayView("\0", 1));
+        h.addData(QByteArrayView(kind));
+    }
     return QString::fromLatin1(h.result().left(2).toHex());
 }
 
@@ -48,15 +54,15 @@ QString fourHex(quint16 n) { return QStringLiteral("%1").arg(n, 4, 16, QLatin1Ch
 
 }  // namespace
 
-QString ownSideName(const QString& targetName, quint16 random, const char* ending) {
+QString ownSideName(const QString& targetName, quint16 random, const char* ending, const char* kind) {
     const QString r = fourHex(random);
-    return QStringLiteral("%1.%2%3.%4").arg(targetName, r, proofOf(targetName, r, ending), QLatin1String(ending));
+    return QStringLiteral("%1.%2%3.%4").arg(targetName, r, proofOf(targetName, r, ending, kind), QLatin1String(ending));
 }
 
 // A name beside the target that is not in use yet.
-QString sideName(const QFileInfo& target, const char* ending) {
+QString sideName(const QFileInfo& target, const char* ending, const char* kind) {
     const auto random = quint16(QRandomGenerator::global()->generate());
-    return target.absoluteDir().filePath(ownSideName(target.fileName(), random, ending));
+    return target.absoluteDir().filePath(ownSideName(target.fileName(), random, ending, kind));
 }
 
 QString sideNameTarget(const QString& name, const char* ending) {
@@ -71,11 +77,11 @@ QString sideNameTarget(const QString& name, const char* ending) {
     return name.left(cut);
 }
 
-QString ownSideNameTarget(const QString& name, const char* ending) {
+QString ownSideNameTarget(const QString& name, const char* ending, const char* kind) {
     const QString target = sideNameTarget(name, ending);
     if (target.isEmpty()) return {};
     const QStringView hex = QStringView(name).mid(target.size() + 1, 8);
-    return hex.right(4) == proofOf(target, hex.left(4), ending) ? target : QString();
+    return hex.right(4) == proofOf(target, hex.left(4), ending, kind) ? target : QString();
 }
 
 // Makes the folder's entries (a rename) durable.
@@ -173,12 +179,12 @@ bool writeAll(int fd, const QByteArray& bytes, int* error) {
 
 // Creates a new file beside the target, under a name of its own: its
 // descriptor, or -1 with the errno in *error.
-int createBeside(const QString& path, QString* name, int* error) {
+int createBeside(const QString& path, QString* name, int* error, const char* kind) {
     if (hookFails(path, WriteStep::Open, error)) return -1;
     const QFileInfo target(path);
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        *name = sideName(target, "tmp");
+        *name = sideName(target, "tmp", kind);
         // O_EXCL: a name that happens to exist is never written into.
         fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -192,12 +198,12 @@ int createBeside(const QString& path, QString* name, int* error) {
 // sync, or the close) that meets it, never as a short file taking the old
 // one's place; the reason is that call's errno.
 // No failure when done, with the new file's name in *made.
-Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made) {
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind) {
     // What is written must read back.
     if (sizeOf(chunks) > kMaxTextFileBytes) return {0, QStringLiteral("保存するデータが大きすぎます。")};
     int error = 0;
     QString name;
-    int fd = createBeside(path, &name, &error);
+    int fd = createBeside(path, &name, &error, kind);
     if (fd < 0) {
         // A new name is refused by the folder, never by another user's file.
         const QString kept = ProtectedFileReason(path, error);
@@ -225,9 +231,9 @@ Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind) {
     QString made;
-    if (Failure f = writeBeside(path, chunks, &made); f.failed()) return f;
+    if (Failure f = writeBeside(path, chunks, &made, kind); f.failed()) return f;
     return putInPlace(made, path);
 }
 
@@ -328,22 +334,41 @@ bool holds(const QString& path, const QByteArray& bytes) {
     return now.ok && now.bytes == bytes;
 }
 
-// The copies of the file at path a move began beside it
-// ("<file>.<8 hex>.cpy"): only ever a second copy, while the file stays.
-QStringList copiesBegunOf(const QString& path) {
+// The side names beside a file of one ending and kind, by this program.
+QStringList ownSideNamesOf(const QString& path, const char* ending, const char* kind) {
     const QFileInfo fi(path);
     const QDir dir = fi.absoluteDir();
     QStringList found;
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (ownSideNameTarget(n, "cpy") == fi.fileName()) found << dir.filePath(n);
+        if (ownSideNameTarget(n, ending, kind) == fi.fileName()) found << dir.filePath(n);
     return found;
 }
+
+// The copies of the file at path a move began beside it
+// ("<file>.<8 hex>.cpy"): only ever a second copy, while the file stays.
+QStringList copiesBegunOf(const QString& path) { return ownSideNamesOf(path, "cpy", nullptr); }
+
+// A whole copy that has reserved the name it moves to lies beside that name
+// ("<name>.<8 hex>.cpy", of a kind of its own), renamed so only once the
+// name is reserved: an empty file at the name is that move's own only where
+// such a copy lies beside it. One put there since by anyone else is taken.
+const char* const kReservedKind = "reserved";
+QStringList copiesThatReserved(const QString& name) { return ownSideNamesOf(name, "cpy", kReservedKind); }
 
 // Whether two names are one file (a second name made by link()).
 bool oneFile(const QString& a, const QString& b) {
     struct stat sa {}, sb {};
     return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The copies of the file at path (bytes) that stand for a move of it to name
+// no longer: those begun beside it, and those that reserved name.
+void dropCopies(const QString& path, const QString& name, const QByteArray& bytes) {
+    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    // Only one that repeats the file: another's may be all that is left of it.
+    for (const QString& c : copiesThatReserved(name))
+        if (holds(c, bytes)) ::unlink(native(c).constData());
 }
 
 // The file has its new name: the first name goes, and any copy begun. One
@@ -388,19 +413,33 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
 }
 
 // Gives the whole copy its name, never over a file there: the name is
-// reserved first (O_EXCL; an empty file of this move), then the copy takes
-// it, and the first name goes only once that is durable. False with *error
-// (EEXIST where the name is taken); the file at path as it was.
-bool copyTakesName(const QString& path, const QString& copy, const QString& name, bool reserved, int* error) {
+// reserved first (O_EXCL; an empty file of this move), the copy renamed
+// beside it to say so, then it takes the name, and the first name goes
+// only once that is durable. reserved: all but the last two done already
+// (copy is the one that reserved). False with *error (EEXIST where the name
+// is taken); the file at path as it was.
+bool copyTakesName(const QString& path, QString copy, const QString& name, bool reserved, int* error) {
     const QByteArray to = native(name);
-    int fd = -1;
-    if (!reserved && stepFailed(name, WriteStep::Open, error, [&] {
-            return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
-        })) {
-        ::unlink(native(copy).constData());
-        return false;
+    if (!reserved) {
+        int fd = -1;
+        if (stepFailed(name, WriteStep::Open, error, [&] {
+                return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+            })) {
+            ::unlink(native(copy).constData());
+            return false;
+        }
+        ::close(fd);
+        // Cut before this rename, the empty name is taken for another's by
+        // the next move: it stays, and nothing is lost.
+        const QString tied = sideName(QFileInfo(name), "cpy", kReservedKind);
+        if (::rename(native(copy).constData(), native(tied).constData()) != 0) {
+            *error = errno;
+            ::unlink(to.constData());
+            ::unlink(native(copy).constData());
+            return false;
+        }
+        copy = tied;
     }
-    if (fd >= 0) ::close(fd);
     if (stepFailed(copy, WriteStep::Rename, error,
                    [&] { return ::rename(native(copy).constData(), to.constData()) == 0; }) ||
         stepFailed(name, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(name).absolutePath()); })) {
@@ -413,8 +452,9 @@ bool copyTakesName(const QString& path, const QString& copy, const QString& name
 }
 
 // A move of the file at path to name that was cut short, finished: name
-// holds its second name, or its whole copy, or is the empty name a copy of
-// it beside it had reserved. Anything else at name stays (EEXIST).
+// holds its second name, or its whole copy, or is the empty name a whole
+// copy of it beside name had reserved. Anything else at name stays (EEXIST),
+// an empty file put there since included.
 bool finishCutMove(const QString& path, const QString& name, int* error) {
     if (oneFile(path, name)) return dropFirstName(path);
     const BytesReadResult b = ReadFileBytes(path);
@@ -423,8 +463,9 @@ bool finishCutMove(const QString& path, const QString& name, int* error) {
         if (holds(name, b.bytes)) return dropFirstName(path);
         // Cut between reserving the name and giving it to the whole copy.
         if (holds(name, {}))
-            for (const QString& c : copiesBegunOf(path))
+            for (const QString& c : copiesThatReserved(name))
                 if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
+        dropCopies(path, name, b.bytes);
     }
     *error = EEXIST;
     return false;
@@ -457,9 +498,21 @@ bool moveNoReplace(const QString& path, const QString& name, int* error) {
     // taken is known before the copy is made; where a move cut short left
     // it, that move is finished. Any other copy begun goes.
     if (struct stat st {}; ::lstat(to.constData(), &st) == 0) return finishCutMove(path, name, error);
-    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    dropCopies(path, name, b.bytes);
     const QString copy = copyBeside(path, b.bytes, error);
     return !copy.isEmpty() && copyTakesName(path, copy, name, false, error);
+}
+
+QString moveToKeptName(const QString& path, const QString& target, bool deleting, int* error) {
+    // Each name in turn, not only the free ones: a move cut short may have
+    // left one of them its own to finish.
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const QString name = keptName(target, deleting, n);
+        if (moveNoReplace(path, name, error)) return name;
+        // Taken: the next one.
+        if (*error != EEXIST) break;
+    }
+    return {};
 }
 
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines) {
