@@ -247,6 +247,18 @@ TEST(SideNames, OnlyTheNamesThisProgramGivesAreItsOwn) {
         EXPECT_FALSE(sideNameTarget(n, n.endsWith(QLatin1String("tmp")) ? "tmp" : "old").isEmpty()) << n.toStdString();
         EXPECT_EQ(ownSideNameTarget(n, n.endsWith(QLatin1String("tmp")) ? "tmp" : "old"), QString()) << n.toStdString();
     }
+    // The names are the same from one version to the next: what a cut write
+    // of an earlier one left is still known as the program's own.
+    EXPECT_EQ(given, QStringLiteral("J.01230cc4.old"));
+    EXPECT_EQ(ownSideName(QStringLiteral("J_Moya.text"), 0xbeef, "tmp"), QStringLiteral("J_Moya.text.beef70b0.tmp"));
+    // A name of a kind says it: a delete's new file, a copy that reserved
+    // its name. Of the same shape, it is the program's own only of that kind.
+    const QString deletes = ownSideName(QStringLiteral("J_Moya.text"), 0xbeef, "tmp", kDeleteKind);
+    EXPECT_EQ(deletes, QStringLiteral("J_Moya.text.beef705e.tmp"));
+    EXPECT_EQ(ownSideNameTarget(deletes, "tmp", kDeleteKind), QStringLiteral("J_Moya.text"));
+    EXPECT_EQ(ownSideNameTarget(deletes, "tmp"), QString());
+    EXPECT_EQ(ownSideNameTarget(QStringLiteral("J_Moya.text.beef70b0.tmp"), "tmp", kDeleteKind), QString());
+    EXPECT_EQ(ownSideNameTarget(QStringLiteral("J.保存前.0a0b9be4.cpy"), "cpy", "reserved"), QStringLiteral("J.保存前"));
 }
 
 TEST(TextFiles, WhatIsWrittenCanBeReadBack) {
