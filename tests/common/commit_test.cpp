@@ -26,6 +26,7 @@
 #include "scratch_files.h"
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/journal.h"
 #include "common/textfile.h"
 

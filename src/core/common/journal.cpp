@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/file_owner.h"
+#include "common/text_encoding.h"
 
 using namespace durable;
 

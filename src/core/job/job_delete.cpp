@@ -11,6 +11,7 @@
 
 #include "common/design_item.h"
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/file_owner.h"
 #include "common/journal.h"
 #include "common/state.h"
