@@ -2047,6 +2047,30 @@ TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
     EXPECT_EQ(f.readAll(), "outside\r\n");
 }
 
+// A journal planted while the job is open, met as ﾌｧｲﾙ → 文字コードを尋ね直す
+// opens the job again as a pick opens it: its refusal is said once, by the
+// pick, and the journal stays as it was. 計　算 pressed then says it again.
+TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
+    makeJobJ();
+    pickAndEnter("J");
+    ASSERT_TRUE(main->hasForm2());
+    const QByteArray journal = "garbage\r\n";
+    root->write("J.commit", journal);
+    ui.shown.clear();
+    main->MenuAskAgain();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("件名「J」の途中で終わった保存を元に戻せませんでした。\n記録の内容が正しくありません。\n"
+                             "ファイル「%1」と、フォルダ「%2」の件名「J」のファイルを確かめてください。")
+                  .arg(QDir::toNativeSeparators(root->file("J.commit")), QDir::toNativeSeparators(root->dataFile())));
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(root->bytes("J.commit"), journal);
+    ui.shown.clear();
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の途中で終わった保存を元に戻せなかったため、開けません。"));
+}
+
 // A leftover of a cut write that cannot be removed is not reported as a save
 // undone at every pick.
 TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {
