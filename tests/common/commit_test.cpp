@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "scratch_files.h"
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/journal.h"
 #include "common/textfile.h"
 
@@ -1223,7 +1225,14 @@ TEST_F(Commit, TheCopyOfAnEarlierVersionIsDurableBeforeItTakesItsNameAndItsNameB
     ASSERT_GE(copied, 0) << calls.toStdString();
     const QString copy = g_calls[copied].mid(6);
     const qsizetype folderBefore = g_calls.indexOf(QStringLiteral("fsync ") + top, copied);
-    const qsizetype named = g_calls.indexOf(QStringLiteral("rename ") + copy + QLatin1Char(' ') + kept);
+    // Once it reserved the name, it is renamed beside that name to say so:
+    // "<kept name>.<8 hex>.cpy".
+    const qsizetype tied = g_calls.indexOf(QRegularExpression(
+        QStringLiteral("^rename ") + QRegularExpression::escape(copy + QLatin1Char(' ') + kept) + QStringLiteral("\\.[0-9a-f]{8}\\.cpy$")));
+    ASSERT_GE(tied, 0) << calls.toStdString();
+    const qsizetype named =
+        g_calls.indexOf(g_calls[tied].section(QLatin1Char(' '), 2).prepend(QStringLiteral("rename ")) + QLatin1Char(' ') + kept);
+    EXPECT_GT(tied, folderBefore) << calls.toStdString();
     const qsizetype folderAfter = g_calls.indexOf(QStringLiteral("fsync ") + top, named);
     const qsizetype gone = g_calls.indexOf(QStringLiteral("unlink ") + second);
     EXPECT_GT(folderBefore, copied) << calls.toStdString();
@@ -1299,6 +1308,132 @@ TEST_F(Commit, AnUndoneDeletionNeverCopiesOverAFilePutAtItsNameMeanwhile) {
     EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
     ASSERT_EQ(undone.kept.size(), 1u);
     EXPECT_EQ(undone.kept[0].first, item);
+    EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
+    EXPECT_EQ(bytesOf(item), "restored\r\n");
+    EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
+}
+
+namespace {
+
+// The copies a move began or that reserved a name, beside the job's files.
+QStringList copiesIn(const QStringList& files) {
+    return files.filter(QRegularExpression(QStringLiteral("\\.[0-9a-f]{8}\\.cpy$")));
+}
+
+// A disk with neither a rename that refuses to replace nor hard links, as a
+// move of from meets it: the system answers a taken name before the file
+// system is asked.
+bool NoReplaceNorLinks(const QString& from, const QString& name, const QString& path, WriteStep step) {
+    if (step == WriteStep::Rename && path == from) {
+        errno = QFileInfo::exists(name) ? EEXIST : EINVAL;
+        return false;
+    }
+    if (step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A move cut short on such a disk is finished by the next only over what
+// that move left at the name: the empty name it reserved, or its whole copy.
+// A file put there since, an empty one too, is another's, and so is an
+// empty file beside a copy cut short: it stays, the file stays where it
+// was, and no copy is left beside either.
+TEST_F(Commit, AMoveCutShortIsFinishedOnlyOverWhatItLeftAtTheName) {
+    const QString from = item + QStringLiteral(".0123abcd.old"), name = item + QStringLiteral(".保存前");
+    struct Row {
+        const char* what;
+        std::function<bool(const QString& path, WriteStep step)> cutAt;  // none: cut halfway through the copy
+        std::optional<QByteArray> putSince;                              // a file put at the name after the cut
+        bool moves;
+        int copiesLeft;  // by the cut
+    };
+    auto isCopy = [](const QString& path) { return path.endsWith(QLatin1String(".cpy")); };
+    const Row rows[] = {
+        {"the empty name the move reserved", [&](const QString& p, WriteStep s) { return s == WriteStep::Rename && isCopy(p); },
+         std::nullopt, true, 1},
+        {"its whole copy", [&](const QString& p, WriteStep s) { return s == WriteStep::SyncFolder && p == name; }, std::nullopt,
+         true, 0},
+        {"an empty file put there since", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == name; },
+         QByteArray(), false, 1},
+        {"a file put there since", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == name; },
+         QByteArray("theirs\r\n"), false, 1},
+        {"an empty file beside a copy cut short", nullptr, QByteArray(), false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        put(from, "earlier\r\n");
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (r.cutAt && r.cutAt(path, step)) throw 1;
+            return NoReplaceNorLinks(from, name, path, step);
+        });
+        if (!r.cutAt) g_cutWriteInto = isCopy;
+        int error = 0;
+        EXPECT_THROW(durable::moveNoReplace(from, name, &error), int);
+        g_cutWriteInto = nullptr;
+        if (r.putSince) put(name, *r.putSince);
+        const QStringList cut = files();
+        ASSERT_EQ(copiesIn(cut).size(), qsizetype(r.copiesLeft)) << cut.join(' ').toStdString();
+
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) { return NoReplaceNorLinks(from, name, path, step); });
+        const bool moved = durable::moveNoReplace(from, name, &error);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(moved, r.moves);
+        if (r.moves) {
+            EXPECT_EQ(bytesOf(name), "earlier\r\n");
+            EXPECT_FALSE(QFile::exists(from));
+        } else {
+            EXPECT_EQ(error, EEXIST);
+            EXPECT_EQ(bytesOf(name), *r.putSince);
+            EXPECT_EQ(bytesOf(from), "earlier\r\n");
+        }
+        EXPECT_EQ(copiesIn(files()), QStringList()) << files().join(' ').toStdString();
+    }
+}
+
+// Cut twice in a row while its copy is written, a move leaves one copy
+// beside the file, never a second; run whole, it leaves none.
+TEST_F(Commit, AMoveCutTwiceWhileItCopiesLeavesOneCopyBesideTheFile) {
+    const QString from = item + QStringLiteral(".0123abcd.old"), name = item + QStringLiteral(".保存前");
+    put(from, "earlier\r\n");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) { return NoReplaceNorLinks(from, name, path, step); });
+    int error = 0;
+    for (int cut = 0; cut < 2; ++cut) {
+        g_cutWriteInto = [](const QString& path) { return path.endsWith(QLatin1String(".cpy")); };
+        EXPECT_THROW(durable::moveNoReplace(from, name, &error), int);
+        EXPECT_EQ(copiesIn(files()).size(), 1u) << files().join(' ').toStdString();
+    }
+    g_cutWriteInto = nullptr;
+    EXPECT_TRUE(durable::moveNoReplace(from, name, &error));
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(bytesOf(name), "earlier\r\n");
+    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.保存前"}));
+}
+
+// A deletion's undo on such a disk, cut once the set-aside file reserved
+// "<file>.削除前" and before its copy took it: the run again finishes that
+// move there, and leaves no empty 削除前 beside a 削除前2.
+TEST_F(Commit, AnUndoneDeletionCutAfterItReservedTheKeptNameFinishesThere) {
+    const QStringList jobFiles{job, item};
+    cutDeletionBeforeTheJobFile(jobFiles);
+    put(item, "restored\r\n");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".cpy"))) throw 1;
+        return SetAsideRenameRefused(path, step, false);
+    });
+    EXPECT_THROW(ResolveCutDeletion(jobFiles), int);
+    ASSERT_EQ(bytesOf(item + QStringLiteral(".削除前")), "");
+    SetWriteFaultHook([](const QString& path, WriteStep step, int) { return SetAsideRenameRefused(path, step, false); });
+    const CutDeletion undone = ResolveCutDeletion(jobFiles);
+    SetWriteFaultHook(nullptr);
+    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+    ASSERT_EQ(undone.kept.size(), 1u);
     EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
     EXPECT_EQ(bytesOf(item), "restored\r\n");
     EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -854,6 +855,117 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     SetWriteFaultHook(nullptr);
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     EXPECT_TRUE(DecodeCp932(root->bytes("J")).value().contains(QStringLiteral("P9\r\nP2\r\n")));
+}
+
+// A store or a delete cut before its journal changed no name: the pick names
+// the command it was, and a file removed by hand since stays removed, its
+// earlier version kept beside it under the name the message gives.
+TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    const QRegularExpression sideFile(QStringLiteral("\\.[0-9a-f]{8}\\.(tmp|old|cpy)$"));
+    for (const bool deleting : {false, true}) {
+        for (const bool removed : {false, true}) {
+            SCOPED_TRACE(std::string(deleting ? "a delete" : "a store") + (removed ? ", the item file removed since" : ""));
+            main->FileNew();
+            for (const QString& f : files())
+                if (f != QLatin1String("./J") && f != QLatin1String("DataFile/J_Moya.text")) QFile::remove(root->file(f));
+            root->write("J", job);
+            root->write("DataFile/J_Moya.text", item);
+            SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+                if (path == root->file("J.commit") && step == WriteStep::Open) throw 1;
+                return true;
+            });
+            const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
+            EXPECT_THROW(CommitFiles(root->file("J.commit"),
+                                     {{itemPath, false, itemLines.lines}, {jobPath, false, DecodeTextLines(job).lines}},
+                                     deleting ? CommitKind::Delete : CommitKind::Store),
+                         int);
+            SetWriteFaultHook(nullptr);
+            ASSERT_FALSE(root->exists("J.commit"));
+            if (removed) {
+                ASSERT_TRUE(QFile::remove(itemPath));
+            }
+            ui.shown.clear();
+            pickAndEnter("J");
+            ASSERT_FALSE(ui.shown.empty());
+            const QString command = deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+            const QString earlier = itemPath + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
+            if (removed) {
+                EXPECT_EQ(ui.shown[0].text,
+                          QStringLiteral("件名「J」の前回の%1は途中で終わっていました。\n"
+                                         "ファイル「%2」は、途中で終わった%1のあとで削除されていたため、削除されたままにしました。"
+                                         "%1の前のファイルは「%3」として残してあります。\n"
+                                         "ほかのファイルは%1の前の状態に戻しました。\n"
+                                         "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                              .arg(command, itemPath, earlier))
+                    << allSaid().toStdString();
+                EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
+                EXPECT_EQ(root->bytes(QFileInfo(earlier).fileName().prepend(QStringLiteral("DataFile/"))), item);
+            } else {
+                EXPECT_EQ(ui.shown[0].text,
+                          deleting ? QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
+                                                    "最後に削除したケースが残っているか確かめて、必要ならもう一度削除してください。")
+                                   : QStringLiteral("件名「J」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                                    "最後に保存したケースが残っているか確かめてください。"))
+                    << allSaid().toStdString();
+                EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+            }
+            EXPECT_EQ(root->bytes("J"), job);
+            EXPECT_EQ(files().filter(sideFile), QStringList());
+            // Said once: the pick again finds nothing to tell.
+            ui.shown.clear();
+            main->FileNew();
+            pickAndEnter("J");
+            EXPECT_FALSE(allSaid().contains(QStringLiteral("途中で終わ"))) << allSaid().toStdString();
+        }
+    }
+}
+
+// A cut store whose undo is refused partway (the item file cannot be put
+// back), its job file edited since: met at the start or at a delete of the
+// job, the message names the file kept as edited and where its earlier
+// version lies.
+TEST_F(GuardTest, AnUndoRefusedPartwayNamesTheFileKeptAtTheStartAndAtADelete) {
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
+    const QByteArray job = root->bytes("J");
+    QByteArray editedJob = job;
+    editedJob.replace("P1\r\n", "P9\r\n");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == root->file("J.commit") && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
+    EXPECT_THROW(CommitFiles(root->file("J.commit"), {{itemPath, false, itemLines.lines}, {jobPath, false, DecodeTextLines(job).lines}}),
+                 int);
+    root->write("J", editedJob);
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (step != WriteStep::Rename || !path.startsWith(itemPath + QLatin1Char('.')) || !path.endsWith(QLatin1String(".old")))
+            return true;
+        errno = EIO;
+        return false;
+    });
+    const QString kept = QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
+                                        "保存の前のファイルは「%2」として残してあります。\n")
+                             .arg(jobPath, jobPath + QStringLiteral(".保存前"));
+    for (const bool atDelete : {false, true}) {
+        SCOPED_TRACE(atDelete ? "at a delete" : "at the start");
+        ui.shown.clear();
+        if (atDelete)
+            deleteJob("J");
+        else
+            start()->Load();
+        ASSERT_FALSE(ui.shown.empty());
+        const QString said = ui.shown.back().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("件名「J」の途中で終わった保存を元に戻せませんでした。\n"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(kept)) << said.toStdString();
+        EXPECT_EQ(root->bytes("J"), editedJob);
+        EXPECT_EQ(root->bytes("J.保存前"), job);
+        EXPECT_TRUE(root->exists("J.commit"));
+    }
+    SetWriteFaultHook(nullptr);
 }
 
 // An undo at a pick cut at any of its steps (its journal's removal
@@ -1935,6 +2047,30 @@ TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
     QFile f(outside);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "outside\r\n");
+}
+
+// A journal planted while the job is open, met as ﾌｧｲﾙ → 文字コードを尋ね直す
+// opens the job again as a pick opens it: its refusal is said once, by the
+// pick, and the journal stays as it was. 計　算 pressed then says it again.
+TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
+    makeJobJ();
+    pickAndEnter("J");
+    ASSERT_TRUE(main->hasForm2());
+    const QByteArray journal = "garbage\r\n";
+    root->write("J.commit", journal);
+    ui.shown.clear();
+    main->MenuAskAgain();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("件名「J」の途中で終わった保存を元に戻せませんでした。\n記録の内容が正しくありません。\n"
+                             "ファイル「%1」と、フォルダ「%2」の件名「J」のファイルを確かめてください。")
+                  .arg(QDir::toNativeSeparators(root->file("J.commit")), QDir::toNativeSeparators(root->dataFile())));
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(root->bytes("J.commit"), journal);
+    ui.shown.clear();
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の途中で終わった保存を元に戻せなかったため、開けません。"));
 }
 
 // A leftover of a cut write that cannot be removed is not reported as a save

@@ -12,6 +12,7 @@
 
 #include "common/command_line.h"
 #include "common/fonts.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "shell/program_main.h"
 #include "shell/program_icon.h"

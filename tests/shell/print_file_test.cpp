@@ -11,6 +11,7 @@
 #include "common/cp932.h"
 #include "common/printed_file.h"
 #include "common/recording_surface.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
 #include "support/file_size_limit.h"

@@ -28,6 +28,7 @@
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
 #include "job/own_files.h"

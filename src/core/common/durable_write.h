@@ -1,9 +1,10 @@
 #pragma once
-// The steps of the durable write, shared by the single-file write
-// (textfile.cpp), the journal over several files (journal.cpp), the job's
-// deletion (job_delete.cpp) and the printer's PDF (printed_file.cpp); the
-// record of the program's own files (own_files.cpp) clears its leftovers by
-// their names. Not for other callers: they write through WriteTextFile or
+// The steps of the durable write (durable_write.cpp), shared by the
+// single-file write (WriteTextFile), the journal over several files
+// (journal.cpp), the moves of an undo (file_moves.cpp), the job's deletion
+// (job_delete.cpp) and the printer's PDF (printed_file.cpp); the record of
+// the program's own files (own_files.cpp) clears its leftovers by their
+// names. Not for other callers: they write through WriteTextFile or
 // CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
@@ -25,16 +26,21 @@ QByteArray native(const QString& path);
 // A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>",
 // the eight hex four random ones and four that prove the name this
 // program's (ownSideName with a random part).
-QString sideName(const QFileInfo& target, const char* ending);
+// A kind given proves that too, in the same shape of name: only a name of
+// that kind is its own (ownSideNameTarget with the kind).
+QString sideName(const QFileInfo& target, const char* ending, const char* kind = nullptr);
 // The name sideName gives beside a file named targetName with that random part.
-QString ownSideName(const QString& targetName, quint16 random, const char* ending);
+QString ownSideName(const QString& targetName, quint16 random, const char* ending, const char* kind = nullptr);
 // The target's name of a name of the shape "<target>.<8 hex>.<ending>" (hex
 // in lower case); empty where the name has another shape. For names a
 // journal of this program wrote down.
 QString sideNameTarget(const QString& name, const char* ending);
 // The same, only for a name sideName gives: what a scan of a folder removes
 // or puts back. An engineer's "J.20241216.old" is no such name.
-QString ownSideNameTarget(const QString& name, const char* ending);
+QString ownSideNameTarget(const QString& name, const char* ending, const char* kind = nullptr);
+// The kind of a delete's new file (".tmp"): a delete cut before its journal
+// is told as one.
+inline constexpr const char* kDeleteKind = "delete";
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);
@@ -80,8 +86,9 @@ bool keepOwnerAndMode(int fd, const QString& path, int* error);
 bool writeAll(int fd, const QByteArray& bytes, int* error);
 
 // Writes the chunks to a new file beside the target and makes it durable;
-// no failure when done, with the new file's name in *made.
-Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made);
+// no failure when done, with the new file's name in *made (of that kind of
+// side name, where given).
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind = nullptr);
 
 // Renames the durable new file made beside the target over it, and makes the
 // rename durable; on failure the target is as it was and the new file gone.
@@ -89,36 +96,7 @@ Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-Failure commitChunks(const QString& path, const QList<QByteArray>& chunks);
-
-// A durable copy of the file at path under name, which it never replaces
-// (EEXIST where name is taken), with the file's owner and permissions: put
-// back, it is the old file again, whoever it was. False with *error (0 when
-// not told) where it could not be made; nothing is left.
-bool copyAs(const QString& path, const QString& name, int* error);
-
-// Moves the file at from to name, never over a file there: a rename that
-// refuses to replace; where the file system has none, a second name and the
-// first removed; where it has no hard links either (exFAT, vfat, many
-// network shares), a durable copy under a side name of its own
-// ("<from>.<8 hex>.cpy"), which takes the name (reserved first, O_EXCL)
-// only whole and in the folder for good, before the first name goes. A move
-// cut short at any step is finished by the next of the same file (an empty
-// name it reserved, or the copy already there) or its copy removed. False
-// with *error (EEXIST where the name is taken; else the errno of the call
-// that failed last, 0 when none told); the file then lies at from.
-bool moveNoReplace(const QString& from, const QString& name, int* error);
-
-// The names beside a target that an earlier version of it is kept under
-// (where an undo keeps the file found there): ones no write of this program
-// gives, and no cleanup of theirs removes. "<target>.保存前",
-// "<target>.保存前2", ... (削除前 for a delete).
-inline constexpr int kKeptNames = 999;
-QString keptName(const QString& target, bool deleting, int n);
-// Whether name (in the target's folder) is one keptName gives.
-bool isKeptName(const QString& name, const QString& target);
-// The first of those names that is free now; empty where none is (*error: why).
-QString freeKeptName(const QString& target, bool deleting, int* error);
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind = nullptr);
 
 // Each line in CP932 with its CR LF; none where a line holds what CP932 lacks.
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines);

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/file_owner.h"
+#include "common/text_encoding.h"
 
 using namespace durable;
 
@@ -317,6 +319,10 @@ Failure whyNoJournal(const QString& journal) {
     return writeFailure(0);
 }
 
+// The kind of side name a command's new files take: a delete's say so
+// before its journal does.
+const char* kindOf(CommitKind kind) { return kind == CommitKind::Delete ? kDeleteKind : nullptr; }
+
 // Whether text is a SHA-256 in the journal's hex.
 bool isDigest(const QByteArray& text) {
     if (text.size() != 64) return false;
@@ -361,7 +367,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     if (changes.size() == 1) {
         const FileChange& c = changes[0];
         if (!c.remove) {
-            const Failure f = commitChunks(c.path, chunks[0]);
+            const Failure f = commitChunks(c.path, chunks[0], kindOf(kind));
             return f.failed() ? failAt(0, f) : out;
         }
         if (stepFailed(c.path, WriteStep::Remove, &error,
@@ -389,7 +395,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     for (size_t i = 0; i < changes.size(); ++i) {
         entries[i].target = QFileInfo(changes[i].path).absoluteFilePath();
         if (changes[i].remove) continue;
-        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made); f.failed()) {
+        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made, kindOf(kind)); f.failed()) {
             dropPrepared();
             return failAt(int(i), f);
         }
@@ -603,23 +609,57 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         const QFileInfo ti(t);
         byFolder[ti.absolutePath()] << ti.fileName();
     }
+    struct Left {
+        QString path, target;
+        bool made = false;
+    };
+    std::vector<Left> left;
+    bool cutBeforeJournal = false;
     for (const auto& [folder, names] : byFolder) {
         const QDir dir(folder);
         for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             // "<name>.<8 hex>.tmp" or ".old": the name of one of the targets.
             const bool named = journalNamed.contains(dir.filePath(n));
-            const QString madeFor = named ? sideNameTarget(n, "tmp") : ownSideNameTarget(n, "tmp");
+            QString madeFor = named ? sideNameTarget(n, "tmp") : ownSideNameTarget(n, "tmp");
+            // A delete's new file says so, where no journal does.
+            const QString deleteMade = named || !madeFor.isEmpty() ? QString() : ownSideNameTarget(n, "tmp", kDeleteKind);
+            if (!deleteMade.isEmpty()) madeFor = deleteMade;
             const bool made = !madeFor.isEmpty();
-            if (!names.contains(made ? madeFor : named ? sideNameTarget(n, "old") : ownSideNameTarget(n, "old"))) continue;
-            // A new file never written whole means a write was cut short; an
-            // old file's second name is only what a finished write left.
-            if (made) out.found = true;
-            // One that cannot be removed (a folder that takes no change) is
-            // not reported as cleared.
-            if (!stepFails(dir.filePath(n), WriteStep::Remove) && ::unlink(native(dir.filePath(n)).constData()) == 0 &&
-                made)
-                out.undone = true;
+            const QString target = made ? madeFor : named ? sideNameTarget(n, "old") : ownSideNameTarget(n, "old");
+            if (!names.contains(target)) continue;
+            left.push_back({dir.filePath(n), dir.filePath(target), made});
+            // A new file of a target beside no journal: a command cut before
+            // its journal, which changed no name.
+            if (made && !out.found && absTargets.contains(dir.filePath(target))) {
+                cutBeforeJournal = true;
+                if (!deleteMade.isEmpty()) out.deleting = true;
+            }
         }
+    }
+    for (const Left& l : left) {
+        // A new file never written whole means a write was cut short; an
+        // old file's second name is only what a finished write left.
+        if (l.made) out.found = true;
+        if (cutBeforeJournal && absTargets.contains(l.target) && !out.touched.contains(l.target))
+            out.touched << l.target;
+        // Cut before its journal, the command removed nothing: a target gone
+        // since was removed by hand, and stays so, its old file kept beside
+        // it and named, as an undo by the journal keeps it.
+        if (cutBeforeJournal && !l.made && kindOfName(l.target) == NameKind::Absent &&
+            kindOfName(l.path) == NameKind::RegularFile) {
+            int error = 0;
+            const QString kept = moveToKeptName(l.path, l.target, out.deleting, &error);
+            if (!kept.isEmpty()) {
+                out.kept.emplace_back(l.target, kept);
+                out.removedSince << l.target;
+            }
+            // Else it stays where it is, whole, for the next to keep.
+            continue;
+        }
+        // One that cannot be removed (a folder that takes no change) is
+        // not reported as cleared.
+        if (!stepFails(l.path, WriteStep::Remove) && ::unlink(native(l.path).constData()) == 0 && l.made)
+            out.undone = true;
     }
     return out;
 }

@@ -61,11 +61,14 @@ QString WhyFileCannotBeRemoved(const QString& path);
 // changes, so that an undo cut short and run again keeps and names the same,
 // and names only files really put back as put back. Only the targets
 // named are touched; a journal that names another file, or a second name that
-// is not a regular file (a link, a folder, a FIFO), is not followed.
+// is not a regular file (a link, a folder, a FIFO), is not followed. A
+// command cut before its journal changed no name: its side files go, but a
+// target removed since keeps its old file beside it, named as above, and the
+// names of its new files say whether it was a store or a delete.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
     bool undone = false;    // a file was put back, or a cut write's file cleared
-    bool deleting = false;  // the journal's command was a delete
+    bool deleting = false;  // the cut command was a delete (its journal or its new files say so)
     // Each target kept as it was found, and the name its old file has now
     // (empty where there was no old file).
     std::vector<std::pair<QString, QString>> kept;

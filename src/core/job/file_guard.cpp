@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/state.h"
 #include "common/ui_seam.h"
+#include "common/text_encoding.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
 

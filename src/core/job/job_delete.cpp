@@ -11,6 +11,7 @@
 
 #include "common/design_item.h"
 #include "common/durable_write.h"
+#include "common/file_moves.h"
 #include "common/file_owner.h"
 #include "common/journal.h"
 #include "common/state.h"
@@ -64,16 +65,10 @@ bool putBack(const Aside& a, QString* why, int* taken = nullptr) {
 // empty (why).
 QString keepBeside(const Aside& a, QString* why) {
     int error = 0;
-    // Each name in turn, not only the free ones: a move cut short may have
-    // left one of them its own to finish.
-    for (int n = 1; n <= kKeptNames; ++n) {
-        const QString name = keptName(a.first, true, n);
-        if (moveNoReplace(a.second, name, &error)) return name;
-        // Taken: the next one.
-        if (error != EEXIST) break;
-    }
-    *why = error == EEXIST ? QStringLiteral("同じ名前のファイルがあります。") : moveRefusal(a.second, error);
-    return {};
+    const QString name = moveToKeptName(a.second, a.first, true, &error);
+    if (name.isEmpty())
+        *why = error == EEXIST ? QStringLiteral("同じ名前のファイルがあります。") : moveRefusal(a.second, error);
+    return name;
 }
 
 bool removeAside(const Aside& a, QString* why) {

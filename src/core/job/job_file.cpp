@@ -6,6 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/state.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
 

@@ -165,7 +165,7 @@ Form19* MDIForm1::form19() {
     if (!form19_) {
         form19_ = new Form19(this);
         adopt(form19_, true);
-        form19_->Load();
+        form19_->Load(reopening_);
     }
     return form19_;
 }
@@ -300,7 +300,9 @@ void MDIForm1::MenuAskAgain() {
         return;
     }
     // Opened again as a pick opens it: the question comes at once.
+    reopening_ = job;
     FileNew();
+    reopening_.clear();
     form19()->OpenAgain(job);
 }
 

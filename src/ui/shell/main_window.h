@@ -101,4 +101,7 @@ private:
     QList<QAction*> mainMenus_;
     QList<QAction*> previewMenus_;
     bool openedToRead_ = false;
+    // The job the start screen being built is to open again at once: that
+    // opening resolves what a cut command left, and says it once.
+    QString reopening_;
 };

@@ -6,6 +6,7 @@
 
 #include "common/fonts.h"
 #include "common/state.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "shell/main_window.h"
 #include "shell/page_surface.h"

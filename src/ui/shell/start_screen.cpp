@@ -117,9 +117,9 @@ Form19::Form19(MDIForm1* main) : main_(main), ctl_(this), lock_(std::make_unique
 
 Form19::~Form19() = default;
 
-void Form19::Load() {
+void Form19::Load(const QString& reopening) {
     State().CurrentFolder = State().ProgramFolder;
-    resolveCutSaves();
+    resolveCutSaves(reopening);
     RefreshList();
 }
 
@@ -203,6 +203,9 @@ void Form19::OpenAgain(const QString& job) {
     const QList<QListWidgetItem*> rows = file1_->findItems(job, Qt::MatchExactly);
     if (rows.isEmpty()) return;
     file1_->setCurrentItem(rows.first());
+    // A pick refused has said why; "計　算" would only say it again, but for
+    // a refusal left to it.
+    if (failedPick_ == job && !failedPickLeftToCalculate_) return;
     Calculate();
 }
 
@@ -666,10 +669,11 @@ Form19::CutDelete Form19::resolveCutDeletion(const QString& job, bool quiet) {
     return now.exists() || now.isSymLink() ? CutDelete::None : CutDelete::Finished;
 }
 
-void Form19::resolveCutSaves() {
-    // A deletion cut short first: a save is never cut after it began.
+void Form19::resolveCutSaves(const QString& reopening) {
+    // A deletion cut short first: a save is never cut after it began. The
+    // job opened again at once is left to its pick, which says it once.
     for (const QString& job : JobsWithCutDeletion()) {
-        if (lock_->holds(JobFilePathFor(job))) continue;
+        if (job == reopening || lock_->holds(JobFilePathFor(job))) continue;
         JobLock lock;
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
         resolveCutDeletion(job);
@@ -681,7 +685,7 @@ void Form19::resolveCutSaves() {
     for (const QString& name : files) {
         if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
         const QString job = name.chopped(ending.size());
-        if (!IsValidJobName(job) || lock_->holds(JobFilePathFor(job))) continue;
+        if (!IsValidJobName(job) || job == reopening || lock_->holds(JobFilePathFor(job))) continue;
         // A job another window has open is its own to resolve.
         JobLock lock;
         if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) continue;
@@ -749,6 +753,7 @@ void Form19::deleteJob(const QString& picked) {
 bool Form19::readJobFile(const QString& picked) {
     const QString path = JobFilePathFor(picked);
     failedPick_ = picked;
+    failedPickLeftToCalculate_ = false;
     ReadJobFilesAsBefore({});
     // Opened again, as the refusal of a file taken for UTF-8 advises: asked again.
     AskAgainHowToRead();
@@ -793,7 +798,8 @@ bool Form19::readJobFile(const QString& picked) {
         failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
         // Asked about just now (taken for UTF-8, or gone or changed after
         // the answer): 計　算 says why, once.
-        if (!AskedHowToReadJustNow(path))
+        failedPickLeftToCalculate_ = AskedHowToReadJustNow(path);
+        if (!failedPickLeftToCalculate_)
             ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
         return false;
     }

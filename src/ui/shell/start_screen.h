@@ -20,7 +20,9 @@ class Form19 : public QWidget {
 public:
     explicit Form19(MDIForm1* main);
     ~Form19() override;
-    void Load();
+    // reopening: a job opened again at once after (its pick resolves what a
+    // cut command left there, and says it).
+    void Load(const QString& reopening = {});
     void Activate();
 
     PushOption* opt1() const { return ctl_.get<PushOption>("opt1"); }
@@ -77,7 +79,7 @@ private:
     enum class CutSave { Resolved, ReadOnly, Failed };
     CutSave resolveCutSave(const QString& name, bool quiet = false, bool opening = true);
     // Every job whose save was cut short, at the program's start.
-    void resolveCutSaves();
+    void resolveCutSaves(const QString& reopening);
     // Finishes or undoes a deletion of the job that was cut short (the job
     // locked), with a message when it cannot be done. quiet: no word of a
     // deletion undone.
@@ -103,5 +105,8 @@ private:
     // The last pick that opened nothing, and why: "計　算" says it again.
     QString failedPick_;
     QString failedPickWhy_;
+    // That pick said nothing: its refusal was left to "計　算" (a file asked
+    // about just then).
+    bool failedPickLeftToCalculate_ = false;
     QString cutCommand_;  // the last cut command resolved: 保存 or 削除
 };

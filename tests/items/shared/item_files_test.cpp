@@ -646,13 +646,12 @@ protected:
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
     // agreeing with its record, with nothing of the cut write left. A cut
-    // delete whose journal tells is named as a delete (before its journal,
-    // nothing tells what the command was).
+    // delete is named as a delete, by its journal or, before that, by the
+    // names of its new files.
     void reopenAndCheck(const ItemRow& row, const QString& dir, const char* command,
                         const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after,
                         const std::string& where) {
-        const bool named = QFile::exists(QDir(dir).filePath(QStringLiteral("J.commit"))) &&
-                           command == std::string("delete");
+        const bool named = command == std::string("delete");
         pickJ(dir, where);
         EXPECT_LE(ui.shown.size(), 1u) << where;
         for (size_t i = 0; i < ui.shown.size(); ++i)

@@ -60,7 +60,7 @@ TEST_F(PrintJobTest, ACompleteJobIsEndedWithTheSheetsFontAndGivesTheSurfaceBack)
         EXPECT_TRUE(job.finish());
         EXPECT_EQ(State().Surface, nullptr);
     }
-    EXPECT_EQ(printer.lines.size(), 4);
+    ASSERT_EQ(printer.lines.size(), 4);
     EXPECT_EQ(printer.lines.last(), QStringLiteral("ENDDOC"));
     EXPECT_FALSE(printer.lines.contains(QStringLiteral("ABORT")));
 }

@@ -1,0 +1,262 @@
+// The moves of an undo: a file moved to a name it never replaces, on any
+// disk, a move cut short finished or undone by the next, and the names an
+// earlier version is kept under.
+#include "common/file_moves.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/durable_write.h"
+#include "common/textfile.h"
+
+namespace durable {
+
+bool copyAs(const QString& path, const QString& name, int* error) {
+    *error = 0;
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) return false;
+    const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        *error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(native(name).constData());
+    return ok;
+}
+
+QString keptName(const QString& target, bool deleting, int n) {
+    const QString stem = target + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
+    return n == 1 ? stem : stem + QString::number(n);
+}
+
+bool isKeptName(const QString& name, const QString& target) {
+    for (const QString& stem : {target + QStringLiteral(".保存前"), target + QStringLiteral(".削除前")}) {
+        if (!name.startsWith(stem)) continue;
+        const QString n = name.mid(stem.size());
+        bool number = false;
+        const int v = n.toInt(&number);
+        if (n.isEmpty() || (number && v >= 2 && v <= kKeptNames && n == QString::number(v))) return true;
+    }
+    return false;
+}
+
+QString freeKeptName(const QString& target, bool deleting, int* error) {
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const QString name = keptName(target, deleting, n);
+        struct stat st {};
+        if (::lstat(native(name).constData(), &st) == 0) continue;
+        if (errno == ENOENT || errno == ENOTDIR) return name;
+        *error = errno;
+        return {};
+    }
+    *error = EEXIST;
+    return {};
+}
+
+namespace {
+
+// Whether the file at path is a regular file holding exactly bytes.
+bool holds(const QString& path, const QByteArray& bytes) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != bytes.size()) return false;
+    const BytesReadResult now = ReadFileBytes(path);
+    return now.ok && now.bytes == bytes;
+}
+
+// The side names beside a file of one ending and kind, by this program.
+QStringList ownSideNamesOf(const QString& path, const char* ending, const char* kind) {
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    QStringList found;
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (ownSideNameTarget(n, ending, kind) == fi.fileName()) found << dir.filePath(n);
+    return found;
+}
+
+// The copies of the file at path a move began beside it
+// ("<file>.<8 hex>.cpy"): only ever a second copy, while the file stays.
+QStringList copiesBegunOf(const QString& path) { return ownSideNamesOf(path, "cpy", nullptr); }
+
+// A whole copy that has reserved the name it moves to lies beside that name
+// ("<name>.<8 hex>.cpy", of a kind of its own), renamed so only once the
+// name is reserved: an empty file at the name is that move's own only where
+// such a copy lies beside it. One put there since by anyone else is taken.
+const char* const kReservedKind = "reserved";
+QStringList copiesThatReserved(const QString& name) { return ownSideNamesOf(name, "cpy", kReservedKind); }
+
+// Whether two names are one file (a second name made by link()).
+bool oneFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The copies of the file at path (bytes) that stand for a move of it to name
+// no longer: those begun beside it, and those that reserved name.
+void dropCopies(const QString& path, const QString& name, const QByteArray& bytes) {
+    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    // Only one that repeats the file: another's may be all that is left of it.
+    for (const QString& c : copiesThatReserved(name))
+        if (holds(c, bytes)) ::unlink(native(c).constData());
+}
+
+// The file has its new name: the first name goes, and any copy begun. One
+// that cannot go now only repeats the file, and goes at the next move.
+bool dropFirstName(const QString& path) {
+    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    int error = 0;
+    if (!stepFailed(path, WriteStep::Remove, &error,
+                    [&] { return ::unlink(native(path).constData()) == 0 || errno == ENOENT; }))
+        syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+// A whole copy of the file at path (bytes), durable under a side name of its
+// own beside it; empty where it could not be made (*error), nothing left.
+QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
+    QString copy;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        copy = sideName(QFileInfo(path), "cpy");
+        // O_EXCL: a file that has the name is never written into.
+        if (stepFailed(copy, WriteStep::Open, error, [&] {
+                return (fd = ::open(native(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+            }) &&
+            *error != EEXIST)
+            return {};
+    }
+    if (fd < 0) return {};
+    bool ok = keepOwnerAndMode(fd, path, error) && !hookFails(copy, WriteStep::Write, error) &&
+              writeAll(fd, bytes, error) &&
+              !stepFailed(copy, WriteStep::SyncFile, error, [fd] { return ::fsync(fd) == 0; });
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    // In the folder for good before it takes the name.
+    if (ok && stepFailed(copy, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(copy).absolutePath()); }))
+        ok = false;
+    if (ok) return copy;
+    ::unlink(native(copy).constData());
+    return {};
+}
+
+// Gives the whole copy its name, never over a file there: the name is
+// reserved first (O_EXCL; an empty file of this move), the copy renamed
+// beside it to say so, then it takes the name, and the first name goes
+// only once that is durable. reserved: all but the last two done already
+// (copy is the one that reserved). False with *error (EEXIST where the name
+// is taken); the file at path as it was.
+bool copyTakesName(const QString& path, QString copy, const QString& name, bool reserved, int* error) {
+    const QByteArray to = native(name);
+    if (!reserved) {
+        int fd = -1;
+        if (stepFailed(name, WriteStep::Open, error, [&] {
+                return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+            })) {
+            ::unlink(native(copy).constData());
+            return false;
+        }
+        ::close(fd);
+        // Cut before this rename, the empty name is taken for another's by
+        // the next move: it stays, and nothing is lost.
+        const QString tied = sideName(QFileInfo(name), "cpy", kReservedKind);
+        if (::rename(native(copy).constData(), native(tied).constData()) != 0) {
+            *error = errno;
+            ::unlink(to.constData());
+            ::unlink(native(copy).constData());
+            return false;
+        }
+        copy = tied;
+    }
+    if (stepFailed(copy, WriteStep::Rename, error,
+                   [&] { return ::rename(native(copy).constData(), to.constData()) == 0; }) ||
+        stepFailed(name, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(name).absolutePath()); })) {
+        // Only this move's own file at the name, empty or the copy.
+        ::unlink(to.constData());
+        ::unlink(native(copy).constData());
+        return false;
+    }
+    return dropFirstName(path);
+}
+
+// A move of the file at path to name that was cut short, finished: name
+// holds its second name, or its whole copy, or is the empty name a whole
+// copy of it beside name had reserved. Anything else at name stays (EEXIST),
+// an empty file put there since included.
+bool finishCutMove(const QString& path, const QString& name, int* error) {
+    if (oneFile(path, name)) return dropFirstName(path);
+    const BytesReadResult b = ReadFileBytes(path);
+    if (b.ok) {
+        // The copy took the name already: cut before the first name went.
+        if (holds(name, b.bytes)) return dropFirstName(path);
+        // Cut between reserving the name and giving it to the whole copy.
+        if (holds(name, {}))
+            for (const QString& c : copiesThatReserved(name))
+                if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
+        dropCopies(path, name, b.bytes);
+    }
+    *error = EEXIST;
+    return false;
+}
+
+}  // namespace
+
+bool moveNoReplace(const QString& path, const QString& name, int* error) {
+    const QByteArray from = native(path), to = native(name);
+    if (!stepFailed(path, WriteStep::Rename, error, [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+        }))
+        return true;
+    // The system answers a taken name so before it asks the file system,
+    // also where that has no such rename (exFAT): a move cut short there
+    // may have left it.
+    if (*error == EEXIST) return finishCutMove(path, name, error);
+    if (*error != EINVAL && *error != ENOSYS) return false;
+    // A file system that cannot refuse to replace: a second name never
+    // replaces one, and the first goes once it is made.
+    if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; }))
+        return dropFirstName(path);
+    if (*error == EEXIST) return finishCutMove(path, name, error);
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) {
+        *error = 0;
+        return false;
+    }
+    // Nor hard links (exFAT, vfat, many network shares): a copy. A name
+    // taken is known before the copy is made; where a move cut short left
+    // it, that move is finished. Any other copy begun goes.
+    if (struct stat st {}; ::lstat(to.constData(), &st) == 0) return finishCutMove(path, name, error);
+    dropCopies(path, name, b.bytes);
+    const QString copy = copyBeside(path, b.bytes, error);
+    return !copy.isEmpty() && copyTakesName(path, copy, name, false, error);
+}
+
+QString moveToKeptName(const QString& path, const QString& target, bool deleting, int* error) {
+    // Each name in turn, not only the free ones: a move cut short may have
+    // left one of them its own to finish.
+    for (int n = 1; n <= kKeptNames; ++n) {
+        const QString name = keptName(target, deleting, n);
+        if (moveNoReplace(path, name, error)) return name;
+        // Taken: the next one.
+        if (*error != EEXIST) break;
+    }
+    return {};
+}
+
+}  // namespace durable
