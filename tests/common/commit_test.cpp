@@ -1354,11 +1354,14 @@ TEST_F(Commit, AMoveCutShortIsFinishedOnlyOverWhatItLeftAtTheName) {
     };
     auto isCopy = [](const QString& path) { return path.endsWith(QLatin1String(".cpy")); };
     const Row rows[] = {
-        {"the empty name the move reserved", [&](const QString& p, WriteStep s) { return s == WriteStep::Rename && isCopy(p); },
+        {"the empty name the move reserved",
+         [&](const QString& p, WriteStep s) { return s == WriteStep::Rename && p.startsWith(name + QLatin1Char('.')) && isCopy(p); },
          std::nullopt, true, 1},
         {"its whole copy", [&](const QString& p, WriteStep s) { return s == WriteStep::SyncFolder && p == name; }, std::nullopt,
          true, 0},
-        {"an empty file put there since", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == name; },
+        {"the name free, its copy beside it", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == name; },
+         std::nullopt, true, 1},
+        {"an empty file put there since", [&](const QString& p, WriteStep s) { return s == WriteStep::SyncFile && isCopy(p); },
          QByteArray(), false, 1},
         {"a file put there since", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == name; },
          QByteArray("theirs\r\n"), false, 1},
@@ -1420,22 +1423,43 @@ TEST_F(Commit, AMoveCutTwiceWhileItCopiesLeavesOneCopyBesideTheFile) {
 // "<file>.削除前" and before its copy took it: the run again finishes that
 // move there, and leaves no empty 削除前 beside a 削除前2.
 TEST_F(Commit, AnUndoneDeletionCutAfterItReservedTheKeptNameFinishesThere) {
-    const QStringList jobFiles{job, item};
-    cutDeletionBeforeTheJobFile(jobFiles);
-    put(item, "restored\r\n");
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-        if (step == WriteStep::Rename && path.endsWith(QLatin1String(".cpy"))) throw 1;
-        return SetAsideRenameRefused(path, step, false);
-    });
-    EXPECT_THROW(ResolveCutDeletion(jobFiles), int);
-    ASSERT_EQ(bytesOf(item + QStringLiteral(".削除前")), "");
-    SetWriteFaultHook([](const QString& path, WriteStep step, int) { return SetAsideRenameRefused(path, step, false); });
-    const CutDeletion undone = ResolveCutDeletion(jobFiles);
-    SetWriteFaultHook(nullptr);
-    EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
-    ASSERT_EQ(undone.kept.size(), 1u);
-    EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
-    EXPECT_EQ(bytesOf(item), "restored\r\n");
-    EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");
-    EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
+    // Cut as the copy is set beside the name it is for, as the name is
+    // reserved, and as the copy takes the reserved name: each time the next
+    // run finishes under the first kept name, with no empty one beside a
+    // second.
+    const QString kept = item + QStringLiteral(".削除前");
+    // The copy's renames: beside the name it is for (from beside the file),
+    // and onto that name (from beside it).
+    auto besideName = [kept](const QString& p) { return p.startsWith(kept + QLatin1Char('.')) && p.endsWith(QLatin1String(".cpy")); };
+    auto besideFile = [besideName](const QString& p) { return p.endsWith(QLatin1String(".cpy")) && !besideName(p); };
+    const struct {
+        const char* cut;
+        std::function<bool(const QString& path, WriteStep step)> at;
+    } cuts[] = {
+        {"setting the copy beside the name", [&](const QString& p, WriteStep s) { return s == WriteStep::Rename && besideFile(p); }},
+        {"reserving the name", [&](const QString& p, WriteStep s) { return s == WriteStep::Open && p == kept; }},
+        {"giving the copy the name", [&](const QString& p, WriteStep s) { return s == WriteStep::Rename && besideName(p); }},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.cut);
+        QDir(root.path() + QStringLiteral("/data")).removeRecursively();
+        makeJob();
+        const QStringList jobFiles{job, item};
+        cutDeletionBeforeTheJobFile(jobFiles);
+        put(item, "restored\r\n");
+        SetWriteFaultHook([&c](const QString& path, WriteStep step, int) {
+            if (c.at(path, step)) throw 1;
+            return SetAsideRenameRefused(path, step, false);
+        });
+        EXPECT_THROW(ResolveCutDeletion(jobFiles), int);
+        SetWriteFaultHook([](const QString& path, WriteStep step, int) { return SetAsideRenameRefused(path, step, false); });
+        const CutDeletion undone = ResolveCutDeletion(jobFiles);
+        SetWriteFaultHook(nullptr);
+        EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+        ASSERT_EQ(undone.kept.size(), 1u);
+        EXPECT_EQ(undone.kept[0].second, item + QStringLiteral(".削除前"));
+        EXPECT_EQ(bytesOf(item), "restored\r\n");
+        EXPECT_EQ(bytesOf(item + QStringLiteral(".削除前")), "old\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
+    }
 }

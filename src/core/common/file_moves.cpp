@@ -93,7 +93,7 @@ QStringList ownSideNamesOf(const QString& path, const char* ending, const char* 
 QStringList copiesBegunOf(const QString& path) { return ownSideNamesOf(path, "cpy", nullptr); }
 
 // A whole copy that has reserved the name it moves to lies beside that name
-// ("<name>.<8 hex>.cpy", of a kind of its own), renamed so only once the
+// ("<name>.<8 hex>.cpy", of a kind of its own), renamed so just before the
 // name is reserved: an empty file at the name is that move's own only where
 // such a copy lies beside it. One put there since by anyone else is taken.
 const char* const kReservedKind = "reserved";
@@ -156,15 +156,24 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
     return {};
 }
 
-// Gives the whole copy its name, never over a file there: the name is
-// reserved first (O_EXCL; an empty file of this move), the copy renamed
-// beside it to say so, then it takes the name, and the first name goes
-// only once that is durable. reserved: all but the last two done already
-// (copy is the one that reserved). False with *error (EEXIST where the name
-// is taken); the file at path as it was.
+// Gives the whole copy its name, never over a file there: the copy is
+// renamed beside the name first, to say which move the name is for, then
+// the name is reserved (O_EXCL; an empty file of this move) and the copy
+// takes it, and the first name goes only once that is durable. Cut between
+// any two of these, the next move finds its own and finishes or begins
+// again. reserved: all but the last two done already (copy is the one that
+// reserved). False with *error (EEXIST where the name is taken); the file
+// at path as it was.
 bool copyTakesName(const QString& path, QString copy, const QString& name, bool reserved, int* error) {
     const QByteArray to = native(name);
     if (!reserved) {
+        const QString tied = sideName(QFileInfo(name), "cpy", kReservedKind);
+        if (stepFailed(copy, WriteStep::Rename, error,
+                       [&] { return ::rename(native(copy).constData(), native(tied).constData()) == 0; })) {
+            ::unlink(native(copy).constData());
+            return false;
+        }
+        copy = tied;
         int fd = -1;
         if (stepFailed(name, WriteStep::Open, error, [&] {
                 return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
@@ -173,16 +182,6 @@ bool copyTakesName(const QString& path, QString copy, const QString& name, bool 
             return false;
         }
         ::close(fd);
-        // Cut before this rename, the empty name is taken for another's by
-        // the next move: it stays, and nothing is lost.
-        const QString tied = sideName(QFileInfo(name), "cpy", kReservedKind);
-        if (::rename(native(copy).constData(), native(tied).constData()) != 0) {
-            *error = errno;
-            ::unlink(to.constData());
-            ::unlink(native(copy).constData());
-            return false;
-        }
-        copy = tied;
     }
     if (stepFailed(copy, WriteStep::Rename, error,
                    [&] { return ::rename(native(copy).constData(), to.constData()) == 0; }) ||
