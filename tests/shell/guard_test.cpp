@@ -2073,6 +2073,55 @@ TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の途中で終わった保存を元に戻せなかったため、開けません。"));
 }
 
+// A new job's name whose journal the program cannot follow (a link to
+// nothing, one that names another job's file): 計　算 says so once, as a pick
+// of such a job does, and the job is not entered; the journal stays as it
+// is. Once it is gone, the name is entered.
+TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
+    QDir().mkpath(root->dataFile());
+    struct Row {
+        const char* situation;
+        bool link;
+        QByteArray journal;  // its bytes, or where the link points
+        QString why;
+    };
+    const Row rows[] = {
+        {"a link to nothing", true, root->file("gone").toLocal8Bit(), QStringLiteral("ファイルがありません。")},
+        {"another job's file named", false, "Vardenel commit 1\r\nK\t\tK.0123abcd.old\r\n",
+         QStringLiteral("記録の内容が正しくありません。")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        main->FileNew();
+        if (r.link) {
+            ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(r.journal), root->file("N.commit")));
+        } else {
+            root->write("N.commit", r.journal);
+        }
+        ui.shown.clear();
+        enterNewJob("N");
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「N」の途中で終わった保存を元に戻せませんでした。\n%1\n"
+                                 "ファイル「%2」と、フォルダ「%3」の件名「N」のファイルを確かめてください。")
+                      .arg(r.why, QDir::toNativeSeparators(root->file("N.commit")),
+                           QDir::toNativeSeparators(root->dataFile())));
+        EXPECT_FALSE(main->hasForm2());
+        EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
+        EXPECT_FALSE(root->exists("N.lock"));
+        if (r.link) {
+            EXPECT_EQ(QFileInfo(root->file("N.commit")).symLinkTarget(), root->file("gone"));
+        } else {
+            EXPECT_EQ(root->bytes("N.commit"), r.journal);
+        }
+        ASSERT_TRUE(QFile::remove(root->file("N.commit")));
+        ui.shown.clear();
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(main->hasForm2() && visible(main->form2()));
+    }
+}
+
 // A leftover of a cut write that cannot be removed is not reported as a save
 // undone at every pick.
 TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {
