@@ -220,3 +220,44 @@ TEST_F(JournalTest, ReadAsBeforeACutStoreFollowsThePlanOfAnUndoCutShort) {
     folderTakesNoChange();
     readsEditedJobAndOldItem("job2");
 }
+
+// Whether a journal would be followed is told without following it: a cut
+// command's journal is left with its files as the cut left them; a journal
+// the undo refuses gets the undo's own reason, and the command it names.
+TEST_F(JournalTest, AJournalNotFollowedIsToldWithoutAnUndo) {
+    struct Row {
+        const char* situation;
+        std::function<void()> make;
+        bool refused;
+        bool deleting;
+    };
+    const Row rows[] = {
+        {"no journal", [] {}, false, false},
+        {"a cut delete", [this] { cutStoreOnceBothFilesTookTheirNames(CommitKind::Delete); }, false, true},
+        {"a delete's journal naming another file",
+         [this] { put(journal, "Vardenel commit 2\r\ndelete\r\nK\t\tK.0123abcd.old\t\r\n"); }, true, true},
+        {"a folder", [this] { ASSERT_TRUE(QDir().mkpath(journal)); }, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        r.make();
+        const QDir::Filters all = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        const QStringList before = ScratchJobFolder::files(all);
+        const QByteArray itemBytes = bytesOf(item), jobBytes = bytesOf(job);
+        bool deleting = false;
+        const QString why = WhyCutCommitIsNotFollowed(journal, targets, &deleting);
+        EXPECT_EQ(ScratchJobFolder::files(all), before);
+        EXPECT_EQ(bytesOf(item), itemBytes);
+        EXPECT_EQ(bytesOf(job), jobBytes);
+        EXPECT_EQ(why.isEmpty(), !r.refused) << why.toStdString();
+        EXPECT_EQ(deleting, r.deleting);
+        // The undo agrees.
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_EQ(cut.resolved, !r.refused);
+        EXPECT_EQ(cut.why, why);
+        QDir().rmdir(journal);
+        QFile::remove(journal);
+        put(job, "job\r\n");
+        QFile::remove(item);
+    }
+}

@@ -2073,6 +2073,136 @@ TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の途中で終わった保存を元に戻せなかったため、開けません。"));
 }
 
+// A new job's name whose journal the program cannot follow (a link to
+// nothing, one that names another job's file): 計　算 says so once, as a pick
+// of such a job does, and the job is not entered; the journal stays as it
+// is. Once it is gone, the name is entered.
+TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
+    QDir().mkpath(root->dataFile());
+    struct Row {
+        const char* situation;
+        bool link;
+        QByteArray journal;  // its bytes, or where the link points
+        QString why;
+    };
+    const Row rows[] = {
+        {"a link to nothing", true, root->file("gone").toLocal8Bit(), QStringLiteral("ファイルがありません。")},
+        {"another job's file named", false, "Vardenel commit 1\r\nK\t\tK.0123abcd.old\r\n",
+         QStringLiteral("記録の内容が正しくありません。")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        main->FileNew();
+        if (r.link) {
+            ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(r.journal), root->file("N.commit")));
+        } else {
+            root->write("N.commit", r.journal);
+        }
+        ui.shown.clear();
+        enterNewJob("N");
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「N」の途中で終わった保存を元に戻せませんでした。\n%1\n"
+                                 "ファイル「%2」と、フォルダ「%3」の件名「N」のファイルを確かめてください。")
+                      .arg(r.why, QDir::toNativeSeparators(root->file("N.commit")),
+                           QDir::toNativeSeparators(root->dataFile())));
+        EXPECT_FALSE(main->hasForm2());
+        EXPECT_EQ(focusName(), QStringLiteral("txt_Kenmei"));
+        EXPECT_FALSE(root->exists("N.lock"));
+        if (r.link) {
+            EXPECT_EQ(QFileInfo(root->file("N.commit")).symLinkTarget(), root->file("gone"));
+        } else {
+            EXPECT_EQ(root->bytes("N.commit"), r.journal);
+        }
+        ASSERT_TRUE(QFile::remove(root->file("N.commit")));
+        ui.shown.clear();
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(main->hasForm2() && visible(main->form2()));
+    }
+}
+
+// A journal planted beside a job while it is open, one the program refuses
+// to follow: a store or delete says that is why it did nothing, in the
+// pick's words, and what to do; done as said (the journal moved aside or
+// removed), the same press goes through.
+TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
+    struct Row {
+        const char* situation;
+        bool deleting;
+        bool link;           // the journal is a link to nothing
+        QByteArray journal;  // else its bytes
+        bool moveAside;      // the advice followed by moving it, else by removing it
+        const char* cut;     // the command the journal names
+        QString why;
+    };
+    const QString spoiled = QStringLiteral("記録の内容が正しくありません。");
+    const Row rows[] = {
+        {"a spoiled journal, moved aside", false, false, "garbage\r\n", true, "保存", spoiled},
+        {"a delete's journal naming another job's file, removed", false, false,
+         "Vardenel commit 2\r\ndelete\r\nK\t\tK.0123abcd.old\t\r\n", false, "削除", spoiled},
+        {"a link to nothing, met by a delete", true, true, {}, false, "保存", QStringLiteral("ファイルがありません。")},
+    };
+    QDir().mkpath(root->file("aside"));
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        if (n++) {
+            main->FileNew();
+            QFile::remove(root->file("J"));
+            QFile::remove(root->file("DataFile/J_Moya.text"));
+        }
+        makeJobJ();
+        pickAndEnter("J");
+        TestItemForm* f = choose(ItemId::Moya);
+        ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        if (r.deleting) {
+            f->slotOption(1)->button()->click();
+        } else {
+            typeCase(f, "2", "P2", "0.6");
+        }
+        const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+        if (r.link) {
+            ASSERT_TRUE(QFile::link(root->file("gone"), root->file("J.commit")));
+        } else {
+            root->write("J.commit", r.journal);
+        }
+        const char* button = r.deleting ? "cmd_E" : "cmd_H";
+        f->cmd(button)->click();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        const QString journal = QDir::toNativeSeparators(root->file("J.commit"));
+        EXPECT_EQ(lastMessage(),
+                  QStringLiteral("件名「J」の途中で終わった%1を元に戻せないため、%2。\n%3\n"
+                                 "ファイル「%4」と、フォルダ「%5」の件名「J」のファイルを確かめてから、"
+                                 "ファイル「%4」を別の場所に移すか削除して、もう一度「%6」をクリックしてください。")
+                      .arg(QString::fromUtf8(r.cut),
+                           r.deleting ? QStringLiteral("ケースを削除しませんでした") : QStringLiteral("保存しませんでした"),
+                           r.why, journal, QDir::toNativeSeparators(root->dataFile()),
+                           r.deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存")));
+        EXPECT_EQ(root->bytes("J"), job);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+        if (r.link) {
+            EXPECT_EQ(QFileInfo(root->file("J.commit")).symLinkTarget(), root->file("gone"));
+        } else {
+            EXPECT_EQ(root->bytes("J.commit"), r.journal);
+        }
+        // Done as said: the same press goes through.
+        if (r.moveAside) {
+            ASSERT_EQ(::rename(QFile::encodeName(root->file("J.commit")).constData(),
+                               QFile::encodeName(root->file("aside/J.commit")).constData()),
+                      0);
+        } else {
+            ASSERT_EQ(::unlink(QFile::encodeName(root->file("J.commit")).constData()), 0);
+        }
+        ui.shown.clear();
+        f->cmd(button)->click();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_EQ(f->slotOption(r.deleting ? 1 : 2)->text(), r.deleting ? QString() : QStringLiteral("P2"));
+        EXPECT_NE(root->bytes("J"), job);
+        ui.shown.clear();
+    }
+}
+
 // A leftover of a cut write that cannot be removed is not reported as a save
 // undone at every pick.
 TEST_F(GuardTest, ALeftoverThatCannotBeRemovedIsNotReportedAsUndone) {

@@ -336,6 +336,88 @@ bool isSideName(const QString& name, const QString& target, const char* ending) 
     return !target.isEmpty() && sideNameTarget(name, ending) == target;
 }
 
+// A journal as read, and whether it is followed: only where it names the
+// targets alone, beside them only names this program gives, and each second
+// name a regular file. why: what stops it (its read's reason, or its content).
+struct JournalRead {
+    QStringList entryLines;  // its lines before the plan
+    std::vector<Entry> entries;
+    Plan plan;
+    bool deleting = false;  // it names a delete (said where it is spoiled too)
+    QString why;
+};
+
+JournalRead readJournal(const QString& journal, const QStringList& absTargets) {
+    const QDir base = QFileInfo(journal).absoluteDir();
+    const TextReadResult r = ReadTextFile(journal);
+    JournalRead out;
+    std::vector<Entry>& entries = out.entries;
+    bool sound = r.ok && !r.lines.isEmpty();
+    // A journal of the first version: no command, no digests.
+    bool firstVersion = false;
+    int first = 1;
+    if (sound && r.lines[0] == QLatin1String(kFirstJournalHead)) {
+        firstVersion = true;
+    } else if (sound && r.lines[0] == QLatin1String(kJournalHead) && r.lines.size() > 1 &&
+               (r.lines[1] == QLatin1String("store") || r.lines[1] == QLatin1String("delete"))) {
+        out.deleting = r.lines[1] == QLatin1String("delete");
+        first = 2;
+    } else {
+        sound = false;
+    }
+    // The entries, then the plan of an undo cut short, where one was made.
+    qsizetype planAt = sound ? r.lines.indexOf(QLatin1String(kPlanHead), first) : -1;
+    if (planAt < 0) planAt = r.lines.size();
+    for (int i = first; sound && i < planAt; ++i) {
+        const QStringList f = r.lines[i].split(QLatin1Char('\t'));
+        if (f.size() != (firstVersion ? 3 : 4)) {
+            sound = false;
+            break;
+        }
+        Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
+                f[2].isEmpty() ? QString() : base.filePath(f[2]), firstVersion ? QByteArray() : f[3].toLatin1()};
+        // What a write put there is known by its digest; a removal has none.
+        if (!firstVersion && (e.made.isEmpty() ? !e.wrote.isEmpty() : !isDigest(e.wrote))) {
+            sound = false;
+            break;
+        }
+        // Only the job's own files, and names beside them that this
+        // program gives: a journal that names anything else is not followed.
+        const QFileInfo t(e.target);
+        auto beside = [&t](const QString& side, const char* ending) {
+            const QFileInfo s(side);
+            return side.isEmpty() ||
+                   (s.absolutePath() == t.absolutePath() && isSideName(s.fileName(), t.fileName(), ending));
+        };
+        // A second name takes the target's place: it must be a regular
+        // file, never a link (even to a file), a folder or a FIFO.
+        if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old") ||
+            (!e.backup.isEmpty() && kindOfName(e.backup) == NameKind::Other)) {
+            sound = false;
+            break;
+        }
+        entries.push_back(e);
+    }
+    Plan& plan = out.plan;
+    for (qsizetype i = planAt + 1; sound && i < r.lines.size(); ++i) {
+        const QStringList f = r.lines[i].split(QLatin1Char('\t'));
+        const QString target = f.size() == 2 ? QFileInfo(base.filePath(f[0])).absoluteFilePath() : QString();
+        const QString earlier = f.size() == 2 && !f[1].isEmpty() ? base.filePath(f[1]) : QString();
+        // Only a target of the entries, and its old file beside it.
+        sound = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.target == target; }) &&
+                (earlier.isEmpty() ||
+                 (QFileInfo(earlier).absolutePath() == QFileInfo(target).absolutePath() &&
+                  isKeptName(QFileInfo(earlier).fileName(), QFileInfo(target).fileName())));
+        if (sound) plan[target] = earlier.isEmpty() ? QString() : QFileInfo(earlier).absoluteFilePath();
+    }
+    if (!sound) {
+        out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
+        return out;
+    }
+    out.entryLines = r.lines.mid(0, planAt);
+    return out;
+}
+
 }  // namespace
 
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes, CommitKind kind) {
@@ -495,11 +577,20 @@ QString WhyFileCannotBeRemoved(const QString& path) {
     return {};
 }
 
+QString WhyCutCommitIsNotFollowed(const QString& journal, const QStringList& targets, bool* deleting) {
+    const QFileInfo jf(journal);
+    if (!jf.exists() && !jf.isSymLink()) return {};
+    QStringList absTargets;
+    for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
+    const JournalRead read = readJournal(journal, absTargets);
+    if (deleting) *deleting = read.deleting;
+    return read.why;
+}
+
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
                            const std::function<void(const CutCommit&)>& tell) {
     CutCommit out;
     const QFileInfo jf(journal);
-    const QDir base = jf.absoluteDir();
     QStringList absTargets;
     for (const QString& t : targets) absTargets << QFileInfo(t).absoluteFilePath();
     // The side names an undone journal named: its own, though an earlier
@@ -507,73 +598,17 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
     QSet<QString> journalNamed;
     if (jf.exists() || jf.isSymLink()) {
         out.found = true;
-        const TextReadResult r = ReadTextFile(journal);
-        std::vector<Entry> entries;
-        bool sound = r.ok && !r.lines.isEmpty();
-        // A journal of the first version: no command, no digests.
-        bool firstVersion = false;
-        int first = 1;
-        if (sound && r.lines[0] == QLatin1String(kFirstJournalHead)) {
-            firstVersion = true;
-        } else if (sound && r.lines[0] == QLatin1String(kJournalHead) && r.lines.size() > 1 &&
-                   (r.lines[1] == QLatin1String("store") || r.lines[1] == QLatin1String("delete"))) {
-            out.deleting = r.lines[1] == QLatin1String("delete");
-            first = 2;
-        } else {
-            sound = false;
-        }
-        // The entries, then the plan of an undo cut short, where one was made.
-        qsizetype planAt = sound ? r.lines.indexOf(QLatin1String(kPlanHead), first) : -1;
-        if (planAt < 0) planAt = r.lines.size();
-        for (int i = first; sound && i < planAt; ++i) {
-            const QStringList f = r.lines[i].split(QLatin1Char('\t'));
-            if (f.size() != (firstVersion ? 3 : 4)) {
-                sound = false;
-                break;
-            }
-            Entry e{QFileInfo(base.filePath(f[0])).absoluteFilePath(), f[1].isEmpty() ? QString() : base.filePath(f[1]),
-                    f[2].isEmpty() ? QString() : base.filePath(f[2]), firstVersion ? QByteArray() : f[3].toLatin1()};
-            // What a write put there is known by its digest; a removal has none.
-            if (!firstVersion && (e.made.isEmpty() ? !e.wrote.isEmpty() : !isDigest(e.wrote))) {
-                sound = false;
-                break;
-            }
-            // Only the job's own files, and names beside them that this
-            // program gives: a journal that names anything else is not followed.
-            const QFileInfo t(e.target);
-            auto beside = [&t](const QString& side, const char* ending) {
-                const QFileInfo s(side);
-                return side.isEmpty() ||
-                       (s.absolutePath() == t.absolutePath() && isSideName(s.fileName(), t.fileName(), ending));
-            };
-            // A second name takes the target's place: it must be a regular
-            // file, never a link (even to a file), a folder or a FIFO.
-            if (!absTargets.contains(e.target) || !beside(e.made, "tmp") || !beside(e.backup, "old") ||
-                (!e.backup.isEmpty() && kindOfName(e.backup) == NameKind::Other)) {
-                sound = false;
-                break;
-            }
-            entries.push_back(e);
-        }
-        Plan plan;
-        for (qsizetype i = planAt + 1; sound && i < r.lines.size(); ++i) {
-            const QStringList f = r.lines[i].split(QLatin1Char('\t'));
-            const QString target = f.size() == 2 ? QFileInfo(base.filePath(f[0])).absoluteFilePath() : QString();
-            const QString earlier = f.size() == 2 && !f[1].isEmpty() ? base.filePath(f[1]) : QString();
-            // Only a target of the entries, and its old file beside it.
-            sound = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.target == target; }) &&
-                    (earlier.isEmpty() ||
-                     (QFileInfo(earlier).absolutePath() == QFileInfo(target).absolutePath() &&
-                      isKeptName(QFileInfo(earlier).fileName(), QFileInfo(target).fileName())));
-            if (sound) plan[target] = earlier.isEmpty() ? QString() : QFileInfo(earlier).absoluteFilePath();
-        }
-        if (!sound) {
+        JournalRead read = readJournal(journal, absTargets);
+        out.deleting = read.deleting;
+        if (!read.why.isEmpty()) {
             out.resolved = false;
-            out.why = r.ok ? QStringLiteral("記録の内容が正しくありません。") : r.error;
+            out.why = read.why;
             return out;
         }
+        const std::vector<Entry>& entries = read.entries;
+        Plan& plan = read.plan;
         for (const Entry& e : entries) out.touched << e.target;
-        Failure err = undoEntries(journal, r.lines.mid(0, planAt), entries, out.deleting, &plan, &out.kept);
+        Failure err = undoEntries(journal, read.entryLines, entries, out.deleting, &plan, &out.kept);
         // A target kept where it was removed since stays absent; so planned
         // too, where the undo could not go on.
         for (const auto& k : plan)

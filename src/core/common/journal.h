@@ -90,3 +90,8 @@ struct CutCommit {
 // journal goes: an undo cut at any step is done again and told by the next.
 CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
                            const std::function<void(const CutCommit&)>& tell = {});
+
+// Why ResolveCutCommit would refuse the journal, in its words; empty where
+// there is none or it would be followed. Nothing changes. *deleting: the
+// journal names a delete.
+QString WhyCutCommitIsNotFollowed(const QString& journal, const QStringList& targets, bool* deleting = nullptr);

@@ -889,7 +889,9 @@ void Form19::Calculate() {
             locked = true;
             return true;
         };
-        if (QFileInfo::exists(CommitJournalPath(JobFilePathFor(job)))) {
+        // Any name there, a link to nothing too: the journal is refused as a
+        // pick refuses it, never passed over.
+        if (const QFileInfo journal(CommitJournalPath(JobFilePathFor(job))); journal.exists() || journal.isSymLink()) {
             if (!takeLock()) return;
             if (resolveCutSave(job, true, false) != CutSave::Resolved) {
                 name->setEnabled(true);
@@ -915,11 +917,17 @@ void Form19::Calculate() {
             return;
         }
         if (!takeLock()) return;
+        // A new job has no files yet; what a cut first write left beside them
+        // goes. A journal put there since is refused as above: a job whose
+        // cut command cannot be undone is not entered.
+        if (resolveCutSave(job, true, false) != CutSave::Resolved) {
+            name->setEnabled(true);
+            name->focusCaretAtStart();
+            return;
+        }
         ReadJobFilesAsBefore({});
         lock_->adopt(lock);
         enteredAdvice_ = lock_->holds(JobFilePathFor(job)) ? QString() : notHeldAdvice_;
-        // A new job has no files yet; what a cut first write left beside them goes.
-        resolveCutSave(job, true);
         main_->closeWorkWindows();
         ResetJobState();
         noteJobFilesSeen(job);

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 
 #include "common/file_owner.h"
+#include "common/journal.h"
 #include "common/fonts.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
@@ -280,12 +281,29 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
                                : QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2"))
                         .arg(State().JobName, why));
             return;
-        case CaseBook::Result::JournalFailed:
+        case CaseBook::Result::JournalFailed: {
+            // A journal of another command lay there, one a pick would refuse
+            // too: that is why, not the write. Said in the pick's words, with
+            // the way on from this window.
+            const QString journal = CommitJournalPath(JobFilePathFor(State().JobName));
+            bool cutDelete = false;
+            if (const QString refused = WhyCutCommitIsNotFollowed(journal, JobFilesOf(State().JobName), &cutDelete);
+                !refused.isEmpty()) {
+                message(QStringLiteral("件名「%1」の途中で終わった%2を元に戻せないため、%3。\n%4\n"
+                                       "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてから、"
+                                       "ファイル「%5」を別の場所に移すか削除して、もう一度「%7」をクリックしてください。")
+                            .arg(State().JobName, cutDelete ? QStringLiteral("削除") : QStringLiteral("保存"),
+                                 deleting_ ? QStringLiteral("ケースを削除しませんでした") : QStringLiteral("保存しませんでした"),
+                                 refused, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder()),
+                                 deleting_ ? QStringLiteral("削除") : QStringLiteral("計算結果の保存")));
+                return;
+            }
             message((deleting_ ? QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、ケースを削除しませんでした。\n%3")
                                : QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、保存しませんでした。\n%3"))
                         .arg(State().JobName, QFileInfo(CommitJournalPath(JobFilePathFor(State().JobName))).fileName(),
                              why));
             return;
+        }
     }
 }
 
