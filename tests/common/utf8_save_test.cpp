@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -601,7 +602,8 @@ TEST_F(HeldJobRead, TheProgramKnowsItsOwnBytesFromOneStartToTheNext) {
 }
 
 // The last four versions of each file are known (an undo puts an earlier
-// one back); a file no longer there is forgotten at the next note.
+// one back); a file no longer there for a day is forgotten at the next note
+// (a store under way notes its bytes before they take their name).
 TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     const QString other = QDir(dir.path()).filePath("K");
     put(path, "x");
@@ -616,14 +618,23 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, digests[size_t(i)]), i >= 2) << i;
     EXPECT_TRUE(IsOwnVersion(other, digests[0]));
     ASSERT_TRUE(QFile::remove(other));
-    // What a write of the record cut short left goes; an engineer's copy stays.
     const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    const QString record = QDir(dir.path()).filePath(name);
+    // Noted two days ago, by a record's stamp.
+    const QByteArray old = QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000000 - 2 * 86400000000000LL)
+                               .rightJustified(20, '0') + ".0000000001.0000000001";
+    put(QDir(dir.path()).filePath("gone"), "x");
+    put(record, bytesOf(record) + old + "\twritten\t" + digests[1].toHex() + "\tgone\n");
+    ASSERT_TRUE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath("gone")));
+    // What a write of the record cut short left goes; an engineer's copy stays.
     const QString left = QDir(dir.path()).filePath(durable::ownSideName(name, 0x0123, "tmp"));
     const QString copy = QDir(dir.path()).filePath(name + QStringLiteral(".20241216.tmp"));
     put(left, "cut");
     put(copy, "mine");
     NoteOwnVersion(path, digests[0]);
-    EXPECT_FALSE(IsOwnVersion(other, digests[0]));
+    EXPECT_FALSE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
+    EXPECT_TRUE(IsOwnVersion(other, digests[0]));
     EXPECT_TRUE(IsOwnVersion(path, digests[0]));
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(bytesOf(copy), "mine");
@@ -754,15 +765,18 @@ TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo
     EXPECT_EQ(notesIn(dir.path()).size(), 1);
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(2)));
-    // Nor can it forget: the take-back says why.
-    EXPECT_FALSE(ForgetOwnVersions({path}).isEmpty());
+    // A take-back is a note too; what the program wrote stays known.
+    EXPECT_TRUE(ForgetOwnVersions({path}));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
 
     const QString notKept = QStringLiteral(
         "\nデータフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
         "次に起動したときは、もう一度尋ねます。");
+    // A read-only disk: the lock file there opens, nothing new is made.
     SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
-        if (!QFileInfo(p).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)) || step != WriteStep::Open)
+        const QString name = QFileInfo(p).fileName();
+        if (!name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) || name == QString::fromLatin1(kOwnFilesLockName) ||
+            step != WriteStep::Open)
             return true;
         errno = EROFS;
         return false;
@@ -784,7 +798,9 @@ TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo
 }
 
 // An answer taken back: the file is asked about again though this window
-// took its bytes and the record knew them; other files stay known.
+// took its bytes and the record knew them; other files stay known, and so do
+// the versions the program wrote. While another window or program holds the
+// record's lock, a note beside it forgets: nothing is refused.
 TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     const QString other = QDir(dir.path()).filePath("K");
     const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
@@ -795,20 +811,24 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ASSERT_TRUE(ReadJobText(other).ok);
     ASSERT_EQ(ui.shown.size(), 2u);
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
     {
-        // A note waiting beside the record is forgotten too. While another
-        // window rewrites the record, nothing is forgotten, and that is said.
         RecordLockHeld held(dir.path());
-        ASSERT_TRUE(NoteOwnVersion(path, digest));
-        EXPECT_EQ(AskAgainAbout({path}),
-                  QStringLiteral("ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
-        EXPECT_TRUE(IsOwnVersion(path, digest));
-        EXPECT_TRUE(ReadJobText(path).ok);
-        EXPECT_EQ(ui.shown.size(), 2u);
+        ASSERT_TRUE(held.held);
+        // An answer waiting beside the record is forgotten too.
+        ASSERT_TRUE(NoteOwnVersion(path, digest, OwnVersion::Answered));
+        AskAgainAbout({path});
+        EXPECT_FALSE(IsOwnVersion(path, digest));
+        EXPECT_EQ(notesIn(dir.path()).size(), 2);
     }
-    ASSERT_EQ(AskAgainAbout({path}), QString());
     EXPECT_FALSE(IsOwnVersion(path, digest));
     EXPECT_TRUE(IsOwnVersion(other, digest));
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+    // Folded in, the take-back holds.
+    ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
+    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
     ui.answers = {MsgAnswer::No};
     EXPECT_FALSE(ReadJobText(path).ok);
     EXPECT_TRUE(ReadJobText(other).ok);

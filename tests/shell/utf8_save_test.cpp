@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -911,7 +912,12 @@ public:
         if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            // Only calls safe after a fork.
+            // Only calls safe after a fork. None of the window's descriptors:
+            // the job's lock it holds must end with the window's own close.
+            const unsigned a = unsigned(std::min(held_[1], release_[0])), b = unsigned(std::max(held_[1], release_[0]));
+            if (a > 3) ::close_range(3, a - 1, 0);
+            if (b > a + 1) ::close_range(a + 1, b - 1, 0);
+            ::close_range(b + 1, ~0U, 0);
             const int fd = ::open(path.constData(), flags, 0666);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
             const char c = 'h';
@@ -1050,10 +1056,12 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
 }
 
-// The command is there only while a job with its file is entered. While
-// another window rewrites the record it says so and changes nothing; tried
-// again, the question comes, and はい opens the job.
-TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
+// The command is there only while a job with its file is entered. It closes
+// the job's windows as 閉じる does, so it asks first, as 閉じる does: キャンセル
+// keeps what was typed. While another program holds the record's lock it is
+// not refused: a mistaken はい is taken back all the same, and the job's file
+// is asked about again at once.
+TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTyped) {
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     ASSERT_TRUE(askAgain);
     auto* menu = qobject_cast<QMenu*>(askAgain->parent());
@@ -1063,29 +1071,46 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
     TestItemForm* f = choose(ItemId::Moya);
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
-    storeCase(f, "1", "茗荷谷", "0.5");
+    storeCase(f, "1", "機械室", "0.5");
     emit menu->aboutToShow();
     EXPECT_TRUE(askAgain->isEnabled());
     ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-
-    const int held = ::open(QFile::encodeName(root->file(QString::fromLatin1(kOwnFilesLockName))).constData(),
-                            O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    askAgain->trigger();
-    ::close(held);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text,
-              QStringLiteral("文字コードの答えの記録「.vardenel-own-files」を書き換えられなかったため、尋ね直せません。\n"
-                             "ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
-    EXPECT_TRUE(main->hasForm2());
+    main->FileNew();
+    // An editor's UTF-8 save, taken by mistake for Shift_JIS.
+    for (const char* rel : {"L", "DataFile/L_Moya.text"}) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
+    }
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    pickAndEnter("L");
+    f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
     ui.shown.clear();
-    ui.answers = {MsgAnswer::Yes};
+
+    const QString asked = QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
+                                         "保存していない入力は失われます。\n閉じてもよろしいですか？");
+    TypeTestCase(f, "2", "槇山", "0.6");
+    ui.answers = {MsgAnswer::Cancel};
     askAgain->trigger();
     ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
-    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
-    EXPECT_TRUE(main->hasForm2());
-    main->FileNew();
+    EXPECT_EQ(ui.shown[0].text, asked);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[0].defaultButton, MsgAnswer::Cancel);
+    ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("槇山"));
+    ui.shown.clear();
+
+    HeldElsewhere other(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    ASSERT_TRUE(other.held);
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, asked);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    other.release();
+    ui.shown.clear();
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
 }

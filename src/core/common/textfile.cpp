@@ -17,6 +17,7 @@
 #include "common/cp932.h"
 #include "common/durable_write.h"
 #include "common/file_owner.h"
+#include "common/new_bytes_hook.h"
 
 namespace durable {
 
@@ -228,6 +229,7 @@ Failure putInPlace(const QString& made, const QString& path);
 Failure commitChunks(const QString& path, const QList<QByteArray>& chunks) {
     QString made;
     if (Failure f = writeBeside(path, chunks, &made); f.failed()) return f;
+    BeforeNewBytesTakeName(path, chunks.join());
     return putInPlace(made, path);
 }
 

@@ -1,0 +1,457 @@
+// The record of the program's own files is never lost: not where its lock
+// file cannot be opened, not by a note put in place over another, not by
+// notes ordered by a disk's coarse clock, not by a store cut short after its
+// files took their names; a take-back forgets only the engineer's answers,
+// and where the data folder takes nothing, this start forgets.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/cp932.h"
+#include "common/durable_write.h"
+#include "common/journal.h"
+#include "common/state.h"
+#include "common/textfile.h"
+#include "job/file_guard.h"
+#include "job/job_file.h"
+#include "job/job_lock.h"
+#include "job/own_files.h"
+#include "scratch_files.h"
+#include "support/fake_dialogs.h"
+
+namespace {
+
+QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray digestOfNumber(int n) { return sha(QByteArray::number(n)); }
+
+QString lockIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName)); }
+QString recordIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kOwnFilesRecordName)); }
+
+QStringList notesIn(const QString& folder) {
+    QStringList notes;
+    const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (durable::ownSideNameTarget(n, "note") == name) notes << QDir(folder).filePath(n);
+    return notes;
+}
+
+// Whether the message asks how to read a file valid both ways.
+bool AsksHowToRead(const MessageRequest& m) { return m.text.contains(QStringLiteral("としても UTF-8 としても読めるため")); }
+
+// Captions engineers write whose CP932 bytes are UTF-8 too (the last two
+// from the lookalikes of tests/data/captions).
+const char* const kBothWays[] = {"茗荷谷", "槇山", "凜冽", "凜々"};
+
+// The lines of a store of job's file and its purlin item file, each with the
+// caption.
+std::vector<FileChange> storeOf(const QString& job, const QString& caption) {
+    const QStringList files = JobFilesOf(job);
+    return {{files[0], false, {QStringLiteral(" 1 "), caption}}, {files[1], false, {caption, QStringLiteral("0.5")}}};
+}
+
+// Waits for a child at most seconds; false (and the child killed) past that.
+bool reaped(pid_t pid, int seconds, int* status) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        if (::waitpid(pid, status, WNOHANG) == pid) return true;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return false;
+}
+
+// Another program holding the record's lock file with flock(2) in a process
+// of its own, until released or for at most its deadline: a test that waits
+// on the lock ends, and fails by the time it took, never hangs.
+class HeldForAWhile {
+public:
+    HeldForAWhile(const QString& file, int seconds) {
+        const QByteArray path = QFile::encodeName(file);
+        if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CREAT, 0644);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            const char c = 'h';
+            if (::write(held_[1], &c, 1) != 1) ::_exit(1);
+            pollfd wait{release_[0], POLLIN, 0};
+            ::poll(&wait, 1, seconds * 1000);
+            ::_exit(0);
+        }
+        char c = 0;
+        held = pid_ > 0 && ::read(held_[0], &c, 1) == 1;
+    }
+    ~HeldForAWhile() { release(); }
+    void release() {
+        if (pid_ <= 0) return;
+        const char c = 'r';
+        if (::write(release_[1], &c, 1) != 1) ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (int fd : {held_[0], held_[1], release_[0], release_[1]}) ::close(fd);
+    }
+    bool held = false;
+
+private:
+    pid_t pid_ = -1;
+    int held_[2] = {-1, -1}, release_[2] = {-1, -1};
+};
+
+// Runs each task in a process of its own, all let go at the same instant;
+// whether every one ended well within seconds.
+bool atOnce(const std::vector<std::function<bool()>>& tasks, int seconds) {
+    int go[2];
+    if (::pipe(go) != 0) return false;
+    std::vector<pid_t> children;
+    for (const auto& task : tasks) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            char c;
+            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(task() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    bool all = true;
+    for (const pid_t pid : children) {
+        int status = 0;
+        all = reaped(pid, seconds, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all;
+    }
+    return all;
+}
+
+// A data folder of the test's own scratch folder, as the program's.
+class OwnFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+    }
+    void TearDown() override {
+        SetWriteFaultHook(nullptr);
+        SetOwnFilesBetweenReads(nullptr);
+        State() = AppState{};
+    }
+    QTemporaryDir scratch;
+    const QString folder = [this] {
+        State() = AppState{};
+        State().ProgramFolder = QDir(scratch.path()).filePath("data");
+        return State().ProgramFolder;
+    }();
+    FakeUi ui;
+};
+
+const QString kLockCannotOpen = QStringLiteral(
+    "データフォルダ「%1」の「.vardenel-own-files-lock」を開けません。"
+    "文字コードの答えの記録「.vardenel-own-files」を書き換えるときに使うファイルです。"
+    "開けないあいだは、記録を書き換えるかわりにそばにメモを残すため、"
+    "メモが増えるにつれて件名を開くのも保存するのも遅くなります。\n"
+    "「.vardenel-own-files-lock」を削除するか、名前を変えてください（フォルダやショートカットのときも同じです）。"
+    "ほかのユーザーのファイルで削除できないときは、そのユーザーか管理者に削除してもらってください。"
+    "次に保存したときに、メモは記録にまとめられます。");
+
+// What stands at the lock's name, made by someone else, and how the engineer
+// follows the message's advice.
+struct LockInTheWay {
+    const char* what;
+    std::function<bool(const QString& lock)> make;
+    std::function<bool(const QString& lock)> follow;
+};
+
+}  // namespace
+
+// With the lock's name taken by what cannot be opened, two windows storing
+// captions that read both ways at the same instant, ten rounds, leave every
+// job known at a new start: the record is never rewritten without its lock,
+// so each note waits beside it. What is at the name stays. The message comes
+// once a start; its advice followed, the next note folds every note in.
+TEST_F(OwnFilesTest, ALockFileThatCannotBeOpenedLosesNoStoreAndIsSaidOnce) {
+    const LockInTheWay cases[] = {
+        {"a dangling link", [](const QString& lock) { return QFile::link(lock + ".gone", lock); },
+         [](const QString& lock) { return QFile::remove(lock); }},
+        {"a folder", [](const QString& lock) { return QDir().mkdir(lock); },
+         [](const QString& lock) { return QDir().rename(lock, lock + ".old"); }},
+        // As root a 0600 file of another user opens: the open refused as it
+        // would be for the colleague.
+        {"another user's 0600 file",
+         [](const QString& lock) {
+             QFile f(lock);
+             if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) return false;
+             SetWriteFaultHook([lock](const QString& p, WriteStep step, int) {
+                 if (p != lock || step != WriteStep::Open) return true;
+                 errno = EACCES;
+                 return false;
+             });
+             return true;
+         },
+         [](const QString& lock) {
+             SetWriteFaultHook(nullptr);
+             return QFile::remove(lock);
+         }},
+    };
+    for (const LockInTheWay& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        const QString lock = lockIn(here.path());
+        ASSERT_TRUE(c.make(lock));
+        std::map<QString, QByteArray> stored;
+        for (int round = 0; round < 10; ++round) {
+            std::vector<std::function<bool()>> windows;
+            for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")}) {
+                const QString caption = QString::fromUtf8(kBothWays[round % 4]) + QString::number(round) + job;
+                windows.push_back([job, caption] {
+                    State().JobName = job;
+                    return CommitFiles(JobFilesOf(job)[0] + ".commit", storeOf(job, caption)).ok();
+                });
+            }
+            ASSERT_TRUE(atOnce(windows, 20)) << round;
+            for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")})
+                for (const QString& file : JobFilesOf(job).mid(0, 2)) {
+                    const QByteArray bytes = bytesOf(file);
+                    ASSERT_EQ(EncodingOf(bytes), TextEncoding::Either) << file.toStdString();
+                    EXPECT_TRUE(IsOwnVersion(file, sha(bytes))) << round << " " << file.toStdString();
+                }
+        }
+        EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
+        EXPECT_FALSE(QFileInfo::exists(recordIn(here.path())));
+
+        // Said once a start, naming the file and the folder.
+        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("A")[0], digestOfNumber(1)));
+        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("A")[0], digestOfNumber(2)));
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, kLockCannotOpen.arg(here.path()));
+        ui.shown.clear();
+
+        ASSERT_TRUE(c.follow(lock));
+        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("B")[0], digestOfNumber(3)));
+        EXPECT_TRUE(notesIn(here.path()).isEmpty());
+        for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")})
+            for (const QString& file : JobFilesOf(job).mid(0, 2)) EXPECT_TRUE(IsOwnVersion(file, sha(bytesOf(file))));
+        EXPECT_TRUE(IsOwnVersion(JobFilesOf("A")[0], digestOfNumber(2)));
+        EXPECT_TRUE(bytesOf(recordIn(here.path())).contains(digestOfNumber(3).toHex()));
+        EXPECT_TRUE(ui.shown.empty());
+    }
+}
+
+// While another program holds the record's lock, a thousand notes from ten
+// windows at once are each kept under a name no other note has; none waits
+// long for the lock, and the next note that gets it folds them all in.
+TEST_F(OwnFilesTest, AThousandNotesWhileTheLockIsHeldLoseNone) {
+    HeldForAWhile other(lockIn(folder), 60);
+    ASSERT_TRUE(other.held);
+    QElapsedTimer took;
+    took.start();
+    std::vector<std::function<bool()>> windows;
+    for (int w = 0; w < 10; ++w)
+        windows.push_back([this, w] {
+            for (int i = 0; i < 100; ++i)
+                if (!NoteOwnVersion(QDir(folder).filePath(QStringLiteral("F%1").arg(w * 100 + i)), digestOfNumber(w * 100 + i)))
+                    return false;
+            return true;
+        });
+    ASSERT_TRUE(atOnce(windows, 50));
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(notesIn(folder).size(), 1000);
+    other.release();
+    ASSERT_TRUE(NoteOwnVersion(QDir(folder).filePath("G"), digestOfNumber(5000)));
+    EXPECT_TRUE(notesIn(folder).isEmpty());
+    const QByteArray record = bytesOf(recordIn(folder));
+    int known = 0;
+    for (int n = 0; n < 1000; ++n) known += record.contains(digestOfNumber(n).toHex() + "\tF" + QByteArray::number(n) + "\n");
+    EXPECT_EQ(known, 1000);
+}
+
+// Six versions of one job noted beside the record within one second, on a
+// disk whose clock keeps whole seconds or shows the notes in another order:
+// folded in by the stamps the program wrote, the newest four are kept.
+TEST_F(OwnFilesTest, NotesAreFoldedInInTheOrderTheyWereMadeWhateverTheirFilesTimes) {
+    const QString job = QDir(folder).filePath("J");
+    put(job, "x");
+    {
+        HeldForAWhile other(lockIn(folder), 30);
+        ASSERT_TRUE(other.held);
+        for (int n = 0; n < 6; ++n) ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(n)));
+        const QStringList notes = notesIn(folder);
+        ASSERT_EQ(notes.size(), 6);
+        // The newest note the oldest by its time, all within one second.
+        const time_t second = ::time(nullptr) - 10;
+        for (const QString& note : notes) {
+            int n = 0;
+            while (n < 6 && !bytesOf(note).contains(digestOfNumber(n).toHex())) ++n;
+            const timeval times[2] = {{second, 900000 - n * 100000}, {second, 900000 - n * 100000}};
+            ASSERT_EQ(::utimes(QFile::encodeName(note).constData(), times), 0);
+        }
+    }
+    put(QDir(folder).filePath("K"), "x");
+    ASSERT_TRUE(NoteOwnVersion(QDir(folder).filePath("K"), digestOfNumber(9)));
+    ASSERT_TRUE(notesIn(folder).isEmpty());
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(IsOwnVersion(job, digestOfNumber(n)), n >= 2) << n;
+}
+
+// A read takes the notes before the record: a note folded in between its two
+// reads is in the record by then.
+TEST_F(OwnFilesTest, AReadBetweenItsTwoReadsMissesNoNoteFoldedInMeanwhile) {
+    const QString job = QDir(folder).filePath("J"), other = QDir(folder).filePath("K");
+    put(job, "x");
+    put(other, "x");
+    auto held = std::make_unique<HeldForAWhile>(lockIn(folder), 30);
+    ASSERT_TRUE(held->held);
+    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(1)));
+    ASSERT_EQ(notesIn(folder).size(), 1);
+    SetOwnFilesBetweenReads([&] {
+        SetOwnFilesBetweenReads(nullptr);
+        held.reset();
+        ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
+    });
+    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(1)));
+    EXPECT_TRUE(notesIn(folder).isEmpty());
+}
+
+// A store of captions that read both ways, killed at each step from its first
+// write to its last (before its files take their names, between them, after
+// them, while the record is rewritten), is known at the next start, or was
+// not made. So with the record's lock free, and held by another program.
+TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
+    for (const bool lockHeld : {false, true}) {
+        SCOPED_TRACE(lockHeld ? "the lock held" : "the lock free");
+        int steps = 0;
+        for (int killAt = 1;; ++killAt) {
+            ASSERT_LT(killAt, 200);
+            QTemporaryDir here;
+            State().ProgramFolder = here.path();
+            State().JobName = QStringLiteral("J");
+            ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+            const QStringList files = JobFilesOf("J").mid(0, 2);
+            ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+            std::vector<QByteArray> before;
+            for (const QString& f : files) before.push_back(bytesOf(f));
+            std::unique_ptr<HeldForAWhile> other;
+            if (lockHeld) other = std::make_unique<HeldForAWhile>(lockIn(here.path()), 30);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                int step = 0;
+                // Killed there, as the process ends at a power cut.
+                SetWriteFaultHook([&step, killAt](const QString&, WriteStep, int) {
+                    if (++step == killAt) ::_exit(9);
+                    return true;
+                });
+                const bool ok = CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[3]))).ok();
+                for (const QString& f : files) NoteFileWritten(f);
+                ::_exit(ok ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_TRUE(reaped(pid, 30, &status));
+            ASSERT_TRUE(WIFEXITED(status));
+            other.reset();
+            // The next start: a new process knows only what is on disk.
+            auto known = [&](const char* when) {
+                for (qsizetype i = 0; i < files.size(); ++i) {
+                    const QByteArray now = bytesOf(files[i]);
+                    if (now == before[size_t(i)]) continue;
+                    EXPECT_TRUE(IsOwnVersion(files[i], sha(now)))
+                        << when << " killed at " << killAt << " " << files[i].toStdString();
+                }
+            };
+            known("as left");
+            ResolveCutCommit(files[0] + ".commit", JobFilesOf("J"));
+            known("undone");
+            if (WEXITSTATUS(status) == 0) break;
+            ASSERT_EQ(WEXITSTATUS(status), 9);
+            steps = killAt;
+        }
+        EXPECT_GE(steps, 6);
+    }
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of a folder; false where the file
+// system keeps no attributes.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// The take-back forgets the engineer's answers and the lines of a record of
+// the first version (which cannot tell them from the program's own), never
+// what the program wrote: its bytes put back from a copy open without a
+// question. A record of the first version is read, and kept when rewritten.
+TEST_F(OwnFilesTest, ATakeBackForgetsOnlyAnswers) {
+    const QString job = QDir(folder).filePath("J");
+    put(job, "x");
+    put(recordIn(folder), "Vardenel own files 1\n" + digestOfNumber(7).toHex() + "\tJ\n");
+    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(7)));
+    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(1)));
+    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(2), OwnVersion::Answered));
+    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(7)));
+    EXPECT_TRUE(bytesOf(recordIn(folder)).startsWith("Vardenel own files 2\n"));
+    ASSERT_TRUE(ForgetOwnVersions({job}));
+    for (const auto& [n, known] : {std::pair{7, false}, {1, true}, {2, false}})
+        EXPECT_EQ(IsOwnVersion(job, digestOfNumber(n)), known) << n;
+    // An answer given after the take-back holds.
+    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(3), OwnVersion::Answered));
+    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(3)));
+}
+
+// In a data folder that takes no change at all (immutable, which refuses
+// root too), a mistaken はい of this start is taken back in the same window:
+// the job is asked about again.
+TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameStart) {
+    State().JobName = QStringLiteral("J");
+    const QString job = JobFilePathFor("J");
+    put(job, " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
+    if (!setImmutable(folder, true)) GTEST_SKIP() << "the file system keeps no attributes";
+    struct Cleared {
+        QString folder;
+        ~Cleared() { setImmutable(folder, false); }
+    } cleared{folder};
+    ui.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(job).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(ReadJobText(job).ok);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    AskAgainAbout({job});
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(ReadJobText(job).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(notesIn(folder).isEmpty());
+}
