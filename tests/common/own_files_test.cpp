@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -123,9 +124,13 @@ bool atOnce(const std::vector<std::function<bool()>>& tasks, int seconds) {
     int go[2];
     if (::pipe(go) != 0) return false;
     std::vector<pid_t> children;
-    for (const auto& task : tasks) {
+    for (size_t index = 0; index < tasks.size(); ++index) {
+        const auto& task = tasks[index];
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // Random names of its own, as a program started apart has: a fork
+            // goes on with the parent's sequence, so each starts far into it.
+            for (size_t skip = 0; skip < index * 100000; ++skip) QRandomGenerator::global()->generate();
             ::close(go[1]);
             char c;
             while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
