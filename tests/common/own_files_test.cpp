@@ -263,6 +263,18 @@ TEST_F(OwnFilesTest, ALockFileThatCannotBeOpenedLosesNoStoreAndIsSaidOnce) {
     }
 }
 
+// The lock file the program makes opens for a colleague sharing the folder,
+// whatever the umask of the one who made it.
+TEST_F(OwnFilesTest, TheLockFileMadeOpensForEveryUser) {
+    const mode_t was = ::umask(077);
+    const bool noted = NoteOwnVersion(QDir(folder).filePath("J"), digestOfNumber(1));
+    ::umask(was);
+    ASSERT_TRUE(noted);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockIn(folder)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 // While another program holds the record's lock, a thousand notes from ten
 // windows at once are each kept under a name no other note has; none waits
 // long for the lock, and the next note that gets it folds them all in.

@@ -138,10 +138,13 @@ TEST_F(StartedAgainTest, PicksEachJob) {
     // Over the test forms, as the window it replaces.
     RegisterTestForms();
     RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
-    // As a folder on a read-only disk: no file of the record can be made.
+    // As a folder on a read-only disk: no file of the record can be made;
+    // the record's lock file there opens to read.
     if (qEnvironmentVariableIsSet(kStartedReadOnlyVariable))
         SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-            if (step != WriteStep::Open || !QFileInfo(path).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)))
+            const QString name = QFileInfo(path).fileName();
+            if (step != WriteStep::Open || !name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) ||
+                name == QString::fromLatin1(kOwnFilesLockName))
                 return true;
             errno = EROFS;
             return false;
@@ -1054,6 +1057,8 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     again = startAgain({"K"}, ItemId::Moya, false, true);
     EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
+    // The lock file opens there: nothing says it cannot.
+    EXPECT_TRUE(again.said.filter(QString::fromLatin1(kOwnFilesLockName)).isEmpty()) << again.said.join('\n').toStdString();
 }
 
 // The command is there only while a job with its file is entered. It closes
