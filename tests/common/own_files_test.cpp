@@ -14,13 +14,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -39,6 +39,7 @@
 #include "job/own_files.h"
 #include "scratch_files.h"
 #include "support/fake_dialogs.h"
+#include "support/flock_holder.h"
 
 namespace {
 
@@ -81,42 +82,10 @@ bool reaped(pid_t pid, int seconds, int* status) {
     return false;
 }
 
-// Another program holding the record's lock file with flock(2) in a process
-// of its own, until released or for at most its deadline: a test that waits
-// on the lock ends, and fails by the time it took, never hangs.
-class HeldForAWhile {
-public:
-    HeldForAWhile(const QString& file, int seconds) {
-        const QByteArray path = QFile::encodeName(file);
-        if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(path.constData(), O_RDONLY | O_CREAT, 0644);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-            const char c = 'h';
-            if (::write(held_[1], &c, 1) != 1) ::_exit(1);
-            pollfd wait{release_[0], POLLIN, 0};
-            ::poll(&wait, 1, seconds * 1000);
-            ::_exit(0);
-        }
-        char c = 0;
-        held = pid_ > 0 && ::read(held_[0], &c, 1) == 1;
-    }
-    ~HeldForAWhile() { release(); }
-    void release() {
-        if (pid_ <= 0) return;
-        const char c = 'r';
-        if (::write(release_[1], &c, 1) != 1) ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        for (int fd : {held_[0], held_[1], release_[0], release_[1]}) ::close(fd);
-    }
-    bool held = false;
-
-private:
-    pid_t pid_ = -1;
-    int held_[2] = {-1, -1}, release_[2] = {-1, -1};
-};
+// Another program holding the record's lock, for at most seconds.
+std::unique_ptr<FlockHolder> heldElsewhere(const QString& folder, unsigned seconds) {
+    return std::make_unique<FlockHolder>(lockIn(folder), false, seconds);
+}
 
 // Runs each task in a process of its own, all let go at the same instant;
 // whether every one ended well within seconds.
@@ -279,8 +248,8 @@ TEST_F(OwnFilesTest, TheLockFileMadeOpensForEveryUser) {
 // windows at once are each kept under a name no other note has; none waits
 // long for the lock, and the next note that gets it folds them all in.
 TEST_F(OwnFilesTest, AThousandNotesWhileTheLockIsHeldLoseNone) {
-    HeldForAWhile other(lockIn(folder), 60);
-    ASSERT_TRUE(other.held);
+    auto other = heldElsewhere(folder, 60);
+    ASSERT_TRUE(other->holds());
     QElapsedTimer took;
     took.start();
     std::vector<std::function<bool()>> windows;
@@ -294,7 +263,7 @@ TEST_F(OwnFilesTest, AThousandNotesWhileTheLockIsHeldLoseNone) {
     ASSERT_TRUE(atOnce(windows, 50));
     EXPECT_LT(took.elapsed(), 30000);
     EXPECT_EQ(notesIn(folder).size(), 1000);
-    other.release();
+    other->end();
     ASSERT_TRUE(NoteOwnVersion(QDir(folder).filePath("G"), digestOfNumber(5000)));
     EXPECT_TRUE(notesIn(folder).isEmpty());
     const QByteArray record = bytesOf(recordIn(folder));
@@ -310,8 +279,8 @@ TEST_F(OwnFilesTest, NotesAreFoldedInInTheOrderTheyWereMadeWhateverTheirFilesTim
     const QString job = QDir(folder).filePath("J");
     put(job, "x");
     {
-        HeldForAWhile other(lockIn(folder), 30);
-        ASSERT_TRUE(other.held);
+        auto other = heldElsewhere(folder, 30);
+        ASSERT_TRUE(other->holds());
         for (int n = 0; n < 6; ++n) ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(n)));
         const QStringList notes = notesIn(folder);
         ASSERT_EQ(notes.size(), 6);
@@ -336,8 +305,8 @@ TEST_F(OwnFilesTest, AReadBetweenItsTwoReadsMissesNoNoteFoldedInMeanwhile) {
     const QString job = QDir(folder).filePath("J"), other = QDir(folder).filePath("K");
     put(job, "x");
     put(other, "x");
-    auto held = std::make_unique<HeldForAWhile>(lockIn(folder), 30);
-    ASSERT_TRUE(held->held);
+    auto held = heldElsewhere(folder, 30);
+    ASSERT_TRUE(held->holds());
     ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(1)));
     ASSERT_EQ(notesIn(folder).size(), 1);
     SetOwnFilesBetweenReads([&] {
@@ -367,8 +336,10 @@ TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
             ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
             std::vector<QByteArray> before;
             for (const QString& f : files) before.push_back(bytesOf(f));
-            std::unique_ptr<HeldForAWhile> other;
-            if (lockHeld) other = std::make_unique<HeldForAWhile>(lockIn(here.path()), 30);
+            // Longer than the store is waited for: a store that waits on
+            // the lock fails the test.
+            std::unique_ptr<FlockHolder> other;
+            if (lockHeld) other = heldElsewhere(here.path(), 60);
             const pid_t pid = ::fork();
             if (pid == 0) {
                 int step = 0;
@@ -382,7 +353,7 @@ TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
                 ::_exit(ok ? 0 : 1);
             }
             int status = 0;
-            ASSERT_TRUE(reaped(pid, 30, &status));
+            ASSERT_TRUE(reaped(pid, 20, &status)) << "killed at " << killAt;
             ASSERT_TRUE(WIFEXITED(status));
             other.reset();
             // The next start: a new process knows only what is on disk.

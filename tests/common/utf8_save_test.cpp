@@ -28,6 +28,7 @@
 #include "common/textfile.h"
 #include "common/state.h"
 #include "support/fake_dialogs.h"
+#include "support/flock_holder.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
@@ -643,20 +644,11 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
 namespace {
 
 // The record's lock held as another window holds it while it rewrites the
-// record: an open file of its own, locked.
-struct RecordLockHeld {
+// record, in a process of its own, for at most 30 s: a note that waited on
+// it would fail the test by the time it took.
+struct RecordLockHeld : FlockHolder {
     explicit RecordLockHeld(const QString& folder)
-        : fd(::open(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName))).constData(),
-                    O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
-        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~RecordLockHeld() { release(); }
-    void release() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    int fd;
-    bool held = false;
+        : FlockHolder(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName)), false, 30) {}
 };
 
 QByteArray digestOfNumber(int n) { return QCryptographicHash::hash(QByteArray::number(n), QCryptographicHash::Sha256); }
@@ -687,7 +679,7 @@ TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) 
     ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(0)));
     {
         RecordLockHeld held(dir.path());
-        ASSERT_TRUE(held.held);
+        ASSERT_TRUE(held.holds());
         ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
         ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
         EXPECT_FALSE(bytesOf(record).contains(digestOfNumber(1).toHex()));
@@ -814,7 +806,7 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
     {
         RecordLockHeld held(dir.path());
-        ASSERT_TRUE(held.held);
+        ASSERT_TRUE(held.holds());
         // An answer waiting beside the record is forgotten too.
         ASSERT_TRUE(NoteOwnVersion(path, digest, OwnVersion::Answered));
         AskAgainAbout({path});

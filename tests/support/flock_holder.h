@@ -15,7 +15,9 @@
 class FlockHolder {
 public:
     // shared: LOCK_SH (flock -s); else LOCK_EX, as flock(1) takes by default.
-    explicit FlockHolder(const QString& path, bool shared = false) {
+    // deadlineSeconds: it ends by itself then (0: never), so that a test
+    // whose program waits on the lock fails by the time it took, never hangs.
+    explicit FlockHolder(const QString& path, bool shared = false, unsigned deadlineSeconds = 0) {
         const QByteArray name = QFile::encodeName(path);
         int ready[2];
         if (::pipe(ready) != 0) return;
@@ -29,6 +31,7 @@ public:
             const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOCTTY, 0644);
             const char ok = fd >= 0 && ::flock(fd, shared ? LOCK_SH : LOCK_EX) == 0 ? '1' : '0';
             if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+            if (deadlineSeconds > 0) ::alarm(deadlineSeconds);
             for (;;) ::pause();
         }
         ::close(ready[1]);
