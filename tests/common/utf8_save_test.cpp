@@ -20,6 +20,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -699,7 +701,9 @@ TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) 
 }
 
 // Two windows noting at once lose neither note: the second, made between the
-// first one's read of the record and its write, waits beside it.
+// first one's read of the record and its write, waits beside it. The second
+// window is a process of its own, given 10 s: one that waited on the lock
+// would fail the test, not hang it.
 TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
     const QString other = QDir(dir.path()).filePath("K");
     put(path, "x");
@@ -707,7 +711,17 @@ TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
     bool noted = false;
     SetOwnFilesBeforeWrite([&] {
         SetOwnFilesBeforeWrite(nullptr);
-        noted = NoteOwnVersion(other, digestOfNumber(2));
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(NoteOwnVersion(other, digestOfNumber(2)) ? 0 : 1);
+        int status = 0;
+        bool ended = false;
+        for (int waited = 0; waited < 1000 && !ended; ++waited)
+            if (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) ::usleep(10000);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        noted = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     });
     ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
     SetOwnFilesBeforeWrite(nullptr);
