@@ -23,7 +23,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1118,4 +1120,65 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTy
     ui.shown.clear();
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of a folder; false where the file
+// system keeps no attributes.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// In a data folder that takes no change at all (immutable, which refuses
+// root too), a mistaken はい on an editor's UTF-8 save is taken back in the
+// same window, as the question promised: the job is asked about again.
+TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameWindow) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
+    }
+    const QByteArray saved = root->bytes("K");
+    if (!setImmutable(root->path(), true)) GTEST_SKIP() << "the file system keeps no attributes";
+    struct Cleared {
+        QString folder;
+        ~Cleared() { setImmutable(folder, false); }
+    } cleared{root->path()};
+    // はい to the job's file and to its item file, taken by mistake; the job
+    // opens to read only.
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::Yes};
+    pickAndEnter("K");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("次に起動したときは、もう一度尋ねます。")));
+    EXPECT_TRUE(AsksHowToRead(ui.shown[2]));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("讖滓｢ｰ螳､"));
+    ui.shown.clear();
+
+    QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+    emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
+    ASSERT_TRUE(askAgain->isEnabled());
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[1].text.toStdString();
+    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(root->bytes("K"), saved);
 }
