@@ -755,11 +755,14 @@ TEST(OwnFiles, ADataFolderMovedElsewhereKnowsItsFiles) {
 }
 
 // Where the record cannot be replaced (an immutable file at its name), a
-// note beside it keeps the answer; where the folder takes no new file at
-// all, nothing can, and the question says so once a start.
+// note beside it keeps the answer, and a take-back of an answer the record
+// holds; where the folder takes no new file at all, nothing can, and the
+// question says so once a start.
 TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo) {
     const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
     put(path, "x");
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(9), OwnVersion::Answered));
+    ASSERT_TRUE(bytesOf(record).contains(digestOfNumber(9).toHex()));
     SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
         if (p != record || step != WriteStep::Rename) return true;
         errno = EPERM;
@@ -772,7 +775,9 @@ TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(2)));
     // A take-back is a note too; what the program wrote stays known.
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(9)));
     EXPECT_TRUE(ForgetOwnVersions({path}));
+    EXPECT_FALSE(IsOwnVersion(path, digestOfNumber(9)));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
 
     const QString notKept = QStringLiteral(

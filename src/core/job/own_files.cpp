@@ -323,8 +323,10 @@ void sayIfLockCannotOpen() {
 // Rewrites the record, under its lock, with change applied to what it, the
 // notes beside it and this start's memory hold, the notes it folded in
 // removed after. A version noted (noted: its file) is kept: where the record
-// cannot be written, as one note of it all. Empty when done, else why not.
-QString rewrite(const std::function<bool(std::vector<Version>&)>& change, const QString& noted) {
+// cannot be written, as one note of it all, with the take-backs among lines,
+// which the record left as it was still needs. Empty when done, else why not.
+QString rewrite(const std::function<bool(std::vector<Version>&)>& change, const QString& noted,
+                const std::vector<Version>& lines) {
     const QDir folder(State().ProgramFolder);
     const QString record = recordPath();
     std::vector<Version> versions;
@@ -350,7 +352,11 @@ QString rewrite(const std::function<bool(std::vector<Version>&)>& change, const 
     }
     if (const auto hook = beforeWrite()) hook();
     QString why = WriteFileBytes(record, bytesOf(kept));
-    if (!why.isEmpty()) why = writeNote(folder, kept);
+    if (!why.isEmpty()) {
+        for (const Version& v : lines)
+            if (v.kind == Kind::Forget) kept.push_back(v);
+        why = writeNote(folder, kept);
+    }
     if (!why.isEmpty()) return why;
     memory.clear();
     for (const QString& n : notes) QFile::remove(n);
@@ -377,7 +383,7 @@ bool keep(const std::vector<Version>& lines, const std::function<bool(std::vecto
     QString why;
     if (lock.got() == RecordLock::Got::Held) {
         removeCutRecordWrites(folder);
-        why = rewrite(change, noted);
+        why = rewrite(change, noted, lines);
     } else {
         // Never rewritten without its lock: another window may be folding
         // notes in.
