@@ -145,7 +145,7 @@ const QString kLockCannotOpen = QStringLiteral(
     "メモが増えるにつれて件名を開くのも保存するのも遅くなります。\n"
     "「.vardenel-own-files-lock」を削除するか、名前を変えてください（フォルダやシンボリックリンクのときも同じです）。"
     "ほかのユーザーのファイルで削除できないときは、そのユーザーか管理者に削除してもらってください。"
-    "次に保存したときに、メモは記録にまとめられます。");
+    "そのあと記録を書き換えるときに、メモは記録にまとめられます。");
 
 // What stands at the lock's name, made by someone else, and how the engineer
 // follows the message's advice.

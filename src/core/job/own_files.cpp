@@ -315,7 +315,7 @@ void sayIfLockCannotOpen() {
                        "メモが増えるにつれて件名を開くのも保存するのも遅くなります。\n"
                        "「%2」を削除するか、名前を変えてください（フォルダやシンボリックリンクのときも同じです）。"
                        "ほかのユーザーのファイルで削除できないときは、そのユーザーか管理者に削除してもらってください。"
-                       "次に保存したときに、メモは記録にまとめられます。")
+                       "そのあと記録を書き換えるときに、メモは記録にまとめられます。")
             .arg(QDir::toNativeSeparators(folder), lock, QString::fromLatin1(kOwnFilesRecordName));
     Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
 }
