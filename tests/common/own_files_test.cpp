@@ -245,31 +245,54 @@ TEST_F(OwnFilesTest, TheLockFileMadeOpensForEveryUser) {
 }
 
 // While another program holds the record's lock, a thousand notes from ten
-// windows at once are each kept under a name no other note has; none waits
-// long for the lock, and the next note that gets it folds them all in.
+// windows at once are each kept under a name no other note has, on a disk
+// whose rename refuses to replace and on one like exFAT (no such rename, no
+// hard links); none waits long for the lock, and the next note that gets it
+// folds them all in.
 TEST_F(OwnFilesTest, AThousandNotesWhileTheLockIsHeldLoseNone) {
-    auto other = heldElsewhere(folder, 60);
-    ASSERT_TRUE(other->holds());
-    QElapsedTimer took;
-    took.start();
-    std::vector<std::function<bool()>> windows;
-    for (int w = 0; w < 10; ++w)
-        windows.push_back([this, w] {
-            for (int i = 0; i < 100; ++i)
-                if (!NoteOwnVersion(QDir(folder).filePath(QStringLiteral("F%1").arg(w * 100 + i)), digestOfNumber(w * 100 + i)))
+    for (const bool exFat : {false, true}) {
+        SCOPED_TRACE(exFat ? "like exFAT" : "a rename that refuses to replace");
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        if (exFat)
+            SetWriteFaultHook([](const QString& path, WriteStep step, int) {
+                // The note made beside its name meets the disk as it takes it.
+                const bool made = QFileInfo(path).fileName().endsWith(QLatin1String(".tmp"));
+                if ((step == WriteStep::Rename && made) || step == WriteStep::Link) {
+                    errno = step == WriteStep::Link ? EPERM : EINVAL;
                     return false;
-            return true;
-        });
-    ASSERT_TRUE(atOnce(windows, 50));
-    EXPECT_LT(took.elapsed(), 30000);
-    EXPECT_EQ(notesIn(folder).size(), 1000);
-    other->end();
-    ASSERT_TRUE(NoteOwnVersion(QDir(folder).filePath("G"), digestOfNumber(5000)));
-    EXPECT_TRUE(notesIn(folder).isEmpty());
-    const QByteArray record = bytesOf(recordIn(folder));
-    int known = 0;
-    for (int n = 0; n < 1000; ++n) known += record.contains(digestOfNumber(n).toHex() + "\tF" + QByteArray::number(n) + "\n");
-    EXPECT_EQ(known, 1000);
+                }
+                return true;
+            });
+        auto other = heldElsewhere(here.path(), 60);
+        ASSERT_TRUE(other->holds());
+        QElapsedTimer took;
+        took.start();
+        std::vector<std::function<bool()>> windows;
+        for (int w = 0; w < 10; ++w)
+            windows.push_back([&here, w] {
+                for (int i = 0; i < 100; ++i)
+                    if (!NoteOwnVersion(QDir(here.path()).filePath(QStringLiteral("F%1").arg(w * 100 + i)),
+                                        digestOfNumber(w * 100 + i)))
+                        return false;
+                return true;
+            });
+        ASSERT_TRUE(atOnce(windows, 50));
+        EXPECT_LT(took.elapsed(), 30000);
+        EXPECT_EQ(notesIn(here.path()).size(), 1000);
+        other->end();
+        SetWriteFaultHook(nullptr);
+        ASSERT_TRUE(NoteOwnVersion(QDir(here.path()).filePath("G"), digestOfNumber(5000)));
+        EXPECT_TRUE(notesIn(here.path()).isEmpty());
+        const QByteArray record = bytesOf(recordIn(here.path()));
+        int known = 0;
+        for (int n = 0; n < 1000; ++n)
+            known += record.contains(digestOfNumber(n).toHex() + "\tF" + QByteArray::number(n) + "\n");
+        EXPECT_EQ(known, 1000);
+        // Nothing a move of a note began is left beside the record.
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << QDir(here.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    }
 }
 
 // Six versions of one job noted beside the record within one second, on a
