@@ -399,6 +399,41 @@ TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
     }
 }
 
+// What this start could not keep (the folder took no new file) is known in
+// it, and written with the next note the folder takes, in the record or in a
+// note beside it: a later start knows it too.
+TEST_F(OwnFilesTest, WhatThisStartCouldNotKeepIsWrittenWithTheNextNote) {
+    for (const bool lockHeld : {false, true}) {
+        SCOPED_TRACE(lockHeld ? "the lock held" : "the lock free");
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        const QString job = QDir(here.path()).filePath("J");
+        put(job, "x");
+        ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(0)));
+        // As a read-only disk: the lock file there opens, nothing new is made.
+        SetWriteFaultHook([](const QString& p, WriteStep step, int) {
+            const QString name = QFileInfo(p).fileName();
+            if (step != WriteStep::Open || !name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) ||
+                name == QString::fromLatin1(kOwnFilesLockName))
+                return true;
+            errno = EROFS;
+            return false;
+        });
+        EXPECT_FALSE(NoteOwnVersion(job, digestOfNumber(1)));
+        EXPECT_FALSE(ForgetOwnVersions({job}));
+        EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(1)));
+        SetWriteFaultHook(nullptr);
+        std::unique_ptr<FlockHolder> other;
+        if (lockHeld) other = heldElsewhere(here.path(), 30);
+        ASSERT_TRUE(NoteOwnVersion(QDir(here.path()).filePath("K"), digestOfNumber(2)));
+        QByteArray onDisk = bytesOf(recordIn(here.path()));
+        for (const QString& note : notesIn(here.path())) onDisk += bytesOf(note);
+        EXPECT_TRUE(onDisk.contains(digestOfNumber(1).toHex()));
+        EXPECT_TRUE(onDisk.contains(digestOfNumber(0).toHex()));
+        EXPECT_TRUE(onDisk.contains("\tforget\t") || !lockHeld);
+    }
+}
+
 namespace {
 
 // Sets or clears the immutable attribute of a folder; false where the file

@@ -386,8 +386,12 @@ bool keep(const std::vector<Version>& lines, const std::function<bool(std::vecto
         why = rewrite(change, noted, lines);
     } else {
         // Never rewritten without its lock: another window may be folding
-        // notes in.
-        why = writeNote(folder, lines);
+        // notes in. What this start could not keep before goes with it.
+        std::vector<Version>& memory = unkept()[recordPath()];
+        std::vector<Version> all = memory;
+        all.insert(all.end(), lines.begin(), lines.end());
+        why = writeNote(folder, all);
+        if (why.isEmpty()) memory.clear();
     }
     if (why.isEmpty()) return true;
     std::vector<Version>& memory = unkept()[recordPath()];
