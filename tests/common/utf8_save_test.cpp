@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -28,6 +31,7 @@
 #include "common/textfile.h"
 #include "common/state.h"
 #include "support/fake_dialogs.h"
+#include "support/flock_holder.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
@@ -469,7 +473,8 @@ TEST_F(HeldJobRead, TheProgramKnowsItsOwnBytesFromOneStartToTheNext) {
 }
 
 // The last four versions of each file are known (an undo puts an earlier
-// one back); a file no longer there is forgotten at the next note.
+// one back); a file no longer there for a day is forgotten at the next note
+// (a store under way notes its bytes before they take their name).
 TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     const QString other = QDir(dir.path()).filePath("K");
     put(path, "x");
@@ -484,14 +489,23 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, digests[size_t(i)]), i >= 2) << i;
     EXPECT_TRUE(IsOwnVersion(other, digests[0]));
     ASSERT_TRUE(QFile::remove(other));
-    // What a write of the record cut short left goes; an engineer's copy stays.
     const QString name = QString::fromLatin1(kOwnFilesRecordName);
+    const QString record = QDir(dir.path()).filePath(name);
+    // Noted two days ago, by a record's stamp.
+    const QByteArray old = QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000000 - 2 * 86400000000000LL)
+                               .rightJustified(20, '0') + ".0000000001.0000000001";
+    put(QDir(dir.path()).filePath("gone"), "x");
+    put(record, bytesOf(record) + old + "\twritten\t" + digests[1].toHex() + "\tgone\n");
+    ASSERT_TRUE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath("gone")));
+    // What a write of the record cut short left goes; an engineer's copy stays.
     const QString left = QDir(dir.path()).filePath(durable::ownSideName(name, 0x0123, "tmp"));
     const QString copy = QDir(dir.path()).filePath(name + QStringLiteral(".20241216.tmp"));
     put(left, "cut");
     put(copy, "mine");
     NoteOwnVersion(path, digests[0]);
-    EXPECT_FALSE(IsOwnVersion(other, digests[0]));
+    EXPECT_FALSE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
+    EXPECT_TRUE(IsOwnVersion(other, digests[0]));
     EXPECT_TRUE(IsOwnVersion(path, digests[0]));
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(bytesOf(copy), "mine");
@@ -500,20 +514,11 @@ TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
 namespace {
 
 // The record's lock held as another window holds it while it rewrites the
-// record: an open file of its own, locked.
-struct RecordLockHeld {
+// record, in a process of its own, for at most 30 s: a note that waited on
+// it would fail the test by the time it took.
+struct RecordLockHeld : FlockHolder {
     explicit RecordLockHeld(const QString& folder)
-        : fd(::open(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName))).constData(),
-                    O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
-        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~RecordLockHeld() { release(); }
-    void release() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    int fd;
-    bool held = false;
+        : FlockHolder(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName)), false, 30) {}
 };
 
 QByteArray digestOfNumber(int n) { return QCryptographicHash::hash(QByteArray::number(n), QCryptographicHash::Sha256); }
@@ -544,7 +549,7 @@ TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) 
     ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(0)));
     {
         RecordLockHeld held(dir.path());
-        ASSERT_TRUE(held.held);
+        ASSERT_TRUE(held.holds());
         ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
         ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
         EXPECT_FALSE(bytesOf(record).contains(digestOfNumber(1).toHex()));
@@ -564,7 +569,9 @@ TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) 
 }
 
 // Two windows noting at once lose neither note: the second, made between the
-// first one's read of the record and its write, waits beside it.
+// first one's read of the record and its write, waits beside it. The second
+// window is a process of its own, given 10 s: one that waited on the lock
+// would fail the test, not hang it.
 TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
     const QString other = QDir(dir.path()).filePath("K");
     put(path, "x");
@@ -572,7 +579,17 @@ TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
     bool noted = false;
     SetOwnFilesBeforeWrite([&] {
         SetOwnFilesBeforeWrite(nullptr);
-        noted = NoteOwnVersion(other, digestOfNumber(2));
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(NoteOwnVersion(other, digestOfNumber(2)) ? 0 : 1);
+        int status = 0;
+        bool ended = false;
+        for (int waited = 0; waited < 1000 && !ended; ++waited)
+            if (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) ::usleep(10000);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        noted = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     });
     ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
     SetOwnFilesBeforeWrite(nullptr);
@@ -606,11 +623,14 @@ TEST(OwnFiles, ADataFolderMovedElsewhereKnowsItsFiles) {
 }
 
 // Where the record cannot be replaced (an immutable file at its name), a
-// note beside it keeps the answer; where the folder takes no new file at
-// all, nothing can, and the question says so once a start.
+// note beside it keeps the answer, and a take-back of an answer the record
+// holds; where the folder takes no new file at all, nothing can, and the
+// question says so once a start.
 TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo) {
     const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
     put(path, "x");
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(9), OwnVersion::Answered));
+    ASSERT_TRUE(bytesOf(record).contains(digestOfNumber(9).toHex()));
     SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
         if (p != record || step != WriteStep::Rename) return true;
         errno = EPERM;
@@ -622,15 +642,20 @@ TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo
     EXPECT_EQ(notesIn(dir.path()).size(), 1);
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(2)));
-    // Nor can it forget: the take-back says why.
-    EXPECT_FALSE(ForgetOwnVersions({path}).isEmpty());
+    // A take-back is a note too; what the program wrote stays known.
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(9)));
+    EXPECT_TRUE(ForgetOwnVersions({path}));
+    EXPECT_FALSE(IsOwnVersion(path, digestOfNumber(9)));
     EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
 
     const QString notKept = QStringLiteral(
         "\nデータフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
         "次に起動したときは、もう一度尋ねます。");
+    // A read-only disk: the lock file there opens, nothing new is made.
     SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
-        if (!QFileInfo(p).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)) || step != WriteStep::Open)
+        const QString name = QFileInfo(p).fileName();
+        if (!name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) || name == QString::fromLatin1(kOwnFilesLockName) ||
+            step != WriteStep::Open)
             return true;
         errno = EROFS;
         return false;
@@ -652,7 +677,9 @@ TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo
 }
 
 // An answer taken back: the file is asked about again though this window
-// took its bytes and the record knew them; other files stay known.
+// took its bytes and the record knew them; other files stay known, and so do
+// the versions the program wrote. While another window or program holds the
+// record's lock, a note beside it forgets: nothing is refused.
 TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     const QString other = QDir(dir.path()).filePath("K");
     const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
@@ -663,20 +690,24 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ASSERT_TRUE(ReadJobText(other).ok);
     ASSERT_EQ(ui.shown.size(), 2u);
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
     {
-        // A note waiting beside the record is forgotten too. While another
-        // window rewrites the record, nothing is forgotten, and that is said.
         RecordLockHeld held(dir.path());
-        ASSERT_TRUE(NoteOwnVersion(path, digest));
-        EXPECT_EQ(AskAgainAbout({path}),
-                  QStringLiteral("ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
-        EXPECT_TRUE(IsOwnVersion(path, digest));
-        EXPECT_TRUE(ReadJobText(path).ok);
-        EXPECT_EQ(ui.shown.size(), 2u);
+        ASSERT_TRUE(held.holds());
+        // An answer waiting beside the record is forgotten too.
+        ASSERT_TRUE(NoteOwnVersion(path, digest, OwnVersion::Answered));
+        AskAgainAbout({path});
+        EXPECT_FALSE(IsOwnVersion(path, digest));
+        EXPECT_EQ(notesIn(dir.path()).size(), 2);
     }
-    ASSERT_EQ(AskAgainAbout({path}), QString());
     EXPECT_FALSE(IsOwnVersion(path, digest));
     EXPECT_TRUE(IsOwnVersion(other, digest));
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+    // Folded in, the take-back holds.
+    ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
+    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
+    EXPECT_FALSE(IsOwnVersion(path, digest));
+    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
     ui.answers = {MsgAnswer::No};
     EXPECT_FALSE(ReadJobText(path).ok);
     EXPECT_TRUE(ReadJobText(other).ok);

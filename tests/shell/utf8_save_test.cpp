@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,10 +141,13 @@ TEST_F(StartedAgainTest, PicksEachJob) {
     // Over the test forms, as the window it replaces.
     RegisterTestForms();
     RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
-    // As a folder on a read-only disk: no file of the record can be made.
+    // As a folder on a read-only disk: no file of the record can be made;
+    // the record's lock file there opens to read.
     if (qEnvironmentVariableIsSet(kStartedReadOnlyVariable))
         SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-            if (step != WriteStep::Open || !QFileInfo(path).fileName().startsWith(QString::fromLatin1(kOwnFilesRecordName)))
+            const QString name = QFileInfo(path).fileName();
+            if (step != WriteStep::Open || !name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) ||
+                name == QString::fromLatin1(kOwnFilesLockName))
                 return true;
             errno = EROFS;
             return false;
@@ -912,7 +918,12 @@ public:
         if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            // Only calls safe after a fork.
+            // Only calls safe after a fork. None of the window's descriptors:
+            // the job's lock it holds must end with the window's own close.
+            const unsigned a = unsigned(std::min(held_[1], release_[0])), b = unsigned(std::max(held_[1], release_[0]));
+            if (a > 3) ::close_range(3, a - 1, 0);
+            if (b > a + 1) ::close_range(a + 1, b - 1, 0);
+            ::close_range(b + 1, ~0U, 0);
             const int fd = ::open(path.constData(), flags, 0666);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
             const char c = 'h';
@@ -1049,12 +1060,16 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     again = startAgain({"K"}, ItemId::Moya, false, true);
     EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
+    // The lock file opens there: nothing says it cannot.
+    EXPECT_TRUE(again.said.filter(QString::fromLatin1(kOwnFilesLockName)).isEmpty()) << again.said.join('\n').toStdString();
 }
 
-// The command is there only while a job with its file is entered. While
-// another window rewrites the record it says so and changes nothing; tried
-// again, the question comes, and はい opens the job.
-TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
+// The command is there only while a job with its file is entered. It closes
+// the job's windows as 閉じる does, so it asks first, as 閉じる does: キャンセル
+// keeps what was typed. While another program holds the record's lock it is
+// not refused: a mistaken はい is taken back all the same, and the job's file
+// is asked about again at once.
+TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTyped) {
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     ASSERT_TRUE(askAgain);
     auto* menu = qobject_cast<QMenu*>(askAgain->parent());
@@ -1064,29 +1079,107 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndSaysWhenItCannotBeDone) {
     TestItemForm* f = choose(ItemId::Moya);
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
-    storeCase(f, "1", "茗荷谷", "0.5");
+    storeCase(f, "1", "機械室", "0.5");
     emit menu->aboutToShow();
     EXPECT_TRUE(askAgain->isEnabled());
     ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-
-    const int held = ::open(QFile::encodeName(root->file(QString::fromLatin1(kOwnFilesLockName))).constData(),
-                            O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    askAgain->trigger();
-    ::close(held);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text,
-              QStringLiteral("文字コードの答えの記録「.vardenel-own-files」を書き換えられなかったため、尋ね直せません。\n"
-                             "ほかのウィンドウがこの記録を書き換えているところです。少しおいてから、やり直してください。"));
-    EXPECT_TRUE(main->hasForm2());
+    main->FileNew();
+    // An editor's UTF-8 save, taken by mistake for Shift_JIS.
+    for (const char* rel : {"L", "DataFile/L_Moya.text"}) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
+    }
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    pickAndEnter("L");
+    f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
     ui.shown.clear();
-    ui.answers = {MsgAnswer::Yes};
+
+    const QString asked = QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
+                                         "保存していない入力は失われます。\n閉じてもよろしいですか？");
+    TypeTestCase(f, "2", "槇山", "0.6");
+    ui.answers = {MsgAnswer::Cancel};
     askAgain->trigger();
     ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
-    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
-    EXPECT_TRUE(main->hasForm2());
-    main->FileNew();
+    EXPECT_EQ(ui.shown[0].text, asked);
+    EXPECT_EQ(ui.shown[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(ui.shown[0].defaultButton, MsgAnswer::Cancel);
+    ASSERT_TRUE(main->hasItemForm(ItemId::Moya));
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("槇山"));
+    ui.shown.clear();
+
+    HeldElsewhere other(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    ASSERT_TRUE(other.held);
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, asked);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    other.release();
+    ui.shown.clear();
     emit menu->aboutToShow();
     EXPECT_FALSE(askAgain->isEnabled());
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of a folder; false where the file
+// system keeps no attributes.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// In a data folder that takes no change at all (immutable, which refuses
+// root too), a mistaken はい on an editor's UTF-8 save is taken back in the
+// same window, as the question promised: the job is asked about again.
+TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameWindow) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
+    }
+    const QByteArray saved = root->bytes("K");
+    if (!setImmutable(root->path(), true)) GTEST_SKIP() << "the file system keeps no attributes";
+    struct Cleared {
+        QString folder;
+        ~Cleared() { setImmutable(folder, false); }
+    } cleared{root->path()};
+    // はい to the job's file and to its item file, taken by mistake; the job
+    // opens to read only.
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::Yes};
+    pickAndEnter("K");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("次に起動したときは、もう一度尋ねます。")));
+    EXPECT_TRUE(AsksHowToRead(ui.shown[2]));
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("讖滓｢ｰ螳､"));
+    ui.shown.clear();
+
+    QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+    emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
+    ASSERT_TRUE(askAgain->isEnabled());
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    askAgain->trigger();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[1].text.toStdString();
+    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    EXPECT_EQ(root->bytes("K"), saved);
 }

@@ -27,9 +27,12 @@ enum class OtherLock {
 class FlockHolder {
 public:
     // shared: LOCK_SH (flock -s); else LOCK_EX, as flock(1) takes by default.
-    explicit FlockHolder(const QString& path, bool shared = false)
-        : FlockHolder(path, shared ? OtherLock::FlockShared : OtherLock::Flock) {}
-    FlockHolder(const QString& path, OtherLock kind) {
+    // deadlineSeconds: it ends by itself then (0: after a minute), so that a
+    // test whose program waits on the lock fails by the time it took, never
+    // hangs.
+    explicit FlockHolder(const QString& path, bool shared = false, unsigned deadlineSeconds = 0)
+        : FlockHolder(path, shared ? OtherLock::FlockShared : OtherLock::Flock, deadlineSeconds) {}
+    FlockHolder(const QString& path, OtherLock kind, unsigned deadlineSeconds = 0) {
         const QByteArray name = QFile::encodeName(path);
         int ready[2];
         if (::pipe(ready) != 0) return;
@@ -40,7 +43,7 @@ public:
             const unsigned keep = unsigned(ready[1]);
             if (keep > 3) ::close_range(3, keep - 1, 0);
             ::close_range(keep + 1, ~0U, 0);
-            ::alarm(60);
+            ::alarm(deadlineSeconds > 0 ? deadlineSeconds : 60);
             const bool writes = kind == OtherLock::Lockf || kind == OtherLock::Ofd;
             const int fd = ::open(name.constData(), (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_NOCTTY, 0644);
             struct flock fl {};

@@ -18,6 +18,7 @@
 
 #include "common/cp932.h"
 #include "common/file_owner.h"
+#include "common/new_bytes_hook.h"
 
 namespace durable {
 
@@ -236,6 +237,7 @@ Failure putInPlace(const QString& made, const QString& path);
 Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind) {
     QString made;
     if (Failure f = writeBeside(path, chunks, &made, kind); f.failed()) return f;
+    BeforeNewBytesTakeName(path, chunks.join());
     return putInPlace(made, path);
 }
 

@@ -15,6 +15,7 @@
 #include "common/durable_write.h"
 #include "common/file_moves.h"
 #include "common/file_owner.h"
+#include "common/new_bytes_hook.h"
 #include "common/text_encoding.h"
 
 using namespace durable;
@@ -501,6 +502,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             return failAt(int(i), writeFailure(error));
         }
     }
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!changes[i].remove) BeforeNewBytesTakeName(entries[i].target, chunks[i].join());
     const QDir base = QFileInfo(journal).absoluteDir();
     QStringList lines{QString::fromLatin1(kJournalHead),
                       kind == CommitKind::Delete ? QStringLiteral("delete") : QStringLiteral("store")};

@@ -218,7 +218,7 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
     if (shiftJis) {
         chosen = digest;
-        NoteOwnVersion(path, digest);
+        NoteOwnVersion(path, digest, OwnVersion::Answered);
     } else {
         declinedShiftJis()[path] = digest;
     }
@@ -316,14 +316,14 @@ bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenFo
 
 void AskAgainHowToRead() { declinedShiftJis().clear(); }
 
-QString AskAgainAbout(const QStringList& paths) {
-    if (const QString why = ForgetOwnVersions(paths); !why.isEmpty()) return why;
+void AskAgainAbout(const QStringList& paths) {
+    // Never refused: where the data folder takes nothing, this start forgets.
+    ForgetOwnVersions(paths);
     for (const QString& path : paths) {
         chosenShiftJis().erase(path);
         declinedShiftJis().erase(path);
         if (const auto it = seenFiles().find(path); it != seenFiles().end()) it->second.taken.clear();
     }
-    return {};
 }
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
@@ -341,11 +341,11 @@ ReadsAfterRefusal::ReadsAfterRefusal(const QString& pressAgain) : outer_(pressAg
 ReadsAfterRefusal::~ReadsAfterRefusal() { pressAgainNow() = outer_; }
 
 void NoteFileWritten(const QString& path) {
-    QByteArray bytes;
-    Seen seen = lookNow(path, &bytes);
+    Seen seen = lookNow(path);
     seen.taken = seen.digest;
-    // Known from one start to the next where it reads both ways.
-    if (!seen.digest.isEmpty() && EncodingOf(bytes) == TextEncoding::Either) NoteOwnVersion(path, seen.digest);
+    // Its bytes were noted as the program's own before they took the name
+    // (own_files.cpp); what that found of the record's lock is said now.
+    SayIfOwnFilesLockCannotBeOpened();
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
 }

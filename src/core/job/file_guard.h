@@ -68,11 +68,11 @@ bool AskedHowToReadJustNow(const QString& path);
 bool TakenForUtf8Before(const QString& path);
 // Forgets what the engineer took for UTF-8, so that the next read asks again.
 void AskAgainHowToRead();
-// Forgets how the files were read, here and in the data folder's record, so
-// that the next read of bytes valid both ways asks again, even of the
-// program's own (an answer taken back); the reason where the record could
-// not be rewritten, else empty.
-QString AskAgainAbout(const QStringList& paths);
+// Forgets how the engineer said the files are read, here and in the data
+// folder's record, so that the next read of bytes valid both ways asks again
+// (an answer taken back); versions the program wrote stay known. Never
+// refused: a data folder that takes nothing forgets for this start.
+void AskAgainAbout(const QStringList& paths);
 
 // A job opened to read whose save was cut short and could not be undone is
 // read as it was before that save: each file named here is read from the

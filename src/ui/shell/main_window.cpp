@@ -294,11 +294,17 @@ bool MDIForm1::mayAskAgain() const {
 void MDIForm1::MenuAskAgain() {
     if (!mayAskAgain()) return;
     const QString job = State().JobName;
-    if (const QString why = AskAgainAbout(JobFilesOf(job)); !why.isEmpty()) {
-        ShowError(QStringLiteral("文字コードの答えの記録「%1」を書き換えられなかったため、尋ね直せません。\n%2")
-                      .arg(QString::fromLatin1(kOwnFilesRecordName), why));
-        return;
+    // The job's windows close, as at 閉じる: what was typed and not stored
+    // goes, so the engineer is asked first.
+    bool items = false;
+    for (ItemId id : FormOrder()) items = items || hasItemForm(id);
+    if (items) {
+        MessageRequest r{QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
+                                        "保存していない入力は失われます。\n閉じてもよろしいですか？"),
+                         QStringLiteral("確認"), MsgButtons::OkCancel, MsgAnswer::Cancel, MsgIcon::Question};
+        if (Ui().message(r) != MsgAnswer::Ok) return;
     }
+    AskAgainAbout(JobFilesOf(job));
     // Opened again as a pick opens it: the question comes at once.
     reopening_ = job;
     FileNew();
