@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -39,6 +38,7 @@
 #include "job/job_lock.h"
 #include "job/own_files.h"
 #include "scratch_files.h"
+#include "support/file_attribute.h"
 #include "support/fake_dialogs.h"
 #include "support/flock_holder.h"
 
@@ -435,25 +435,6 @@ TEST_F(OwnFilesTest, WhatThisStartCouldNotKeepIsWrittenWithTheNextNote) {
     }
 }
 
-namespace {
-
-// Sets or clears the immutable attribute of a folder; false where the file
-// system keeps no attributes.
-bool setImmutable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
-
 // The take-back forgets the engineer's answers and the lines of a record of
 // the first version (which cannot tell them from the program's own), never
 // what the program wrote: its bytes put back from a copy open without a
@@ -484,10 +465,10 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
     put(job, " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
     JobLock lock;
     ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
-    if (!setImmutable(folder, true)) GTEST_SKIP() << "the file system keeps no attributes";
+    if (!SetFileAttribute(folder, FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "the file system keeps no attributes";
     struct Cleared {
         QString folder;
-        ~Cleared() { setImmutable(folder, false); }
+        ~Cleared() { SetFileAttribute(folder, FS_IMMUTABLE_FL, false); }
     } cleared{folder};
     ui.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(ReadJobText(job).ok);

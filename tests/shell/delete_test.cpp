@@ -9,7 +9,6 @@
 #include <functional>
 #include <linux/fs.h>
 #include <map>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,26 +17,12 @@
 #include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
+#include "support/file_attribute.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
 #include "test_form_shell.h"
 
 namespace {
-
-// Sets or clears an attribute of a file or folder (FS_IMMUTABLE_FL,
-// FS_APPEND_FL); false where the file system does not take it.
-bool setAttribute(const QString& path, int flag, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | flag : flags & ~flag;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
 
 const QString kRefused = QStringLiteral("件名「J」の次のファイルを削除できないため、件名を削除しませんでした。どのファイルも削除していません。\n");
 
@@ -53,16 +38,16 @@ protected:
     }
     // Every attribute set is cleared before the scratch folder goes.
     void TearDown() override {
-        for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
+        for (const auto& [path, flag] : attributes) SetFileAttribute(path, flag, false);
         TestFormShellTest::TearDown();
     }
     bool protect(const QString& rel, int flag) {
-        if (!setAttribute(root->file(rel), flag, true)) return false;
+        if (!SetFileAttribute(root->file(rel), flag, true)) return false;
         attributes.emplace_back(root->file(rel), flag);
         return true;
     }
     void unprotectAll() {
-        for (const auto& [path, flag] : attributes) setAttribute(path, flag, false);
+        for (const auto& [path, flag] : attributes) SetFileAttribute(path, flag, false);
         attributes.clear();
     }
     // A deletion of J decided and cut once every file was set aside, before

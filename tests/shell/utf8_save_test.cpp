@@ -25,7 +25,6 @@
 #include <sys/stat.h>
 #include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "common/textfile.h"
 #include "job/file_guard.h"
 #include "job/own_files.h"
+#include "support/file_attribute.h"
 #include "support/road.h"
 #include "test_form_shell.h"
 
@@ -1123,25 +1123,6 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTy
     EXPECT_FALSE(askAgain->isEnabled());
 }
 
-namespace {
-
-// Sets or clears the immutable attribute of a folder; false where the file
-// system keeps no attributes.
-bool setImmutable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
-
 // In a data folder that takes no change at all (immutable, which refuses
 // root too), a mistaken はい on an editor's UTF-8 save is taken back in the
 // same window, as the question promised: the job is asked about again.
@@ -1154,10 +1135,10 @@ TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameW
         ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel;
     }
     const QByteArray saved = root->bytes("K");
-    if (!setImmutable(root->path(), true)) GTEST_SKIP() << "the file system keeps no attributes";
+    if (!SetFileAttribute(root->path(), FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "the file system keeps no attributes";
     struct Cleared {
         QString folder;
-        ~Cleared() { setImmutable(folder, false); }
+        ~Cleared() { SetFileAttribute(folder, FS_IMMUTABLE_FL, false); }
     } cleared{root->path()};
     // はい to the job's file and to its item file, taken by mistake; the job
     // opens to read only.
