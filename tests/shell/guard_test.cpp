@@ -858,16 +858,20 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
 }
 
 // A store or a delete cut before its journal changed no name: the pick names
-// the command it was, and a file removed by hand since stays removed, its
-// earlier version kept beside it under the name the message gives.
+// the command it was, and a file removed by hand since stays removed, or a
+// folder put at its name stays, its earlier version (all that is left of it)
+// kept beside it under the name the message gives.
 TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) {
     makeJobJ();
     const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
     const QRegularExpression sideFile(QStringLiteral("\\.[0-9a-f]{8}\\.(tmp|old|cpy)$"));
+    enum class Since { Nothing, Removed, Folder };
     for (const bool deleting : {false, true}) {
-        for (const bool removed : {false, true}) {
-            SCOPED_TRACE(std::string(deleting ? "a delete" : "a store") + (removed ? ", the item file removed since" : ""));
+        for (const Since since : {Since::Nothing, Since::Removed, Since::Folder}) {
+            const bool removed = since == Since::Removed;
+            SCOPED_TRACE(std::string(deleting ? "a delete" : "a store") +
+                         (removed ? ", the item file removed since" : since == Since::Folder ? ", a folder put at its name since" : ""));
             main->FileNew();
             for (const QString& f : files())
                 if (f != QLatin1String("./J") && f != QLatin1String("DataFile/J_Moya.text")) QFile::remove(root->file(f));
@@ -884,8 +888,11 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
                          int);
             SetWriteFaultHook(nullptr);
             ASSERT_FALSE(root->exists("J.commit"));
-            if (removed) {
+            if (since != Since::Nothing) {
                 ASSERT_TRUE(QFile::remove(itemPath));
+            }
+            if (since == Since::Folder) {
+                ASSERT_TRUE(QDir().mkdir(itemPath));
             }
             ui.shown.clear();
             pickAndEnter("J");
@@ -903,6 +910,17 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
                     << allSaid().toStdString();
                 EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
                 EXPECT_EQ(root->bytes(QFileInfo(earlier).fileName().prepend(QStringLiteral("DataFile/"))), item);
+            } else if (since == Since::Folder) {
+                EXPECT_EQ(ui.shown[0].text,
+                          QStringLiteral("件名「J」の前回の%1は途中で終わっていました。\n"
+                                         "ファイル「%2」は、途中で終わった%1のあとで書き換えられていたため、書き換えられたまま残しました。"
+                                         "%1の前のファイルは「%3」として残してあります。\n"
+                                         "ほかのファイルは%1の前の状態に戻しました。\n"
+                                         "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
+                              .arg(command, itemPath, earlier))
+                    << allSaid().toStdString();
+                EXPECT_TRUE(QFileInfo(itemPath).isDir());
+                EXPECT_EQ(root->bytes(QFileInfo(earlier).fileName().prepend(QStringLiteral("DataFile/"))), item);
             } else {
                 EXPECT_EQ(ui.shown[0].text,
                           deleting ? QStringLiteral("件名「J」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
@@ -919,6 +937,7 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
             main->FileNew();
             pickAndEnter("J");
             EXPECT_FALSE(allSaid().contains(QStringLiteral("途中で終わ"))) << allSaid().toStdString();
+            QDir(itemPath).removeRecursively();
         }
     }
 }

@@ -680,19 +680,23 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         if (l.made) out.found = true;
         if (cutBeforeJournal && absTargets.contains(l.target) && !out.touched.contains(l.target))
             out.touched << l.target;
-        // Cut before its journal, the command removed nothing: a target gone
-        // since was removed by hand, and stays so, its old file kept beside
-        // it and named, as an undo by the journal keeps it.
-        if (cutBeforeJournal && !l.made && kindOfName(l.target) == NameKind::Absent &&
-            kindOfName(l.path) == NameKind::RegularFile) {
-            int error = 0;
-            const QString kept = moveToKeptName(l.path, l.target, out.deleting, &error);
-            if (!kept.isEmpty()) {
-                out.kept.emplace_back(l.target, kept);
-                out.removedSince << l.target;
+        // Cut before its journal, the command changed no name: a target gone
+        // since, or that is no file now (a folder, a link put there), was so
+        // made by hand, and stays so, its old file (all that is left of it)
+        // kept beside it and named, as an undo by the journal keeps it.
+        if (cutBeforeJournal && !l.made && kindOfName(l.path) == NameKind::RegularFile) {
+            const NameKind now = kindOfName(l.target);
+            if (now == NameKind::Unknown) continue;
+            if (now != NameKind::RegularFile) {
+                int error = 0;
+                const QString kept = moveToKeptName(l.path, l.target, out.deleting, &error);
+                if (!kept.isEmpty()) {
+                    out.kept.emplace_back(l.target, kept);
+                    if (now == NameKind::Absent) out.removedSince << l.target;
+                }
+                // Else it stays where it is, whole, for the next to keep.
+                continue;
             }
-            // Else it stays where it is, whole, for the next to keep.
-            continue;
         }
         // One that cannot be removed (a folder that takes no change) is
         // not reported as cleared.
