@@ -899,27 +899,20 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
             ASSERT_FALSE(ui.shown.empty());
             const QString command = deleting ? QStringLiteral("削除") : QStringLiteral("保存");
             const QString earlier = itemPath + (deleting ? QStringLiteral(".削除前") : QStringLiteral(".保存前"));
-            if (removed) {
+            if (since != Since::Nothing) {
+                // Removed stays removed; a folder stays: each said as what it is.
+                const QString what = removed ? QStringLiteral("削除されていたため、削除されたままにしました。")
+                                             : QStringLiteral("書き換えられていたため、書き換えられたまま残しました。");
                 EXPECT_EQ(ui.shown[0].text,
                           QStringLiteral("件名「J」の前回の%1は途中で終わっていました。\n"
-                                         "ファイル「%2」は、途中で終わった%1のあとで削除されていたため、削除されたままにしました。"
+                                         "ファイル「%2」は、途中で終わった%1のあとで%4"
                                          "%1の前のファイルは「%3」として残してあります。\n"
                                          "ほかのファイルは%1の前の状態に戻しました。\n"
                                          "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-                              .arg(command, itemPath, earlier))
+                              .arg(command, itemPath, earlier, what))
                     << allSaid().toStdString();
-                EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
-                EXPECT_EQ(root->bytes(QFileInfo(earlier).fileName().prepend(QStringLiteral("DataFile/"))), item);
-            } else if (since == Since::Folder) {
-                EXPECT_EQ(ui.shown[0].text,
-                          QStringLiteral("件名「J」の前回の%1は途中で終わっていました。\n"
-                                         "ファイル「%2」は、途中で終わった%1のあとで書き換えられていたため、書き換えられたまま残しました。"
-                                         "%1の前のファイルは「%3」として残してあります。\n"
-                                         "ほかのファイルは%1の前の状態に戻しました。\n"
-                                         "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-                              .arg(command, itemPath, earlier))
-                    << allSaid().toStdString();
-                EXPECT_TRUE(QFileInfo(itemPath).isDir());
+                EXPECT_EQ(root->exists("DataFile/J_Moya.text"), !removed);
+                EXPECT_EQ(QFileInfo(itemPath).isDir(), !removed);
                 EXPECT_EQ(root->bytes(QFileInfo(earlier).fileName().prepend(QStringLiteral("DataFile/"))), item);
             } else {
                 EXPECT_EQ(ui.shown[0].text,
