@@ -39,6 +39,15 @@ protected:
         return pid;
     }
     bool skipped() const { return QSysInfo::bootUniqueId().isEmpty() || ::access("/proc/self/ns/pid", F_OK) != 0; }
+    // Picked and entered with no word, as after the way out a message gave;
+    // the job stays entered.
+    void expectPickOpens(const QString& job) {
+        ui.shown.clear();
+        pick(job);
+        start()->Calculate();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(visible(main->form2()));
+    }
 };
 
 // In the killed window's own process-number space its process is seen to
@@ -88,11 +97,7 @@ TEST_F(LockMessageTest, AHolderOfAnotherProcessSpaceIsRefusedWithTheLikelyCauses
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     // As the message says: the lock file removed, the job opens.
     ASSERT_TRUE(QFile::remove(root->file("J.lock")));
-    ui.shown.clear();
-    pick("J");
-    start()->Calculate();
-    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
+    expectPickOpens(QStringLiteral("J"));
 }
 
 // A live window of this process-number space holds the job, and this window
@@ -154,11 +159,7 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithFlockIsLeftToIt) {
     EXPECT_EQ(root->bytes("J.lock"), QByteArray());
     // As the message says: that program lets go, and the job opens.
     other.end();
-    ui.shown.clear();
-    pick("J");
-    start()->Calculate();
-    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
+    expectPickOpens(QStringLiteral("J"));
     EXPECT_TRUE(JobLockHeldHere(root->file("J")));
 }
 
@@ -203,11 +204,7 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithASystemLockIsNeverAWindo
             EXPECT_EQ(root->bytes("J"), job);
             EXPECT_EQ(root->bytes("J.lock"), lock);
             other.end();
-            ui.shown.clear();
-            pick("J");
-            start()->Calculate();
-            EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-            EXPECT_TRUE(visible(main->form2()));
+            expectPickOpens(QStringLiteral("J"));
             EXPECT_TRUE(JobLockHeldHere(root->file("J")));
             main->FileNew();
             EXPECT_FALSE(root->exists("J.lock"));
@@ -235,11 +232,7 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
     EXPECT_FALSE(root->exists("J.lock"));
     // As the message says.
     other.end();
-    ui.shown.clear();
-    pick("J");
-    start()->Calculate();
-    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
+    expectPickOpens(QStringLiteral("J"));
     main->FileNew();
 
     // A shared lock there is a window's whose lock file was deleted by hand,
@@ -258,11 +251,7 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
     EXPECT_FALSE(root->exists("J.lock"));
     const QString either = ui.lastText();
     ASSERT_TRUE(window.leave());
-    ui.shown.clear();
-    pick("J");
-    start()->Calculate();
-    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
+    expectPickOpens(QStringLiteral("J"));
     main->FileNew();
     // Another program's shared lock: the same words, and its way out works.
     FlockHolder shared(root->file("J"), OtherLock::OfdShared);
@@ -272,11 +261,7 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.lastText(), either);
     shared.end();
-    ui.shown.clear();
-    pick("J");
-    start()->Calculate();
-    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-    EXPECT_TRUE(visible(main->form2()));
+    expectPickOpens(QStringLiteral("J"));
 }
 
 // The system's lock is held where the text names a window this one cannot
@@ -295,11 +280,7 @@ TEST_F(LockMessageTest, AHolderThatMayBeAWindowOrAProgramIsToldBothWaysOut) {
     const QString wayOut = QStringLiteral("\n別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
                                           "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。");
     auto opens = [&] {
-        ui.shown.clear();
-        pick("J");
-        start()->Calculate();
-        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        EXPECT_TRUE(visible(main->form2()));
+        expectPickOpens(QStringLiteral("J"));
         main->FileNew();
     };
     // A window, seen from another process-number space.
@@ -373,11 +354,7 @@ TEST_F(LockMessageTest, AFolderOrAPipeAtTheLocksNameIsSaidToBeOne) {
         // As the message says.
         const QString moved = c.renamed ? root->file("J.lock.memo") : QDir(aside.path()).filePath(QStringLiteral("J.lock"));
         ASSERT_EQ(::rename(QFile::encodeName(root->file("J.lock")).constData(), QFile::encodeName(moved).constData()), 0);
-        ui.shown.clear();
-        pick("J");
-        start()->Calculate();
-        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        EXPECT_TRUE(visible(main->form2()));
+        expectPickOpens(QStringLiteral("J"));
         main->FileNew();
         if (c.renamed) {
             EXPECT_EQ(root->bytes("J.lock.memo/memo.txt"), "memo");
@@ -453,11 +430,7 @@ TEST_F(LockMessageTest, ALockFileOfAnotherTextKeepsItsBytes) {
         // As the messages say.
         ASSERT_TRUE(QFile::rename(root->file("J.lock"), root->file("J.lock.txt")));
         ASSERT_TRUE(QFile::rename(root->file("notes.lock"), notesAside));
-        ui.shown.clear();
-        pick("J");
-        start()->Calculate();
-        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        EXPECT_TRUE(visible(main->form2()));
+        expectPickOpens(QStringLiteral("J"));
         main->FileNew();
         enterNewJob("notes");
         EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
@@ -514,11 +487,7 @@ TEST_F(LockMessageTest, ALockFileThisUserCannotReadIsLeftToItsOwner) {
     auto opens = [&] {
         LikeAnotherUser me;
         ASSERT_TRUE(me.active());
-        ui.shown.clear();
-        pick("J");
-        start()->Calculate();
-        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
-        EXPECT_TRUE(visible(main->form2()));
+        expectPickOpens(QStringLiteral("J"));
         main->FileNew();
     };
     // The colleague's window has the job, opened just now.
