@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "common/fonts.h"
 #include "common/state.h"
@@ -271,10 +272,16 @@ void MDIForm1::FileNew() {
     showChild(s, 0, 0);
 }
 
-void MDIForm1::MenuClose() {
-    MessageRequest r{QStringLiteral("閉じてもよろしいですか？"), QStringLiteral("確認"), MsgButtons::OkCancel,
+// 閉じる's question, after why the job's windows close where another
+// command closes them: what was typed and not stored goes.
+static bool closingAgreed(const QString& why = {}) {
+    MessageRequest r{why + QStringLiteral("閉じてもよろしいですか？"), QStringLiteral("確認"), MsgButtons::OkCancel,
                      MsgAnswer::Cancel, MsgIcon::Question};
-    if (Ui().message(r) != MsgAnswer::Ok) return;
+    return Ui().message(r) == MsgAnswer::Ok;
+}
+
+void MDIForm1::MenuClose() {
+    if (!closingAgreed()) return;
     closeNavigator();
     closeItemForms();
     closeStartScreen();
@@ -294,16 +301,12 @@ bool MDIForm1::mayAskAgain() const {
 void MDIForm1::MenuAskAgain() {
     if (!mayAskAgain()) return;
     const QString job = State().JobName;
-    // The job's windows close, as at 閉じる: what was typed and not stored
-    // goes, so the engineer is asked first.
-    bool items = false;
-    for (ItemId id : FormOrder()) items = items || hasItemForm(id);
-    if (items) {
-        MessageRequest r{QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
-                                        "保存していない入力は失われます。\n閉じてもよろしいですか？"),
-                         QStringLiteral("確認"), MsgButtons::OkCancel, MsgAnswer::Cancel, MsgIcon::Question};
-        if (Ui().message(r) != MsgAnswer::Ok) return;
-    }
+    // The job's windows close, as at 閉じる: with an item's window open the
+    // engineer is asked first.
+    const bool items = std::any_of(FormOrder().begin(), FormOrder().end(), [this](ItemId id) { return hasItemForm(id); });
+    if (items && !closingAgreed(QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
+                                               "保存していない入力は失われます。\n")))
+        return;
     AskAgainAbout(JobFilesOf(job));
     // Opened again as a pick opens it: the question comes at once.
     reopening_ = job;
