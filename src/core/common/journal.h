@@ -63,8 +63,9 @@ QString WhyFileCannotBeRemoved(const QString& path);
 // named are touched; a journal that names another file, or a second name that
 // is not a regular file (a link, a folder, a FIFO), is not followed. A
 // command cut before its journal changed no name: its side files go, but a
-// target removed since keeps its old file beside it, named as above, and the
-// names of its new files say whether it was a store or a delete.
+// target removed since, or a folder or a link put at its name, keeps its old
+// file beside it, named as above, and the names of its new files say whether
+// it was a store or a delete.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
     bool undone = false;    // a file was put back, or a cut write's file cleared

@@ -9,8 +9,8 @@
 
 #include "common/cp932.h"
 #include "common/state.h"
-#include "common/ui_seam.h"
 #include "common/text_encoding.h"
+#include "common/ui_seam.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
 

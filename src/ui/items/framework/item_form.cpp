@@ -11,8 +11,8 @@
 #include <QScopedValueRollback>
 
 #include "common/file_owner.h"
-#include "common/journal.h"
 #include "common/fonts.h"
+#include "common/journal.h"
 #include "common/numfmt.h"
 #include "common/palette.h"
 #include "common/textfile.h"
