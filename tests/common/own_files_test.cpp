@@ -1,8 +1,10 @@
-// The record of the program's own files is never lost: not where its lock
-// file cannot be opened, not by a note put in place over another, not by
-// notes ordered by a disk's coarse clock, not by a store cut short after its
-// files took their names; a take-back forgets only the engineer's answers,
-// and where the data folder takes nothing, this start forgets.
+// What the program knows of a job's own files is kept with the job, in the
+// same command as its files: a store cut short at any step is known at the
+// next start; the file takes the job file's group and permissions; what lies
+// at its name is never opened or written over; the folder-wide record of
+// earlier versions is read and never written; a take-back forgets the
+// engineer's answers and what was written from them, and holds over that
+// record; where the data folder takes nothing, this start forgets.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -34,6 +36,7 @@
 #include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
+#include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
@@ -47,16 +50,8 @@ namespace {
 QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 QByteArray digestOfNumber(int n) { return sha(QByteArray::number(n)); }
 
-QString lockIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName)); }
-QString recordIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kOwnFilesRecordName)); }
-
-QStringList notesIn(const QString& folder) {
-    QStringList notes;
-    const QString name = QString::fromLatin1(kOwnFilesRecordName);
-    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (durable::ownSideNameTarget(n, "note") == name) notes << QDir(folder).filePath(n);
-    return notes;
-}
+// The folder-wide record an earlier version of the program kept.
+QString recordIn(const QString& folder) { return QDir(folder).filePath(".vardenel-own-files"); }
 
 // Whether the message asks how to read a file valid both ways.
 bool AsksHowToRead(const MessageRequest& m) { return m.text.contains(QStringLiteral("としても UTF-8 としても読めるため")); }
@@ -83,42 +78,6 @@ bool reaped(pid_t pid, int seconds, int* status) {
     return false;
 }
 
-// Another program holding the record's lock, for at most seconds.
-std::unique_ptr<FlockHolder> heldElsewhere(const QString& folder, unsigned seconds) {
-    return std::make_unique<FlockHolder>(lockIn(folder), false, seconds);
-}
-
-// Runs each task in a process of its own, all let go at the same instant;
-// whether every one ended well within seconds.
-bool atOnce(const std::vector<std::function<bool()>>& tasks, int seconds) {
-    int go[2];
-    if (::pipe(go) != 0) return false;
-    std::vector<pid_t> children;
-    for (size_t index = 0; index < tasks.size(); ++index) {
-        const auto& task = tasks[index];
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // Random names of its own, as a program started apart has: a fork
-            // goes on with the parent's sequence, so each starts far into it.
-            for (size_t skip = 0; skip < index * 100000; ++skip) QRandomGenerator::global()->generate();
-            ::close(go[1]);
-            char c;
-            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
-            }
-            ::_exit(task() ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(go[1]);
-    bool all = true;
-    for (const pid_t pid : children) {
-        int status = 0;
-        all = reaped(pid, seconds, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all;
-    }
-    return all;
-}
-
 // A data folder of the test's own scratch folder, as the program's.
 class OwnFilesTest : public ::testing::Test {
 protected:
@@ -127,7 +86,6 @@ protected:
     }
     void TearDown() override {
         SetWriteFaultHook(nullptr);
-        SetOwnFilesBetweenReads(nullptr);
         State() = AppState{};
     }
     QTemporaryDir scratch;
@@ -139,216 +97,30 @@ protected:
     FakeUi ui;
 };
 
-const QString kLockCannotOpen = QStringLiteral(
-    "データフォルダ「%1」の「.vardenel-own-files-lock」を開けません。"
-    "文字コードの答えの記録「.vardenel-own-files」を書き換えるときに使うファイルです。"
-    "開けないあいだは、記録を書き換えるかわりにそばにメモを残すため、"
-    "メモが増えるにつれて件名を開くのも保存するのも遅くなります。\n"
-    "「.vardenel-own-files-lock」を削除するか、名前を変えてください（フォルダやシンボリックリンクのときも同じです）。"
-    "ほかのユーザーのファイルで削除できないときは、そのユーザーか管理者に削除してもらってください。"
-    "そのあと記録を書き換えるときに、メモは記録にまとめられます。");
+// The job's own-files file as lines.
+QStringList ownLines(const QString& job) {
+    return QString::fromLatin1(bytesOf(OwnFilesPathFor(job))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
 
-// What stands at the lock's name, made by someone else, and how the engineer
-// follows the message's advice.
-struct LockInTheWay {
-    const char* what;
-    std::function<bool(const QString& lock)> make;
-    std::function<bool(const QString& lock)> follow;
-};
+// A record of the first or second version of the program.
+QByteArray earlierRecord(const std::vector<std::tuple<const char*, QByteArray, const char*>>& lines) {
+    QByteArray b = "Vardenel own files 2\n";
+    int n = 0;
+    for (const auto& [kind, digest, file] : lines)
+        b += QByteArray::number(1700000000000000000LL + ++n).rightJustified(20, '0') + ".0000000001.0000000001\t" +
+             kind + '\t' + digest.toHex() + '\t' + file + '\n';
+    return b;
+}
 
 }  // namespace
 
-// With the lock's name taken by what cannot be opened, two windows storing
-// captions that read both ways at the same instant, ten rounds, leave every
-// job known at a new start: the record is never rewritten without its lock,
-// so each note waits beside it. What is at the name stays. The message comes
-// once a start; its advice followed, the next note folds every note in.
-TEST_F(OwnFilesTest, ALockFileThatCannotBeOpenedLosesNoStoreAndIsSaidOnce) {
-    const LockInTheWay cases[] = {
-        {"a dangling link", [](const QString& lock) { return QFile::link(lock + ".gone", lock); },
-         [](const QString& lock) { return QFile::remove(lock); }},
-        {"a folder", [](const QString& lock) { return QDir().mkdir(lock); },
-         [](const QString& lock) { return QDir().rename(lock, lock + ".old"); }},
-        // As root a 0600 file of another user opens: the open refused as it
-        // would be for the colleague.
-        {"another user's 0600 file",
-         [](const QString& lock) {
-             QFile f(lock);
-             if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) return false;
-             SetWriteFaultHook([lock](const QString& p, WriteStep step, int) {
-                 if (p != lock || step != WriteStep::Open) return true;
-                 errno = EACCES;
-                 return false;
-             });
-             return true;
-         },
-         [](const QString& lock) {
-             SetWriteFaultHook(nullptr);
-             return QFile::remove(lock);
-         }},
-    };
-    for (const LockInTheWay& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir here;
-        State().ProgramFolder = here.path();
-        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
-        const QString lock = lockIn(here.path());
-        ASSERT_TRUE(c.make(lock));
-        std::map<QString, QByteArray> stored;
-        for (int round = 0; round < 10; ++round) {
-            std::vector<std::function<bool()>> windows;
-            for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")}) {
-                const QString caption = QString::fromUtf8(kBothWays[round % 4]) + QString::number(round) + job;
-                windows.push_back([job, caption] {
-                    State().JobName = job;
-                    return CommitFiles(JobFilesOf(job)[0] + ".commit", storeOf(job, caption)).ok();
-                });
-            }
-            ASSERT_TRUE(atOnce(windows, 20)) << round;
-            for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")})
-                for (const QString& file : JobFilesOf(job).mid(0, 2)) {
-                    const QByteArray bytes = bytesOf(file);
-                    ASSERT_EQ(EncodingOf(bytes), TextEncoding::Either) << file.toStdString();
-                    EXPECT_TRUE(IsOwnVersion(file, sha(bytes))) << round << " " << file.toStdString();
-                }
-        }
-        EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
-        EXPECT_FALSE(QFileInfo::exists(recordIn(here.path())));
-
-        // Said once a start, naming the file and the folder.
-        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("A")[0], digestOfNumber(1)));
-        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("A")[0], digestOfNumber(2)));
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].text, kLockCannotOpen.arg(here.path()));
-        ui.shown.clear();
-
-        ASSERT_TRUE(c.follow(lock));
-        ASSERT_TRUE(NoteOwnVersion(JobFilesOf("B")[0], digestOfNumber(3)));
-        EXPECT_TRUE(notesIn(here.path()).isEmpty());
-        for (const QString& job : {QStringLiteral("A"), QStringLiteral("B")})
-            for (const QString& file : JobFilesOf(job).mid(0, 2)) EXPECT_TRUE(IsOwnVersion(file, sha(bytesOf(file))));
-        EXPECT_TRUE(IsOwnVersion(JobFilesOf("A")[0], digestOfNumber(2)));
-        EXPECT_TRUE(bytesOf(recordIn(here.path())).contains(digestOfNumber(3).toHex()));
-        EXPECT_TRUE(ui.shown.empty());
-    }
-}
-
-// The lock file the program makes opens for a colleague sharing the folder,
-// whatever the umask of the one who made it.
-TEST_F(OwnFilesTest, TheLockFileMadeOpensForEveryUser) {
-    const mode_t was = ::umask(077);
-    const bool noted = NoteOwnVersion(QDir(folder).filePath("J"), digestOfNumber(1));
-    ::umask(was);
-    ASSERT_TRUE(noted);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(lockIn(folder)).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
-}
-
-// While another program holds the record's lock, a thousand notes from ten
-// windows at once are each kept under a name no other note has, on a disk
-// whose rename refuses to replace and on one like exFAT (no such rename, no
-// hard links); none waits long for the lock, and the next note that gets it
-// folds them all in.
-TEST_F(OwnFilesTest, AThousandNotesWhileTheLockIsHeldLoseNone) {
-    for (const bool exFat : {false, true}) {
-        SCOPED_TRACE(exFat ? "like exFAT" : "a rename that refuses to replace");
-        QTemporaryDir here;
-        State().ProgramFolder = here.path();
-        if (exFat)
-            SetWriteFaultHook([](const QString& path, WriteStep step, int) {
-                // The note made beside its name meets the disk as it takes it.
-                const bool made = QFileInfo(path).fileName().endsWith(QLatin1String(".tmp"));
-                if ((step == WriteStep::Rename && made) || step == WriteStep::Link) {
-                    errno = step == WriteStep::Link ? EPERM : EINVAL;
-                    return false;
-                }
-                return true;
-            });
-        auto other = heldElsewhere(here.path(), 60);
-        ASSERT_TRUE(other->holds());
-        QElapsedTimer took;
-        took.start();
-        std::vector<std::function<bool()>> windows;
-        for (int w = 0; w < 10; ++w)
-            windows.push_back([&here, w] {
-                for (int i = 0; i < 100; ++i)
-                    if (!NoteOwnVersion(QDir(here.path()).filePath(QStringLiteral("F%1").arg(w * 100 + i)),
-                                        digestOfNumber(w * 100 + i)))
-                        return false;
-                return true;
-            });
-        ASSERT_TRUE(atOnce(windows, 50));
-        EXPECT_LT(took.elapsed(), 30000);
-        EXPECT_EQ(notesIn(here.path()).size(), 1000);
-        other->end();
-        SetWriteFaultHook(nullptr);
-        ASSERT_TRUE(NoteOwnVersion(QDir(here.path()).filePath("G"), digestOfNumber(5000)));
-        EXPECT_TRUE(notesIn(here.path()).isEmpty());
-        const QByteArray record = bytesOf(recordIn(here.path()));
-        int known = 0;
-        for (int n = 0; n < 1000; ++n)
-            known += record.contains(digestOfNumber(n).toHex() + "\tF" + QByteArray::number(n) + "\n");
-        EXPECT_EQ(known, 1000);
-        // Nothing a move of a note began is left beside the record.
-        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
-            << QDir(here.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
-    }
-}
-
-// Six versions of one job noted beside the record within one second, on a
-// disk whose clock keeps whole seconds or shows the notes in another order:
-// folded in by the stamps the program wrote, the newest four are kept.
-TEST_F(OwnFilesTest, NotesAreFoldedInInTheOrderTheyWereMadeWhateverTheirFilesTimes) {
-    const QString job = QDir(folder).filePath("J");
-    put(job, "x");
-    {
-        auto other = heldElsewhere(folder, 30);
-        ASSERT_TRUE(other->holds());
-        for (int n = 0; n < 6; ++n) ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(n)));
-        const QStringList notes = notesIn(folder);
-        ASSERT_EQ(notes.size(), 6);
-        // The newest note the oldest by its time, all within one second.
-        const time_t second = ::time(nullptr) - 10;
-        for (const QString& note : notes) {
-            int n = 0;
-            while (n < 6 && !bytesOf(note).contains(digestOfNumber(n).toHex())) ++n;
-            const timeval times[2] = {{second, 900000 - n * 100000}, {second, 900000 - n * 100000}};
-            ASSERT_EQ(::utimes(QFile::encodeName(note).constData(), times), 0);
-        }
-    }
-    put(QDir(folder).filePath("K"), "x");
-    ASSERT_TRUE(NoteOwnVersion(QDir(folder).filePath("K"), digestOfNumber(9)));
-    ASSERT_TRUE(notesIn(folder).isEmpty());
-    for (int n = 0; n < 6; ++n) EXPECT_EQ(IsOwnVersion(job, digestOfNumber(n)), n >= 2) << n;
-}
-
-// A read takes the notes before the record: a note folded in between its two
-// reads is in the record by then.
-TEST_F(OwnFilesTest, AReadBetweenItsTwoReadsMissesNoNoteFoldedInMeanwhile) {
-    const QString job = QDir(folder).filePath("J"), other = QDir(folder).filePath("K");
-    put(job, "x");
-    put(other, "x");
-    auto held = heldElsewhere(folder, 30);
-    ASSERT_TRUE(held->holds());
-    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(1)));
-    ASSERT_EQ(notesIn(folder).size(), 1);
-    SetOwnFilesBetweenReads([&] {
-        SetOwnFilesBetweenReads(nullptr);
-        held.reset();
-        ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
-    });
-    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(1)));
-    EXPECT_TRUE(notesIn(folder).isEmpty());
-}
-
 // A store of captions that read both ways, killed at each step from its first
-// write to its last (before its files take their names, between them, after
-// them, while the record is rewritten), is known at the next start, or was
-// not made. So with the record's lock free, and held by another program.
+// write to its last, is known at the next start, or was not made: the job's
+// own-files file changes under the store's journal. So on a disk with hard
+// links and on one like exFAT (none).
 TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
-    for (const bool lockHeld : {false, true}) {
-        SCOPED_TRACE(lockHeld ? "the lock held" : "the lock free");
+    for (const bool exFat : {false, true}) {
+        SCOPED_TRACE(exFat ? "like exFAT" : "hard links");
         int steps = 0;
         for (int killAt = 1;; ++killAt) {
             ASSERT_LT(killAt, 200);
@@ -360,16 +132,16 @@ TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
             ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
             std::vector<QByteArray> before;
             for (const QString& f : files) before.push_back(bytesOf(f));
-            // Longer than the store is waited for: a store that waits on
-            // the lock fails the test.
-            std::unique_ptr<FlockHolder> other;
-            if (lockHeld) other = heldElsewhere(here.path(), 60);
             const pid_t pid = ::fork();
             if (pid == 0) {
                 int step = 0;
                 // Killed there, as the process ends at a power cut.
-                SetWriteFaultHook([&step, killAt](const QString&, WriteStep, int) {
+                SetWriteFaultHook([&step, killAt, exFat](const QString&, WriteStep s, int) {
                     if (++step == killAt) ::_exit(9);
+                    if (exFat && s == WriteStep::Link) {
+                        errno = EPERM;
+                        return false;
+                    }
                     return true;
                 });
                 const bool ok = CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[3]))).ok();
@@ -379,86 +151,217 @@ TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
             int status = 0;
             ASSERT_TRUE(reaped(pid, 20, &status)) << "killed at " << killAt;
             ASSERT_TRUE(WIFEXITED(status));
-            other.reset();
             // The next start: a new process knows only what is on disk.
             auto known = [&](const char* when) {
                 for (qsizetype i = 0; i < files.size(); ++i) {
                     const QByteArray now = bytesOf(files[i]);
-                    if (now == before[size_t(i)]) continue;
                     EXPECT_TRUE(IsOwnVersion(files[i], sha(now)))
                         << when << " killed at " << killAt << " " << files[i].toStdString();
                 }
             };
             known("as left");
-            ResolveCutCommit(files[0] + ".commit", JobFilesOf("J"));
+            ResolveCutCommit(files[0] + ".commit", AllJobFilesOf("J"));
             known("undone");
             if (WEXITSTATUS(status) == 0) break;
             ASSERT_EQ(WEXITSTATUS(status), 9);
             steps = killAt;
         }
-        EXPECT_GE(steps, 6);
+        EXPECT_GE(steps, 10);
     }
 }
 
-// What this start could not keep (the folder took no new file) is known in
-// it, and written with the next note the folder takes, in the record or in a
-// note beside it: a later start knows it too.
-TEST_F(OwnFilesTest, WhatThisStartCouldNotKeepIsWrittenWithTheNextNote) {
-    for (const bool lockHeld : {false, true}) {
-        SCOPED_TRACE(lockHeld ? "the lock held" : "the lock free");
+// The folder-wide record of an earlier version, and its notes, are read and
+// never written or removed; the job's lines in it move into the job's own
+// file at its next store, older than all this version writes. An older copy
+// rewriting the record with only its own lines then costs this version
+// nothing, and a take-back made here stays taken back whatever the record
+// says again.
+TEST_F(OwnFilesTest, TheFolderWideRecordIsReadNeverWrittenAndAnOlderCopysRewriteCostsNothing) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QStringList files = JobFilesOf("J");
+    const QString item = QStringLiteral("DataFile/J") + QString::fromUtf8(DesignItems()[0].fileSuffix);
+    ASSERT_EQ(QFileInfo(files[1]).fileName(), QFileInfo(item).fileName());
+    const QByteArray itemName = item.toUtf8();
+    const QByteArray record = earlierRecord({{"written", digestOfNumber(1), "J"},
+                                             {"written", digestOfNumber(2), "J"},
+                                             {"written", digestOfNumber(3), "J"},
+                                             {"written", digestOfNumber(4), "J"},
+                                             {"answer", digestOfNumber(5), itemName.constData()}});
+    put(recordIn(folder), record);
+    const QString note = QDir(folder).filePath(durable::ownSideName(".vardenel-own-files", 0x0042, "note"));
+    const QByteArray noted = earlierRecord({{"written", digestOfNumber(6), "K"}});
+    put(note, noted);
+    for (const int n : {1, 4}) EXPECT_EQ(KnownVersion(files[0], digestOfNumber(n)), OwnVersion::Written) << n;
+    EXPECT_EQ(KnownVersion(files[1], digestOfNumber(5)), OwnVersion::Answered);
+
+    // Four stores of the job file by this version: each known, none pushed
+    // out by the record's lines, which are older.
+    std::vector<QByteArray> stored;
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<FileChange> jobFile{storeOf("J", QString::fromUtf8(kBothWays[i]))[0]};
+        ASSERT_TRUE(CommitFiles(files[0] + ".commit", jobFile).ok());
+        stored.push_back(sha(bytesOf(files[0])));
+    }
+    EXPECT_EQ(bytesOf(recordIn(folder)), record);
+    EXPECT_EQ(bytesOf(note), noted);
+    EXPECT_TRUE(ownLines("J").contains(QStringLiteral("moved")));
+    // The older copy rewrites the record with only its lines, the notes removed.
+    put(recordIn(folder), "Vardenel own files 1\n" + digestOfNumber(9).toHex() + "\tK\n");
+    ASSERT_TRUE(QFile::remove(note));
+    for (const QByteArray& d : stored) EXPECT_EQ(KnownVersion(files[0], d), OwnVersion::Written);
+    EXPECT_EQ(KnownVersion(files[1], digestOfNumber(5)), OwnVersion::Answered);
+
+    // Taken back here, then the older copy writes the answer into the record
+    // again: it stays taken back; what the program wrote stays known.
+    ASSERT_TRUE(ForgetOwnVersions({files[1]}));
+    EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(5)));
+    put(recordIn(folder), record);
+    EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(5)));
+    EXPECT_TRUE(IsOwnVersion(files[0], digestOfNumber(1)));
+    EXPECT_EQ(bytesOf(recordIn(folder)), record);
+}
+
+// The take-back forgets the engineer's answers and what the program wrote
+// from bytes read through them (a 保存 after a mistaken はい), never what it
+// wrote from its own readings.
+TEST_F(OwnFilesTest, ATakeBackForgetsAnswersAndWhatWasWrittenFromThem) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QStringList files = JobFilesOf("J");
+    put(files[0], " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
+    ui.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(files[0]).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const QByteArray answered = sha(bytesOf(files[0]));
+    // Stored from the answer's reading (the job file), and from the
+    // program's own (a new item file).
+    ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
+    const QByteArray fromAnswer = sha(bytesOf(files[0])), own = sha(bytesOf(files[1]));
+    EXPECT_EQ(KnownVersion(files[0], fromAnswer), OwnVersion::Answered);
+    EXPECT_EQ(KnownVersion(files[1], own), OwnVersion::Written);
+    ASSERT_TRUE(ForgetOwnVersions(files));
+    EXPECT_FALSE(IsOwnVersion(files[0], answered));
+    EXPECT_FALSE(IsOwnVersion(files[0], fromAnswer));
+    EXPECT_TRUE(IsOwnVersion(files[1], own));
+    // An answer given after the take-back holds.
+    ui.answers = {MsgAnswer::Yes};
+    ForgetSeenFiles();
+    ASSERT_TRUE(ReadJobText(files[0]).ok);
+    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(KnownVersion(files[0], fromAnswer), OwnVersion::Answered);
+}
+
+// A folder, a pipe or a link at the name of the job's own-files file is
+// never opened (a program blocked writing into the pipe stays blocked) nor
+// written over; the store goes on, known in this start, and says once why
+// the next start may ask. Its advice followed, the next store writes what
+// this start kept.
+TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) {
+    struct Thing {
+        const char* what;
+        const char* word;
+        std::function<bool(const QString&)> make;
+    };
+    const Thing things[] = {
+        {"a folder", "フォルダ", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a pipe", "名前付きパイプ", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        {"a dangling link", "シンボリックリンク", [](const QString& p) { return QFile::link(p + ".gone", p); }},
+    };
+    for (const Thing& t : things) {
+        SCOPED_TRACE(t.what);
         QTemporaryDir here;
         State().ProgramFolder = here.path();
-        const QString job = QDir(here.path()).filePath("J");
-        put(job, "x");
-        ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(0)));
-        // As a read-only disk: the lock file there opens, nothing new is made.
-        SetWriteFaultHook([](const QString& p, WriteStep step, int) {
-            const QString name = QFileInfo(p).fileName();
-            if (step != WriteStep::Open || !name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) ||
-                name == QString::fromLatin1(kOwnFilesLockName))
-                return true;
-            errno = EROFS;
-            return false;
-        });
-        EXPECT_FALSE(NoteOwnVersion(job, digestOfNumber(1)));
-        EXPECT_FALSE(ForgetOwnVersions({job}));
-        EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(1)));
-        SetWriteFaultHook(nullptr);
-        std::unique_ptr<FlockHolder> other;
-        if (lockHeld) other = heldElsewhere(here.path(), 30);
-        ASSERT_TRUE(NoteOwnVersion(QDir(here.path()).filePath("K"), digestOfNumber(2)));
-        QByteArray onDisk = bytesOf(recordIn(here.path()));
-        for (const QString& note : notesIn(here.path())) onDisk += bytesOf(note);
-        EXPECT_TRUE(onDisk.contains(digestOfNumber(1).toHex()));
-        EXPECT_TRUE(onDisk.contains(digestOfNumber(0).toHex()));
-        EXPECT_TRUE(onDisk.contains("\tforget\t") || !lockHeld);
+        State().JobName = QStringLiteral("J");
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+        const QString own = OwnFilesPathFor("J");
+        ASSERT_TRUE(t.make(own));
+        // A program writing into the pipe, blocked until someone opens it.
+        pid_t writer = -1;
+        if (QFileInfo(own).isFile() == false && std::string(t.what) == "a pipe") {
+            writer = ::fork();
+            if (writer == 0) {
+                const int fd = ::open(QFile::encodeName(own).constData(), O_WRONLY);
+                ::_exit(fd >= 0 ? 0 : 1);
+            }
+        }
+        const QStringList files = JobFilesOf("J");
+        std::vector<QByteArray> stored;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
+            NoteFileWritten(files[0]);
+            stored.push_back(sha(bytesOf(files[0])));
+            EXPECT_TRUE(IsOwnVersion(files[0], stored.back()));
+        }
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「J」の「.J.own-files」は、ファイルではなく%1のため使えません。"
+                                 "「.J.own-files」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                                 "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
+                                 "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
+                                 "「.J.own-files」をフォルダ「%2」の外に移すか、名前を変えてください。"
+                                 "次に計算結果を保存するときに、覚えていることを書き込みます。")
+                      .arg(QString::fromUtf8(t.word), here.path()));
+        if (writer > 0) {
+            int status = 0;
+            EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the pipe was opened";
+            ::kill(writer, SIGKILL);
+            ::waitpid(writer, &status, 0);
+        }
+        EXPECT_TRUE(QFileInfo(own).isSymLink() || QFileInfo(own).isDir() || QFileInfo(own).exists());
+        // The advice followed: moved out of the folder.
+        ASSERT_EQ(::rename(QFile::encodeName(own).constData(),
+                           QFile::encodeName(QDir(scratch.path()).filePath(QStringLiteral("moved%1").arg(t.word))).constData()),
+                  0);
+        ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
+        NoteFileWritten(files[0]);
+        const QByteArray written = bytesOf(own);
+        for (const QByteArray& d : stored) EXPECT_TRUE(written.contains(d.toHex()));
+        EXPECT_TRUE(written.contains(sha(bytesOf(files[0])).toHex()));
+        EXPECT_EQ(ui.shown.size(), 1u);
+        ui.shown.clear();
     }
 }
 
-// The take-back forgets the engineer's answers and the lines of a record of
-// the first version (which cannot tell them from the program's own), never
-// what the program wrote: its bytes put back from a copy open without a
-// question. A record of the first version is read, and kept when rewritten.
-TEST_F(OwnFilesTest, ATakeBackForgetsOnlyAnswers) {
-    const QString job = QDir(folder).filePath("J");
-    put(job, "x");
-    put(recordIn(folder), "Vardenel own files 1\n" + digestOfNumber(7).toHex() + "\tJ\n");
-    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(7)));
-    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(1)));
-    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(2), OwnVersion::Answered));
-    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(7)));
-    EXPECT_TRUE(bytesOf(recordIn(folder)).startsWith("Vardenel own files 2\n"));
-    ASSERT_TRUE(ForgetOwnVersions({job}));
-    for (const auto& [n, known] : {std::pair{7, false}, {1, true}, {2, false}})
-        EXPECT_EQ(IsOwnVersion(job, digestOfNumber(n)), known) << n;
-    // An answer given after the take-back holds.
-    ASSERT_TRUE(NoteOwnVersion(job, digestOfNumber(3), OwnVersion::Answered));
-    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(3)));
+// The job's own-files file takes the job file's group and permissions,
+// whatever the umask of the one who stores: whoever may read the job may
+// read what the program knows of it. A new job's first store makes both
+// alike.
+TEST_F(OwnFilesTest, TheJobsOwnFileTakesTheJobFilesGroupAndPermissions) {
+    const QStringList files = JobFilesOf("J");
+    ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+    const gid_t group = 4321;
+    ASSERT_EQ(::chown(QFile::encodeName(files[0]).constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(files[0]).constData(), 0664), 0);
+    const mode_t was = ::umask(077);
+    const bool stored = CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[1]))).ok();
+    ::umask(was);
+    ASSERT_TRUE(stored);
+    struct stat job {}, own {};
+    ASSERT_EQ(::stat(QFile::encodeName(files[0]).constData(), &job), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(OwnFilesPathFor("J")).constData(), &own), 0);
+    EXPECT_EQ(own.st_mode & 0777, 0664u);
+    EXPECT_EQ(own.st_mode & 0777, job.st_mode & 0777);
+    EXPECT_EQ(own.st_gid, group);
+}
+
+// Deleting a job deletes what the program knows of its files, with them.
+TEST_F(OwnFilesTest, DeletingAJobDeletesItsOwnFile) {
+    ASSERT_TRUE(CommitFiles(JobFilesOf("J")[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+    ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
+    EXPECT_TRUE(DeleteJobFiles(AllJobFilesOf("J")).deleted);
+    EXPECT_FALSE(QFileInfo::exists(OwnFilesPathFor("J")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 // In a data folder that takes no change at all (immutable, which refuses
 // root too), a mistaken はい of this start is taken back in the same window:
-// the job is asked about again.
+// the job is asked about again, and the take-back says it holds for this
+// start only.
 TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameStart) {
     State().JobName = QStringLiteral("J");
     const QString job = JobFilePathFor("J");
@@ -476,10 +379,9 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
     EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
     EXPECT_TRUE(ReadJobText(job).ok);
     EXPECT_EQ(ui.shown.size(), 1u);
-    AskAgainAbout({job});
+    EXPECT_FALSE(AskAgainAbout({job}));
     ui.answers = {MsgAnswer::No};
     EXPECT_FALSE(ReadJobText(job).ok);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
-    EXPECT_TRUE(notesIn(folder).isEmpty());
 }

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <csignal>
 
@@ -33,6 +34,7 @@
 #include "support/fake_dialogs.h"
 #include "support/flock_holder.h"
 #include "job/file_guard.h"
+#include "job/job_file.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
 #include "scratch_files.h"
@@ -350,7 +352,7 @@ TEST_F(HeldJobRead, AnAnswerGivenAtAReadThatOnlyLooksIsRemembered) {
     ASSERT_EQ(ui.shown.size(), 1u);
     // Known in this window, and from one start to the next.
     EXPECT_TRUE(IsOwnVersion(path, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)));
-    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName))));
+    ASSERT_TRUE(QFile::remove(OwnFilesPathFor("J")));
     r = ReadJobText(path);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.shown.size(), 1u);
@@ -423,294 +425,161 @@ TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
     }
 }
 
-// What the program wrote, or the engineer took as Shift_JIS, is known in the
-// data folder: a later start (a window that never saw the file) reads those
+namespace {
+
+// The job's file written by the program as a store writes it: its bytes
+// (CP932, CR LF).
+QByteArray store(const QString& path, const QStringList& lines) {
+    EXPECT_TRUE(CommitFiles(path + ".commit", {{path, false, lines}}).ok());
+    NoteFileWritten(path);
+    return bytesOf(path);
+}
+
+QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+}  // namespace
+
+// What the program wrote, or the engineer took as Shift_JIS, is known beside
+// the job: a later start (a window that never saw the file) reads those
 // bytes without a question; other bytes, and an editor's UTF-8 save of the
-// same texts, are asked about. A record lost or spoiled only brings the
+// same texts, are asked about. The file lost or spoiled only brings the
 // question back.
 TEST_F(HeldJobRead, TheProgramKnowsItsOwnBytesFromOneStartToTheNext) {
-    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
+    const QString own = OwnFilesPathFor("J");
     const QString caption = QStringLiteral("茗荷谷");
-    const QByteArray own = " 1 \r\n" + EncodeCp932(caption).value() + "\r\nX1\r\n";
-    ASSERT_EQ(WriteFileBytes(path, own), QString());
-    NoteFileWritten(path);
-    ASSERT_TRUE(QFileInfo::exists(record));
-    const QByteArray digest = QCryptographicHash::hash(own, QCryptographicHash::Sha256);
+    const QByteArray bytes = store(path, {" 1 ", caption, "X1"});
+    ASSERT_TRUE(QFileInfo::exists(own));
+    const QByteArray digest = sha(bytes);
     EXPECT_TRUE(IsOwnVersion(path, digest));
-    // The same bytes under another name were not written there.
-    EXPECT_FALSE(IsOwnVersion(path + "2", digest));
-
-    // A later start: the bytes under a name this process never read.
+    // The same bytes as another job's file were not written there.
     const QString later = QDir(dir.path()).filePath("K");
-    ASSERT_EQ(WriteFileBytes(later, own), QString());
-    NoteOwnVersion(later, digest);
-    TextReadResult r = ReadJobText(later);
+    EXPECT_FALSE(IsOwnVersion(later, digest));
+
+    // A later start: a window that never read the file.
+    ForgetSeenFiles();
+    TextReadResult r = ReadJobText(path);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.lines, QStringList({" 1 ", caption, "X1"}));
     EXPECT_TRUE(ui.shown.empty());
 
     // The editor's UTF-8 save of those texts differs from every version the
     // program wrote.
-    const QByteArray utf8 = " 1 \r\n" + caption.toUtf8() + "\r\nX1\r\n";
-    put(later, utf8);
-    r = ReadJobText(later);
+    put(path, " 1 \r\n" + caption.toUtf8() + "\r\nX1\r\n");
+    r = ReadJobText(path);
     EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_FALSE(r.ok);
     ui.shown.clear();
 
     // Spoiled lines are passed over, the sound ones kept; a spoiled head
     // forgets them all.
-    const QByteArray kept = bytesOf(record);
-    put(record, kept + "not a line\n" + QByteArray(64, 'z') + "\tJ\n\xff\xfe\n");
+    const QByteArray kept = bytesOf(own);
+    put(own, kept + "not a line\r\n1\twritten\t" + QByteArray(64, 'z') + "\tjob\r\n\xff\xfe\r\n");
     EXPECT_TRUE(IsOwnVersion(path, digest));
-    put(record, "Vardenel own files 9\n" + kept.mid(kept.indexOf('\n') + 1));
+    put(own, "Vardenel job's own files 9\r\n" + kept.mid(kept.indexOf('\n') + 1));
     EXPECT_FALSE(IsOwnVersion(path, digest));
     // Cut short within the line.
-    put(record, kept.left(kept.indexOf('\n') + 30));
+    put(own, kept.left(kept.lastIndexOf('\t') - 3));
     EXPECT_FALSE(IsOwnVersion(path, digest));
-    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QFile::remove(own));
     EXPECT_FALSE(IsOwnVersion(path, digest));
 }
 
 // The last four versions of each file are known (an undo puts an earlier
-// one back); a file no longer there for a day is forgotten at the next note
-// (a store under way notes its bytes before they take their name).
-TEST_F(HeldJobRead, TheRecordKeepsTheLastVersionsOfTheFilesThere) {
-    const QString other = QDir(dir.path()).filePath("K");
-    put(path, "x");
-    put(other, "x");
-    std::vector<QByteArray> digests;
+// one back), in the order of the job's own writes: no clock orders them,
+// so a computer whose clock is a day or a year apart loses none.
+TEST_F(HeldJobRead, TheLastFourVersionsOfEachFileAreKnownInTheOrderTheyWereWritten) {
+    ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+    const QString item = JobFilesOf("J")[1];
+    const QStringList captions{"茗荷谷", "槇山", "凜冽", "凜々", "茗荷谷2", "槇山2"};
+    std::vector<QByteArray> versions;
+    QByteArray itemBytes;
     for (int i = 0; i < 6; ++i) {
-        digests.push_back(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha256));
-        NoteOwnVersion(path, digests.back());
-        if (i == 0) NoteOwnVersion(other, digests.back());
+        versions.push_back(store(path, {" 1 ", captions[i]}));
+        if (i == 0) itemBytes = store(item, {captions[i]});
+        // The file's time says nothing: set far back and far ahead in turn.
+        const time_t when = ::time(nullptr) + (i % 2 ? -1 : 1) * 366 * 86400;
+        const struct timeval times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(OwnFilesPathFor("J")).constData(), times), 0);
     }
-    NoteOwnVersion(path, digests[3]);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, digests[size_t(i)]), i >= 2) << i;
-    EXPECT_TRUE(IsOwnVersion(other, digests[0]));
-    ASSERT_TRUE(QFile::remove(other));
-    const QString name = QString::fromLatin1(kOwnFilesRecordName);
-    const QString record = QDir(dir.path()).filePath(name);
-    // Noted two days ago, by a record's stamp.
-    const QByteArray old = QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 1000000 - 2 * 86400000000000LL)
-                               .rightJustified(20, '0') + ".0000000001.0000000001";
-    put(QDir(dir.path()).filePath("gone"), "x");
-    put(record, bytesOf(record) + old + "\twritten\t" + digests[1].toHex() + "\tgone\n");
-    ASSERT_TRUE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
-    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath("gone")));
-    // What a write of the record cut short left goes; an engineer's copy stays.
-    const QString left = QDir(dir.path()).filePath(durable::ownSideName(name, 0x0123, "tmp"));
-    const QString copy = QDir(dir.path()).filePath(name + QStringLiteral(".20241216.tmp"));
-    put(left, "cut");
-    put(copy, "mine");
-    NoteOwnVersion(path, digests[0]);
-    EXPECT_FALSE(IsOwnVersion(QDir(dir.path()).filePath("gone"), digests[1]));
-    EXPECT_TRUE(IsOwnVersion(other, digests[0]));
-    EXPECT_TRUE(IsOwnVersion(path, digests[0]));
-    EXPECT_FALSE(QFile::exists(left));
-    EXPECT_EQ(bytesOf(copy), "mine");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, sha(versions[size_t(i)])), i >= 2) << i;
+    EXPECT_TRUE(IsOwnVersion(item, sha(itemBytes)));
+    // Only counts order them.
+    EXPECT_FALSE(bytesOf(OwnFilesPathFor("J")).contains(QByteArray::number(qint64(::time(nullptr)) / 100000)));
 }
 
-namespace {
-
-// The record's lock held as another window holds it while it rewrites the
-// record, in a process of its own, for at most 30 s: a note that waited on
-// it would fail the test by the time it took.
-struct RecordLockHeld : FlockHolder {
-    explicit RecordLockHeld(const QString& folder)
-        : FlockHolder(QDir(folder).filePath(QString::fromLatin1(kOwnFilesLockName)), false, 30) {}
-};
-
-QByteArray digestOfNumber(int n) { return QCryptographicHash::hash(QByteArray::number(n), QCryptographicHash::Sha256); }
-
-// The notes waiting beside the record.
-QStringList notesIn(const QString& folder) {
-    QStringList notes;
-    const QString name = QString::fromLatin1(kOwnFilesRecordName);
-    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (durable::ownSideNameTarget(n, "note") == name) notes << n;
-    return notes;
-}
-
-}  // namespace
-
-// A note never waits for the record's lock: where another window holds it,
-// the note is kept whole beside the record, known at once and at the next
-// start, and folded into the record by the next note that gets the lock.
-// Another program's files beside the record are neither read nor removed.
-TEST_F(HeldJobRead, ANoteThatFindsTheRecordTakenIsKeptBesideItAndFoldedInLater) {
-    const QString other = QDir(dir.path()).filePath("K");
-    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
-    put(path, "x");
-    put(other, "x");
-    const QString copy = record + QStringLiteral(".20241216.note");
-    const QByteArray copied = "Vardenel own files 1\n" + digestOfNumber(9).toHex() + "\tJ\n";
-    put(copy, copied);
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(0)));
-    {
-        RecordLockHeld held(dir.path());
-        ASSERT_TRUE(held.holds());
-        ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
-        ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
-        EXPECT_FALSE(bytesOf(record).contains(digestOfNumber(1).toHex()));
-        EXPECT_EQ(notesIn(dir.path()).size(), 2);
-        // Read as part of the record, as a later start reads it.
-        for (const auto& [file, n] : {std::pair{path, 0}, {path, 1}, {other, 2}})
-            EXPECT_TRUE(IsOwnVersion(file, digestOfNumber(n))) << n;
-    }
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(3)));
-    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
-    for (const QByteArray& d : {digestOfNumber(1), digestOfNumber(2), digestOfNumber(3)})
-        EXPECT_TRUE(bytesOf(record).contains(d.toHex()));
-    for (const auto& [file, n] : {std::pair{path, 0}, {path, 1}, {other, 2}, {path, 3}})
-        EXPECT_TRUE(IsOwnVersion(file, digestOfNumber(n))) << n;
-    EXPECT_FALSE(IsOwnVersion(path, digestOfNumber(9)));
-    EXPECT_EQ(bytesOf(copy), copied);
-}
-
-// Two windows noting at once lose neither note: the second, made between the
-// first one's read of the record and its write, waits beside it. The second
-// window is a process of its own, given 10 s: one that waited on the lock
-// would fail the test, not hang it.
-TEST_F(HeldJobRead, TwoNotesAtOnceLoseNeither) {
-    const QString other = QDir(dir.path()).filePath("K");
-    put(path, "x");
-    put(other, "x");
-    bool noted = false;
-    SetOwnFilesBeforeWrite([&] {
-        SetOwnFilesBeforeWrite(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(NoteOwnVersion(other, digestOfNumber(2)) ? 0 : 1);
-        int status = 0;
-        bool ended = false;
-        for (int waited = 0; waited < 1000 && !ended; ++waited)
-            if (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) ::usleep(10000);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        noted = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    });
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
-    SetOwnFilesBeforeWrite(nullptr);
-    ASSERT_TRUE(noted);
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
-    EXPECT_TRUE(IsOwnVersion(other, digestOfNumber(2)));
-    // And still once folded in.
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(3)));
-    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
-    EXPECT_TRUE(IsOwnVersion(other, digestOfNumber(2)));
-}
-
-// The record names files relative to the data folder: the folder moved
-// elsewhere (another home, a copy on another computer) keeps what it knows.
+// The job's file names the job's files by what they are, not by the folder:
+// the data folder moved elsewhere (another home, a copy on another computer)
+// keeps what it knows.
 TEST(OwnFiles, ADataFolderMovedElsewhereKnowsItsFiles) {
     QTemporaryDir scratch;
     const QString from = QDir(scratch.path()).filePath("here"), to = QDir(scratch.path()).filePath("there/data");
     ASSERT_TRUE(QDir().mkpath(from + "/DataFile"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
-    put(from + "/J", "x");
-    put(from + "/DataFile/J_Moya.text", "x");
     State().ProgramFolder = from;
-    ASSERT_TRUE(NoteOwnVersion(from + "/J", digestOfNumber(1)));
-    ASSERT_TRUE(NoteOwnVersion(from + "/DataFile/J_Moya.text", digestOfNumber(2)));
+    const QByteArray job = store(from + "/J", {" 1 ", "茗荷谷"});
+    const QByteArray item = store(from + "/DataFile/J_Moya.text", {"槇山"});
     ASSERT_TRUE(QDir().rename(from, to));
     State().ProgramFolder = to;
-    EXPECT_TRUE(IsOwnVersion(to + "/J", digestOfNumber(1)));
-    EXPECT_TRUE(IsOwnVersion(to + "/DataFile/J_Moya.text", digestOfNumber(2)));
-    EXPECT_FALSE(IsOwnVersion(to + "/J", digestOfNumber(2)));
+    EXPECT_TRUE(IsOwnVersion(to + "/J", sha(job)));
+    EXPECT_TRUE(IsOwnVersion(to + "/DataFile/J_Moya.text", sha(item)));
+    EXPECT_FALSE(IsOwnVersion(to + "/J", sha(item)));
     State() = AppState{};
 }
 
-// Where the record cannot be replaced (an immutable file at its name), a
-// note beside it keeps the answer, and a take-back of an answer the record
-// holds; where the folder takes no new file at all, nothing can, and the
-// question says so once a start.
-TEST_F(HeldJobRead, WhereTheRecordCannotBeWrittenANoteKeepsItOrTheQuestionSaysSo) {
-    const QString record = QDir(dir.path()).filePath(QString::fromLatin1(kOwnFilesRecordName));
-    put(path, "x");
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(9), OwnVersion::Answered));
-    ASSERT_TRUE(bytesOf(record).contains(digestOfNumber(9).toHex()));
-    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
-        if (p != record || step != WriteStep::Rename) return true;
-        errno = EPERM;
-        return false;
-    });
-    EXPECT_TRUE(OwnVersionsCanBeKept());
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(2)));
-    EXPECT_EQ(notesIn(dir.path()).size(), 1);
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(2)));
-    // A take-back is a note too; what the program wrote stays known.
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(9)));
-    EXPECT_TRUE(ForgetOwnVersions({path}));
-    EXPECT_FALSE(IsOwnVersion(path, digestOfNumber(9)));
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
-
+// Where the folder takes no new file, the question says once a start that
+// the answer is kept only until the program ends; the answer holds in this
+// start.
+TEST_F(HeldJobRead, WhereTheFolderTakesNothingTheQuestionSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
     const QString notKept = QStringLiteral(
         "\nデータフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
         "次に起動したときは、もう一度尋ねます。");
-    // A read-only disk: the lock file there opens, nothing new is made.
-    SetWriteFaultHook([&](const QString& p, WriteStep step, int) {
-        const QString name = QFileInfo(p).fileName();
-        if (!name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) || name == QString::fromLatin1(kOwnFilesLockName) ||
-            step != WriteStep::Open)
-            return true;
+    // A read-only disk: nothing new is made.
+    SetWriteFaultHook([&](const QString&, WriteStep step, int) {
+        if (step != WriteStep::Open) return true;
         errno = EROFS;
         return false;
     });
-    EXPECT_FALSE(OwnVersionsCanBeKept());
-    const QString k = QDir(dir.path()).filePath("K");
-    for (const QString& file : {path, k}) put(file, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n");
+    EXPECT_FALSE(OwnVersionsCanBeKept(path));
+    const QString item = JobFilesOf("J")[1];
+    for (const QString& file : {path, item}) put(file, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n");
     ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     EXPECT_TRUE(ReadJobText(path).ok);
-    EXPECT_TRUE(ReadJobText(k).ok);
+    EXPECT_TRUE(ReadJobText(item).ok);
     SetWriteFaultHook(nullptr);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_TRUE(ui.shown[0].text.endsWith(notKept)) << ui.shown[0].text.toStdString();
     EXPECT_TRUE(ui.shown[0].richText.contains(notKept.mid(1)));
     EXPECT_FALSE(ui.shown[1].text.contains(notKept.mid(1)));
     // The answer holds in this start.
+    ForgetSeenFiles();
     EXPECT_TRUE(ReadJobText(path).ok);
     EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(OwnFilesPathFor("J")));
 }
 
 // An answer taken back: the file is asked about again though this window
-// took its bytes and the record knew them; other files stay known, and so do
-// the versions the program wrote. While another window or program holds the
-// record's lock, a note beside it forgets: nothing is refused.
+// took its bytes and the job's file knew them; other files stay known, and
+// so do the versions the program wrote from its own readings.
 TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
-    const QString other = QDir(dir.path()).filePath("K");
+    ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+    const QString item = JobFilesOf("J")[1];
     const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
     put(path, bytes);
-    put(other, bytes);
+    put(item, bytes);
     ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     ASSERT_TRUE(ReadJobText(path).ok);
-    ASSERT_TRUE(ReadJobText(other).ok);
+    ASSERT_TRUE(ReadJobText(item).ok);
     ASSERT_EQ(ui.shown.size(), 2u);
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    ASSERT_TRUE(NoteOwnVersion(path, digestOfNumber(1)));
-    {
-        RecordLockHeld held(dir.path());
-        ASSERT_TRUE(held.holds());
-        // An answer waiting beside the record is forgotten too.
-        ASSERT_TRUE(NoteOwnVersion(path, digest, OwnVersion::Answered));
-        AskAgainAbout({path});
-        EXPECT_FALSE(IsOwnVersion(path, digest));
-        EXPECT_EQ(notesIn(dir.path()).size(), 2);
-    }
-    EXPECT_FALSE(IsOwnVersion(path, digest));
-    EXPECT_TRUE(IsOwnVersion(other, digest));
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
-    // Folded in, the take-back holds.
-    ASSERT_TRUE(NoteOwnVersion(other, digestOfNumber(2)));
-    EXPECT_TRUE(notesIn(dir.path()).isEmpty());
-    EXPECT_FALSE(IsOwnVersion(path, digest));
-    EXPECT_TRUE(IsOwnVersion(path, digestOfNumber(1)));
+    const QString third = JobFilesOf("J")[2];
+    const QByteArray own = store(third, {"槇山"});
+    EXPECT_TRUE(AskAgainAbout({path, third}));
+    EXPECT_FALSE(IsOwnVersion(path, sha(bytes)));
+    EXPECT_TRUE(IsOwnVersion(item, sha(bytes)));
+    EXPECT_TRUE(IsOwnVersion(third, sha(own)));
     ui.answers = {MsgAnswer::No};
     EXPECT_FALSE(ReadJobText(path).ok);
-    EXPECT_TRUE(ReadJobText(other).ok);
+    EXPECT_TRUE(ReadJobText(item).ok);
     ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("としても UTF-8 としても読めるため")));
 }

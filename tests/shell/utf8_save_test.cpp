@@ -85,7 +85,8 @@ protected:
         int asked = 0;      // how many of them asked how to read a file
     };
     // A job "?J": J picked and entered, then its answers taken back from the
-    // menu. readOnly: the data folder takes no note of an answer.
+    // menu; "!J": a case stored in its second slot. readOnly: the data folder
+    // takes no note of an answer.
     StartedAgain startAgain(const QStringList& jobs, ItemId item, bool answerShiftJis, bool readOnly = false) const;
 };
 
@@ -141,13 +142,11 @@ TEST_F(StartedAgainTest, PicksEachJob) {
     // Over the test forms, as the window it replaces.
     RegisterTestForms();
     RegisterItemForm(ItemId::Kobari, [](QWidget* p) { return new TestItemForm(ItemId::Kobari, p); });
-    // As a folder on a read-only disk: no file of the record can be made;
-    // the record's lock file there opens to read.
+    // As a folder on a read-only disk: no job's own-files file can be made.
     if (qEnvironmentVariableIsSet(kStartedReadOnlyVariable))
         SetWriteFaultHook([](const QString& path, WriteStep step, int) {
             const QString name = QFileInfo(path).fileName();
-            if (step != WriteStep::Open || !name.startsWith(QString::fromLatin1(kOwnFilesRecordName)) ||
-                name == QString::fromLatin1(kOwnFilesLockName))
+            if (step != WriteStep::Open || !name.startsWith(QLatin1Char('.')) || !name.contains(QLatin1String(".own-files")))
                 return true;
             errno = EROFS;
             return false;
@@ -155,7 +154,8 @@ TEST_F(StartedAgainTest, PicksEachJob) {
     const ItemId item = ItemId(asked[2].toInt());
     for (QString job : asked.mid(3)) {
         const bool takeBack = job.startsWith(QLatin1Char('?'));
-        if (takeBack) job.remove(0, 1);
+        const bool stores = job.startsWith(QLatin1Char('!'));
+        if (takeBack || stores) job.remove(0, 1);
         if (asked[1] == QLatin1String("yes")) ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
         pickAndEnter(job);
         if (takeBack) {
@@ -166,6 +166,7 @@ TEST_F(StartedAgainTest, PicksEachJob) {
         QStringList shows{job};
         if (main->hasForm2()) {
             TestItemForm* f = choose(item);
+            if (stores) storeCase(f, "2", "槇山", "0.7");
             for (int n = 1; n <= Item(item).caseSlots; ++n) shows << f->slotOption(n)->text();
         }
         for (size_t i = 0; i < ui.shown.size(); ++i) {
@@ -977,15 +978,15 @@ TEST_F(Utf8SaveTest, AStoreWhileAnotherProgramHoldsTheDataFolderDoesNotWaitAndIs
     ASSERT_EQ(again.shows.size(), 1);
     EXPECT_TRUE(again.shows[0].startsWith(QStringLiteral("L\t茗荷谷"))) << again.shows[0].toStdString();
 
-    HeldElsewhere window(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    // Another program holding the job's own-files file itself.
+    HeldElsewhere window(root->file(".L.own-files"));
     ASSERT_TRUE(window.held);
     pickAndEnter("L");
     storeCase(choose(ItemId::Moya), "2", "槇山", "0.6");
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     main->FileNew();
-    // Kept beside the record, not yet in it.
     const QByteArray stored = QCryptographicHash::hash(root->bytes("L"), QCryptographicHash::Sha256).toHex();
-    EXPECT_FALSE(root->bytes(QString::fromLatin1(kOwnFilesRecordName)).contains(stored));
+    EXPECT_TRUE(root->bytes(".L.own-files").contains(stored));
     again = startAgain({"L"}, ItemId::Moya, false);
     EXPECT_TRUE(again.said.isEmpty()) << again.said.join('\n').toStdString();
     ASSERT_EQ(again.shows.size(), 1);
@@ -1016,6 +1017,13 @@ TEST_F(Utf8SaveTest, AMistakenYesIsTakenBackFromTheMenuAndAskedAgainInEveryLater
     EXPECT_EQ(again.asked, 0);
     ASSERT_EQ(again.shows.size(), 1);
     EXPECT_TRUE(again.shows[0].startsWith(garbled)) << again.shows[0].toStdString();
+    // A case stored in the job read through the mistaken answer: its files
+    // are rewritten from the garbled reading, and still read both ways.
+    again = startAgain({"!K"}, ItemId::Moya, false);
+    EXPECT_EQ(again.asked, 0);
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].contains(QStringLiteral("槇山"))) << again.shows[0].toStdString();
+    ASSERT_EQ(EncodingOf(root->bytes("K")), TextEncoding::Either);
 
     // Taken back: asked at once, いいえ; the job does not open.
     again = startAgain({"?K"}, ItemId::Moya, false);
@@ -1060,14 +1068,14 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
     again = startAgain({"K"}, ItemId::Moya, false, true);
     EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
     EXPECT_EQ(again.said.filter(notKept).size(), 1);
-    // The lock file opens there: nothing says it cannot.
-    EXPECT_TRUE(again.said.filter(QString::fromLatin1(kOwnFilesLockName)).isEmpty()) << again.said.join('\n').toStdString();
+    // Nothing lies at the name: nothing says it cannot be used.
+    EXPECT_TRUE(again.said.filter(QStringLiteral(".own-files")).isEmpty()) << again.said.join('\n').toStdString();
 }
 
 // The command is there only while a job with its file is entered. It closes
 // the job's windows as 閉じる does, so it asks first, as 閉じる does: キャンセル
-// keeps what was typed. While another program holds the record's lock it is
-// not refused: a mistaken はい is taken back all the same, and the job's file
+// keeps what was typed. While another program holds the job's own-files
+// file it is not refused: a mistaken はい is taken back all the same, and the job's file
 // is asked about again at once.
 TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTyped) {
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
@@ -1108,7 +1116,7 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTy
     EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("槇山"));
     ui.shown.clear();
 
-    HeldElsewhere other(root->file(QString::fromLatin1(kOwnFilesLockName)));
+    HeldElsewhere other(root->file(".L.own-files"));
     ASSERT_TRUE(other.held);
     ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
     askAgain->trigger();
@@ -1155,12 +1163,19 @@ TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameW
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
     ASSERT_TRUE(askAgain->isEnabled());
-    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    // Said before the question: the take-back holds until the program ends.
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
     askAgain->trigger();
-    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
-    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
-    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[1].text.toStdString();
-    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
+    ASSERT_EQ(ui.shown.size(), 4u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[1].text,
+              QStringLiteral("件名「K」のファイルに書き込めないため、文字コードの答えを取り消したことは、"
+                             "プログラムを終了するまでしか覚えておけません。"
+                             "次に起動したときは、取り消す前の答えで読み取ります。\n"
+                             "この件名の計算結果を保存できるようにしてから（データフォルダに書き込めるようにするなど）、"
+                             "件名を開き直して、もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。"));
+    EXPECT_TRUE(AsksHowToRead(ui.shown[2]));
+    EXPECT_TRUE(ui.shown[2].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[2].text.toStdString();
+    EXPECT_TRUE(ui.shown[3].text.contains(kUtf8)) << ui.shown[3].text.toStdString();
     EXPECT_FALSE(main->hasForm2());
     EXPECT_EQ(root->bytes("K"), saved);
 }

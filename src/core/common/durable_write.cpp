@@ -18,7 +18,6 @@
 
 #include "common/cp932.h"
 #include "common/file_owner.h"
-#include "common/new_bytes_hook.h"
 
 namespace durable {
 
@@ -201,7 +200,8 @@ int createBeside(const QString& path, QString* name, int* error, const char* kin
 // sync, or the close) that meets it, never as a short file taking the old
 // one's place; the reason is that call's errno.
 // No failure when done, with the new file's name in *made.
-Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind) {
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind,
+                    const QString& modeOf) {
     // What is written must read back.
     if (sizeOf(chunks) > kMaxTextFileBytes) return {0, QStringLiteral("保存するデータが大きすぎます。")};
     int error = 0;
@@ -217,8 +217,9 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         ::unlink(native(name).constData());
         return writeFailure(failed);
     };
-    // The new file keeps the old one's owner and permissions.
-    if (!keepOwnerAndMode(fd, path, &error)) return fail(error);
+    // The new file keeps the old one's owner and permissions (or those of
+    // the file it speaks for).
+    if (!keepOwnerAndMode(fd, modeOf.isEmpty() ? path : modeOf, &error)) return fail(error);
     for (int i = 0; i < chunks.size(); ++i)
         if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
     if (hookFails(path, WriteStep::Flush, &error)) return fail(error);
@@ -234,10 +235,9 @@ Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind) {
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind, const QString& modeOf) {
     QString made;
-    if (Failure f = writeBeside(path, chunks, &made, kind); f.failed()) return f;
-    BeforeNewBytesTakeName(path, chunks.join());
+    if (Failure f = writeBeside(path, chunks, &made, kind, modeOf); f.failed()) return f;
     return putInPlace(made, path);
 }
 

@@ -2,10 +2,9 @@
 // The steps of the durable write (durable_write.cpp), shared by the
 // single-file write (WriteTextFile), the journal over several files
 // (journal.cpp), the moves of an undo (file_moves.cpp), the job's deletion
-// (job_delete.cpp) and the printer's PDF (printed_file.cpp); the record of
-// the program's own files (own_files.cpp) clears its leftovers by their
-// names. Not for other callers: they write through WriteTextFile or
-// CommitFiles.
+// (job_delete.cpp), the printer's PDF (printed_file.cpp) and what a job
+// knows of its own files (own_files.cpp). Not for other callers: they write
+// through WriteTextFile or CommitFiles.
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -87,8 +86,10 @@ bool writeAll(int fd, const QByteArray& bytes, int* error);
 
 // Writes the chunks to a new file beside the target and makes it durable;
 // no failure when done, with the new file's name in *made (of that kind of
-// side name, where given).
-Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind = nullptr);
+// side name, where given). It takes the owner and permissions of the target,
+// or of modeOf where given.
+Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QString* made, const char* kind = nullptr,
+                    const QString& modeOf = {});
 
 // Renames the durable new file made beside the target over it, and makes the
 // rename durable; on failure the target is as it was and the new file gone.
@@ -96,7 +97,8 @@ Failure putInPlace(const QString& made, const QString& path);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
-Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind = nullptr);
+Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const char* kind = nullptr,
+                     const QString& modeOf = {});
 
 // Each line in CP932 with its CR LF; none where a line holds what CP932 lacks.
 std::optional<QList<QByteArray>> encodeLines(const QStringList& lines);

@@ -15,7 +15,7 @@
 #include "common/durable_write.h"
 #include "common/file_moves.h"
 #include "common/file_owner.h"
-#include "common/new_bytes_hook.h"
+#include "common/command_companion.h"
 #include "common/text_encoding.h"
 
 using namespace durable;
@@ -419,9 +419,35 @@ JournalRead readJournal(const QString& journal, const QStringList& absTargets) {
     return out;
 }
 
+// Writes the journal whole beside its name, then gives it the name by a move
+// that never replaces: a file put there since the check is never written
+// over (*taken: the name was taken).
+Failure placeJournal(const QString& journal, const QStringList& lines, bool* taken) {
+    *taken = false;
+    const auto chunks = encodeLines(lines);
+    if (!chunks) return {0, kUnsavable};
+    QString made;
+    if (Failure f = writeBeside(journal, *chunks, &made); f.failed()) return f;
+    int error = 0;
+    if (hookFails(journal, WriteStep::Rename, &error) || !moveNoReplace(made, journal, &error)) {
+        ::unlink(native(made).constData());
+        *taken = error == EEXIST;
+        return writeFailure(error);
+    }
+    if (stepFailed(journal, WriteStep::SyncFolder, &error,
+                   [&journal] { return syncFolder(QFileInfo(journal).absolutePath()); })) {
+        ::unlink(native(journal).constData());
+        return writeFailure(error);
+    }
+    return {};
+}
+
+CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChange>& changes,
+                             const std::vector<QList<QByteArray>>& chunks, CommitKind kind);
+
 }  // namespace
 
-CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& changes, CommitKind kind) {
+CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& asked, CommitKind kind) {
     CommitOutcome out;
     auto failAt = [&out](int index, const Failure& why) {
         out.failed = index;
@@ -429,28 +455,63 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         out.error = why.error;
         return out;
     };
-    std::vector<QList<QByteArray>> chunks(changes.size());
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (changes[i].remove) continue;
-        auto enc = encodeLines(changes[i].lines);
+    std::vector<QList<QByteArray>> chunks(asked.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        if (asked[i].remove) continue;
+        auto enc = encodeLines(asked[i].lines);
         if (!enc) return failAt(int(i), {0, kUnsavable});
         // Never CP932 text into a file that is UTF-8 as it lies: its read
         // refuses such a file, and one valid both ways is written only as
         // the read took it (the guard asks that nothing changed since).
         // ASCII alone mixes nothing.
-        const QByteArray lying = ReadFileBytes(changes[i].path).bytes;
+        const QByteArray lying = ReadFileBytes(asked[i].path).bytes;
         if (EncodingOf(lying) == TextEncoding::Utf8 && BeyondAscii(enc->join())) {
             out.fileIsUtf8 = true;
             return failAt(int(i), {0, Utf8FileReason(lying)});
         }
         chunks[i] = *enc;
     }
+    // What the job knows of its files changes in the same command.
+    std::vector<FileChange> changes = asked;
+    std::vector<CommandFile> files;
+    for (size_t i = 0; i < asked.size(); ++i) files.push_back({asked[i].path, asked[i].remove, chunks[i].join()});
+    std::optional<CompanionChange> companion = CompanionOf(files);
+    bool withCompanion = false;
+    if (companion) {
+        if (const auto enc = encodeLines(companion->lines)) {
+            // It takes its name first: a command cut short between the names
+            // knows the new files and the old alike.
+            changes.insert(changes.begin(), {companion->path, false, companion->lines, companion->modeOf});
+            chunks.insert(chunks.begin(), *enc);
+            withCompanion = true;
+        }
+    }
+    CommitOutcome done = commitPrepared(journal, changes, chunks, kind);
+    // The command's own files by their places; a failure at the companion is
+    // told as its last file's.
+    if (withCompanion && !done.ok() && !done.journal)
+        done.failed = done.failed == 0 ? int(asked.size()) - 1 : done.failed - 1;
+    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion);
+    return done;
+}
+
+namespace {
+
+CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChange>& changes,
+                             const std::vector<QList<QByteArray>>& chunks, CommitKind kind) {
+    CommitOutcome out;
+    auto failAt = [&out](int index, const Failure& why) {
+        out.failed = index;
+        out.why = why.why;
+        out.error = why.error;
+        return out;
+    };
     int error = 0;
     // One file alone needs no journal.
     if (changes.size() == 1) {
         const FileChange& c = changes[0];
         if (!c.remove) {
-            const Failure f = commitChunks(c.path, chunks[0], kindOf(kind));
+            const Failure f = commitChunks(c.path, chunks[0], kindOf(kind), c.modeOf);
             return f.failed() ? failAt(0, f) : out;
         }
         if (stepFailed(c.path, WriteStep::Remove, &error,
@@ -478,7 +539,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     for (size_t i = 0; i < changes.size(); ++i) {
         entries[i].target = QFileInfo(changes[i].path).absoluteFilePath();
         if (changes[i].remove) continue;
-        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made, kindOf(kind)); f.failed()) {
+        if (Failure f = writeBeside(changes[i].path, chunks[i], &entries[i].made, kindOf(kind), changes[i].modeOf);
+            f.failed()) {
             dropPrepared();
             return failAt(int(i), f);
         }
@@ -502,8 +564,6 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
             return failAt(int(i), writeFailure(error));
         }
     }
-    for (size_t i = 0; i < changes.size(); ++i)
-        if (!changes[i].remove) BeforeNewBytesTakeName(entries[i].target, chunks[i].join());
     const QDir base = QFileInfo(journal).absoluteDir();
     QStringList lines{QString::fromLatin1(kJournalHead),
                       kind == CommitKind::Delete ? QStringLiteral("delete") : QStringLiteral("store")};
@@ -512,10 +572,12 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
                              e.backup.isEmpty() ? QString() : base.relativeFilePath(e.backup),
                              QString::fromLatin1(e.wrote)}
                      .join(QLatin1Char('\t'));
-    if (Failure f = writeText(journal, lines); f.failed()) {
+    bool taken = false;
+    if (Failure f = placeJournal(journal, lines, &taken); f.failed()) {
         dropPrepared();
         out.journal = true;
-        return failAt(0, f);
+        // Put there since the check: told as a journal found there.
+        return failAt(0, taken ? whyNoJournal(journal) : f);
     }
     // From here the journal undoes whatever is cut short.
     Failure cut;
@@ -563,6 +625,8 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     }
     return out;
 }
+
+}  // namespace
 
 QString WhyFileCannotBeRemoved(const QString& path) {
     const QString cannot = QStringLiteral("ファイルを削除できません。");

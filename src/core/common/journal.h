@@ -20,6 +20,7 @@ struct FileChange {
     QString path;
     bool remove = false;  // the file goes (it may be absent already)
     QStringList lines;    // else its new lines
+    QString modeOf = {};  // the file whose owner and permissions it takes (empty: its own)
 };
 struct CommitOutcome {
     bool ok() const { return failed < 0; }

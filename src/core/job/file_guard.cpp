@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -129,10 +130,10 @@ const QString kNotKept = QStringLiteral("データフォルダに書き込めな
 
 // Whether the question says that the answer cannot be kept: once a start
 // for each data folder.
-bool toldNotKept() {
+bool toldNotKept(const QString& path) {
     static QStringList folders;
     const QString folder = State().ProgramFolder;
-    if (OwnVersionsCanBeKept() || folders.contains(folder)) return false;
+    if (OwnVersionsCanBeKept(path) || folders.contains(folder)) return false;
     folders << folder;
     return true;
 }
@@ -141,7 +142,7 @@ bool toldNotKept() {
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
 bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
-    const bool notKept = toldNotKept();
+    const bool notKept = toldNotKept(path);
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
     const QString head = QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
@@ -203,11 +204,19 @@ Seen lookNow(const QString& path, QByteArray* bytes = nullptr) {
 // Shift_JIS (in this start or an earlier one), else as the engineer answers.
 // The answer is for the bytes the question showed: a file changed while it
 // was open is read again (Changed).
+// *throughAnswer: whether Shift_JIS is the engineer's answer (where it is
+// not what this window took before).
 enum class Reading { ShiftJis, Utf8, Changed };
-Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray& digest, const QByteArray& takenBefore) {
+Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray& digest, const QByteArray& takenBefore,
+                  std::optional<bool>* throughAnswer) {
     QByteArray& chosen = chosenShiftJis()[path];
-    if (digest == takenBefore || digest == chosen || IsOwnVersion(path, digest)) {
-        chosen = digest;
+    if (digest == takenBefore) return Reading::ShiftJis;
+    if (digest == chosen) {
+        *throughAnswer = true;
+        return Reading::ShiftJis;
+    }
+    if (const std::optional<OwnVersion> known = KnownVersion(path, digest)) {
+        *throughAnswer = *known == OwnVersion::Answered;
         return Reading::ShiftJis;
     }
     if (declinedShiftJis()[path] == digest) {
@@ -218,7 +227,8 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
     if (shiftJis) {
         chosen = digest;
-        NoteOwnVersion(path, digest, OwnVersion::Answered);
+        *throughAnswer = true;
+        NoteAnswer(path, digest);
     } else {
         declinedShiftJis()[path] = digest;
     }
@@ -265,6 +275,8 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         const BytesReadResult b = readAsShown(path);
         TextReadResult r;
         bool tookForUtf8 = false;
+        // Bytes read as they are (not through an answer) unless told otherwise.
+        std::optional<bool> throughAnswer = false;
         if (b.ok) {
             seen.digest = digestOf(b.bytes);
             // An editor's UTF-8 save is refused: read as CP932 it would show
@@ -274,7 +286,8 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
             // the engineer, seeing both readings, said so.
             TextEncoding encoding = EncodingOf(b.bytes);
             if (encoding == TextEncoding::Either) {
-                switch (readingOf(path, b.bytes, seen.digest, takenBefore)) {
+                throughAnswer.reset();
+                switch (readingOf(path, b.bytes, seen.digest, takenBefore, &throughAnswer)) {
                     case Reading::ShiftJis: encoding = TextEncoding::Cp932; break;
                     case Reading::Utf8: tookForUtf8 = true; break;
                     // Never an answer for bytes other than those it showed.
@@ -301,6 +314,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
             seen.taken = takenBefore;
         } else if (r.ok) {
             seen.taken = seen.digest;
+            if (use == JobRead::Taken && throughAnswer) NoteReadThroughAnswer(path, *throughAnswer);
         }
         if (tookForUtf8) r.error += QLatin1Char('\n') + kShiftJisAfterAll;
         if (r.ok && use == JobRead::Looked) return r;
@@ -316,14 +330,15 @@ bool TakenForUtf8Before(const QString& path) { return !path.isEmpty() && takenFo
 
 void AskAgainHowToRead() { declinedShiftJis().clear(); }
 
-void AskAgainAbout(const QStringList& paths) {
+bool AskAgainAbout(const QStringList& paths) {
     // Never refused: where the data folder takes nothing, this start forgets.
-    ForgetOwnVersions(paths);
+    const bool kept = ForgetOwnVersions(paths);
     for (const QString& path : paths) {
         chosenShiftJis().erase(path);
         declinedShiftJis().erase(path);
         if (const auto it = seenFiles().find(path); it != seenFiles().end()) it->second.taken.clear();
     }
+    return kept;
 }
 
 void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readFrom() = std::move(from); }
@@ -343,9 +358,9 @@ ReadsAfterRefusal::~ReadsAfterRefusal() { pressAgainNow() = outer_; }
 void NoteFileWritten(const QString& path) {
     Seen seen = lookNow(path);
     seen.taken = seen.digest;
-    // Its bytes were noted as the program's own before they took the name
-    // (own_files.cpp); what that found of the record's lock is said now.
-    SayIfOwnFilesLockCannotBeOpened();
+    // Its bytes were noted as the program's own in the same command
+    // (own_files.cpp); where that could not be kept, it is said now.
+    SayIfOwnFilesCannotBeKept();
     seenFiles()[path] = seen;
     JobLockFileSeen(path);
 }

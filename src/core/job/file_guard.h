@@ -71,8 +71,9 @@ void AskAgainHowToRead();
 // Forgets how the engineer said the files are read, here and in the data
 // folder's record, so that the next read of bytes valid both ways asks again
 // (an answer taken back); versions the program wrote stay known. Never
-// refused: a data folder that takes nothing forgets for this start.
-void AskAgainAbout(const QStringList& paths);
+// refused: a data folder that takes nothing forgets for this start (false:
+// the next start reads as before).
+bool AskAgainAbout(const QStringList& paths);
 
 // A job opened to read whose save was cut short and could not be undone is
 // read as it was before that save: each file named here is read from the

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "common/cp932.h"
@@ -138,6 +139,14 @@ QStringList JobFilesOf(const QString& job) {
     return files;
 }
 
+QString OwnFilesPathFor(const QString& job) {
+    return QFileInfo(JobFilePathFor(job)).dir().filePath(QLatin1Char('.') + job + QStringLiteral(".own-files"));
+}
+
+QStringList AllJobFilesOf(const QString& job) { return JobFilesOf(job) << OwnFilesPathFor(job); }
+
+QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
+
 namespace {
 // The characters of a job's name, and the bytes of one file-name component.
 constexpr int kMaxJobNameChars = 100;
@@ -145,7 +154,7 @@ constexpr int kMaxFileNameBytes = 255;
 }  // namespace
 
 int LongestJobFileNameBytes(const QString& name) {
-    qsizetype longest = QFile::encodeName(name).size();
+    qsizetype longest = QFile::encodeName(QFileInfo(OwnFilesPathFor(name)).fileName()).size();
     for (const DesignItem& it : DesignItems())
         longest = std::max(longest, QFile::encodeName(name + QString::fromUtf8(it.fileSuffix)).size());
     return static_cast<int>(longest) + kWriteNameExtraBytes;

@@ -79,5 +79,13 @@ inline bool IsValidJobName(const QString& name) { return CheckJobName(name) == J
 QString JobNameRefusal(const QString& name);
 // The job's own files: its job file, then its nine item files.
 QStringList JobFilesOf(const QString& job);
+// Where the program keeps what it knows of the job's own files
+// (own_files.h): hidden, and with a point, so never listed as a job.
+QString OwnFilesPathFor(const QString& job);
+// Every file a command on the job may change: its own files, then the one
+// that says what the program knows of them.
+QStringList AllJobFilesOf(const QString& job);
+// The journal of a command on the job whose job file is at jobFilePath.
+QString CommitJournalPath(const QString& jobFilePath);
 // The longest name of a file the program makes for a job, in bytes on disk.
 int LongestJobFileNameBytes(const QString& name);

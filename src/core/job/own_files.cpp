@@ -8,117 +8,53 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/command_companion.h"
 #include "common/durable_write.h"
-#include "common/file_moves.h"
-#include "common/new_bytes_hook.h"
+#include "common/file_owner.h"
+#include "common/journal.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "common/ui_seam.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 
 namespace {
 
-// Since 2 each line says what it is and carries the stamp that orders it:
-// "<stamp>\t<kind>\t<digest>\t<file>". A record of 1 ("<digest>\t<file>")
-// knows neither: its lines are older than every stamped one, of a kind
-// unknown.
-const QByteArray kHead = "Vardenel own files 2";
-const QByteArray kFirstHead = "Vardenel own files 1";
+// ---- The job's own file --------------------------------------------------
+
+const QString kHead = QStringLiteral("Vardenel job's own files 1");
+const QString kNext = QStringLiteral("next");
+// Said once the lines of the folder-wide record of earlier versions moved in.
+const QString kMoved = QStringLiteral("moved");
 // Versions kept of each file: an undo of a cut store puts an earlier one back.
 constexpr int kVersionsKept = 4;
-// How long a note tries for the record's lock: other windows hold it only
-// while they rewrite the record.
-constexpr int kLockTries = 5;
-constexpr useconds_t kLockPauseUs = 10000;
-// A version of a file not there is kept this long: a store under way notes
-// its bytes before they take their name, and a new job's file is not there
-// until then.
-constexpr qint64 kNotThereKeptNs = qint64(24) * 3600 * 1000000000;
-// Tries at a name for a note no file has.
-constexpr int kNoteNameTries = 64;
+// Digests taken back, kept of each file, so that the folder-wide record of
+// earlier versions does not bring them back.
+constexpr int kTakenBackKept = 8;
 
-std::function<void()>& beforeWrite() {
-    static std::function<void()> hook;
-    return hook;
-}
+// What a line stands for: a version the program wrote from its own reading
+// or from bytes read through an answer, an answer, or a digest taken back.
+enum class Kind { Written, WrittenOnAnswer, Answer, TakenBack };
 
-std::function<void()>& betweenReads() {
-    static std::function<void()> hook;
-    return hook;
-}
+const std::pair<Kind, QString> kKindWords[] = {{Kind::Written, QStringLiteral("written")},
+                                               {Kind::WrittenOnAnswer, QStringLiteral("written-on-answer")},
+                                               {Kind::Answer, QStringLiteral("answer")},
+                                               {Kind::TakenBack, QStringLiteral("taken-back")}};
 
-// What a line stands for. A take-back forgets the answers (and the lines of
-// unknown kind) noted before it; what the program wrote stays.
-enum class Kind { Unknown, Written, Answer, Forget };
-
-struct Version {
-    QByteArray digest;  // hex; "-" for a take-back
-    QString file;       // relative to the data folder
-    Kind kind = Kind::Unknown;
-    QByteArray stamp;   // empty in a record of the first version
-};
-
-const std::pair<Kind, QByteArray> kKindWords[] = {
-    {Kind::Unknown, "unknown"}, {Kind::Written, "written"}, {Kind::Answer, "answer"}, {Kind::Forget, "forget"}};
-
-QByteArray wordOf(Kind kind) {
+QString wordOf(Kind kind) {
     for (const auto& [k, word] : kKindWords)
         if (k == kind) return word;
     return {};
-}
-
-// Fixed widths, so that the bytes compare as the stamps do:
-// "<nanoseconds, 20>.<process, 10>.<count, 10>".
-constexpr int kStampSize = 42;
-
-// A stamp later than every earlier one of this process: the clock, kept
-// rising where it was set back, the process and a count.
-QByteArray newStamp() {
-    static qint64 last = 0;
-    static quint32 count = 0;
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    if (ns <= last) ns = last + 1;
-    last = ns;
-    return QByteArray::number(ns).rightJustified(20, '0') + '.' +
-           QByteArray::number(qint64(::getpid())).rightJustified(10, '0') + '.' +
-           QByteArray::number(++count).rightJustified(10, '0');
-}
-
-bool isStamp(const QByteArray& text) {
-    if (text.size() != kStampSize) return false;
-    for (int i = 0; i < kStampSize; ++i)
-        if (i == 20 || i == 31 ? text[i] != '.' : (text[i] < '0' || text[i] > '9')) return false;
-    return true;
-}
-
-qint64 nsOf(const QByteArray& stamp) { return stamp.isEmpty() ? 0 : stamp.left(20).toLongLong(); }
-
-QString recordPath() {
-    const QString folder = State().ProgramFolder;
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(kOwnFilesRecordName));
-}
-
-// The file's name in the record: relative to the data folder, empty for a
-// file outside it. The folder carried elsewhere keeps its record.
-QString keyOf(const QString& path) {
-    const QString folder = State().ProgramFolder;
-    if (folder.isEmpty()) return {};
-    const QString rel = QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath());
-    if (rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel) || rel.contains(QLatin1Char('\n'))) return {};
-    return rel;
 }
 
 bool isHexDigest(const QByteArray& text) {
@@ -128,366 +64,525 @@ bool isHexDigest(const QByteArray& text) {
     return true;
 }
 
-// One line of a record or note of the second version; false where spoiled.
-bool parseLine(const QByteArray& line, Version* v) {
-    qsizetype tabs[3];
-    qsizetype from = 0;
-    for (qsizetype& t : tabs) {
-        t = line.indexOf('\t', from);
-        if (t < 0) return false;
-        from = t + 1;
-    }
-    const QByteArray stamp = line.left(tabs[0]), word = line.mid(tabs[0] + 1, tabs[1] - tabs[0] - 1);
-    v->digest = line.mid(tabs[1] + 1, tabs[2] - tabs[1] - 1);
-    v->file = QString::fromUtf8(line.mid(tabs[2] + 1));
-    v->kind = Kind::Unknown;
-    bool known = false;
-    for (const auto& [k, w] : kKindWords)
-        if (w == word) {
-            v->kind = k;
-            known = true;
+struct Line {
+    qint64 count = 0;  // the job's write that made it; 0: moved from the folder-wide record
+    Kind kind = Kind::Written;
+    QByteArray digest;  // hex
+    QString key;        // "job", or the item file's ending ("_Moya.text")
+};
+
+struct Knowledge {
+    qint64 next = 1;
+    bool moved = false;
+    std::vector<Line> lines;  // in the order of their counts
+};
+
+// What a line lost only brings a question back: a spoiled line is dropped,
+// a spoiled head drops all.
+Knowledge parse(const QByteArray& bytes) {
+    Knowledge k;
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    if (lines.isEmpty() || QString::fromLatin1(lines[0]) != kHead) return k;
+    qint64 highest = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split('\t');
+        if (f.size() == 2 && QString::fromLatin1(f[0]) == kNext) {
+            bool ok = false;
+            const qint64 n = f[1].toLongLong(&ok);
+            if (ok && n > 0) k.next = n;
+            continue;
         }
-    v->stamp = stamp == "-" ? QByteArray() : stamp;
-    return known && (stamp == "-" || isStamp(stamp)) &&
-           (v->kind == Kind::Forget ? v->digest == "-" : isHexDigest(v->digest));
+        if (f.size() == 1 && QString::fromLatin1(f[0]) == kMoved) {
+            k.moved = true;
+            continue;
+        }
+        if (f.size() != 4) continue;
+        Line line;
+        bool ok = false;
+        line.count = f[0].toLongLong(&ok);
+        bool known = false;
+        for (const auto& [kind, word] : kKindWords)
+            if (QString::fromLatin1(f[1]) == word) {
+                line.kind = kind;
+                known = true;
+            }
+        line.digest = f[2];
+        line.key = QString::fromLatin1(f[3]);
+        if (!ok || line.count < 0 || !known || !isHexDigest(line.digest) || line.key.isEmpty()) continue;
+        highest = std::max(highest, line.count);
+        k.lines.push_back(std::move(line));
+    }
+    k.next = std::max(k.next, highest + 1);
+    std::stable_sort(k.lines.begin(), k.lines.end(), [](const Line& a, const Line& b) { return a.count < b.count; });
+    return k;
 }
 
-// The lines a record or a note holds, in the order they stand. One spoiled
-// anywhere keeps only the lines that are sound: a line lost only brings a
-// question back.
-void readVersions(const QString& file, std::vector<Version>* out) {
+QStringList linesOf(const Knowledge& k) {
+    QStringList out{kHead, kNext + QLatin1Char('\t') + QString::number(k.next)};
+    if (k.moved) out << kMoved;
+    for (const Line& l : k.lines)
+        out << QStringLiteral("%1\t%2\t%3\t%4").arg(l.count).arg(wordOf(l.kind), QString::fromLatin1(l.digest), l.key);
+    return out;
+}
+
+// The newest versions and take-backs of each file, in the order of their counts.
+void prune(Knowledge* k) {
+    std::stable_sort(k->lines.begin(), k->lines.end(), [](const Line& a, const Line& b) { return a.count < b.count; });
+    std::map<std::pair<QString, bool>, int> newer;
+    std::set<std::tuple<QString, QByteArray, Kind>> seen;
+    std::vector<Line> kept;
+    for (auto l = k->lines.rbegin(); l != k->lines.rend(); ++l) {
+        const bool takenBack = l->kind == Kind::TakenBack;
+        if (!seen.insert({l->key, l->digest, l->kind}).second) continue;
+        if (newer[{l->key, takenBack}]++ >= (takenBack ? kTakenBackKept : kVersionsKept)) continue;
+        kept.push_back(*l);
+    }
+    std::reverse(kept.begin(), kept.end());
+    k->lines = std::move(kept);
+}
+
+// A file of a job: the job, and the file's key in the job's own file.
+struct JobsFile {
+    QString job;
+    QString key;
+};
+
+std::optional<JobsFile> jobsFileOf(const QString& path) {
+    const QString folder = State().ProgramFolder;
+    if (folder.isEmpty()) return std::nullopt;
+    const QFileInfo f(path);
+    const QString dir = f.absolutePath(), name = f.fileName();
+    if (dir == QFileInfo(folder).absoluteFilePath()) {
+        if (IsValidJobName(name)) return JobsFile{name, QStringLiteral("job")};
+        return std::nullopt;
+    }
+    if (dir != QFileInfo(DataFileFolder()).absoluteFilePath()) return std::nullopt;
+    for (const DesignItem& it : DesignItems()) {
+        const QString suffix = QString::fromUtf8(it.fileSuffix);
+        if (name.endsWith(suffix) && IsValidJobName(name.chopped(suffix.size())))
+            return JobsFile{name.chopped(suffix.size()), suffix};
+    }
+    return std::nullopt;
+}
+
+// What lies at the job's own file's name.
+struct AtName {
+    enum class State { Absent, File, NotAFile, Unreadable, Unreplaceable } state = State::Absent;
+    QString kind;   // NotAFile: フォルダ, 名前付きパイプ …
+    QString owner;  // Unreadable, Unreplaceable: the file's owner
+    Knowledge known;
+};
+
+QString kindWord(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR: return QStringLiteral("フォルダ");
+        case S_IFIFO: return QStringLiteral("名前付きパイプ");
+        case S_IFCHR:
+        case S_IFBLK: return QStringLiteral("デバイスファイル");
+        case S_IFSOCK: return QStringLiteral("ソケット");
+        case S_IFLNK: return QStringLiteral("シンボリックリンク");
+        default: return QStringLiteral("ファイルではないもの");
+    }
+}
+
+// The file read, kept while it is the same file.
+struct Cached {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0, changedNs = 0;
+    AtName at;
+};
+
+std::map<QString, Cached>& cache() {
+    static std::map<QString, Cached> c;
+    return c;
+}
+
+qint64 nsOf(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// Looks at the name without opening anything but a regular file: a pipe
+// put there is never opened (a program writing into it would be let through).
+AtName lookAt(const QString& path) {
+    AtName at;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        cache().erase(path);
+        return at;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        at.state = AtName::State::NotAFile;
+        at.kind = kindWord(st.st_mode);
+        return at;
+    }
+    Cached& c = cache()[path];
+    if (c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size && c.modifiedNs == nsOf(st.st_mtim) &&
+        c.changedNs == nsOf(st.st_ctim))
+        return c.at;
+    c = Cached{st.st_dev, st.st_ino, st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim), {}};
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok) {
+        c.at.state = AtName::State::Unreadable;
+        c.at.owner = UserNameOf(st.st_uid);
+        // Seen again at the next look.
+        const AtName seen = c.at;
+        cache().erase(path);
+        return seen;
+    }
+    c.at.state = AtName::State::File;
+    c.at.known = parse(b.bytes);
+    return c.at;
+}
+
+// ---- The folder-wide record of earlier versions: read, never written ------
+
+const QByteArray kRecordHead = "Vardenel own files 2";
+const QByteArray kRecordFirstHead = "Vardenel own files 1";
+const char kRecordName[] = ".vardenel-own-files";
+
+struct Earlier {
+    QByteArray digest;  // hex
+    QString file;       // relative to the data folder
+    bool written = false;  // the program wrote it (else an answer, or of a kind unknown)
+    QByteArray stamp;
+    bool forget = false;
+};
+
+// "<stamp>\t<kind>\t<digest>\t<file>" (a record of 1: "<digest>\t<file>").
+void readEarlier(const QString& file, std::vector<Earlier>* out) {
     const BytesReadResult b = ReadFileBytes(file);
     if (!b.ok) return;
     const QList<QByteArray> lines = b.bytes.split('\n');
-    const bool first = !lines.isEmpty() && lines[0] == kFirstHead;
-    if (lines.isEmpty() || (!first && lines[0] != kHead)) return;
+    const bool first = !lines.isEmpty() && lines[0] == kRecordFirstHead;
+    if (lines.isEmpty() || (!first && lines[0] != kRecordHead)) return;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        Version v;
+        const QList<QByteArray> f = lines[i].split('\t');
+        Earlier e;
         if (first) {
-            const qsizetype tab = lines[i].indexOf('\t');
-            if (tab < 0) continue;
-            v.digest = lines[i].left(tab);
-            v.file = QString::fromUtf8(lines[i].mid(tab + 1));
-            if (!isHexDigest(v.digest)) continue;
-        } else if (!parseLine(lines[i], &v)) {
-            continue;
+            if (f.size() != 2) continue;
+            e.digest = f[0];
+            e.file = QString::fromUtf8(f[1]);
+        } else {
+            if (f.size() != 4) continue;
+            e.stamp = f[0] == "-" ? QByteArray() : f[0];
+            e.written = f[1] == "written";
+            e.forget = f[1] == "forget";
+            if (!e.forget && f[1] != "answer" && f[1] != "unknown" && !e.written) continue;
+            e.digest = f[2];
+            e.file = QString::fromUtf8(f[3]);
         }
-        if (v.file.isEmpty() || v.file.contains(QChar::ReplacementCharacter)) continue;
-        out->push_back(std::move(v));
+        if ((e.forget ? e.digest != "-" : !isHexDigest(e.digest)) || e.file.isEmpty() ||
+            e.file.contains(QChar::ReplacementCharacter))
+            continue;
+        out->push_back(std::move(e));
     }
 }
 
-QByteArray bytesOf(const std::vector<Version>& versions) {
-    QByteArray bytes = kHead + '\n';
-    for (const Version& v : versions)
-        bytes += (v.stamp.isEmpty() ? QByteArray("-") : v.stamp) + '\t' + wordOf(v.kind) + '\t' + v.digest + '\t' +
-                 v.file.toUtf8() + '\n';
-    return bytes;
-}
-
-// Oldest first by the stamps the program wrote (lines of a first record
-// before all, in the order read), each take-back applied to what came before
-// it and then dropped: what is known now.
-std::vector<Version> settled(std::vector<Version> versions) {
-    std::stable_sort(versions.begin(), versions.end(),
-                     [](const Version& a, const Version& b) { return a.stamp < b.stamp; });
-    std::vector<Version> known;
-    for (Version& v : versions) {
-        if (v.kind != Kind::Forget) {
-            known.push_back(std::move(v));
-            continue;
-        }
-        std::erase_if(known, [&](const Version& k) { return k.file == v.file && k.kind != Kind::Written; });
+// What the record and its notes say now: each take-back applied to the
+// answers before it.
+std::vector<Earlier> readEarlierRecord() {
+    const QDir folder(State().ProgramFolder);
+    const QString name = QString::fromLatin1(kRecordName);
+    std::vector<Earlier> all;
+    readEarlier(folder.filePath(name), &all);
+    for (const QString& n : folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (durable::ownSideNameTarget(n, "note") == name) readEarlier(folder.filePath(n), &all);
+    std::stable_sort(all.begin(), all.end(), [](const Earlier& a, const Earlier& b) { return a.stamp < b.stamp; });
+    std::vector<Earlier> known;
+    for (Earlier& e : all) {
+        if (e.forget)
+            std::erase_if(known, [&](const Earlier& k) { return k.file == e.file && !k.written; });
+        else
+            known.push_back(std::move(e));
     }
     return known;
 }
 
-// What this start could not keep in the data folder, by record: known here
-// until the program ends, and written with the next rewrite that succeeds.
-std::map<QString, std::vector<Version>>& unkept() {
-    static std::map<QString, std::vector<Version>> kept;
-    return kept;
+// The record read, kept while neither it nor the folder (a note added)
+// changed.
+const std::vector<Earlier>& earlierRecord() {
+    static std::vector<Earlier> known;
+    static std::pair<qint64, qint64> seenRecord{-1, -1}, seenFolder{-1, -1};
+    static QString seenIn;
+    const QString folder = State().ProgramFolder;
+    struct stat r {}, d {};
+    const bool hasRecord = ::stat(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kRecordName))).constData(), &r) == 0;
+    ::stat(QFile::encodeName(folder).constData(), &d);
+    const std::pair<qint64, qint64> nowRecord = hasRecord ? std::pair{nsOf(r.st_mtim), qint64(r.st_ino)} : std::pair{0LL, 0LL};
+    const std::pair<qint64, qint64> nowFolder{nsOf(d.st_mtim), nsOf(d.st_ctim)};
+    if (seenIn != folder || nowRecord != seenRecord || nowFolder != seenFolder) {
+        known = readEarlierRecord();
+        seenIn = folder;
+        seenRecord = nowRecord;
+        seenFolder = nowFolder;
+    }
+    return known;
 }
 
-// The notes beside the record not yet folded into it: only names this
-// program gives them. The order they were made in is the stamps' (a note of
-// an earlier version has none: its file's time).
-QStringList notesBeside(const QDir& folder) {
-    const QString name = QString::fromLatin1(kOwnFilesRecordName);
-    QFileInfoList found;
-    for (const QFileInfo& f :
-         folder.entryInfoList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (durable::ownSideNameTarget(f.fileName(), "note") == name) found << f;
-    std::stable_sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified().toMSecsSinceEpoch() < b.lastModified().toMSecsSinceEpoch();
-    });
-    QStringList paths;
-    for (const QFileInfo& f : found) paths << f.absoluteFilePath();
-    return paths;
+QString earlierKeyOf(const QString& path) {
+    const QString rel = QDir(State().ProgramFolder).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    return rel.startsWith(QLatin1String("..")) ? QString() : rel;
 }
 
-// Writes the versions whole beside the record under a name no file has: made
-// under a name of its own, then moved to the note's name by a move that never
-// replaces a file there (another note), with another random part where the
-// name is taken. Empty when done, else why not.
-QString writeNote(const QDir& folder, const std::vector<Version>& versions) {
-    const QFileInfo record(folder.filePath(QString::fromLatin1(kOwnFilesRecordName)));
-    const QByteArray bytes = bytesOf(versions);
-    QString note = durable::sideName(record, "note"), made;
-    if (const durable::Failure f = durable::writeBeside(note, {bytes}, &made); f.failed()) return f.why;
-    for (int tried = 0; tried < kNoteNameTries; ++tried) {
-        int error = 0;
-        if (durable::moveNoReplace(made, note, &error)) {
-            durable::syncFolder(folder.absolutePath());
-            return {};
+// The job's lines in the record, as lines of the job's own file older than
+// all it wrote; none taken back there.
+std::vector<Line> earlierLinesOf(const QString& job, const Knowledge& k) {
+    std::vector<Line> out;
+    const std::vector<Earlier>& record = earlierRecord();
+    if (record.empty()) return out;
+    for (const QString& path : JobFilesOf(job)) {
+        const std::optional<JobsFile> f = jobsFileOf(path);
+        const QString rel = earlierKeyOf(path);
+        if (!f || rel.isEmpty()) continue;
+        for (const Earlier& e : record) {
+            if (e.file != rel) continue;
+            const bool takenBack = std::any_of(k.lines.begin(), k.lines.end(), [&](const Line& l) {
+                return l.kind == Kind::TakenBack && l.key == f->key && l.digest == e.digest;
+            });
+            if (!takenBack) out.push_back({0, e.written ? Kind::Written : Kind::Answer, e.digest, f->key});
         }
-        if (error != EEXIST) break;
-        note = durable::sideName(record, "note");
     }
-    ::unlink(QFile::encodeName(made).constData());
-    return QStringLiteral("ファイルを作成できません。");
+    return out;
 }
 
-// The record's own lock file, taken without waiting on anyone for long: no
-// other program uses it, and another window holds it only for a rewrite.
-class RecordLock {
-public:
-    // Held; taken by another (or the lock failed: the same to a note);
-    // something at its name this program cannot use (said once a start);
-    // not made, the folder taking no new file (nothing else can be made either).
-    enum class Got { Held, Taken, CannotOpen, NotMade };
-    explicit RecordLock(const QDir& folder) {
-        const QString name = folder.filePath(QString::fromLatin1(kOwnFilesLockName));
-        const QByteArray path = QFile::encodeName(name);
-        // Non-blocking: a FIFO put at its name cannot hang the window. Made
-        // readable by all (a umask of 077 would keep colleagues sharing the
-        // folder out of it); one found is used as it is, whoever made it.
-        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd_ >= 0) {
-            ::fchmod(fd_, 0644);
-        } else if (errno == EEXIST) {
-            got_ = Got::CannotOpen;
-            if (WriteStepFails(name, WriteStep::Open)) return;
-            fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        } else {
-            return;
-        }
-        // A folder, a FIFO, a device at its name: not this program's lock.
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        got_ = Got::Taken;
-        for (int tried = 0;; ++tried) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                got_ = Got::Held;
-                return;
-            }
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK || tried + 1 >= kLockTries) return;
-            ::usleep(kLockPauseUs);
-        }
-    }
-    ~RecordLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RecordLock(const RecordLock&) = delete;
-    RecordLock& operator=(const RecordLock&) = delete;
-    Got got() const { return got_; }
+// ---- What this start knows ------------------------------------------------
 
-private:
-    int fd_ = -1;
-    Got got_ = Got::NotMade;
+// A change not yet in the job's file: answers taken back (of those keys),
+// then lines added.
+struct Change {
+    QStringList forget;
+    std::vector<Line> add;
 };
 
-// The data folders whose lock file a write of this start could not open, and
-// those where that was said.
-std::set<QString>& lockCannotOpen() {
-    static std::set<QString> folders;
-    return folders;
+// By job (its own-files file's path): what this start could not keep in the
+// job's file yet, written with its next write.
+std::map<QString, std::vector<Change>>& unkept() {
+    static std::map<QString, std::vector<Change>> c;
+    return c;
 }
 
-void sayIfLockCannotOpen() {
-    static std::set<QString> said;
-    const QString folder = State().ProgramFolder;
-    if (!lockCannotOpen().count(folder) || !said.insert(folder).second) return;
-    const QString lock = QString::fromLatin1(kOwnFilesLockName);
-    const QString text =
-        QStringLiteral("データフォルダ「%1」の「%2」を開けません。"
-                       "文字コードの答えの記録「%3」を書き換えるときに使うファイルです。"
-                       "開けないあいだは、記録を書き換えるかわりにそばにメモを残すため、"
-                       "メモが増えるにつれて件名を開くのも保存するのも遅くなります。\n"
-                       "「%2」を削除するか、名前を変えてください（フォルダやシンボリックリンクのときも同じです）。"
-                       "ほかのユーザーのファイルで削除できないときは、そのユーザーか管理者に削除してもらってください。"
-                       "そのあと記録を書き換えるときに、メモは記録にまとめられます。")
-            .arg(QDir::toNativeSeparators(folder), lock, QString::fromLatin1(kOwnFilesRecordName));
-    Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
-}
-
-// Rewrites the record, under its lock, with change applied to what it, the
-// notes beside it and this start's memory hold, the notes it folded in
-// removed after. A version noted (noted: its file) is kept: where the record
-// cannot be written, as one note of it all, with the take-backs among lines,
-// which the record left as it was still needs. Empty when done, else why not.
-QString rewrite(const std::function<bool(std::vector<Version>&)>& change, const QString& noted,
-                const std::vector<Version>& lines) {
-    const QDir folder(State().ProgramFolder);
-    const QString record = recordPath();
-    std::vector<Version> versions;
-    readVersions(record, &versions);
-    const QStringList notes = notesBeside(folder);
-    for (const QString& n : notes) readVersions(n, &versions);
-    std::vector<Version>& memory = unkept()[record];
-    versions.insert(versions.end(), memory.begin(), memory.end());
-    versions = settled(std::move(versions));
-    // Nothing new to note, nothing to forget, nothing to fold in.
-    if (!change(versions) && notes.isEmpty() && memory.empty()) return {};
-    // Newest last, each version once; a file long gone (a deleted job) is
-    // forgotten.
-    const qint64 now = nsOf(newStamp());
-    std::map<QString, int> newer;
-    std::set<std::pair<QByteArray, QString>> seen;
-    std::vector<Version> kept;
-    for (auto v = versions.rbegin(); v != versions.rend(); ++v) {
-        if (!seen.insert({v->digest, v->file}).second || newer[v->file]++ >= kVersionsKept) continue;
-        if (v->file != noted && now - nsOf(v->stamp) > kNotThereKeptNs && !QFileInfo::exists(folder.filePath(v->file)))
-            continue;
-        kept.insert(kept.begin(), *v);
+void apply(Knowledge* k, const Change& c) {
+    if (!c.forget.isEmpty())
+        std::erase_if(k->lines, [&](const Line& l) {
+            return c.forget.contains(l.key) && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer);
+        });
+    for (Line l : c.add) {
+        l.count = k->next++;
+        k->lines.push_back(std::move(l));
     }
-    if (const auto hook = beforeWrite()) hook();
-    QString why = WriteFileBytes(record, bytesOf(kept));
-    if (!why.isEmpty()) {
-        for (const Version& v : lines)
-            if (v.kind == Kind::Forget) kept.push_back(v);
-        why = writeNote(folder, kept);
-    }
-    if (!why.isEmpty()) return why;
-    memory.clear();
-    for (const QString& n : notes) QFile::remove(n);
-    return {};
 }
 
-// What a write of the record cut short left beside it: every writer of the
-// record holds its lock, so none is under way.
-void removeCutRecordWrites(const QDir& folder) {
-    const QString name = QString::fromLatin1(kOwnFilesRecordName);
-    for (const QString& n : folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (durable::ownSideNameTarget(n, "tmp") == name || durable::ownSideNameTarget(n, "old") == name)
-            QFile::remove(folder.filePath(n));
+Knowledge knownOf(const QString& job, const AtName& at) {
+    Knowledge k = at.state == AtName::State::File ? at.known : Knowledge{};
+    for (const Change& c : unkept()[OwnFilesPathFor(job)]) apply(&k, c);
+    return k;
 }
 
-// Keeps the lines: in the record where its lock is held, else in a note
-// beside it, else in this start's memory. change applies them to what is
-// known and says whether that changed. False where only memory keeps them.
-bool keep(const std::vector<Version>& lines, const std::function<bool(std::vector<Version>&)>& change,
-          const QString& noted) {
-    const QDir folder(State().ProgramFolder);
-    const RecordLock lock(folder);
-    if (lock.got() == RecordLock::Got::CannotOpen) lockCannotOpen().insert(State().ProgramFolder);
-    QString why;
-    if (lock.got() == RecordLock::Got::Held) {
-        removeCutRecordWrites(folder);
-        why = rewrite(change, noted, lines);
-    } else {
-        // Never rewritten without its lock: another window may be folding
-        // notes in. What this start could not keep before goes with it.
-        std::vector<Version>& memory = unkept()[recordPath()];
-        std::vector<Version> all = memory;
-        all.insert(all.end(), lines.begin(), lines.end());
-        why = writeNote(folder, all);
-        if (why.isEmpty()) memory.clear();
+// Files whose bytes this window took were read through an answer.
+// Each read that takes a file sets its mark anew.
+std::set<QString>& throughAnswer() {
+    static std::set<QString> files;
+    return files;
+}
+
+// Jobs whose own file a write of this start could not use, and those told.
+std::map<QString, AtName>& cannotUse() {
+    static std::map<QString, AtName> jobs;
+    return jobs;
+}
+
+// Whether the job's own file can be written now by this window; where its
+// name holds what cannot be used, notes that for the message.
+bool usable(const QString& job, const AtName& at) {
+    AtName found = at;
+    QString owner;
+    // Another user's in a folder with the sticky bit: never this user's to replace.
+    if (at.state == AtName::State::File && IsAnotherUsersInStickyFolder(OwnFilesPathFor(job), &owner)) {
+        found.state = AtName::State::Unreplaceable;
+        found.owner = owner;
     }
-    if (why.isEmpty()) return true;
-    std::vector<Version>& memory = unkept()[recordPath()];
-    memory.insert(memory.end(), lines.begin(), lines.end());
+    if (found.state == AtName::State::Absent || found.state == AtName::State::File) return true;
+    cannotUse()[job] = found;
     return false;
 }
 
-bool noteVersion(const QString& path, const QByteArray& digest, Kind kind) {
-    const QString key = keyOf(path);
-    if (key.isEmpty() || recordPath().isEmpty()) return false;
-    const Version made{digest.toHex(), key, kind, newStamp()};
-    return keep({made},
-                [&](std::vector<Version>& versions) {
-                    // Known already as the file's newest, of the same kind.
-                    for (auto v = versions.rbegin(); v != versions.rend(); ++v) {
-                        if (v->file != made.file) continue;
-                        if (v->digest == made.digest && v->kind == made.kind) return false;
-                        break;
-                    }
-                    versions.push_back(made);
-                    return true;
-                },
-                key);
+// The job's file as it is, what this start keeps, the record's lines where
+// they have not moved in yet, and change.
+Knowledge next(const QString& job, const AtName& at, const Change& change) {
+    Knowledge k = knownOf(job, at);
+    if (!k.moved) {
+        std::vector<Line> earlier = earlierLinesOf(job, k);
+        k.lines.insert(k.lines.begin(), earlier.begin(), earlier.end());
+        k.moved = true;
+    }
+    apply(&k, change);
+    prune(&k);
+    return k;
 }
 
-// The new bytes of a file of the entered job, before they take its name.
-void noteBeforeNamed(const QString& path, const QByteArray& bytes) {
-    if (State().JobName.isEmpty() || recordPath().isEmpty() || EncodingOf(bytes) != TextEncoding::Either) return;
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    for (const QString& file : JobFilesOf(State().JobName)) {
-        if (QFileInfo(file).absoluteFilePath() != abs) continue;
-        noteVersion(path, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), Kind::Written);
-        return;
+// Keeps the change: in the job's file where this window may write it now,
+// else in this start's memory. False where only memory keeps it.
+bool keep(const QString& job, const Change& change) {
+    const QString own = OwnFilesPathFor(job);
+    const AtName at = lookAt(own);
+    const QString jobFile = JobFilePathFor(job);
+    // Only the window that holds the job writes it, and never while a
+    // command cut short waits to be undone: its journal may name it.
+    if (JobLockHeldHere(jobFile) && !QFileInfo::exists(CommitJournalPath(jobFile)) && usable(job, at)) {
+        const auto chunks = durable::encodeLines(linesOf(next(job, at, change)));
+        if (chunks && !durable::commitChunks(own, *chunks, nullptr, jobFile).failed()) {
+            unkept().erase(own);
+            cache().erase(own);
+            return true;
+        }
     }
+    unkept()[own].push_back(change);
+    return false;
+}
+
+// The change of a command's files to their job's own file, made in the same
+// command.
+std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files) {
+    QString job;
+    std::vector<Line> add;
+    for (const CommandFile& f : files) {
+        const std::optional<JobsFile> of = jobsFileOf(f.path);
+        if (!of || (!job.isEmpty() && of->job != job)) continue;
+        job = of->job;
+        if (f.remove || EncodingOf(f.bytes) != TextEncoding::Either) continue;
+        const QString abs = QFileInfo(f.path).absoluteFilePath();
+        add.push_back({0, throughAnswer().count(abs) ? Kind::WrittenOnAnswer : Kind::Written,
+                       QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex(), of->key});
+    }
+    if (job.isEmpty()) return std::nullopt;
+    const QString own = OwnFilesPathFor(job);
+    const AtName at = lookAt(own);
+    const Knowledge now = knownOf(job, at);
+    // Known already as the file's newest, of the same kind.
+    std::erase_if(add, [&](const Line& l) {
+        for (auto k = now.lines.rbegin(); k != now.lines.rend(); ++k)
+            if (k->key == l.key && k->kind != Kind::TakenBack) return k->digest == l.digest && k->kind == l.kind;
+        return false;
+    });
+    const bool toMove = !now.moved && !earlierLinesOf(job, now).empty();
+    if (add.empty() && unkept()[own].empty() && !toMove) return std::nullopt;
+    const Change change{{}, add};
+    if (!usable(job, at)) {
+        unkept()[own].push_back(change);
+        return std::nullopt;
+    }
+    CompanionChange c;
+    c.path = own;
+    c.lines = linesOf(next(job, at, change));
+    c.modeOf = JobFilePathFor(job);
+    c.ended = [own, change](bool done, bool written) {
+        cache().erase(own);
+        if (written)
+            unkept().erase(own);
+        else if (done)
+            unkept()[own].push_back(change);
+    };
+    return c;
 }
 
 const bool registered = [] {
-    SetBeforeNewBytesTakeName(noteBeforeNamed);
+    SetCommandCompanion(companionOf);
     return true;
 }();
 
 }  // namespace
 
-bool IsOwnVersion(const QString& path, const QByteArray& digest) {
-    const QString key = keyOf(path), record = recordPath();
-    if (key.isEmpty() || record.isEmpty()) return false;
+std::optional<OwnVersion> KnownVersion(const QString& path, const QByteArray& digest) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return std::nullopt;
     const QByteArray hex = digest.toHex();
-    // The notes before the record: one folded in meanwhile is in the record
-    // by the time it is gone.
-    std::vector<Version> versions;
-    for (const QString& n : notesBeside(QDir(State().ProgramFolder))) readVersions(n, &versions);
-    if (const auto hook = betweenReads()) hook();
-    readVersions(record, &versions);
-    const std::vector<Version>& memory = unkept()[record];
-    versions.insert(versions.end(), memory.begin(), memory.end());
-    for (const Version& v : settled(std::move(versions)))
-        if (v.file == key && v.digest == hex) return true;
-    return false;
+    const Knowledge k = knownOf(f->job, lookAt(OwnFilesPathFor(f->job)));
+    for (auto l = k.lines.rbegin(); l != k.lines.rend(); ++l)
+        if (l->key == f->key && l->digest == hex && l->kind != Kind::TakenBack)
+            return l->kind == Kind::Written ? OwnVersion::Written : OwnVersion::Answered;
+    // What an earlier version of the program knew, unless taken back here.
+    for (const Line& l : earlierLinesOf(f->job, k))
+        if (l.key == f->key && l.digest == hex)
+            return l.kind == Kind::Written ? OwnVersion::Written : OwnVersion::Answered;
+    return std::nullopt;
 }
 
-bool NoteOwnVersion(const QString& path, const QByteArray& digest, OwnVersion how) {
-    const bool kept = noteVersion(path, digest, how == OwnVersion::Written ? Kind::Written : Kind::Answer);
-    sayIfLockCannotOpen();
+void NoteReadThroughAnswer(const QString& path, bool through) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    if (through)
+        throughAnswer().insert(abs);
+    else
+        throughAnswer().erase(abs);
+}
+
+bool NoteAnswer(const QString& path, const QByteArray& digest) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return false;
+    const bool kept = keep(f->job, Change{{}, {{0, Kind::Answer, digest.toHex(), f->key}}});
+    SayIfOwnFilesCannotBeKept();
     return kept;
 }
 
 bool ForgetOwnVersions(const QStringList& paths) {
-    std::vector<Version> forgets;
-    QStringList keys;
-    for (const QString& p : paths)
-        if (const QString k = keyOf(p); !k.isEmpty()) {
-            forgets.push_back({"-", k, Kind::Forget, newStamp()});
-            keys << k;
-        }
-    if (forgets.empty() || recordPath().isEmpty()) return true;
-    const bool kept = keep(forgets,
-                           [&](std::vector<Version>& versions) {
-                               return std::erase_if(versions, [&](const Version& v) {
-                                          return keys.contains(v.file) && v.kind != Kind::Written;
-                                      }) > 0;
-                           },
-                           {});
-    sayIfLockCannotOpen();
+    std::map<QString, Change> byJob;
+    for (const QString& p : paths) {
+        const std::optional<JobsFile> f = jobsFileOf(p);
+        if (!f) continue;
+        NoteReadThroughAnswer(p, false);
+        Change& c = byJob[f->job];
+        c.forget << f->key;
+        // The answers, and what was written from them, here and in the
+        // record of earlier versions: none of them comes back.
+        const Knowledge k = knownOf(f->job, lookAt(OwnFilesPathFor(f->job)));
+        for (const Line& l : k.lines)
+            if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer))
+                c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+        for (const Line& l : earlierLinesOf(f->job, k))
+            if (l.key == f->key && l.kind == Kind::Answer) c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+    }
+    bool kept = true;
+    // Nothing answered: nothing to forget.
+    for (const auto& [job, change] : byJob)
+        if (!change.add.empty()) kept = keep(job, change) && kept;
+    SayIfOwnFilesCannotBeKept();
     return kept;
 }
 
-void SayIfOwnFilesLockCannotBeOpened() { sayIfLockCannotOpen(); }
-
-bool OwnVersionsCanBeKept() {
-    const QString record = recordPath();
-    if (record.isEmpty() || WriteStepFails(record, WriteStep::Open)) return false;
-    return ::faccessat(AT_FDCWD, QFile::encodeName(State().ProgramFolder).constData(), W_OK, AT_EACCESS) == 0;
+void SayIfOwnFilesCannotBeKept() {
+    static std::set<QString> said;
+    for (const auto& [job, at] : cannotUse()) {
+        const QString key = State().ProgramFolder + QLatin1Char('/') + job;
+        if (!said.insert(key).second) continue;
+        const QString name = QFileInfo(OwnFilesPathFor(job)).fileName();
+        const QString what = at.state == AtName::State::NotAFile
+                                 ? QStringLiteral("ファイルではなく%1のため").arg(at.kind)
+                                 : QStringLiteral("このユーザーでは%1ため（ファイルの所有者：ユーザー「%2」）")
+                                       .arg(at.state == AtName::State::Unreadable ? QStringLiteral("読み取れない")
+                                                                                 : QStringLiteral("書き換えられない"),
+                                            at.owner);
+        const QString advice = at.state == AtName::State::NotAFile
+                                   ? QStringLiteral("「%1」をフォルダ「%2」の外に移すか、名前を変えてください。")
+                                         .arg(name, QDir::toNativeSeparators(State().ProgramFolder))
+                                   : QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。")
+                                         .arg(at.owner, name);
+        const QString text =
+            QStringLiteral("件名「%1」の「%2」は、%3使えません。"
+                           "「%2」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                           "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
+                           "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
+                           "%4次に計算結果を保存するときに、覚えていることを書き込みます。")
+                .arg(job, name, what, advice);
+        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    }
+    cannotUse().clear();
 }
 
-void SetOwnFilesBeforeWrite(std::function<void()> hook) { beforeWrite() = std::move(hook); }
-
-void SetOwnFilesBetweenReads(std::function<void()> hook) { betweenReads() = std::move(hook); }
+bool OwnVersionsCanBeKept(const QString& path) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return false;
+    const QString own = OwnFilesPathFor(f->job), jobFile = JobFilePathFor(f->job);
+    if (!JobLockHeldHere(jobFile) || WriteStepFails(own, WriteStep::Open)) return false;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(State().ProgramFolder).constData(), W_OK, AT_EACCESS) == 0;
+}

@@ -1,65 +1,65 @@
 #pragma once
-// What the program knows of its own files from one start to the next.
+// What the program knows of a job's own files from one start to the next.
 //
 // A job's file whose bytes read as Shift_JIS and as UTF-8 alike cannot tell
-// by itself who wrote it. The data folder keeps, beside the jobs, the
-// SHA-256 of the last few versions of each such file that this program
-// wrote or that the engineer took as Shift_JIS ("OwnFilesRecordName"): bytes
-// found there again are the program's own and read as Shift_JIS without a
-// question, on this machine or another one the folder is carried to. An
-// editor's UTF-8 save differs from every version the program wrote, so it
-// is never among them. The record changes no job or item file; where it is
-// lost, spoiled or cannot be written, the question simply comes back.
+// by itself who wrote it. Each job keeps, in a small hidden file beside its
+// job file (OwnFilesPathFor), the SHA-256 of the last few versions of each
+// of its files that this program wrote, and the engineer's answers about
+// them: bytes found there again are the program's own and read as
+// Shift_JIS without a question, on this computer or another one the folder
+// is carried to. An editor's UTF-8 save differs from every version the
+// program wrote, so it is never among them. Where the file is lost or
+// spoiled, the question simply comes back.
 //
-// The record is rewritten under a lock file of its own ("OwnFilesLockName"),
-// which only this program takes, and never waited on for long: a note that
-// finds it taken, or cannot take it at all, is written whole beside the
-// record under a name no file has ("<record>.<8 hex>.note"), read as part of
-// the record, and folded into it by the next note that gets the lock. The
-// record is never rewritten without its lock. Each line carries a stamp the
-// program writes (the clock in nanoseconds, the process, a count), which
-// orders the notes: a disk of whole-second times (exFAT) cannot.
+// Only the window that holds the job's lock writes it, and a store writes it
+// in the same command as the job's files (under their journal), so it needs
+// no lock of its own and a command cut short at any step leaves the two
+// agreeing. Its lines are ordered by a count of the job's own writes, never
+// by a clock. It takes the job file's group and permissions, so that
+// whoever may read the job may read it. Deleting the job deletes it.
 //
-// Every write of a job's or item file notes the new bytes before they take
-// the file's name, so that a store cut short at any step is known at the next
-// start. The engineer's answers are kept apart from what the program wrote:
-// only they are taken back. What the data folder cannot keep is kept in the
-// memory of this start.
+// A version written from bytes read through an answer is marked so: taking
+// the answers back forgets it with them, and what the program wrote from its
+// own readings stays known.
+//
+// Earlier versions of the program kept one record for the whole data folder
+// (".vardenel-own-files", and notes beside it): it is read and never
+// written. A job's lines in it move into the job's own file at its next
+// write; a take-back holds over them.
+//
+// What cannot be kept in the data folder (a folder that takes nothing, a
+// window that only reads the job, something else at the file's name) is
+// kept in the memory of this start.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <optional>
 
-// The record's name in the data folder: hidden, and with a point, so never
-// listed as a job.
-inline constexpr char kOwnFilesRecordName[] = ".vardenel-own-files";
-inline constexpr char kOwnFilesLockName[] = ".vardenel-own-files-lock";
-
-// Whether bytes of this digest (SHA-256, raw) were written to, or taken as
-// Shift_JIS at, the job's file at path.
-bool IsOwnVersion(const QString& path, const QByteArray& digest);
-// How the bytes became the program's own: it wrote them, or the engineer
-// took them as Shift_JIS.
+// How bytes of a job's file became the program's own: it wrote them from
+// its own reading, or the engineer took them as Shift_JIS (or the program
+// wrote them from bytes so taken).
 enum class OwnVersion { Written, Answered };
-// Notes that the file at path holds bytes of this digest as its own; false
-// where the data folder could not keep the note (this start knows it all the
-// same). Where the record's lock file cannot be opened, says so once a start.
-bool NoteOwnVersion(const QString& path, const QByteArray& digest, OwnVersion how = OwnVersion::Written);
-// Forgets the engineer's answers about the files (and those of a record of
-// the first version, which cannot tell an answer from a version the program
-// wrote), so that they are asked about again; what the program wrote stays
-// known. Never refused: where the record is not to be rewritten now, a note
-// beside it forgets; where the folder takes nothing, this start forgets.
-// False where only this start forgets.
+// Whether bytes of this digest (SHA-256, raw) at the job's file at path are
+// the program's own, and how.
+std::optional<OwnVersion> KnownVersion(const QString& path, const QByteArray& digest);
+inline bool IsOwnVersion(const QString& path, const QByteArray& digest) {
+    return KnownVersion(path, digest).has_value();
+}
+// The bytes this window took of the file at path were read through an answer
+// (or not): what it writes from them is taken back with that answer. Each
+// read that takes the file says it anew.
+void NoteReadThroughAnswer(const QString& path, bool throughAnswer);
+// Notes that the engineer took those bytes of the file at path as Shift_JIS;
+// false where only this start keeps it.
+bool NoteAnswer(const QString& path, const QByteArray& digest);
+// Forgets the engineer's answers about the files, and what the program wrote
+// from bytes read through them, so that they are asked about again; what
+// the program wrote from its own readings stays known. False where only this
+// start forgets: the next start reads as before.
 bool ForgetOwnVersions(const QStringList& paths);
-// Says once a start, for the data folder, that the record's lock file cannot
-// be opened, where a write of this start found it so.
-void SayIfOwnFilesLockCannotBeOpened();
-// Whether a note made now would be known at the next start: the data folder
-// takes new files.
-bool OwnVersionsCanBeKept();
-
-// Test seams: run once the record was read for a change, before its write;
-// run by a read between the notes and the record.
-void SetOwnFilesBeforeWrite(std::function<void()> hook);
-void SetOwnFilesBetweenReads(std::function<void()> hook);
+// Says once a start, for a job, that its own-files file cannot be used, where
+// a write of this start found it so.
+void SayIfOwnFilesCannotBeKept();
+// Whether what is noted now of the job's file at path would be known at the
+// next start.
+bool OwnVersionsCanBeKept(const QString& path);

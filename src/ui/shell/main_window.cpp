@@ -20,7 +20,6 @@
 #include "items/framework/item_form.h"
 #include "job/file_guard.h"
 #include "job/job_file.h"
-#include "job/own_files.h"
 #include "items/framework/item_registry.h"
 #include "items/item_forms.h"
 #include "items/item_sheets.h"
@@ -307,7 +306,17 @@ void MDIForm1::MenuAskAgain() {
     if (items && !closingAgreed(QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
                                                "保存していない入力は失われます。\n")))
         return;
-    AskAgainAbout(JobFilesOf(job));
+    // Where only this start forgets, the engineer learns it before the
+    // question: the next start reads as before.
+    if (!AskAgainAbout(JobFilesOf(job)))
+        Ui().message({QStringLiteral("件名「%1」のファイルに書き込めないため、文字コードの答えを取り消したことは、"
+                                     "プログラムを終了するまでしか覚えておけません。"
+                                     "次に起動したときは、取り消す前の答えで読み取ります。\n"
+                                     "この件名の計算結果を保存できるようにしてから（データフォルダに書き込めるようにするなど）、"
+                                     "件名を開き直して、"
+                                     "もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。")
+                          .arg(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     // Opened again as a pick opens it: the question comes at once.
     reopening_ = job;
     FileNew();

@@ -586,7 +586,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     const QString journal = CommitJournalPath(JobFilePathFor(job));
     // Told before the journal goes.
     bool told = false;
-    const CutCommit cut = ResolveCutCommit(journal, JobFilesOf(job), [&](const CutCommit& undone) {
+    const CutCommit cut = ResolveCutCommit(journal, AllJobFilesOf(job), [&](const CutCommit& undone) {
         told = true;
         TellUndone(job, undone, quiet);
     });
@@ -632,7 +632,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
 }
 
 Form19::CutDelete Form19::resolveCutDeletion(const QString& job, bool quiet) {
-    const CutDeletion cut = ResolveCutDeletion(JobFilesOf(job));
+    const CutDeletion cut = ResolveCutDeletion(AllJobFilesOf(job));
     if (!cut.found) return CutDelete::None;
     if (!cut.resolved) {
         const bool decided = std::any_of(cut.left.begin(), cut.left.end(), [&job](const auto& f) {
@@ -725,7 +725,7 @@ void Form19::deleteJob(const QString& picked) {
     // left listed with some items' cases gone, and no new job of its name
     // takes over what is left.
     State().CurrentFolder = DataFileFolder();
-    const JobDeletion d = DeleteJobFiles(JobFilesOf(picked));
+    const JobDeletion d = DeleteJobFiles(AllJobFilesOf(picked));
     if (d.deleted && own) {
         enteredJob_.clear();
         lock_->release();

@@ -109,8 +109,6 @@ int CaseBook::storeTarget(bool* reopen) const {
     return 0;
 }
 
-QString CommitJournalPath(const QString& jobFilePath) { return jobFilePath + QStringLiteral(".commit"); }
-
 void CaseBook::commit(const FileChange* item, const ItemFile& file, const JobFileSink& jobFile, const Saved& before,
                       const std::function<void()>& undoForm, bool deleting, Outcome* out) {
     const JobFileDraft job = jobFile ? jobFile() : JobFileDraft{};

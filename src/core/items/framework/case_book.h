@@ -25,8 +25,6 @@
 
 JobFileDraft DraftJobFile();
 
-// Where a command over a job's files keeps its journal.
-QString CommitJournalPath(const QString& jobFilePath);
 
 class CaseBook {
     struct Slot {

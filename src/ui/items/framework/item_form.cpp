@@ -287,7 +287,7 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
             // the way on from this window.
             const QString journal = CommitJournalPath(JobFilePathFor(State().JobName));
             bool cutDelete = false;
-            if (const QString refused = WhyCutCommitIsNotFollowed(journal, JobFilesOf(State().JobName), &cutDelete);
+            if (const QString refused = WhyCutCommitIsNotFollowed(journal, AllJobFilesOf(State().JobName), &cutDelete);
                 !refused.isEmpty()) {
                 message(QStringLiteral("件名「%1」の途中で終わった%2を元に戻せないため、%3。\n%4\n"
                                        "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてから、"
