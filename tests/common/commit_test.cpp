@@ -429,6 +429,35 @@ TEST_F(Commit, AJournalLeftBehindStopsTheNextCommand) {
     EXPECT_EQ(FileMakingReason(EROFS), QStringLiteral("フォルダが読み取り専用です。"));
 }
 
+// A file put at the journal's name in the instant between the check and the
+// journal taking its name is never written over nor removed: the command is
+// refused as for a journal found there, and nothing else changed. So on a
+// disk like exFAT too (no rename that refuses to replace, no hard links).
+TEST_F(Commit, AFilePutAtTheJournalsNameMeanwhileKeepsItsBytes) {
+    for (const bool exFat : {false, true}) {
+        SCOPED_TRACE(exFat ? "like exFAT" : "a rename that refuses to replace");
+        const QByteArray planted = "a note of the engineer\r\n";
+        SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+            if (path == journal && step == WriteStep::Rename && !QFileInfo::exists(journal)) put(journal, planted);
+            if (exFat && (step == WriteStep::Link || (step == WriteStep::Rename && path != journal &&
+                                                      QFileInfo(path).fileName().startsWith(QLatin1String("J.commit."))))) {
+                errno = step == WriteStep::Link ? EPERM : EINVAL;
+                return false;
+            }
+            return true;
+        });
+        const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
+        SetWriteFaultHook(nullptr);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.journal);
+        EXPECT_EQ(bytesOf(journal), planted);
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(item), "old\r\n");
+        EXPECT_EQ(files(), QStringList({"./J", "./J.commit", "DataFile/J_Moya.text"}));
+        ASSERT_TRUE(QFile::remove(journal));
+    }
+}
+
 // A disk that fills during a command: whichever call meets it (a write cut
 // short, then refused; a sync) says the disk is full, with its errno, and
 // the files are as before with nothing left beside them.

@@ -1388,3 +1388,34 @@ TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
 }
 
 }  // namespace
+
+// A pipe at the lock's name or at the job file's is never opened, not even
+// without blocking: a program blocked writing into it stays blocked through
+// a pick, a start's sweep of left locks and a read of the job's files.
+TEST_F(LockFile, APipeAtALocksOrAJobFilesNameIsNeverOpened) {
+    for (const bool atLock : {true, false}) {
+        SCOPED_TRACE(atLock ? "at the lock's name" : "at the job file's name");
+        const QString pipe = atLock ? lock : job;
+        if (atLock) put(job, "job");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            // Ends by itself after a while, whatever the test does.
+            ::alarm(30);
+            ::_exit(::open(QFile::encodeName(pipe).constData(), O_WRONLY) >= 0 ? 0 : 1);
+        }
+        JobLock a;
+        a.acquire(job);
+        a.release();
+        RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
+        EXPECT_FALSE(ReadFileBytes(pipe).ok);
+        ::usleep(100000);
+        int status = 0;
+        EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the pipe was opened";
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, &status, 0);
+        ASSERT_EQ(::unlink(QFile::encodeName(pipe).constData()), 0);
+        QFile::remove(job);
+        QFile::remove(lock);
+    }
+}

@@ -19,8 +19,14 @@ BytesReadResult MissingFileRead() {
 
 BytesReadResult ReadFileBytes(const QString& path) {
     BytesReadResult r;
-    // Non-blocking, so that opening a FIFO cannot hang the window; the kind
-    // of file is checked on what was opened, not on the name.
+    // A pipe, a device or a folder is refused before it is opened: opening a
+    // pipe, even without blocking, lets through a program blocked writing
+    // into it. Non-blocking all the same, and the kind of file is checked
+    // again on what was opened: the name may change meanwhile.
+    if (struct stat named {}; ::stat(native(path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        r.error = QStringLiteral("通常のファイルではありません。");
+        return r;
+    }
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return MissingFileRead();

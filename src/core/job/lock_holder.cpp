@@ -18,6 +18,7 @@
 #include <map>
 #include <tuple>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -419,6 +420,13 @@ SystemLock TakeSystemLock(int fd, short type) {
 }
 
 int OpenToLook(const QString& path) {
+    // Only a regular file is opened: opening a pipe, even without blocking,
+    // lets through a program blocked writing into it.
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : ENXIO;
+        return -1;
+    }
     return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
