@@ -277,6 +277,33 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        // What the program knows of a job's files: a folder of one job and
+        // one of 500, in alternating order, each in a fresh folder.
+        {
+            const std::string one = (tmp / ("own1-" + std::to_string(r))).string(),
+                              many = (tmp / ("own500-" + std::to_string(r))).string();
+            fs::create_directories(one);
+            fs::create_directories(many);
+            Run a, b;
+            if (r % 2) {
+                b = spawn({program, "own-files", many, "500"}, "offscreen", env);
+                a = spawn({program, "own-files", one, "1"}, "offscreen", env);
+            } else {
+                a = spawn({program, "own-files", one, "1"}, "offscreen", env);
+                b = spawn({program, "own-files", many, "500"}, "offscreen", env);
+            }
+            if (a.ok && b.ok) {
+                const double l = (a.load + b.load) / 2;
+                add("own.read.one", a.values["own_read_us"], l);
+                add("own.read.many", b.values["own_read_us"], l);
+                add("own.store.one", a.values["own_store_us"], l);
+                add("own.store.many", b.values["own_store_us"], l);
+                add("own.read.ratio", b.values["own_read_us"] / a.values["own_read_us"], l);
+                add("own.store.ratio", b.values["own_store_us"] / a.values["own_store_us"], l);
+            }
+            fs::remove_all(one);
+            fs::remove_all(many);
+        }
         std::fprintf(stderr, "round %d of %d done\n", r + 1, rounds);
     }
 
@@ -348,6 +375,13 @@ int main(int argc, char** argv) {
     for (const char* item : {"purlin", "girt", "stud", "windbeam", "deckplate", "brace", "stair", "foldedplate",
                              "secondarybeam"})
         row(std::string("recalculation per stored case: ") + item + ", µs", cell("off.calc_" + std::string(item) + "_us"));
+    row("read of a job's file known as the program's own: 500 jobs × 4 versions / one job", cell("own.read.ratio", 2),
+        "≤ 1.10");
+    row("  read, one job / 500 jobs, µs", value("own.read.one") + " / " + value("own.read.many") + " | " + load("own.read.one"));
+    row("store of a case whose bytes read both ways: 500 jobs × 4 versions / one job", cell("own.store.ratio", 2),
+        "≤ 1.10");
+    row("  store, one job / 500 jobs, µs",
+        value("own.store.one") + " / " + value("own.store.many") + " | " + load("own.store.one"));
     if (failures) std::printf("\n%d samples failed and are left out (see the messages above)\n", failures);
     std::printf("\nload average (1, 5, 15 min) at the end: %s\n", loadNow().c_str());
     fs::remove_all(tmp);

@@ -6,11 +6,17 @@
 //   vardenel_bench start DATA               the program to its first paint and idle, then
 //                                           the full job entered, to idle
 //   vardenel_bench session DATA ORDER       pick, previews, printer dialogs, print-all
+//   vardenel_bench own-files DATA JOBS      JOBS jobs of four stored versions each, then the
+//                                           read and the store of one job's files whose
+//                                           bytes read both ways, timed inside
 //
 // start and session run the program as main() does, with its real message
 // boxes and printer dialog; the bench answers the dialogs once painted.
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -20,12 +26,17 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "common/cp932.h"
 #include "common/fonts.h"
+#include "common/journal.h"
+#include "common/text_encoding.h"
+#include "common/textfile.h"
 #include "common/palette.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
@@ -33,6 +44,8 @@
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "items/item_list.h"
+#include "job/job_file.h"
+#include "job/own_files.h"
 #include "probe.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
@@ -145,6 +158,48 @@ void pickJob(Form19* start) {
 }
 
 void enterJob(Form19* start) { static_cast<QPushButton*>(start->control("cmd1"))->click(); }
+
+// Captions whose CP932 bytes read as UTF-8 too: what the program keeps
+// knowledge of.
+const char* const kBothWays[] = {"茗荷谷", "槇山", "凜冽", "凜々"};
+
+std::vector<FileChange> storeOf(const QString& job, int n) {
+    const QStringList files = JobFilesOf(job);
+    const QString caption = QString::fromUtf8(kBothWays[n % 4]) + QString(n / 4, QLatin1Char('X'));
+    return {{files[0], false, {QStringLiteral(" 1 "), caption}}, {files[1], false, {caption, QStringLiteral("0.5")}}};
+}
+
+// The read of a job's file whose bytes read both ways (its bytes, then what
+// the program knows of them) and the store of a case, each the median of
+// many, in a data folder of that many jobs of four versions each.
+int ownFiles(int jobs) {
+    QDir().mkpath(DataFileFolder());
+    for (int j = 0; j < jobs; ++j) {
+        const QString job = QStringLiteral("J%1").arg(j);
+        for (int v = 0; v < 4; ++v)
+            if (!CommitFiles(CommitJournalPath(JobFilePathFor(job)), storeOf(job, v)).ok()) return 1;
+    }
+    const QString path = JobFilePathFor(QStringLiteral("J0"));
+    auto median = [](std::vector<long long> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<long long> reads, stores;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const BytesReadResult b = ReadFileBytes(path);
+        const bool known = b.ok && EncodingOf(b.bytes) == TextEncoding::Either &&
+                           IsOwnVersion(path, QCryptographicHash::hash(b.bytes, QCryptographicHash::Sha256));
+        reads.push_back(t.nsecsElapsed());
+        if (!known) return 1;
+        t.restart();
+        if (!CommitFiles(CommitJournalPath(path), storeOf(QStringLiteral("J0"), 4 + i)).ok()) return 1;
+        stores.push_back(t.nsecsElapsed());
+    }
+    std::printf("own_read_us %.1f\nown_store_us %.1f\n", median(reads) / 1000.0, median(stores) / 1000.0);
+    return 0;
+}
 
 int makeJob() {
     RecordingUi ui;
@@ -422,7 +477,7 @@ struct Args {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: vardenel_bench make-job|record-ops|start|session DATA ...\n");
+        std::fprintf(stderr, "usage: vardenel_bench make-job|record-ops|start|session|own-files DATA ...\n");
         return 2;
     }
     const QString cmd = QString::fromLocal8Bit(argv[1]);
@@ -442,6 +497,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == QLatin1String("make-job")) return makeJob();
     if (cmd == QLatin1String("record-ops")) return recordOps(arg3);
+    if (cmd == QLatin1String("own-files")) return ownFiles(arg3.toInt());
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }
