@@ -1419,3 +1419,26 @@ TEST_F(LockFile, APipeAtALocksOrAJobFilesNameIsNeverOpened) {
         QFile::remove(lock);
     }
 }
+
+// A colleague's window has the job open, its job file 0600 (umask 077), and
+// the lock file was deleted by hand: the job file this user cannot open is
+// never taken for free. The pick and the delete are refused, naming its
+// owner, and nothing is removed.
+TEST_F(LockFile, AJobFileThisUserCannotOpenIsNeverTakenForFree) {
+    put(job, "job");
+    ASSERT_EQ(::chmod(QFile::encodeName(job).constData(), 0600), 0);
+    if (!GiveToColleague(job)) GTEST_SKIP() << "giving a file to another user needs the administrator";
+    {
+        LikeAnotherUser me;
+        ASSERT_TRUE(me.active());
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::Unreadable);
+        EXPECT_TRUE(got.onJobFile);
+        EXPECT_EQ(got.owner, ColleagueName());
+        EXPECT_FALSE(a.holds(job));
+    }
+    EXPECT_EQ(bytesOf(job), "job");
+    EXPECT_FALSE(QFile::exists(lock));
+}

@@ -173,8 +173,12 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                 ::unlink(native(lockPath).constData());
                 ::close(fd);
                 out.result = Result::HeldElsewhere;
-                out.held = job == LockJudged::OtherProgram ? Holder::OtherProgram : Holder::WindowOrProgram;
+                out.held = job == LockJudged::OtherProgram ? Holder::OtherProgram
+                           : job == LockJudged::Unreadable ? Holder::Unreadable
+                                                           : Holder::WindowOrProgram;
                 out.onJobFile = true;
+                if (struct stat js {}; job == LockJudged::Unreadable && ::stat(native(jobFilePath).constData(), &js) == 0)
+                    out.owner = UserNameOf(js.st_uid);
                 return out;
             }
             release();

@@ -580,7 +580,9 @@ bool WholeLockTextOfThisProgram(const LockFileSeen& s) {
 
 LockJudged JobFileHeldElsewhere(const QString& jobFilePath) {
     const int fd = OpenToLook(jobFilePath);
-    if (fd < 0) return LockJudged::Stale;
+    // A job file this user may not open (another user's, made under umask
+    // 077) hides the shared lock its window keeps there: never free.
+    if (fd < 0) return errno == EACCES || errno == EPERM ? LockJudged::Unreadable : LockJudged::Stale;
     int holder = 0;
     short type = F_UNLCK;
     const bool held = probe(fd, &holder, &type) == SystemLock::Held;

@@ -233,6 +233,19 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
     // 077): whether that user's window has the job cannot be seen, so the way
     // out is that user's, or an administrator's. Its owner is named as a
     // lock this user may not remove names it.
+    if (got.held == JobLock::Holder::Unreadable && got.onJobFile) {
+        const QString jobFile = QDir::toNativeSeparators(JobFilePathFor(job));
+        return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
+                         : QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れません。"))
+                   .arg(job, jobFile) +
+               QStringLiteral("\n（ファイルの所有者：ユーザー「%1」）\n"
+                              "この件名を開いているウィンドウがあるかどうか、確かめられません。\n"
+                              "ユーザー「%1」がこの件名を開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
+                              "やり直してください。\n"
+                              "開いていないときは、ユーザー「%1」か管理者にファイル「%2」をこのユーザーが読み取れるようにしてもらってから、"
+                              "やり直してください。")
+                   .arg(got.owner, jobFile);
+    }
     if (got.held == JobLock::Holder::Unreadable) {
         return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
                          : QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れません。"))
