@@ -2,11 +2,15 @@
 // drives the program as an engineer does, through its own windows, with
 // nothing of the program linked in. It enters a new job named by
 // VARDENEL_DRIVE_JOB, types a girt case, calculates and stores it, prints all
-// of the item's sheets through the printer dialog and ends the program.
+// of the item's sheets through the printer dialog, asks for the guide from
+// ﾍﾙﾌﾟ → 使い方 (the page the program opens is written on stderr, and no
+// browser is started) and ends the program.
 // Each step is written on stderr; any message box, or a step that does not
 // come within 20 s, ends the program with status 3.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -51,6 +55,18 @@ bool Type(QWidget* form, const char* name, const QString& text) {
     return true;
 }
 
+// Stands in for the desktop's browser: says which page the program opened.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    bool opened = false;
+public slots:
+    void open(const QUrl& url) {
+        std::fprintf(stderr, "drive: the guide opened: %s\n", qPrintable(url.toLocalFile()));
+        opened = true;
+    }
+};
+
 // A step waits for its window and acts; it returns false to be tried again.
 struct Step {
     const char* what;
@@ -82,6 +98,17 @@ public:
              }},
             {"the case stored", [] { return Click(Shown("Form4"), "cmd_H"); }},
             {"every sheet printed", [] { return Click(Shown("Form4"), "cmd2"); }},
+            {"the guide asked for",
+             [this] {
+                 QAction* use = nullptr;
+                 for (QWidget* top : QApplication::topLevelWidgets())
+                     if (!use) use = top->findChild<QAction*>(QStringLiteral("Men_HUse"));
+                 if (!use) return false;
+                 QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "open");
+                 use->trigger();
+                 QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+                 return browser_.opened;
+             }},
         };
         connect(&poll_, &QTimer::timeout, this, &Driver::tick);
         poll_.start(50);
@@ -127,6 +154,7 @@ private:
     }
 
     QTimer poll_;
+    Browser browser_;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int tries_ = 0;
@@ -141,3 +169,5 @@ void Start() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(Start)
+
+#include "drive_installed.moc"
