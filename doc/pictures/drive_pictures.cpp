@@ -25,15 +25,14 @@
 #include <functional>
 #include <vector>
 
+#include "window_driving.h"
+
 namespace {
 
-QWidget* Shown(const char* name) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QWidget* w = top->objectName() == QLatin1String(name) ? top : top->findChild<QWidget*>(QLatin1String(name));
-        if (w && w->isVisible()) return w;
-    }
-    return nullptr;
-}
+using driving::Click;
+using driving::Control;
+using driving::Shown;
+using driving::Type;
 
 QMainWindow* Main() {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -41,33 +40,12 @@ QMainWindow* Main() {
     return nullptr;
 }
 
-template <class T>
-T* Control(QWidget* form, const char* name) {
-    return form ? form->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-bool Click(QWidget* form, const char* name) {
-    auto* b = Control<QAbstractButton>(form, name);
-    if (!b || !b->isEnabled() || !b->isVisible()) return false;
-    b->click();
-    return true;
-}
-
 // A click whose command opens a dialog: made from the event loop, so that
 // the step ends and the dialog's own loop runs the next one.
 bool ClickLater(QWidget* form, const char* name) {
     auto* b = Control<QAbstractButton>(form, name);
-    if (!b || !b->isEnabled() || !b->isVisible()) return false;
+    if (!b || !b->isEnabled()) return false;
     QTimer::singleShot(0, b, [b] { b->click(); });
-    return true;
-}
-
-bool Type(QWidget* form, const char* name, const QString& text) {
-    auto* box = Control<QLineEdit>(form, name);
-    if (!box || !box->isEnabled()) return false;
-    box->setFocus();
-    box->selectAll();
-    box->insert(text);  // as typed: textEdited follows
     return true;
 }
 
@@ -276,10 +254,6 @@ private:
     bool busy_ = false;
 };
 
-void Start() {
-    QTimer::singleShot(0, [] { new Driver; });
-}
-
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(Start)
+DRIVE_THE_PROGRAM_WITH(Driver)

@@ -7,11 +7,9 @@
 // browser is started) and ends the program.
 // Each step is written on stderr; any message box, or a step that does not
 // come within 20 s, ends the program with status 3.
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
@@ -19,40 +17,18 @@
 #include <functional>
 #include <vector>
 
+#include "window_driving.h"
+
 namespace {
 
-QWidget* Shown(const char* name) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QWidget* w = top->objectName() == QLatin1String(name) ? top : top->findChild<QWidget*>(QLatin1String(name));
-        if (w && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-template <class T>
-T* Control(QWidget* form, const char* name) {
-    return form ? form->findChild<T*>(QLatin1String(name)) : nullptr;
-}
+using driving::Click;
+using driving::Control;
+using driving::Shown;
+using driving::Type;
 
 void Fail(const QString& why) {
     std::fprintf(stderr, "drive: %s\n", qPrintable(why));
     QCoreApplication::exit(3);
-}
-
-bool Click(QWidget* form, const char* name) {
-    auto* b = Control<QAbstractButton>(form, name);
-    if (!b || !b->isEnabled()) return false;
-    b->click();
-    return true;
-}
-
-bool Type(QWidget* form, const char* name, const QString& text) {
-    auto* box = Control<QLineEdit>(form, name);
-    if (!box || !box->isEnabled()) return false;
-    box->setFocus();
-    box->selectAll();
-    box->insert(text);  // as typed: textEdited follows
-    return true;
 }
 
 // Stands in for the desktop's browser: says which page the program opened.
@@ -161,13 +137,8 @@ private:
     bool busy_ = false;
 };
 
-void Start() {
-    // Once the application is whole and its loop runs.
-    QTimer::singleShot(0, [] { new Driver; });
-}
-
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(Start)
+DRIVE_THE_PROGRAM_WITH(Driver)
 
 #include "drive_installed.moc"
