@@ -23,7 +23,7 @@ mkdir -p "$home/Documents" "$scratch/pictures"
 mkdir -m 700 "$scratch/runtime"
 log="$scratch/pictures.log"
 if ! timeout -k 5 180 env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$scratch/runtime" \
-     TMPDIR="$scratch" CUPS_SERVER="$scratch/no-printers.sock" VARDENEL_PICTURES="$scratch/pictures" \
+     TMPDIR="$scratch" CUPS_SERVER="$scratch/no-printers.sock" VARDENEL_PICTURES="$scratch/pictures" VARDENEL_PICTURES_DATA="$scratch/data" \
      xvfb-run -a -s "-screen 0 1024x768x24" \
      env LD_PRELOAD="$PWD/$build/libvardenel_guide_pictures.so" "$build/vardenel" --data "$scratch/data" \
      >"$log" 2>&1 || ! grep -q '^pictures: done' "$log"; then

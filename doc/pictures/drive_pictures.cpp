@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +78,44 @@ bool TypeGirt(const char* mark, const char* height, const char* span) {
     for (const auto& [box, text] : texts)
         if (!Type(form, box, QString::fromUtf8(text))) return false;
     return true;
+}
+
+// The job picked in the start screen's list, from the event loop: a pick that
+// asks opens its box in its own loop.
+bool PickLater(const QString& job) {
+    auto* list = Control<QListWidget>(Shown("Form19"), "File1");
+    if (!list) return false;
+    const auto found = list->findItems(job, Qt::MatchExactly);
+    if (found.isEmpty()) return false;
+    QListWidgetItem* item = found.first();
+    QTimer::singleShot(0, list, [list, item] { list->setCurrentItem(item); });
+    return true;
+}
+
+// The message box now shown, where it has that button.
+QMessageBox* ShownBox(QMessageBox::StandardButton button) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->button(button) ? box : nullptr;
+}
+
+bool Answer(QMessageBox::StandardButton button) {
+    QMessageBox* box = ShownBox(button);
+    if (!box) return false;
+    box->button(button)->click();
+    return true;
+}
+
+// The job file of JOB as an editor leaves it that saved it in UTF-8, the
+// second girt's place typed anew as "B通り" (every other byte is ASCII).
+bool EditAsUtf8(const QString& job) {
+    QFile file(QDir(qEnvironmentVariable("VARDENEL_PICTURES_DATA")).filePath(job));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.count("\nW2\r\n") != 1) return false;
+    bytes.replace("\nW2\r\n", "\n" + QStringLiteral("B通り").toUtf8() + "\r\n");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(bytes) == bytes.size();
 }
 
 enum class Crop { Window, Form, Dialog };
@@ -160,6 +199,25 @@ public:
         }
         steps_.push_back({"the navigator's way back", [] { return Click(Shown("Form2"), "cmd1"); }});
         steps_.push_back({"the deletion mode", [] { return Click(Shown("Form19"), "opt3"); }, "delete"});
+        // The job closed, an editor saves its job file in UTF-8 with a place
+        // typed in Japanese: bytes that read both ways, so the next pick
+        // asks.
+        steps_.push_back({"the job closed", [] { return Trigger("Men_FNew"); }});
+        steps_.push_back({"the job file saved as UTF-8 by an editor", [job] { return EditAsUtf8(job); }});
+        steps_.push_back({"the recalculation mode again", [] { return Click(Shown("Form19"), "opt2"); }});
+        steps_.push_back({"the job picked again", [job] { return PickLater(job); }});
+        steps_.push_back({"the encoding question", [] { return ShownBox(QMessageBox::Yes); }, "encoding-question",
+                          Crop::Dialog, nullptr, true});
+        steps_.push_back({"answered いいえ", [] { return Answer(QMessageBox::No); }, nullptr, Crop::Window, nullptr, true});
+        // "計　算" says why the job did not open.
+        steps_.push_back({"the job refused at 計　算",
+                          [] {
+                              if (ShownBox(QMessageBox::Ok)) return true;
+                              if (!QApplication::activeModalWidget()) ClickLater(Shown("Form19"), "cmd1");
+                              return false;
+                          },
+                          "encoding-refused", Crop::Dialog, nullptr, true});
+        steps_.push_back({"the refusal read", [] { return Answer(QMessageBox::Ok); }, nullptr, Crop::Window, nullptr, true});
         connect(&poll_, &QTimer::timeout, this, &Driver::tick);
         poll_.start(50);
     }
@@ -169,6 +227,14 @@ private:
     const char* pictureName(const char* form) {
         names_.push_back(QByteArray("item-") + form);
         return names_.back().constData();
+    }
+
+    // What a box says: a box the walk does not expect ends the run with it.
+    static QString said(QWidget* modal) {
+        QStringList words{QString::fromUtf8(modal->metaObject()->className()), modal->windowTitle()};
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) words << label->text();
+        return words.join(QStringLiteral(" | "));
     }
 
     static void fail(const QString& why) {
@@ -188,18 +254,16 @@ private:
         // in one.
         const Step& step = steps_[next_];
         if (QWidget* modal = QApplication::activeModalWidget(); modal && !step.inDialog) {
-            // A box the walk does not expect: what it says ends the run.
-            QStringList said{QString::fromUtf8(modal->metaObject()->className()), modal->windowTitle()};
-            for (QLabel* label : modal->findChildren<QLabel*>())
-                if (!label->text().isEmpty()) said << label->text();
             poll_.stop();
-            fail(QStringLiteral("a box during \"%1\": %2").arg(QString::fromUtf8(step.what), said.join(QStringLiteral(" | "))));
+            fail(QStringLiteral("a box during \"%1\": %2").arg(QString::fromUtf8(step.what), said(modal)));
             return;
         }
         if (busy_) return;
         if (++tries_ > 400) {
             poll_.stop();
-            fail(QStringLiteral("no window for: ") + QString::fromUtf8(step.what));
+            QWidget* modal = QApplication::activeModalWidget();
+            fail(QStringLiteral("no window for: ") + QString::fromUtf8(step.what) +
+                 (modal ? QStringLiteral(" (a box: %1)").arg(said(modal)) : QString()));
             return;
         }
         busy_ = true;
