@@ -3,7 +3,8 @@
 # real program: builds it (in the build folder given, default build, as
 # scripts/run.sh does), starts it on a virtual X server on a scratch data and
 # home folder, with no printer to reach, and walks it through the guide's
-# first calculation (doc/pictures/drive_pictures.cpp), saving a picture at
+# first calculation, each item's window and the encoding question
+# (doc/pictures/drive_pictures.cpp, loaded into it), saving a picture at
 # each step, and keeps each in 64 colours (ImageMagick). Run it again whenever
 # a window changes:
 #   bash scripts/guide_pictures.sh [BUILD-FOLDER]

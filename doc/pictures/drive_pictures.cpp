@@ -1,8 +1,11 @@
 // Loaded into the program (LD_PRELOAD) by scripts/guide_pictures.sh on a
 // virtual X server: walks through the guide's first calculation as an
-// engineer does, through the program's own windows, and saves a picture of
-// the screen at each step into VARDENEL_PICTURES (PNG, cropped to the
-// program's window and any dialog or menu over it). Any message box it does
+// engineer does, through the program's own windows, shows each item's window,
+// and last picks the job again once an editor saved its job file as UTF-8
+// (VARDENEL_PICTURES_DATA is the data folder), to show the encoding question.
+// It saves a picture at each step that the guide shows into
+// VARDENEL_PICTURES (PNG, cropped to the program's window and any menu over
+// it, to a dialog, or to an item's window). Any message box it does
 // not expect, or a step whose window does not come within 20 s, ends the
 // program with status 3.
 #include <QAbstractButton>
