@@ -3,15 +3,17 @@
 # build-tests, which the test command has built):
 # - installs it into a scratch folder (DESTDIR, prefix /usr), checks the
 #   files, the licence (COPYING and the DEP-5 copyright file), the icons (with
-#   alpha), the desktop entry (desktop-file-validate), the AppStream file and
-#   the manual page's sections;
+#   alpha), the desktop entry (desktop-file-validate), the AppStream file, the
+#   manual pages' sections (English, and Japanese where man finds it under a
+#   Japanese locale) and the guide with every picture it shows;
 # - runs the installed vardenel with the source and build folders out of reach
 #   (hidden under an empty folder where a private mount can be made, and in
 #   any case no RPATH and no library from them): --help, --version and an
 #   unknown argument with no display, Qt's options in a few spellings, a data
 #   folder it cannot use; then the whole program offscreen on a scratch data
 #   folder, driven through its windows (tests/installed): a new job, a case
-#   calculated and stored, the item's sheets printed to a PDF; then, on a
+#   calculated and stored, the item's sheets printed to a PDF, the guide
+#   asked for from the help menu (the installed one); then, on a
 #   virtual X server where there is one, its window's class against the menu
 #   entry's StartupWMClass, and the line on stderr while the box waits;
 # - makes the Debian package from the same build (scripts/package.sh) and
@@ -49,7 +51,20 @@ root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bin="$root/usr/bin/vardenel"
 files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
-       usr/share/man/man1/vardenel.1.gz usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright)
+       usr/share/man/man1/vardenel.1.gz usr/share/man/ja/man1/vardenel.1.gz
+       usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright usr/share/doc/vardenel/guide/index.html)
+# Every picture the guide shows.
+guide="$root/usr/share/doc/vardenel/guide/index.html"
+if [ -f "$guide" ]; then
+  pictures=$(grep -o '<img src="[^"]*"' "$guide" | sed 's/<img src="//; s/"$//')
+  [ -n "$pictures" ] || fail "the guide shows no picture"
+  for picture in $pictures; do
+    files+=("usr/share/doc/vardenel/guide/$picture")
+    if [ -f "$root/usr/share/doc/vardenel/guide/$picture" ]; then
+      has "$(file -b "$root/usr/share/doc/vardenel/guide/$picture")" "PNG image data" "the guide's $picture"
+    fi
+  done
+fi
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x$size/apps/$id.png"
   files+=("$png")
@@ -85,6 +100,29 @@ done
 for word in XDG_DATA_HOME LC_ALL LC_MESSAGES LANG LANGUAGE DataFile .lock .commit CP932 "CR LF" .pdf; do
   has "$manual" "$word" "the manual page"
 done
+# The Japanese page: where man looks under a Japanese locale, and the English
+# one under any other; the same sections and files, in Japanese.
+for lang in ja_JP.UTF-8 C; do
+  want="$root/usr/share/man/man1/vardenel.1.gz"
+  [ "$lang" = C ] || want="$root/usr/share/man/ja/man1/vardenel.1.gz"
+  found=$(MANPATH="$root/usr/share/man" man -L "$lang" -w vardenel 2>/dev/null) || fail "man -L $lang finds no page"
+  [ "$found" = "$want" ] || fail "man -L $lang finds $found, not $want"
+done
+manual_ja=$(zcat "$root/usr/share/man/ja/man1/vardenel.1.gz")
+grep -qE '^\.TH VARDENEL 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "Vardenel '"$version"'"' <<<"$manual_ja" ||
+  fail "the Japanese manual page has no date or version: $(head -1 <<<"$manual_ja")"
+for section in 名前 書式 説明 オプション 終了ステータス 環境変数 ファイル 関連項目; do
+  grep -qx "\.SH $section" <<<"$manual_ja" || fail "the Japanese manual page has no $section"
+done
+for word in XDG_DATA_HOME LC_ALL LC_MESSAGES LANG LANGUAGE DataFile .lock .commit .own-files CP932 "CR LF" .pdf \
+            guide/index.html; do
+  has "$manual_ja" "$word" "the Japanese manual page"
+done
+# As man shows it: no warning from groff, and its text in Japanese.
+shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>&1 >/dev/null)
+[ -z "$shown" ] || fail "groff warns on the Japanese manual page: $shown"
+has "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>/dev/null)" \
+  "鉄骨造の二次部材の設計" "the Japanese manual page as man shows it"
 has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 metainfo=$(cat "$root/usr/share/metainfo/$id.metainfo.xml")
@@ -203,7 +241,9 @@ grep -q "^drive: done" "$log" || { cat "$log" >&2; fail "the driven run did not 
 pdf=$(find "$home/Documents" -name '*.pdf' | head -1)
 [ -n "$pdf" ] || { cat "$log" >&2; fail "no PDF printed"; }
 has "$(pdftotext "$pdf" - 2>/dev/null)" "胴縁の設計" "the printed PDF"
-echo "installed: a job entered, a girt case stored, its sheet printed to $(basename "$pdf")"
+guide_asked=$(sed -n 's/^drive: the guide opened: //p' "$log")
+[ "$guide_asked" = "$guide" ] || { cat "$log" >&2; fail "the help menu opened \"$guide_asked\", not the installed guide $guide"; }
+echo "installed: a job entered, a girt case stored, its sheet printed to $(basename "$pdf"), the installed guide opened"
 
 # On a virtual X server: the window's class is the one the menu entry names,
 # so that a desktop matches the running window to its entry; and with a data

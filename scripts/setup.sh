@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what building, running, testing and packaging need on a Debian machine.
+# Installs what building, running, testing and packaging need, and the pictures
+# of the guide (scripts/guide_pictures.sh), on a Debian machine.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config qt6-base-dev libgl1-mesa-dev googletest libgtest-dev
       libfontconfig-dev fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n xvfb xauth
       poppler-utils qpdf clang libclang-rt-dev
-      desktop-file-utils appstream dpkg-dev file lintian x11-utils)
+      desktop-file-utils appstream dpkg-dev file lintian x11-utils man-db
+      imagemagick)
 # Installed is unpacked and configured, whatever is wanted of it (a held
 # package too); a package whose only wait is a trigger (triggers-pending,
 # triggers-awaited) is installed as well: dpkg runs the trigger at its next

@@ -2,12 +2,14 @@
 // drives the program as an engineer does, through its own windows, with
 // nothing of the program linked in. It enters a new job named by
 // VARDENEL_DRIVE_JOB, types a girt case, calculates and stores it, prints all
-// of the item's sheets through the printer dialog and ends the program.
+// of the item's sheets through the printer dialog, asks for the guide from
+// ﾍﾙﾌﾟ → 使い方 (the page the program opens is written on stderr, and no
+// browser is started) and ends the program.
 // Each step is written on stderr; any message box, or a step that does not
 // come within 20 s, ends the program with status 3.
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
-#include <QLineEdit>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
@@ -15,41 +17,31 @@
 #include <functional>
 #include <vector>
 
+#include "window_driving.h"
+
 namespace {
 
-QWidget* Shown(const char* name) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QWidget* w = top->objectName() == QLatin1String(name) ? top : top->findChild<QWidget*>(QLatin1String(name));
-        if (w && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-template <class T>
-T* Control(QWidget* form, const char* name) {
-    return form ? form->findChild<T*>(QLatin1String(name)) : nullptr;
-}
+using driving::Click;
+using driving::Control;
+using driving::Shown;
+using driving::Type;
 
 void Fail(const QString& why) {
     std::fprintf(stderr, "drive: %s\n", qPrintable(why));
     QCoreApplication::exit(3);
 }
 
-bool Click(QWidget* form, const char* name) {
-    auto* b = Control<QAbstractButton>(form, name);
-    if (!b || !b->isEnabled()) return false;
-    b->click();
-    return true;
-}
-
-bool Type(QWidget* form, const char* name, const QString& text) {
-    auto* box = Control<QLineEdit>(form, name);
-    if (!box || !box->isEnabled()) return false;
-    box->setFocus();
-    box->selectAll();
-    box->insert(text);  // as typed: textEdited follows
-    return true;
-}
+// Stands in for the desktop's browser: says which page the program opened.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    bool opened = false;
+public slots:
+    void open(const QUrl& url) {
+        std::fprintf(stderr, "drive: the guide opened: %s\n", qPrintable(url.toLocalFile()));
+        opened = true;
+    }
+};
 
 // A step waits for its window and acts; it returns false to be tried again.
 struct Step {
@@ -82,6 +74,17 @@ public:
              }},
             {"the case stored", [] { return Click(Shown("Form4"), "cmd_H"); }},
             {"every sheet printed", [] { return Click(Shown("Form4"), "cmd2"); }},
+            {"the guide asked for",
+             [this] {
+                 QAction* use = nullptr;
+                 for (QWidget* top : QApplication::topLevelWidgets())
+                     if (!use) use = top->findChild<QAction*>(QStringLiteral("Men_HUse"));
+                 if (!use) return false;
+                 QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "open");
+                 use->trigger();
+                 QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+                 return browser_.opened;
+             }},
         };
         connect(&poll_, &QTimer::timeout, this, &Driver::tick);
         poll_.start(50);
@@ -127,17 +130,15 @@ private:
     }
 
     QTimer poll_;
+    Browser browser_;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int tries_ = 0;
     bool busy_ = false;
 };
 
-void Start() {
-    // Once the application is whole and its loop runs.
-    QTimer::singleShot(0, [] { new Driver; });
-}
-
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(Start)
+DRIVE_THE_PROGRAM_WITH(Driver)
+
+#include "drive_installed.moc"

@@ -23,6 +23,7 @@
 #include "items/framework/item_registry.h"
 #include "items/item_forms.h"
 #include "items/item_sheets.h"
+#include "shell/guide.h"
 #include "shell/navigator.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
@@ -69,6 +70,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     aEnd->setObjectName(QStringLiteral("Men_FEnd"));
     QMenu* h = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     h->menuAction()->setObjectName(QStringLiteral("Men_H"));
+    QAction* aUse = h->addAction(QStringLiteral("使い方(&H)"), this, [this] { MenuGuide(); });
+    aUse->setObjectName(QStringLiteral("Men_HUse"));
+    aUse->setShortcut(QKeySequence(Qt::Key_F1));
+    // F1 also while a preview's own menus stand in the bar.
+    addAction(aUse);
+    h->addSeparator()->setObjectName(QStringLiteral("Men_HL1"));
     QAction* aVer = h->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, [this] { MenuVersion(); });
     aVer->setObjectName(QStringLiteral("Men_FVer"));
     mainMenus_ = {f->menuAction(), h->menuAction()};
@@ -323,6 +330,8 @@ void MDIForm1::MenuAskAgain() {
     reopening_.clear();
     form19()->OpenAgain(job);
 }
+
+void MDIForm1::MenuGuide() { OpenGuide(GuideIndex()); }
 
 void MDIForm1::MenuVersion() {
     Form22 box(this);

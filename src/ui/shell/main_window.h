@@ -65,6 +65,8 @@ public:
     void MenuClose();
     void MenuEnd();
     void MenuVersion();
+    // The engineer's guide in the desktop's browser (also F1).
+    void MenuGuide();
     // Forgets how the entered job's files were read, and opens it again.
     void MenuAskAgain();
     QAction* menuAction(const QString& name) const;

@@ -1,0 +1,25 @@
+#pragma once
+// The engineer's guide (HTML), opened in the desktop's browser from
+// ﾍﾙﾌﾟ → 使い方 and F1.
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// The guide's first page for a program run from APP_DIR: a build run from its
+// own folder (or one below it, as a test program) opens the guide of its
+// source tree; an installed program the guide installed beside it, found
+// from its own folder, so that a program installed under any prefix (or
+// into a DESTDIR) finds its own.
+QString GuideIndexFor(const QString& appDir);
+// The guide of this program.
+QString GuideIndex();
+
+// Opens the guide whose first page is INDEX in the desktop's browser; where
+// there is none, or the browser cannot be started, a message says where the
+// guide should be.
+void OpenGuide(const QString& index);
+
+// What opens a page in the desktop's browser (QDesktopServices::openUrl);
+// tests put a recorder here. An empty one restores the desktop's.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void SetUrlOpener(UrlOpener opener);

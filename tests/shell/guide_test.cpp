@@ -1,0 +1,82 @@
+// ﾍﾙﾌﾟ → 使い方 and F1: the guide's first page asked of the desktop's browser.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "shell/guide.h"
+#include "shell_fixture.h"
+
+namespace {
+// Records what the program asks the browser to open, and answers as told.
+struct BrowserRecorder {
+    explicit BrowserRecorder(bool answer = true) {
+        SetUrlOpener([this, answer](const QUrl& url) {
+            opened.push_back(url);
+            return answer;
+        });
+    }
+    ~BrowserRecorder() { SetUrlOpener({}); }
+    std::vector<QUrl> opened;
+};
+
+// The guide of the source tree this test was built from.
+QString SourceGuide() { return QDir::cleanPath(QStringLiteral(VARDENEL_TEST_DATA "/../../doc/guide/index.html")); }
+}  // namespace
+
+using GuideMenuTest = ShellTest;
+
+TEST_F(GuideMenuTest, TheMenuAndF1OpenTheSourceTreesGuideInABuild) {
+    ASSERT_TRUE(QFile::exists(SourceGuide()));
+    BrowserRecorder browser;
+    QAction* use = main->menuAction(QStringLiteral("Men_HUse"));
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->text(), QStringLiteral("使い方(&H)"));
+    use->trigger();
+    // F1 as the engineer presses it, typing a job's name on the start screen.
+    start()->txt_Kenmei()->setFocus();
+    QTest::keyClick(start()->txt_Kenmei(), Qt::Key_F1);
+    ASSERT_EQ(browser.opened.size(), 2u);
+    for (const QUrl& url : browser.opened) EXPECT_EQ(url, QUrl::fromLocalFile(SourceGuide()));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// An installed program finds the guide from its own folder, wherever it was
+// installed; where the guide is not there, or no browser opens it, the
+// message says where it should be.
+TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldBe) {
+    struct Case {
+        const char* what;
+        bool installed;
+        bool browserOpens;
+        const char* message;  // empty: opened without a word
+    };
+    const Case cases[] = {
+        {"installed and opened", true, true, ""},
+        {"not installed", false, true, "使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。"},
+        {"no browser", true, false, "使い方の説明書をブラウザで開けませんでした。\n「%1」をブラウザで開いてください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir prefix;
+        ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/bin")));
+        const QString index = prefix.path() + QStringLiteral("/usr/share/doc/vardenel/guide/index.html");
+        ASSERT_EQ(GuideIndexFor(prefix.path() + QStringLiteral("/usr/bin")), index);
+        if (c.installed) {
+            ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/share/doc/vardenel/guide")));
+            QFile page(index);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        }
+        FakeUi ui;
+        BrowserRecorder browser(c.browserOpens);
+        OpenGuide(index);
+        EXPECT_EQ(browser.opened, c.installed ? std::vector<QUrl>{QUrl::fromLocalFile(index)} : std::vector<QUrl>{});
+        if (*c.message) {
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(c.message).arg(index));
+            EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
+        } else {
+            EXPECT_TRUE(ui.shown.empty());
+        }
+    }
+}
