@@ -27,7 +27,9 @@
 #include <utime.h>
 
 #include "common/textfile.h"
+#include "common/state.h"
 #include "job/file_guard.h"
+#include "job/job_file.h"
 #include "job/job_lock.h"
 #include "job/lock_holder.h"
 #include "scratch_files.h"
@@ -1441,4 +1443,44 @@ TEST_F(LockFile, AJobFileThisUserCannotOpenIsNeverTakenForFree) {
     }
     EXPECT_EQ(bytesOf(job), "job");
     EXPECT_FALSE(QFile::exists(lock));
+}
+
+// A job file, or the item files' folder, that this user may not read
+// (a colleague's, made under umask 077) is refused with words that say so,
+// whose it is and what to ask of them; never with advice to save it again
+// in another encoding, which this user cannot do and which would not help.
+TEST(UnreadableByThisUser, AFileOrFolderThisUserMayNotReadNamesItsOwner) {
+    QTemporaryDir dir;
+    State() = AppState{};
+    State().ProgramFolder = dir.path();
+    const QString job = QDir(dir.path()).filePath("J"), item = JobFilesOf("J")[1];
+    ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+    put(job, " 1 \r\n");
+    put(item, "x\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(job).constData(), 0600), 0);
+    if (!GiveToColleague(job) || !GiveToColleague(DataFileFolder())) GTEST_SKIP() << "needs the administrator";
+    ASSERT_EQ(::chmod(QFile::encodeName(DataFileFolder()).constData(), 0700), 0);
+    {
+        LikeAnotherUser me;
+        ASSERT_TRUE(me.active());
+        const TextReadResult j = ReadJobText(job);
+        EXPECT_FALSE(j.ok);
+        EXPECT_EQ(j.error, QStringLiteral("ファイルを開けません。\nこのユーザーには、このファイルを読み取る権限がありません"
+                                          "（所有者：ユーザー「%1」）。\nユーザー「%1」か管理者に、このファイルを"
+                                          "このユーザーが読み取れるようにしてもらってから、件名を開き直してください。"
+                                          "それまでは計算結果の保存も削除もできません。")
+                               .arg(ColleagueName()));
+        const TextReadResult i = ReadJobText(item);
+        EXPECT_FALSE(i.ok);
+        EXPECT_TRUE(i.error.contains(QStringLiteral("フォルダ「%1」を読み取る権限がありません（所有者：ユーザー「%2」）")
+                                         .arg(DataFileFolder(), ColleagueName())))
+            << i.error.toStdString();
+        EXPECT_FALSE(i.error.contains(QStringLiteral("Shift_JIS")));
+        EXPECT_EQ(UnreadableFileWayOut(job, QStringLiteral("計算結果の保存")),
+                  j.error.mid(j.error.indexOf('\n') + 1)
+                      .replace(QStringLiteral("件名を開き直してください。"),
+                               QStringLiteral("もう一度「計算結果の保存」をクリックしてください。")));
+    }
+    ::chmod(QFile::encodeName(DataFileFolder()).constData(), 0755);
+    State() = AppState{};
 }

@@ -30,6 +30,7 @@ BytesReadResult ReadFileBytes(const QString& path) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return MissingFileRead();
+        r.denied = errno == EACCES || errno == EPERM;
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }

@@ -20,6 +20,7 @@ struct BytesReadResult {
     bool missing = false;
     QByteArray bytes;
     QString error;
+    bool denied = false;  // this user may not read it (or its folder)
 };
 
 // No item or job file comes near this size; a larger file is refused before

@@ -1,6 +1,7 @@
 #include "job/file_guard.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "common/cp932.h"
+#include "common/file_owner.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "common/ui_seam.h"
@@ -25,6 +27,7 @@ struct Seen {
     // Of the bytes this window last took whole (read into its cases, or
     // wrote): what its cases stand for. Kept through a refused read.
     QByteArray taken;
+    bool denied = false;  // this user may not read it: its owner puts that right
 };
 
 std::map<QString, Seen>& seenFiles() {
@@ -89,6 +92,24 @@ QString wayOut(bool restoreOnly, const QString& pressAgain) {
            then +
            QStringLiteral("それまでは計算結果の保存も削除もできません。\n"
                           "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
+}
+
+// A file this user may not read (another user's, made under umask 077, or
+// in a folder that user keeps to themselves): saving it again cannot be done
+// here, nor would it help. Its owner, or the administrator, lets this user
+// read it.
+QString deniedWayOut(const QString& path, const QString& pressAgain) {
+    struct stat st {};
+    QString what = QStringLiteral("このファイル");
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return wayOut(false, pressAgain);
+        what = QStringLiteral("フォルダ「%1」").arg(QDir::toNativeSeparators(folder));
+    }
+    return QStringLiteral("このユーザーには、%1を読み取る権限がありません（所有者：ユーザー「%2」）。\n"
+                          "ユーザー「%2」か管理者に、%1をこのユーザーが読み取れるようにしてもらってから、")
+               .arg(what, UserNameOf(st.st_uid)) +
+           thenWords(pressAgain) + QStringLiteral("それまでは計算結果の保存も削除もできません。");
 }
 
 // Said after the way out where the engineer took a file valid both ways for
@@ -307,10 +328,12 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
         } else {
             r.missing = b.missing;
             r.error = b.error;
+            seen.denied = b.denied;
         }
         seen.refused = !r.ok && !r.missing;
         if (seen.refused) {
-            r.error += QLatin1Char('\n') + wayOut(seen.restoreOnly, pressAgainNow());
+            r.error += QLatin1Char('\n') + (seen.denied ? deniedWayOut(path, pressAgainNow())
+                                                        : wayOut(seen.restoreOnly, pressAgainNow()));
             seen.taken = takenBefore;
         } else if (r.ok) {
             seen.taken = seen.digest;
@@ -345,6 +368,7 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readF
 
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain) {
     const auto it = seenFiles().find(path);
+    if (it != seenFiles().end() && it->second.denied) return deniedWayOut(path, pressAgain);
     return wayOut(it != seenFiles().end() && it->second.restoreOnly, pressAgain);
 }
 
