@@ -226,9 +226,8 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
 
 QString JobFileTitle(const QString& path) {
     const QFileInfo f(path);
-    return (f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? QStringLiteral("計算データのファイル「%1」")
-                                                                               : QStringLiteral("件名のファイル「%1」"))
-        .arg(f.fileName());
+    return f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? FileMessages::ItemFileNamed(f.fileName())
+                                                                              : FileMessages::JobFileNamed(f.fileName());
 }
 
 void SetCoarseFileTimesForTests(bool coarse) { coarseFileTimes() = coarse; }

@@ -5,11 +5,28 @@
 #include <QStringList>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "common/journal.h"
 #include "common/state.h"
 #include "job/job_lock.h"
 
 namespace FileMessages {
+
+QString KindWord(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR: return QStringLiteral("フォルダ");
+        case S_IFIFO: return QStringLiteral("名前付きパイプ");
+        case S_IFCHR:
+        case S_IFBLK: return QStringLiteral("デバイスファイル");
+        case S_IFSOCK: return QStringLiteral("ソケット");
+        case S_IFLNK: return QStringLiteral("シンボリックリンク");
+        default: return QStringLiteral("ファイルではないもの");
+    }
+}
+
+QString ItemFileNamed(const QString& name) { return QStringLiteral("計算データのファイル「%1」").arg(name); }
+QString JobFileNamed(const QString& name) { return QStringLiteral("件名のファイル「%1」").arg(name); }
 
 QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))); }
 
@@ -75,14 +92,15 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
     // here, so the engineer moves it aside. The folder it lies in is named,
     // since the lock file's name alone looks like the program's own.
     if (got.held == JobLock::Holder::NotAFile || got.held == JobLock::Holder::Stranger) {
-        QString what;
+        mode_t mode = S_IFDIR;
         switch (got.kind) {
-            case JobLock::Kind::Folder: what = QStringLiteral("フォルダ"); break;
-            case JobLock::Kind::Pipe: what = QStringLiteral("名前付きパイプ"); break;
-            case JobLock::Kind::Device: what = QStringLiteral("デバイスファイル"); break;
-            case JobLock::Kind::Socket: what = QStringLiteral("ソケット"); break;
-            case JobLock::Kind::Link: what = QStringLiteral("シンボリックリンク"); break;
+            case JobLock::Kind::Folder: mode = S_IFDIR; break;
+            case JobLock::Kind::Pipe: mode = S_IFIFO; break;
+            case JobLock::Kind::Device: mode = S_IFCHR; break;
+            case JobLock::Kind::Socket: mode = S_IFSOCK; break;
+            case JobLock::Kind::Link: mode = S_IFLNK; break;
         }
+        const QString what = KindWord(mode);
         const QString m =
             got.held == JobLock::Holder::Stranger
                 ? (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではないため、件名を削除できません。")

@@ -8,11 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "common/file_owner.h"
 #include "common/journal.h"
 #include "job/job_lock.h"
 
 namespace FileMessages {
+
+// What lies at a file's name that is not a file (mode: its st_mode), as
+// "ファイルではなく…" names it.
+QString KindWord(mode_t mode);
+
+// A file of the job as the messages name it (name: its file name): an
+// item's file in "DataFile", or the job file.
+QString ItemFileNamed(const QString& name);
+QString JobFileNamed(const QString& name);
 
 // The job's lock file, as its path is shown.
 QString LockFileText(const QString& job);

@@ -176,17 +176,6 @@ struct AtName {
     Knowledge known;
 };
 
-QString kindWord(mode_t mode) {
-    switch (mode & S_IFMT) {
-        case S_IFDIR: return QStringLiteral("フォルダ");
-        case S_IFIFO: return QStringLiteral("名前付きパイプ");
-        case S_IFCHR:
-        case S_IFBLK: return QStringLiteral("デバイスファイル");
-        case S_IFSOCK: return QStringLiteral("ソケット");
-        case S_IFLNK: return QStringLiteral("シンボリックリンク");
-        default: return QStringLiteral("ファイルではないもの");
-    }
-}
 
 // The file read, kept while it is the same file.
 struct Cached {
@@ -215,7 +204,7 @@ AtName lookAt(const QString& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         at.state = AtName::State::NotAFile;
-        at.kind = kindWord(st.st_mode);
+        at.kind = FileMessages::KindWord(st.st_mode);
         return at;
     }
     Cached& c = cache()[path];
