@@ -176,7 +176,6 @@ struct AtName {
     Knowledge known;
 };
 
-
 // The file read, kept while it is the same file.
 struct Cached {
     dev_t device = 0;
