@@ -72,6 +72,22 @@ bool DataRootFromArguments(const QStringList& args, QString* root, QString* erro
     return DataRootFromArguments(line, root, error);
 }
 
+QString DataFolderIsAFile(const QString& root) {
+    return QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(root);
+}
+
+QString DataFolderBelowAFile(const QString& root, const QString& file) {
+    return QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。").arg(root, file);
+}
+
+QString DataFolderNotMade(const QString& root) {
+    return QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root);
+}
+
+QString DataFolderNotWritable(const QString& root) {
+    return QStringLiteral("データフォルダ「%1」に書き込めません。").arg(root);
+}
+
 bool UseDataRoot(const QString& root, QString* error, bool ja) {
     if (!QDir().mkpath(root) || !QFileInfo(root).isDir()) {
         // A file at the name, or at a folder's name above it, is most often a
@@ -81,14 +97,13 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
         while (!QFileInfo::exists(at) && QFileInfo(at).path() != at) at = QFileInfo(at).path();
         const QFileInfo found(at);
         if (found.exists() && !found.isDir() && at == wanted)
-            *error = ja ? QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(root)
+            *error = ja ? DataFolderIsAFile(root)
                         : QStringLiteral("the data folder %1 is a file, not a folder.").arg(root);
         else if (found.exists() && !found.isDir())
-            *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。")
-                              .arg(root, at)
+            *error = ja ? DataFolderBelowAFile(root, at)
                         : QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.").arg(root, at);
         else
-            *error = ja ? QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root)
+            *error = ja ? DataFolderNotMade(root)
                         : QStringLiteral("cannot make the data folder %1.").arg(root);
         return false;
     }
@@ -96,7 +111,7 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
     // folder that holds jobs still opens them to read and print (a read-only
     // share, an archive); one that holds none is of no use.
     if (!QFileInfo(root).isWritable() && QDir(root).isEmpty(QDir::Files | QDir::Hidden | QDir::System)) {
-        *error = ja ? QStringLiteral("データフォルダ「%1」に書き込めません。").arg(root)
+        *error = ja ? DataFolderNotWritable(root)
                     : QStringLiteral("cannot write in the data folder %1.").arg(root);
         return false;
     }

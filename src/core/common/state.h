@@ -52,6 +52,13 @@ bool DataRootFromArguments(const QStringList& args, QString* root, QString* erro
 // where it cannot, that it holds jobs to read and print) and makes it the
 // program folder.
 bool UseDataRoot(const QString& root, QString* error, bool japanese = true);
+// What UseDataRoot says in Japanese: a file at the folder's name, a file
+// (file) at a folder's name above it, a folder not made, or one that holds
+// no job and cannot be written.
+QString DataFolderIsAFile(const QString& root);
+QString DataFolderBelowAFile(const QString& root, const QString& file);
+QString DataFolderNotMade(const QString& root);
+QString DataFolderNotWritable(const QString& root);
 
 QString DataFileFolder();          // <program folder>/DataFile
 QString ItemFilePath(ItemId id);   // DataFile/<JobName><suffix>

@@ -14,6 +14,7 @@
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "common/ui_seam.h"
+#include "job/file_messages.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
 
@@ -77,22 +78,7 @@ QString& pressAgainNow() {
 // What is done once a file is put right: the job opened again, or after a
 // refused store or delete the same command pressed again (the job opened
 // again would drop what was typed).
-QString thenWords(const QString& pressAgain) {
-    return pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
-                                : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);
-}
-
-// A file in another encoding is saved back; one whose lines are spoiled (a
-// copy cut short, a line added) only a copy of it as it was puts right.
-QString wayOut(bool restoreOnly, const QString& pressAgain) {
-    const QString then = thenWords(pressAgain);
-    return (restoreOnly ? QStringLiteral("このファイルを元のファイル（バックアップやコピー）に戻してから、")
-                        : QStringLiteral("このファイルを Shift_JIS（CP932）、改行 CR LF のテキストで保存し直すか、"
-                                         "元のファイルに戻してから、")) +
-           then +
-           QStringLiteral("それまでは計算結果の保存も削除もできません。\n"
-                          "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
-}
+QString wayOut(bool restoreOnly, const QString& pressAgain) { return FileMessages::UnreadableWayOut(restoreOnly, pressAgain); }
 
 // A file this user may not read (another user's, made under umask 077, or
 // in a folder that user keeps to themselves): saving it again cannot be done
@@ -100,23 +86,15 @@ QString wayOut(bool restoreOnly, const QString& pressAgain) {
 // read it.
 QString deniedWayOut(const QString& path, const QString& pressAgain) {
     struct stat st {};
-    QString what = QStringLiteral("このファイル");
+    QString what = FileMessages::ThisFile();
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const QString folder = QFileInfo(path).absolutePath();
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return wayOut(false, pressAgain);
-        what = QStringLiteral("フォルダ「%1」").arg(QDir::toNativeSeparators(folder));
+        what = FileMessages::FolderNamed(folder);
     }
-    return QStringLiteral("このユーザーには、%1を読み取る権限がありません（所有者：ユーザー「%2」）。\n"
-                          "ユーザー「%2」か管理者に、%1をこのユーザーが読み取れるようにしてもらってから、")
-               .arg(what, UserNameOf(st.st_uid)) +
-           thenWords(pressAgain) + QStringLiteral("それまでは計算結果の保存も削除もできません。");
+    return FileMessages::DeniedWayOut(what, UserNameOf(st.st_uid), pressAgain);
 }
 
-// Said after the way out where the engineer took a file valid both ways for
-// UTF-8: the job opened again asks once more.
-const QString kShiftJisAfterAll = QStringLiteral(
-    "Shift_JIS（CP932）で保存したファイルのときは、件名を開き直して、"
-    "文字コードを尋ねられたら「はい」をクリックしてください。");
 
 // Bytes valid both ways the engineer chose to read as Shift_JIS, by file:
 // the choice holds for those bytes until the file is another.
@@ -145,10 +123,6 @@ QString& takenForUtf8BeforeNow() {
     return path;
 }
 
-// Said in the question where the data folder takes no note of the answer.
-const QString kNotKept = QStringLiteral("データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
-                                        "次に起動したときは、もう一度尋ねます。");
-
 // Whether the question says that the answer cannot be kept: once a start
 // for each data folder.
 bool toldNotKept(const QString& path) {
@@ -166,18 +140,9 @@ bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
     const bool notKept = toldNotKept(path);
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
-    const QString head = QStringLiteral("%1は、Shift_JIS（CP932）としても UTF-8 としても読めるため、"
-                                        "どちらの文字コードで保存したファイルか決められません。\n"
-                                        "それぞれの読み方で、ファイルの文字は次のようになります。")
-                             .arg(JobFileTitle(path));
-    const QString leftHead = QStringLiteral("Shift_JIS（CP932）で読むと"), rightHead = QStringLiteral("UTF-8 で読むと");
-    const QString tail = QStringLiteral("このプログラムが保存したファイルは Shift_JIS です。"
-                                        "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
-                                        "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
-                                        "「いいえ」のときは、このファイルを読み込みません。"
-                                        "「はい」としたあとでも、件名を開いてからメニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと、"
-                                        "この件名のファイルについてもう一度尋ねます。") +
-                          (notKept ? QLatin1Char('\n') + kNotKept : QString());
+    const QString head = FileMessages::BothWaysHead(JobFileTitle(path));
+    const QString leftHead = FileMessages::BothWaysAsShiftJis(), rightHead = FileMessages::BothWaysAsUtf8();
+    const QString tail = FileMessages::BothWaysTail(notKept);
     QStringList rows;
     // The same words for the box, the two readings in two columns that
     // line up whatever the widths of their characters.
@@ -192,12 +157,11 @@ bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
     }
     QString more;
     if (texts.size() > kShown) {
-        more = QStringLiteral("ほか%1件").arg(texts.size() - kShown);
+        more = FileMessages::BothWaysMore(static_cast<int>(texts.size() - kShown));
         rows << more;
     }
     table += QStringLiteral("</table>");
-    const QString text = head + QStringLiteral("\n\n") + leftHead + QStringLiteral("　｜　") + rightHead +
-                         QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tail;
+    const QString text = FileMessages::BothWaysQuestion(JobFileTitle(path), rows, notKept);
     auto paragraph = [](const QString& t) {
         return QStringLiteral("<p>%1</p>").arg(t.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     };
@@ -262,9 +226,8 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
 
 QString JobFileTitle(const QString& path) {
     const QFileInfo f(path);
-    return (f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? QStringLiteral("計算データのファイル「%1」")
-                                                                               : QStringLiteral("件名のファイル「%1」"))
-        .arg(f.fileName());
+    return f.absolutePath() == QFileInfo(DataFileFolder()).absoluteFilePath() ? FileMessages::ItemFileNamed(f.fileName())
+                                                                              : FileMessages::JobFileNamed(f.fileName());
 }
 
 void SetCoarseFileTimesForTests(bool coarse) { coarseFileTimes() = coarse; }
@@ -339,7 +302,7 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
             seen.taken = seen.digest;
             if (use == JobRead::Taken && throughAnswer) NoteReadThroughAnswer(path, *throughAnswer);
         }
-        if (tookForUtf8) r.error += QLatin1Char('\n') + kShiftJisAfterAll;
+        if (tookForUtf8) r.error += QLatin1Char('\n') + FileMessages::ShiftJisAfterAll();
         if (r.ok && use == JobRead::Looked) return r;
         seenFiles()[path] = seen;
         JobLockFileSeen(path);

@@ -26,6 +26,7 @@
 #include "common/textfile.h"
 #include "common/ui_seam.h"
 #include "job/job_file.h"
+#include "job/file_messages.h"
 #include "job/job_lock.h"
 
 namespace {
@@ -175,18 +176,6 @@ struct AtName {
     Knowledge known;
 };
 
-QString kindWord(mode_t mode) {
-    switch (mode & S_IFMT) {
-        case S_IFDIR: return QStringLiteral("フォルダ");
-        case S_IFIFO: return QStringLiteral("名前付きパイプ");
-        case S_IFCHR:
-        case S_IFBLK: return QStringLiteral("デバイスファイル");
-        case S_IFSOCK: return QStringLiteral("ソケット");
-        case S_IFLNK: return QStringLiteral("シンボリックリンク");
-        default: return QStringLiteral("ファイルではないもの");
-    }
-}
-
 // The file read, kept while it is the same file.
 struct Cached {
     dev_t device = 0;
@@ -214,7 +203,7 @@ AtName lookAt(const QString& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         at.state = AtName::State::NotAFile;
-        at.kind = kindWord(st.st_mode);
+        at.kind = FileMessages::KindWord(st.st_mode);
         return at;
     }
     Cached& c = cache()[path];
@@ -556,24 +545,12 @@ void SayIfOwnFilesCannotBeKept() {
         const QString key = State().ProgramFolder + QLatin1Char('/') + job;
         if (!said.insert(key).second) continue;
         const QString name = QFileInfo(OwnFilesPathFor(job)).fileName();
-        const QString what = at.state == AtName::State::NotAFile
-                                 ? QStringLiteral("ファイルではなく%1のため").arg(at.kind)
-                                 : QStringLiteral("このユーザーでは%1ため（ファイルの所有者：ユーザー「%2」）")
-                                       .arg(at.state == AtName::State::Unreadable ? QStringLiteral("読み取れない")
-                                                                                 : QStringLiteral("書き換えられない"),
-                                            at.owner);
-        const QString advice = at.state == AtName::State::NotAFile
-                                   ? QStringLiteral("「%1」をフォルダ「%2」の外に移すか、名前を変えてください。")
-                                         .arg(name, QDir::toNativeSeparators(State().ProgramFolder))
-                                   : QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。")
-                                         .arg(at.owner, name);
+        const FileMessages::OwnFilesFault fault = at.state == AtName::State::NotAFile ? FileMessages::OwnFilesFault::NotAFile
+                                                  : at.state == AtName::State::Unreadable
+                                                      ? FileMessages::OwnFilesFault::Unreadable
+                                                      : FileMessages::OwnFilesFault::Unwritable;
         const QString text =
-            QStringLiteral("件名「%1」の「%2」は、%3使えません。"
-                           "「%2」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
-                           "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
-                           "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
-                           "%4次に計算結果を保存するときに、覚えていることを書き込みます。")
-                .arg(job, name, what, advice);
+            FileMessages::OwnFilesCannotBeKept(job, name, State().ProgramFolder, fault, at.kind, at.owner);
         Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
     cannotUse().clear();

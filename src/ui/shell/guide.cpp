@@ -36,14 +36,23 @@ QString GuideIndex() { return GuideIndexFor(QCoreApplication::applicationDirPath
 
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 
+QString GuideNotFound(const QString& index) {
+    return QStringLiteral("使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。").arg(index);
+}
+
+QString GuideNotOpened(const QString& index) {
+    return QStringLiteral("使い方の説明書をブラウザで開けませんでした。\n"
+                          "「%1」をブラウザで開いてください。")
+        .arg(index);
+}
+
 void OpenGuide(const QString& index) {
     if (!QFileInfo(index).isFile()) {
-        ShowError(QStringLiteral("使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。").arg(index));
+        ShowError(GuideNotFound(index));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(index);
     const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        ShowError(QStringLiteral("使い方の説明書をブラウザで開けませんでした。\n"
-                                 "「%1」をブラウザで開いてください。").arg(index));
+        ShowError(GuideNotOpened(index));
 }

@@ -18,6 +18,9 @@ QString GuideIndex();
 // there is none, or the browser cannot be started, a message says where the
 // guide should be.
 void OpenGuide(const QString& index);
+// What is said where the guide is not at index, or no browser opened it.
+QString GuideNotFound(const QString& index);
+QString GuideNotOpened(const QString& index);
 
 // What opens a page in the desktop's browser (QDesktopServices::openUrl);
 // tests put a recorder here. An empty one restores the desktop's.

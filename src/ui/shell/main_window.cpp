@@ -19,6 +19,7 @@
 #include "common/ui_seam.h"
 #include "items/framework/item_form.h"
 #include "job/file_guard.h"
+#include "job/file_messages.h"
 #include "job/job_file.h"
 #include "items/framework/item_registry.h"
 #include "items/item_forms.h"
@@ -221,10 +222,7 @@ void MDIForm1::SetOpenedToRead(bool toRead) {
 
 void MDIForm1::markOpenedToRead(ItemForm* f) const {
     f->lbl_k()->setCaption(State().JobName + (openedToRead_ ? QString::fromUtf8(kReadOnlyMark) : QString()));
-    const QString why = openedToRead_ ? QStringLiteral("件名「%1」は、このウィンドウでは読み取りと印刷のためだけに開いているため、"
-                                                       "保存も削除もできません。")
-                                            .arg(State().JobName)
-                                      : QString();
+    const QString why = openedToRead_ ? FileMessages::OpenedToReadTip(State().JobName) : QString();
     for (const char* b : {"cmd_H", "cmd_E"})
         if (QPushButton* button = f->cmd(b)) button->setToolTip(why);
 }
@@ -310,19 +308,12 @@ void MDIForm1::MenuAskAgain() {
     // The job's windows close, as at 閉じる: with an item's window open the
     // engineer is asked first.
     const bool items = std::any_of(FormOrder().begin(), FormOrder().end(), [this](ItemId id) { return hasItemForm(id); });
-    if (items && !closingAgreed(QStringLiteral("文字コードを尋ね直すため、件名の画面を閉じて開き直します。"
-                                               "保存していない入力は失われます。\n")))
+    if (items && !closingAgreed(FileMessages::AskAgainCloses()))
         return;
     // Where only this start forgets, the engineer learns it before the
     // question: the next start reads as before.
     if (!AskAgainAbout(JobFilesOf(job)))
-        Ui().message({QStringLiteral("件名「%1」のファイルに書き込めないため、文字コードの答えを取り消したことは、"
-                                     "プログラムを終了するまでしか覚えておけません。"
-                                     "次に起動したときは、取り消す前の答えで読み取ります。\n"
-                                     "この件名の計算結果を保存できるようにしてから（データフォルダに書き込めるようにするなど）、"
-                                     "件名を開き直して、"
-                                     "もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。")
-                          .arg(job),
+        Ui().message({FileMessages::TakeBackNotKept(job),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     // Opened again as a pick opens it: the question comes at once.
     reopening_ = job;

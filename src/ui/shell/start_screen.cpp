@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "job/file_guard.h"
+#include "job/file_messages.h"
 #include "common/file_owner.h"
 #include "common/fonts.h"
 #include "common/palette.h"
@@ -25,6 +26,8 @@
 #include "job/job_lock.h"
 #include "shell/main_window.h"
 #include "shell/navigator.h"
+
+using namespace FileMessages;
 
 namespace {
 
@@ -211,265 +214,13 @@ void Form19::OpenAgain(const QString& job) {
 
 namespace {
 
-QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))); }
-
-// The refusal, with the holder of the lock where the lock says who it is,
-// and the way out: a window known to live closes the job; only a holder the
-// program cannot see (another computer's, one seen through another view of
-// the folder or from another process-number space) may have its lock file
-// removed. A lock that names nobody is not known to be any window's.
-QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool deleting) {
-    const QString lockFile = LockFileText(job);
-    if (got.held == JobLock::Holder::Unknown) {
-        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、書き込み中か壊れているため、件名を削除できません。")
-                         : QStringLiteral("件名「%1」のロックファイル「%2」は、書き込み中か壊れています。"))
-                   .arg(job, lockFile) +
-               QStringLiteral("\n数秒たつと使えるようになるので、そのあとでやり直してください。\n"
-                              "数秒たっても同じメッセージが出るときは、この件名を開いているウィンドウがないことを"
-                              "確かめてから、ロックファイル「%1」を削除してください。")
-                   .arg(lockFile);
-    }
-    // Another user's lock file that this user cannot open (made under umask
-    // 077): whether that user's window has the job cannot be seen, so the way
-    // out is that user's, or an administrator's. Its owner is named as a
-    // lock this user may not remove names it.
-    if (got.held == JobLock::Holder::Unreadable && got.onJobFile) {
-        const QString jobFile = QDir::toNativeSeparators(JobFilePathFor(job));
-        return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
-                         : QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れません。"))
-                   .arg(job, jobFile) +
-               QStringLiteral("\n（ファイルの所有者：ユーザー「%1」）\n"
-                              "この件名を開いているウィンドウがあるかどうか、確かめられません。\n"
-                              "ユーザー「%1」がこの件名を開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
-                              "やり直してください。\n"
-                              "開いていないときは、ユーザー「%1」か管理者にファイル「%2」をこのユーザーが読み取れるようにしてもらってから、"
-                              "やり直してください。")
-                   .arg(got.owner, jobFile);
-    }
-    if (got.held == JobLock::Holder::Unreadable) {
-        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
-                         : QStringLiteral("件名「%1」のロックファイル「%2」は、このユーザーでは読み取れません。"))
-                   .arg(job, lockFile) +
-               QStringLiteral("\n（ファイルの所有者：ユーザー「%1」）\n"
-                              "この件名を開いているウィンドウがあるかどうか、確かめられません。\n"
-                              "ユーザー「%1」がこの件名を開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
-                              "やり直してください。\n"
-                              "開いていないときは、ユーザー「%1」か管理者がロックファイル「%2」を削除するか、"
-                              "このユーザーが読み取れるようにしてから、やり直してください。")
-                   .arg(got.owner, lockFile);
-    }
-    // Another program's lock: removing the file would break that program's
-    // exclusion, so the way out is to wait for it.
-    if (got.held == JobLock::Holder::OtherProgram) {
-        if (got.onJobFile)
-            return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
-                             : QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしています。"))
-                       .arg(job, QDir::toNativeSeparators(JobFilePathFor(job))) +
-                   QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
-        return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
-                         : QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしています。"))
-                   .arg(job, lockFile) +
-               QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
-    }
-    // Nothing of this program's at the lock's name: it is never removed
-    // here, so the engineer moves it aside. The folder it lies in is named,
-    // since the lock file's name alone looks like the program's own.
-    if (got.held == JobLock::Holder::NotAFile || got.held == JobLock::Holder::Stranger) {
-        QString what;
-        switch (got.kind) {
-            case JobLock::Kind::Folder: what = QStringLiteral("フォルダ"); break;
-            case JobLock::Kind::Pipe: what = QStringLiteral("名前付きパイプ"); break;
-            case JobLock::Kind::Device: what = QStringLiteral("デバイスファイル"); break;
-            case JobLock::Kind::Socket: what = QStringLiteral("ソケット"); break;
-            case JobLock::Kind::Link: what = QStringLiteral("シンボリックリンク"); break;
-        }
-        const QString m =
-            got.held == JobLock::Holder::Stranger
-                ? (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではないため、件名を削除できません。")
-                            : QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではありません。"))
-                      .arg(job, lockFile)
-                : (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ファイルではなく%3のため、件名を削除できません。")
-                            : QStringLiteral("件名「%1」のロックファイル「%2」は、ファイルではなく%3です。"))
-                      .arg(job, lockFile, what);
-        return m + QStringLiteral("\n「%1」をフォルダ「%2」の外に移すか、名前を変えてから、やり直してください。")
-                       .arg(lockFile, QDir::toNativeSeparators(QFileInfo(JobLockPath(JobFilePathFor(job))).absolutePath()));
-    }
-    QString m;
-    if (got.held == JobLock::Holder::Unseen) {
-        m = (deleting ? QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれないため、削除できません。")
-                      : QStringLiteral("件名「%1」は、このウィンドウからは見えないウィンドウで開かれているかもしれません。"))
-                .arg(job);
-    } else if (got.held == JobLock::Holder::WindowOrProgram) {
-        // The system's lock is held, by a window this one cannot see or by
-        // another program: the way out of each is said.
-        const QString file = got.onJobFile ? QStringLiteral("ファイル「%1」").arg(QDir::toNativeSeparators(JobFilePathFor(job)))
-                                           : QStringLiteral("ロックファイル「%1」").arg(lockFile);
-        m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしているため、削除できません。")
-                      : QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしています。"))
-                .arg(job, file);
-    } else {
-        m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているため削除できません。")
-                      : QStringLiteral("件名「%1」は、別のウィンドウで開かれています。"))
-                .arg(job);
-    }
-    if (!got.holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(got.holder);
-    switch (got.held) {
-        case JobLock::Holder::Alive:
-            // The start screen's button keeps the job open behind it.
-            return m + QStringLiteral("\nこの件名を開いているウィンドウで、メニューの「ﾌｧｲﾙ」→「閉じる」か"
-                                      "「ﾌｧｲﾙ」→「終了」を選ぶか、別の件名を開いてから、やり直してください。\n"
-                                      "そのウィンドウの「＜ 起動画面」ボタンで起動画面に戻っても、件名は開いたままです。");
-        case JobLock::Holder::OtherComputer:
-            return m + QStringLiteral("\nそのコンピュータでこの件名を開いていないとき（電源が切れているときなど）は、"
-                                      "ロックファイル「%1」を削除してかまいません。")
-                           .arg(lockFile);
-        case JobLock::Holder::WindowOrProgram:
-            return m + QStringLiteral("\n別のウィンドウで開かれているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
-                                      "ほかのプログラムがロックしているときは、そのプログラムがロックを解いてから、やり直してください。");
-        case JobLock::Holder::Unseen:
-        case JobLock::Holder::OtherProgram:
-        case JobLock::Holder::NotAFile:
-        case JobLock::Holder::Stranger:
-        case JobLock::Holder::Unreadable:
-        case JobLock::Holder::Unknown: break;
-    }
-    // Most often the lock came with a copy of the folder; a window through
-    // another view of the folder, or in a container, is rarer.
-    return m + QStringLiteral("\nよくある順に、次のことが考えられます。\n"
-                              "・このフォルダは、件名を開いていたフォルダをロックファイルごとコピーしたものです。\n"
-                              "・同じフォルダを別の経路（FUSE やオーバーレイのマウントなど）から開いたウィンドウが、"
-                              "この件名を開いています。\n"
-                              "・別のコンテナーで動いているウィンドウが、この件名を開いています。\n"
-                              "フォルダをコピーしたときや、どのウィンドウでもこの件名を開いていないときは、"
-                              "ロックファイル「%1」を削除してから、やり直してください。\n"
-                              "ほかのウィンドウで開いているときは、そのウィンドウでメニューの「ﾌｧｲﾙ」→「閉じる」を選んでから、"
-                              "やり直してください。")
-                   .arg(lockFile);
-}
-
-// A lock no window holds that this user cannot remove (another user's, in a
-// folder with the sticky bit): it never frees itself, so the engineer is
-// told whose it is and who can remove it.
-enum class StuckFor { Opening, NewJob, Deleting, FactsOnly };
-QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked) {
-    const QString lockFile = LockFileText(job);
-    QString m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
-                               "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n（ファイルの所有者：ユーザー「%3」")
-                    .arg(job, lockFile, got.owner);
-    if (!got.holder.isEmpty()) m += QStringLiteral("、%1").arg(got.holder);
-    m += QStringLiteral("）\n");
-    switch (asked) {
-        case StuckFor::Opening:
-            m += QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n");
-            break;
-        case StuckFor::NewJob:
-            m += QStringLiteral("件名「%1」の計算結果の保存と削除はできません。\n").arg(job);
-            break;
-        case StuckFor::FactsOnly: return m;
-        case StuckFor::Deleting:
-            return m + QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
-                                      "やり直してください。")
-                           .arg(got.owner, lockFile);
-    }
-    return m + QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから件名を開き直すと、"
-                              "保存できるようになります。")
-                   .arg(got.owner, lockFile);
-}
-
-// How a job opened to read is opened again to be written.
-const char* const kPickAgain = "起動画面の「既計算建物の再計算」でこの件名を選び直してください。";
-// The same, from a window that holds typed cases: picked again, the job
-// keeps them; a new job likewise, its name typed again.
-const char* const kPickAgainKeeping =
-    "「＜ 起動画面」ボタンで起動画面に戻り、「既計算建物の再計算」でこの件名を選び直して「計　算」をクリックしてください。"
-    "入力した値とケースは、このウィンドウにそのまま残ります。";
-const char* const kNewJobAgainKeeping =
-    "「＜ 起動画面」ボタンで起動画面に戻り、「新規建物の計算」でこの件名をもう一度入力して「計　算」をクリックしてください。"
-    "入力した値とケースは、このウィンドウにそのまま残ります。";
-
-// The advice of a job opened to read is said after the command it is for:
-// "保存するときは、…" at the opening and a refused store, "削除するときは、…"
-// at a refused delete.
+// "保存するときは、…" or "削除するときは、…", after the command refused.
 QString AdviceFor(const QString& advice, FileCommand command = FileCommand::Store) {
-    if (advice.isEmpty()) return {};
-    return (command == FileCommand::Delete ? QStringLiteral("削除するときは、") : QStringLiteral("保存するときは、")) +
-           advice;
-}
-
-// What to do about a folder that cannot be written, to store again.
-// A lock file copied with the folder names the file it was made as, so the
-// copy's is refused as one whose window cannot be seen: it goes first.
-QString WritableAdvice(const QString& job,
-                       const QString& first = QStringLiteral("フォルダに書き込めるようにしてから")) {
-    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
-    return QStringLiteral("%4件名を開き直すか、"
-                          "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
-                          "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
-                          "コピーにロックファイル「%2.lock」があれば、それを削除してから開いてください。\n"
-                          "件名を開き直すには、%3")
-        .arg(root, job, QString::fromUtf8(kPickAgain), first);
-}
-
-// A new job is entered again from the start.
-QString NewJobAgain() {
-    return QStringLiteral("起動画面の「新規建物の計算」でこの件名をもう一度入力してください。");
-}
-
-QString NewJobWritableAdvice() {
-    return QStringLiteral("フォルダに書き込めるようにしてから、%1").arg(NewJobAgain());
-}
-
-// A job in a folder that takes no change: read and printed, never written.
-QString ReadOnlyFolder(const QString& job, bool opening) {
-    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
-    if (!opening)
-        return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果は、保存も削除もできません。\n%3")
-            .arg(root, job, AdviceFor(NewJobWritableAdvice()));
-    return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」は、読み取りと印刷のためだけに開きます。\n"
-                          "計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%3")
-        .arg(root, job, AdviceFor(WritableAdvice(job)));
-}
-
-// The job's files and folders this user cannot change (another user's files
-// in a folder with the sticky bit, a folder it cannot write): what to do.
-bool HasFolder(const std::vector<ForeignFile>& foreign) {
-    return std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return f.folder; });
-}
-
-// stuckLock: the job's lock file, another user's too, that has to go first.
-QString ForeignFilesAdvice(const QString& job, const std::vector<ForeignFile>& foreign, const QString& stuckLock = {}) {
-    QStringList owners;
-    for (const ForeignFile& f : foreign)
-        if (!owners.contains(QStringLiteral("ユーザー「%1」").arg(f.owner))) owners << QStringLiteral("ユーザー「%1」").arg(f.owner);
-    const QString lock = stuckLock.isEmpty() ? QString() : QStringLiteral("ロックファイル「%1」を削除し、").arg(stuckLock);
-    return WritableAdvice(job, QStringLiteral("%1か管理者に、%2これらの%3をこのユーザーのものにしてもらってから")
-                                   .arg(owners.join(QStringLiteral("、")), lock,
-                                        HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル")));
-}
-
-QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& foreign, const QString& advice) {
-    QString m = QStringLiteral("件名「%1」の次の%2は別のユーザーのもので、このユーザーでは書き換えられません。\n")
-                    .arg(job, HasFolder(foreign) ? QStringLiteral("ファイルやフォルダ") : QStringLiteral("ファイル"));
-    for (const ForeignFile& f : foreign)
-        m += (f.folder ? QStringLiteral("フォルダ「%1」（所有者：ユーザー「%2」、このユーザーはファイルを作成できません）\n")
-                       : QStringLiteral("ファイル「%1」（所有者：ユーザー「%2」）\n"))
-                 .arg(QDir::toNativeSeparators(f.path), f.owner);
-    if (std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return !f.folder; }))
-        m += QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n");
-    return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
-           AdviceFor(advice);
-}
-
-// Where each file of a deletion lies under the name it was set aside under.
-QString SetAsideLines(const std::vector<std::pair<QString, QString>>& left) {
-    QStringList lines;
-    for (const auto& [file, aside] : left)
-        lines << QStringLiteral("ファイル「%1」は「%2」という名前で残っています。")
-                     .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(aside));
-    return lines.join(QLatin1Char('\n'));
+    return AdviceForCommand(advice, command == FileCommand::Delete);
 }
 
 }  // namespace
+
 
 Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool opening) {
     notHeldMessage_.clear();
@@ -483,9 +234,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
             return LockState::Refused;
         case JobLock::Result::Unremovable:
             // An opening says so once the job's files are known to be readable.
-            notHeldAdvice_ = QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから、%3")
-                                 .arg(got.owner, LockFileText(job),
-                                      opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
+            notHeldAdvice_ = StuckLockAdvice(got.owner, job, opening ? PickAgain() : NewJobAgain());
             notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
             // Deleting the lock would not let this user store where the
             // job's files are another user's too: the message says both.
@@ -509,16 +258,8 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
         notHeldAdvice_ = opening ? WritableAdvice(job) : NewJobWritableAdvice();
         notHeldMessage_ = ReadOnlyFolder(job, opening);
     } else {
-        notHeldAdvice_ = QStringLiteral("ロックファイル「%1」を作成できるようにしてから（ディスクの空きを作るなど）、%2")
-                             .arg(LockFileText(job), opening ? QString::fromUtf8(kPickAgain) : NewJobAgain());
-        // A new job has nothing yet to read or print.
-        notHeldMessage_ = (opening ? QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
-                                                    "別のウィンドウでもこの件名を開けるため、このウィンドウでは読み取りと印刷のためだけに開きます。"
-                                                    "計算結果の保存と削除はできません。\n%4")
-                                   : QStringLiteral("件名「%1」のロックファイル「%2」を作成できませんでした。\n%3\n"
-                                                    "別のウィンドウでも同じ件名を使えるため、このウィンドウでは、件名「%1」の"
-                                                    "計算結果は保存も削除もできません。\n%4"))
-                              .arg(job, LockFileText(job), got.why, AdviceFor(notHeldAdvice_));
+        notHeldAdvice_ = LockNotMadeAdvice(job, opening ? PickAgain() : NewJobAgain());
+        notHeldMessage_ = LockNotMade(job, opening, got.why, AdviceFor(notHeldAdvice_));
     }
     if (!opening) ShowError(notHeldMessage_);
     return LockState::ReadOnly;
@@ -526,69 +267,23 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
 
 namespace {
 
-// What the undo kept as it found it, one sentence a file: the file, and where
-// its earlier version is now. reading: the job opens to read, with the files
-// that changed since the cut command read as they are.
-QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading) {
-    QString text;
-    auto earlierOf = [&cut](const QString& target) {
-        for (const auto& [t, earlier] : cut.kept)
-            if (t == target) return earlier;
-        return QString();
-    };
-    if (reading) {
-        for (const QString& target : cut.changedSince) {
-            text += (cut.removedSince.contains(target)
-                         ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されているため、ないものとして読み取ります。")
-                         : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられているため、そのまま読み取ります。"))
-                        .arg(QDir::toNativeSeparators(target), command);
-            if (const QString earlier = earlierOf(target); !earlier.isEmpty())
-                text += QStringLiteral("%1の前のファイルは「%2」として残してあります。").arg(command, QDir::toNativeSeparators(earlier));
-            text += QLatin1Char('\n');
-        }
-        return text;
-    }
-    for (const auto& [target, earlier] : cut.kept) {
-        if (cut.removedSince.contains(target)) {
-            text += QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されていたため、削除されたままにしました。"
-                                   "%2の前のファイルは「%3」として残してあります。\n")
-                        .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
-            continue;
-        }
-        text += earlier.isEmpty()
-                    ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで作られていたため、そのまま残しました"
-                                     "（%2の前にはなかったファイルです）。\n")
-                          .arg(QDir::toNativeSeparators(target), command)
-                    : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられていたため、書き換えられたまま残しました。"
-                                     "%2の前のファイルは「%3」として残してあります。\n")
-                          .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
-    }
-    return text;
-}
-
 // What an undo of a cut command did, told once it is done. quiet: a plain
 // undo is not told (a file kept beside the job's always is).
 void TellUndone(const QString& job, const CutCommit& cut, bool quiet) {
-    const QString command = cut.deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+    const QString command = CutCommandName(cut.deleting);
     // A file kept beside the job's is always told, where it is and why.
     if (!cut.kept.empty()) {
-        QString text = QStringLiteral("件名「%1」の前回の%2は途中で終わっていました。\n").arg(job, command) +
-                       KeptFilesText(cut, command, false);
+        QString text = CutCommandEnded(job, command) + KeptFilesText(cut, command, false);
         // Only where a file was put back (or never changed): not where every
         // file was kept.
         const bool anyAsBefore = std::any_of(cut.touched.begin(), cut.touched.end(), [&cut](const QString& t) {
             return std::none_of(cut.kept.begin(), cut.kept.end(), [&t](const auto& k) { return k.first == t; });
         });
-        if (anyAsBefore) text += QStringLiteral("ほかのファイルは%1の前の状態に戻しました。\n").arg(command);
-        text += QStringLiteral("書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。").arg(command);
+        if (anyAsBefore) text += OthersPutBack(command);
+        text += CompareKeptFiles(command);
         Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     } else if (cut.undone && !quiet) {
-        Ui().message({cut.deleting ? QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。\n"
-                                                    "最後に削除したケースが残っているか確かめて、必要ならもう一度削除してください。")
-                                         .arg(job)
-                                   : QStringLiteral("件名「%1」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
-                                                    "最後に保存したケースが残っているか確かめてください。")
-                                         .arg(job),
+        Ui().message({CutCommandUndone(job, cut.deleting),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
 }
@@ -605,7 +300,7 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     });
     // A cut delete is named as one; a store (or a write that left no
     // journal to tell) keeps the store's words.
-    const QString command = cut.deleting ? QStringLiteral("削除") : QStringLiteral("保存");
+    const QString command = CutCommandName(cut.deleting);
     cutCommand_ = command;
     if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and
@@ -614,30 +309,21 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
         QString shown;
         if (cut.beforeKnown) {
             ReadJobFilesAsBefore(cut.before);
-            shown = QStringLiteral("件名は、途中で終わった%1の前の状態で、読み取りと印刷のためだけに開きます。").arg(command);
+            shown = OpensAsBeforeCut(command);
             // Never a backup over what changed since the cut command.
             if (!cut.changedSince.isEmpty()) shown += QLatin1Char('\n') + KeptFilesText(cut, command, true);
         } else {
             QStringList files;
             for (const QString& t : cut.touched) files << QFileInfo(t).fileName();
-            shown = QStringLiteral("件名は読み取りと印刷のためだけに開きますが、%1の前の状態を読み取れないため、"
-                                   "表示と印刷の内容には途中で終わった%1の一部が含まれているかもしれません。\n"
-                                   "その%1で書き換えられた可能性のあるファイル：%2\n")
-                        .arg(command, files.join(QStringLiteral("、"))) +
-                    KeptFilesText(cut, command, false);
+            shown = OpensWithCutPart(command, files) + KeptFilesText(cut, command, false);
         }
-        ShowError(QStringLiteral("件名「%1」の途中で終わった%2を、フォルダに書き込めないため元に戻せませんでした。\n%3\n"
-                                 "%4計算結果の保存と削除は、フォルダに書き込めるようになっても、件名を開き直すまでできません。\n%5")
-                      .arg(job, command, cut.why, shown, AdviceFor(notHeldAdvice_)));
+        ShowError(CutNotUndoneReadOnly(job, command, cut.why, shown, AdviceFor(notHeldAdvice_)));
         return CutSave::ReadOnly;
     }
     if (!cut.resolved) {
         // A spoiled journal, or one that cannot be undone where the job is
         // not being opened (at the start, before a deletion).
-        ShowError(QStringLiteral("件名「%1」の途中で終わった%2を元に戻せませんでした。\n%3\n%4"
-                                 "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてください。")
-                      .arg(job, command, cut.why, KeptFilesText(cut, command, false), QDir::toNativeSeparators(journal),
-                           QDir::toNativeSeparators(DataFileFolder())));
+        ShowError(CutNotUndone(job, command, cut.why, KeptFilesText(cut, command, false), journal, DataFileFolder()));
         return cut.cannotWrite ? CutSave::ReadOnly : CutSave::Failed;
     }
     if (!told) TellUndone(job, cut, quiet);
@@ -651,27 +337,17 @@ Form19::CutDelete Form19::resolveCutDeletion(const QString& job, bool quiet) {
         const bool decided = std::any_of(cut.left.begin(), cut.left.end(), [&job](const auto& f) {
             return QFileInfo(f.first).absoluteFilePath() == QFileInfo(JobFilePathFor(job)).absoluteFilePath();
         });
-        ShowError((decided ? QStringLiteral("件名「%1」の途中で終わった削除を、最後まで終えられませんでした。\n%2\n")
-                           : QStringLiteral("件名「%1」の途中で終わった削除を元に戻せませんでした。\n%2\n"))
-                      .arg(job, cut.why) +
-                  SetAsideLines(cut.left));
+        ShowError(CutDeleteStuck(job, decided, cut.why) + SetAsideLines(cut.left));
         return CutDelete::Failed;
     }
     // A file kept beside the job's is always told, where it is and why.
     if (!cut.kept.empty()) {
-        QString text = QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
-                                      "件名は削除されていません。\n")
-                           .arg(job);
-        for (const auto& [file, earlier] : cut.kept)
-            text += QStringLiteral("ファイル「%1」は、途中で終わった削除のあとで同じ名前のファイルが置かれていたため、"
-                                   "置かれたファイルをそのまま残しました。削除の前のファイルは「%2」として残してあります。\n")
-                        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(earlier));
-        text += QStringLiteral("置かれたファイルと削除の前のファイルを見比べて、件名のケースが正しいか確かめてください。");
+        QString text = CutDeleteUndone(job) + QLatin1Char('\n');
+        for (const auto& [file, earlier] : cut.kept) text += CutDeletePlacedFile(file, earlier);
+        text += ComparePlacedFiles();
         Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     } else if (cut.undone && !quiet) {
-        Ui().message({QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除前の状態に戻しました。"
-                                     "件名は削除されていません。")
-                          .arg(job),
+        Ui().message({CutDeleteUndone(job),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
     if (!cut.finished) return CutDelete::Undone;
@@ -747,19 +423,13 @@ void Form19::deleteJob(const QString& picked) {
     RefreshList();
     State().CurrentFolder = State().ProgramFolder;
     if (!d.deleted && !d.kept.isEmpty()) {
-        QString m = QStringLiteral("件名「%1」の次のファイルを削除できないため、件名を削除しませんでした。"
-                                   "どのファイルも削除していません。\n%2\n%3")
-                        .arg(picked, d.kept.join('\n'), d.why.join('\n'));
+        QString m = JobNotDeleted(picked, d.kept, d.why);
         // Set aside before the refusal, and still so.
         if (!d.left.empty())
-            m += QStringLiteral("\n削除のために名前を変えた次のファイルは、元の名前に戻せませんでした。\n%1\n%2\n"
-                                "この件名をもう一度選ぶか、プログラムを起動し直すと、元の名前に戻します。")
-                     .arg(SetAsideLines(d.left), d.leftWhy.join('\n'));
+            m += SetAsideNotNamedBack(SetAsideLines(d.left), d.leftWhy);
         ShowError(m);
     } else if (d.deleted && !d.left.empty()) {
-        ShowError(QStringLiteral("件名「%1」を削除しましたが、次のファイルを削除できませんでした。"
-                                 "プログラムを次に起動したときに、もう一度削除します。\n%2\n%3")
-                      .arg(picked, SetAsideLines(d.left), d.leftWhy.join('\n')));
+        ShowError(JobDeletedFilesLeft(picked, SetAsideLines(d.left), d.leftWhy));
     }
 }
 
@@ -792,28 +462,28 @@ bool Form19::readJobFile(const QString& picked) {
         case CutDelete::Undone: break;
         case CutDelete::Finished:
             RefreshList();
-            failedPickWhy_ = QStringLiteral("件名「%1」は削除されているため、開けません。").arg(picked);
-            ShowError(QStringLiteral("件名「%1」の前回の削除は途中で終わっていたため、削除を最後まで終えました。").arg(picked));
+            failedPickWhy_ = JobDeletedNotOpened(picked);
+            ShowError(CutDeleteFinished(picked));
             return false;
         case CutDelete::Failed:
-            failedPickWhy_ = QStringLiteral("件名「%1」の前回の削除が途中で終わったままのため、開けません。").arg(picked);
+            failedPickWhy_ = CutDeleteNotOpened(picked);
             return false;
     }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {
-        failedPickWhy_ = QStringLiteral("件名「%1」の途中で終わった%2を元に戻せなかったため、開けません。").arg(picked, cutCommand_);
+        failedPickWhy_ = CutCommandNotOpened(picked, cutCommand_);
         return false;
     }
     JobFileContent content;
     QString why;
     if (!ReadJobFile(path, &content, &why)) {
         ReadJobFilesAsBefore({});
-        failedPickWhy_ = QStringLiteral("「%1」は件名のファイルとして読み込めなかったため、開けません。\n%2").arg(picked, why);
+        failedPickWhy_ = JobFileNotOpened(picked, why);
         // Asked about just now (taken for UTF-8, or gone or changed after
         // the answer): 計　算 says why, once.
         failedPickLeftToCalculate_ = AskedHowToReadJustNow(path);
         if (!failedPickLeftToCalculate_)
-            ShowError(QStringLiteral("「%1」は件名のファイルとして読み込めませんでした。\n%2").arg(picked, why));
+            ShowError(JobFileUnread(picked, why));
         return false;
     }
     // Said once: a save left cut short has said it already.
@@ -913,7 +583,7 @@ void Form19::Calculate() {
             }
         }
         if (QFileInfo::exists(JobFilePathFor(job))) {
-            refuseName(QStringLiteral("その件名は既に使われています。"));
+            refuseName(JobNameTaken());
             return;
         }
         // Item files left by an earlier job of this name would show up as
@@ -924,9 +594,7 @@ void Form19::Calculate() {
             if (fi.exists() || fi.isSymLink()) left << fi.fileName();
         }
         if (!left.isEmpty()) {
-            refuseName(QStringLiteral("件名「%1」の以前の計算データのファイルが残っているため、この件名は使えません。\n"
-                                      "フォルダ「%2」の次のファイルを移すか削除してください。\n%3")
-                           .arg(job, QDir::toNativeSeparators(DataFileFolder()), left.join('\n')));
+            refuseName(EarlierItemFilesLeft(job, DataFileFolder(), left));
             return;
         }
         if (!takeLock()) return;
@@ -1015,16 +683,11 @@ void Form19::ReadAgainKeepingInputs(FileCommand command) {
         // over it, and a job file gone is written again by the next store
         // or delete.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            ShowError(QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。入力した値とケースは、このウィンドウにそのまま残しています。\n%2")
-                          .arg(job, why));
+            ShowError(JobFileNotReread(job, why));
         else if (command == FileCommand::Delete)
-            ShowError(QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
-                                     "もう一度「削除」をクリックすると、ケースを削除して、このウィンドウの残りのケースで件名のファイルを作り直します。")
-                          .arg(job));
+            ShowError(JobFileGone(job, true));
         else
-            ShowError(QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n"
-                                     "「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
-                          .arg(job));
+            ShowError(JobFileGone(job, false));
         return;
     }
     takeJobKeepingInputs(content);
@@ -1068,10 +731,7 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
                 // Said with the way back to the start screen that keeps this
                 // window's cases: the menu's 新規作成 closes them.
                 const QString advice =
-                    AdviceFor(QString(enteredAdvice_)
-                                  .replace(QString::fromUtf8(kPickAgain), QString::fromUtf8(kPickAgainKeeping))
-                                  .replace(NewJobAgain(), QString::fromUtf8(kNewJobAgainKeeping)),
-                              command);
+                    AdviceFor(KeepingCases(enteredAdvice_), command);
                 ShowError(FileGuardRefusal(g, JobFileTitle(path), command) +
                           (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
                 return false;

@@ -24,6 +24,7 @@
 #include "items/framework/shell_services.h"
 #include "items/item_sheets.h"
 #include "job/file_guard.h"
+#include "job/file_messages.h"
 #include "job/job_file.h"
 
 namespace {
@@ -169,7 +170,7 @@ bool ItemForm::readItemFile(QString* why, bool* missing, bool intoBook) {
     session().readFailed = !r.ok;
     if (missing) *missing = r.missing;
     if (!r.ok) {
-        *why = QStringLiteral("計算データのファイル「%1」を読み込めませんでした。\n%2").arg(FileName(), r.why);
+        *why = FileMessages::ItemFileUnread(FileName(), r.why);
         return false;
     }
     if (!intoBook) return true;
@@ -210,7 +211,7 @@ bool ItemForm::folderTakesNoChange(int error) const {
 }
 
 void ItemForm::writeFailed(const QString& why) {
-    message(QStringLiteral("計算データのファイル「%1」を保存できませんでした。\n%2").arg(FileName(), why));
+    message(FileMessages::ItemFileNotSaved(FileName(), why));
 }
 
 ItemForm::WindowState ItemForm::saveWindowState() const {
@@ -246,21 +247,17 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
     restoreWindowState(before);
     if (!out.putBackWhy.isEmpty()) {
         // The files may hold the new state: the screen must not say otherwise.
-        message(QStringLiteral("計算データのファイル「%1」と件名のファイル「%2」の保存が途中で失敗し、元に戻せませんでした。\n%3\n"
-                               "保存されている可能性があります。件名を読み込み直しますので、ケースの使用箇所・記号と内容を確かめてください。")
-                    .arg(FileName(), State().JobName, out.putBackWhy));
+        message(FileMessages::StoreNotPutBack(FileName(), State().JobName, out.putBackWhy));
         Shell()->RereadJob(command());
         return;
     }
     // Every file is as before the command: a full disk, or a folder that
     // takes no change, says what to do.
     QString why = out.why;
-    const QString remedy = DiskIsFull(out.error)                ? QStringLiteral("ディスクに空きを作って")
-                           : folderTakesNoChange(out.error) ? QStringLiteral("フォルダに書き込めるようにして")
+    const QString remedy = DiskIsFull(out.error)                ? FileMessages::MakeDiskSpace()
+                           : folderTakesNoChange(out.error) ? FileMessages::MakeFolderWritable()
                                                             : QString();
-    if (!remedy.isEmpty())
-        why += QStringLiteral("\n何も%1していません。%2から、もう一度%1してください。")
-                   .arg(deleting_ ? QStringLiteral("削除") : QStringLiteral("保存"), remedy);
+    if (!remedy.isEmpty()) why += FileMessages::NothingDoneTryAgain(deleting_, remedy);
     switch (out.result) {
         case CaseBook::Result::Done:
         case CaseBook::Result::NoSlot: return;
@@ -271,15 +268,13 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
             return;
         case CaseBook::Result::ItemFileFailed:
             if (deleting_) {
-                message(QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。\n%2").arg(FileName(), why));
+                message(FileMessages::ItemCaseNotDeleted(FileName(), why));
                 return;
             }
             writeFailed(why);
             return;
         case CaseBook::Result::JobFileFailed:
-            message((deleting_ ? QStringLiteral("件名のファイル「%1」を書き換えられなかったため、ケースを削除できませんでした。\n%2")
-                               : QStringLiteral("件名のファイル「%1」を保存できませんでした。\n%2"))
-                        .arg(State().JobName, why));
+            message(FileMessages::JobFileNotWritten(State().JobName, deleting_, why));
             return;
         case CaseBook::Result::JournalFailed: {
             // A journal of another command lay there, one a pick would refuse
@@ -289,19 +284,12 @@ void ItemForm::commandEnded(const CaseBook::Outcome& out, const WindowState& bef
             bool cutDelete = false;
             if (const QString refused = WhyCutCommitIsNotFollowed(journal, AllJobFilesOf(State().JobName), &cutDelete);
                 !refused.isEmpty()) {
-                message(QStringLiteral("件名「%1」の途中で終わった%2を元に戻せないため、%3。\n%4\n"
-                                       "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてから、"
-                                       "ファイル「%5」を別の場所に移すか削除して、もう一度「%7」をクリックしてください。")
-                            .arg(State().JobName, cutDelete ? QStringLiteral("削除") : QStringLiteral("保存"),
-                                 deleting_ ? QStringLiteral("ケースを削除しませんでした") : QStringLiteral("保存しませんでした"),
-                                 refused, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(DataFileFolder()),
-                                 deleting_ ? QStringLiteral("削除") : QStringLiteral("計算結果の保存")));
+                message(FileMessages::CutCommandInTheWay(State().JobName, cutDelete, deleting_, refused, journal,
+                                                         DataFileFolder()));
                 return;
             }
-            message((deleting_ ? QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、ケースを削除しませんでした。\n%3")
-                               : QStringLiteral("件名「%1」の保存の記録ファイル「%2」を書けなかったため、保存しませんでした。\n%3"))
-                        .arg(State().JobName, QFileInfo(CommitJournalPath(JobFilePathFor(State().JobName))).fileName(),
-                             why));
+            message(FileMessages::JournalNotWritten(
+                State().JobName, QFileInfo(CommitJournalPath(JobFilePathFor(State().JobName))).fileName(), deleting_, why));
             return;
         }
     }
@@ -333,10 +321,7 @@ void ItemForm::OpenSlot(int n) {
     if (!itemFile().exists()) {
         // The job file says the slot holds a stored case, but its record is gone.
         if (!book().caption(n).isEmpty())
-            message(QStringLiteral("計算データのファイル「%1」がありません。\n%2番目のケース「%3」を開けません。")
-                        .arg(FileName())
-                        .arg(n)
-                        .arg(book().caption(n)));
+            message(FileMessages::CaseFileMissing(FileName(), n, book().caption(n)));
         if (!book().caption(n).isEmpty()) slots_->putBackSelection();
         return;
     }
@@ -444,10 +429,7 @@ bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
         // The store writes the whole file from the window's cases, as the
         // book holds them: that is the way back.
         if (missing)
-            *why = QStringLiteral("計算データのファイル「%1」がありません。\n"
-                                  "次に計算結果を保存すると、この画面に残っているケースからファイルを作り直します。"
-                                  "その後で印刷できます。")
-                       .arg(FileName());
+            *why = FileMessages::ItemFileMissingToPrint(FileName());
         return false;
     }
     if (!checkOnly) afterReload();
@@ -529,7 +511,7 @@ void ItemForm::ShowSheet() {
         QString why;
         bool missing = false;
         if (!readItemFile(&why, &missing)) {
-            if (missing) why = QStringLiteral("計算データのファイル「%1」がありません。").arg(FileName());
+            if (missing) why = FileMessages::ItemFileMissing(FileName());
             message(SheetNotMade(item_, "表示", why));
             return;
         }

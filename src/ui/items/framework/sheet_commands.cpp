@@ -24,6 +24,12 @@ QString SheetNotMade(const DesignItem& item, const char* command, const QString&
     return QStringLiteral("「%1」の計算書は%2しませんでした。\n%3").arg(name, QString::fromUtf8(command), why);
 }
 
+QString NoCalculationData() { return QStringLiteral("計算データがありません。"); }
+
+QString NotPrinted(const QString& why) {
+    return QStringLiteral("印刷できませんでした。") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
+}
+
 void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurface&)>& draw) {
     surface.TakeFailingChecks();  // what was drawn before is not this sheet's
     draw(surface);
@@ -32,7 +38,7 @@ void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurfac
 
 void ShowSheetCommand(const SheetCases& c, int sel, bool hasResult, bool keepNextPage) {
     if (!hasResult || !sel || !c.book.isStored(sel)) {
-        ShowError(QStringLiteral("計算データがありません。"));
+        ShowError(NoCalculationData());
         return;
     }
     RecomputeStoredCases(c);
@@ -53,7 +59,7 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         if (named && QFileInfo::exists(ItemFilePath(c.item.id)) && !Shell()->ReloadItem(c.item.id, true, &why))
             ShowError(SheetNotMade(c.item, "印刷", why));
         else
-            ShowError(QStringLiteral("計算データがありません。"));
+            ShowError(NoCalculationData());
         return;
     }
     // What the item's file no longer holds is never printed: asked before the
@@ -83,6 +89,6 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
     });
     if (!job->finish()) {
         const QString why = job->failure();
-        ShowError(QStringLiteral("印刷できませんでした。") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        ShowError(NotPrinted(why));
     }
 }

@@ -15,6 +15,10 @@ void DrawSounded(DrawingSurface& surface, const std::function<void(DrawingSurfac
 // "「母屋」の計算書は<command>しませんでした。\n<why>": a sheet not shown
 // ("表示") or not printed ("印刷"), and why.
 QString SheetNotMade(const DesignItem& item, const char* command, const QString& why);
+// "表示" and "印刷" with no stored case; a print job that failed (why: the
+// printer's words, if any).
+QString NoCalculationData();
+QString NotPrinted(const QString& why);
 
 // "表示": needs a shown result and a stored case in the selected slot.
 // keepNextPage leaves the preview's next-page menu as it is.
