@@ -14,6 +14,9 @@ jobs="${VARDENEL_JOBS:-$(nproc)}"
 # removed when the command ends, however it ends.
 scratch=$(mktemp -d -p /dev/shm vardenel-test.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Open to other users (the tests that store as two users of one group);
+# Qt's runtime folder below stays the user's own.
+chmod 755 "$scratch"
 export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen

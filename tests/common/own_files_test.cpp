@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include "common/cp932.h"
@@ -384,4 +385,67 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
     EXPECT_FALSE(ReadJobText(job).ok);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+}
+
+// Two users of one group share a folder that gives new files its group
+// (setgid, group-writable); one stores under umask 077, the other under 022,
+// each into a job of their own whose captions read both ways, twenty rounds
+// in turn, each round a process of its own (a new start): neither is ever
+// asked about their own job.
+TEST_F(OwnFilesTest, TwoUsersOfOneGroupStoringInTurnAreNeverAskedAboutTheirOwnJobs) {
+    const gid_t group = 4321;
+    // Reachable by the two users: the scratch folder and what holds it.
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+    for (QDir up(scratch.path()); up.cdUp() && !up.isRoot();)
+        if (::access(QFile::encodeName(up.path()).constData(), F_OK) == 0) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(up.path()).constData(), &st) == 0 && !(st.st_mode & S_IXOTH))
+                GTEST_SKIP() << "the temporary folder " << up.path().toStdString() << " is closed to other users";
+        }
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(DataFileFolder()).constData(), 0, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(DataFileFolder()).constData(), 02777), 0);
+    struct User {
+        uid_t uid;
+        mode_t umask;
+        const char* job;
+    };
+    const User users[] = {{65534, 077, "A"}, {65533, 022, "B"}};
+    for (int round = 0; round < 20; ++round) {
+        for (const User& u : users) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(u.uid) != 0) ::_exit(2);
+                ::umask(u.umask);
+                FakeUi asked;
+                asked.answers = {MsgAnswer::No};
+                const QString job = QString::fromLatin1(u.job);
+                State().JobName = job;
+                JobLock lock;
+                if (lock.acquire(JobFilePathFor(job)).result != JobLock::Result::Locked) ::_exit(3);
+                const QStringList files = JobFilesOf(job).mid(0, 2);
+                for (const QString& f : files)
+                    if (QFileInfo::exists(f) && !ReadJobText(f).ok) ::_exit(4);
+                if (!asked.shown.empty()) ::_exit(5);
+                const QString caption = QString::fromUtf8(kBothWays[round % 4]) + QString::number(round);
+                if (!CommitFiles(CommitJournalPath(files[0]), storeOf(job, caption)).ok()) ::_exit(6);
+                for (const QString& f : files) NoteFileWritten(f);
+                lock.release();
+                ::_exit(asked.shown.empty() ? 0 : 7);
+            }
+            int status = 0;
+            ASSERT_TRUE(reaped(pid, 20, &status));
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "round " << round << " user " << u.job;
+        }
+    }
+    for (const User& u : users) {
+        struct stat job {}, own {};
+        ASSERT_EQ(::stat(QFile::encodeName(JobFilePathFor(u.job)).constData(), &job), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(OwnFilesPathFor(u.job)).constData(), &own), 0);
+        EXPECT_EQ(own.st_mode & 0777, job.st_mode & 0777) << u.job;
+        EXPECT_EQ(own.st_gid, group) << u.job;
+        EXPECT_EQ(own.st_uid, u.uid) << u.job;
+    }
 }
