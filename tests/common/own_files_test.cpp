@@ -360,31 +360,45 @@ TEST_F(OwnFilesTest, DeletingAJobDeletesItsOwnFile) {
 }
 
 // In a data folder that takes no change at all (immutable, which refuses
-// root too), a mistaken はい of this start is taken back in the same window:
-// the job is asked about again, and the take-back says it holds for this
-// start only.
+// root too), a mistaken はい is taken back in the same window: the job is
+// asked about again. Where the data folder holds that answer, the take-back
+// says it holds for this start only; where the answer was this start's
+// alone, forgetting it is all there is to do.
 TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameStart) {
-    State().JobName = QStringLiteral("J");
-    const QString job = JobFilePathFor("J");
-    put(job, " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
-    JobLock lock;
-    ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
-    if (!SetFileAttribute(folder, FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "the file system keeps no attributes";
-    struct Cleared {
-        QString folder;
-        ~Cleared() { SetFileAttribute(folder, FS_IMMUTABLE_FL, false); }
-    } cleared{folder};
-    ui.answers = {MsgAnswer::Yes};
-    ASSERT_TRUE(ReadJobText(job).ok);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
-    EXPECT_TRUE(ReadJobText(job).ok);
-    EXPECT_EQ(ui.shown.size(), 1u);
-    EXPECT_FALSE(AskAgainAbout({job}));
-    ui.answers = {MsgAnswer::No};
-    EXPECT_FALSE(ReadJobText(job).ok);
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    for (const bool answeredBefore : {true, false}) {
+        SCOPED_TRACE(answeredBefore ? "the answer in the data folder" : "the answer of this start alone");
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        State().JobName = QStringLiteral("J");
+        const QString job = JobFilePathFor("J");
+        put(job, " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
+        ui.shown.clear();
+        ui.answers = {MsgAnswer::Yes};
+        if (answeredBefore) {
+            ASSERT_TRUE(ReadJobText(job).ok);
+            ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
+        }
+        if (!SetFileAttribute(here.path(), FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "the file system keeps no attributes";
+        struct Cleared {
+            QString folder;
+            ~Cleared() { SetFileAttribute(folder, FS_IMMUTABLE_FL, false); }
+        } cleared{here.path()};
+        if (!answeredBefore) {
+            ASSERT_TRUE(ReadJobText(job).ok);
+        }
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+        EXPECT_TRUE(ReadJobText(job).ok);
+        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(AskAgainAbout({job}), !answeredBefore);
+        ui.answers = {MsgAnswer::No};
+        EXPECT_FALSE(ReadJobText(job).ok);
+        ASSERT_EQ(ui.shown.size(), 2u);
+        EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+        lock.release();
+    }
 }
 
 // Two users of one group share a folder that gives new files its group

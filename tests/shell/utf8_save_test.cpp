@@ -1163,19 +1163,14 @@ TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameW
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
     ASSERT_TRUE(askAgain->isEnabled());
-    // Said before the question: the take-back holds until the program ends.
-    ui.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+    // The answers were this start's alone: forgetting them here is all there
+    // is to do, and nothing says the take-back is kept for this start only.
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
     askAgain->trigger();
-    ASSERT_EQ(ui.shown.size(), 4u) << allSaid().toStdString();
-    EXPECT_EQ(ui.shown[1].text,
-              QStringLiteral("件名「K」のファイルに書き込めないため、文字コードの答えを取り消したことは、"
-                             "プログラムを終了するまでしか覚えておけません。"
-                             "次に起動したときは、取り消す前の答えで読み取ります。\n"
-                             "この件名の計算結果を保存できるようにしてから（データフォルダに書き込めるようにするなど）、"
-                             "件名を開き直して、もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。"));
-    EXPECT_TRUE(AsksHowToRead(ui.shown[2]));
-    EXPECT_TRUE(ui.shown[2].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[2].text.toStdString();
-    EXPECT_TRUE(ui.shown[3].text.contains(kUtf8)) << ui.shown[3].text.toStdString();
+    ASSERT_EQ(ui.shown.size(), 3u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+    EXPECT_TRUE(ui.shown[1].text.startsWith(QStringLiteral("件名のファイル「K」は"))) << ui.shown[1].text.toStdString();
+    EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
     EXPECT_FALSE(main->hasForm2());
     EXPECT_EQ(root->bytes("K"), saved);
 }

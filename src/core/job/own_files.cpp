@@ -516,6 +516,10 @@ bool NoteAnswer(const QString& path, const QByteArray& digest) {
 
 bool ForgetOwnVersions(const QStringList& paths) {
     std::map<QString, Change> byJob;
+    // Whether the data folder holds an answer now: where it does not (the
+    // answers were kept by this start alone), forgetting them here is all
+    // there is to do.
+    bool onDisk = false;
     for (const QString& p : paths) {
         const std::optional<JobsFile> f = jobsFileOf(p);
         if (!f) continue;
@@ -529,14 +533,21 @@ bool ForgetOwnVersions(const QStringList& paths) {
             if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer))
                 c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
         for (const Line& l : earlierLinesOf(f->job, k))
-            if (l.key == f->key && l.kind == Kind::Answer) c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+            if (l.key == f->key && l.kind == Kind::Answer) {
+                c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+                onDisk = true;
+            }
+        const AtName at = lookAt(OwnFilesPathFor(f->job));
+        if (at.state == AtName::State::File)
+            for (const Line& l : at.known.lines)
+                if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer)) onDisk = true;
     }
     bool kept = true;
     // Nothing answered: nothing to forget.
     for (const auto& [job, change] : byJob)
         if (!change.add.empty()) kept = keep(job, change) && kept;
     SayIfOwnFilesCannotBeKept();
-    return kept;
+    return kept || !onDisk;
 }
 
 void SayIfOwnFilesCannotBeKept() {

@@ -55,7 +55,7 @@ bool NoteAnswer(const QString& path, const QByteArray& digest);
 // Forgets the engineer's answers about the files, and what the program wrote
 // from bytes read through them, so that they are asked about again; what
 // the program wrote from its own readings stays known. False where only this
-// start forgets: the next start reads as before.
+// start forgets answers the data folder holds: the next start reads as before.
 bool ForgetOwnVersions(const QStringList& paths);
 // Says once a start, for a job, that its own-files file cannot be used, where
 // a write of this start found it so.
