@@ -397,6 +397,12 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
         EXPECT_FALSE(ReadJobText(job).ok);
         ASSERT_EQ(ui.shown.size(), 2u);
         EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+        // Its advice followed: the folder takes changes again, and the
+        // take-back asked again is kept in the data folder.
+        ASSERT_TRUE(SetFileAttribute(here.path(), FS_IMMUTABLE_FL, false));
+        EXPECT_TRUE(AskAgainAbout({job}));
+        EXPECT_FALSE(IsOwnVersion(job, sha(bytesOf(job))));
+        EXPECT_FALSE(ownLines("J").join('\n').contains(QStringLiteral("\tanswer\t")));
         lock.release();
     }
 }

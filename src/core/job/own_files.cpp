@@ -540,7 +540,12 @@ bool ForgetOwnVersions(const QStringList& paths) {
         const AtName at = lookAt(OwnFilesPathFor(f->job));
         if (at.state == AtName::State::File)
             for (const Line& l : at.known.lines)
-                if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer)) onDisk = true;
+                if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer)) {
+                    // Forgotten already in this start's memory, still in the
+                    // file: written now where it can be.
+                    c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+                    onDisk = true;
+                }
     }
     bool kept = true;
     // Nothing answered: nothing to forget.
