@@ -445,16 +445,19 @@ Failure placeJournal(const QString& journal, const QStringList& lines, bool* tak
 CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChange>& changes,
                              const std::vector<QList<QByteArray>>& chunks, CommitKind kind);
 
+// The command failed at change index, for why: noted in *out, which is given back.
+CommitOutcome failedAt(CommitOutcome* out, int index, const Failure& why) {
+    out->failed = index;
+    out->why = why.why;
+    out->error = why.error;
+    return *out;
+}
+
 }  // namespace
 
 CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>& asked, CommitKind kind) {
     CommitOutcome out;
-    auto failAt = [&out](int index, const Failure& why) {
-        out.failed = index;
-        out.why = why.why;
-        out.error = why.error;
-        return out;
-    };
+    auto failAt = [&out](int index, const Failure& why) { return failedAt(&out, index, why); };
     std::vector<QList<QByteArray>> chunks(asked.size());
     for (size_t i = 0; i < asked.size(); ++i) {
         if (asked[i].remove) continue;
@@ -500,12 +503,7 @@ namespace {
 CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChange>& changes,
                              const std::vector<QList<QByteArray>>& chunks, CommitKind kind) {
     CommitOutcome out;
-    auto failAt = [&out](int index, const Failure& why) {
-        out.failed = index;
-        out.why = why.why;
-        out.error = why.error;
-        return out;
-    };
+    auto failAt = [&out](int index, const Failure& why) { return failedAt(&out, index, why); };
     int error = 0;
     // One file alone needs no journal.
     if (changes.size() == 1) {
