@@ -583,3 +583,19 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("としても UTF-8 としても読めるため")));
 }
+
+// A window that only reads a job (another holds it, or its files are
+// another user's) keeps no answer in the data folder though the folder takes
+// changes: the question says why, in those words.
+TEST_F(HeldJobRead, AWindowThatOnlyReadsTheJobSaysWhyTheAnswerIsNotKept) {
+    const QString other = QDir(dir.path()).filePath("K");
+    put(other, " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n");
+    ui.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(ReadJobText(other).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral(
+        "\nこの件名はこのウィンドウでは読み取りと印刷のためだけに開いているため、"
+        "「はい」の答えはプログラムを終了するまでしか覚えておけません。次に起動したときは、もう一度尋ねます。")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(OwnFilesPathFor("K")));
+}

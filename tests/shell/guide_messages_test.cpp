@@ -77,7 +77,9 @@ QStringList ProgramMessages() {
             AdviceForCommand(KeepingCases(WritableAdvice(job)), false),
         ItemFileUnread(QStringLiteral("F"), utf8Refusal),
         JobFileNotOpened(job, utf8Refusal + QLatin1Char('\n') + ShiftJisAfterAll()),
-        BothWaysQuestion(file, {QStringLiteral("「a」　｜　「b」")}, false),
+        BothWaysQuestion(file, {QStringLiteral("「a」　｜　「b」")}, NotKept::No),
+        BothWaysQuestion(file, {QStringLiteral("「a」　｜　「b」")}, NotKept::FolderTakesNothing),
+        BothWaysQuestion(file, {QStringLiteral("「a」　｜　「b」")}, NotKept::OnlyReading),
         UnreadNotWritten(file, false, UnreadableWayOut(false, QStringLiteral("計算結果の保存"))),
         ItemFileUnread(QStringLiteral("F"), QStringLiteral("ファイルを開けません。") + QLatin1Char('\n') +
                                                 DeniedWayOut(ThisFile(), QStringLiteral("sato"), {})),

@@ -125,19 +125,21 @@ QString& takenForUtf8BeforeNow() {
 
 // Whether the question says that the answer cannot be kept: once a start
 // for each data folder.
-bool toldNotKept(const QString& path) {
+FileMessages::NotKept toldNotKept(const QString& path) {
     static QStringList folders;
     const QString folder = State().ProgramFolder;
-    if (OwnVersionsCanBeKept(path) || folders.contains(folder)) return false;
+    const OwnVersionsKept kept = WhetherOwnVersionsAreKept(path);
+    if (kept == OwnVersionsKept::Yes || folders.contains(folder)) return FileMessages::NotKept::No;
     folders << folder;
-    return true;
+    return kept == OwnVersionsKept::OnlyReading ? FileMessages::NotKept::OnlyReading
+                                                : FileMessages::NotKept::FolderTakesNothing;
 }
 
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
 bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
-    const bool notKept = toldNotKept(path);
+    const FileMessages::NotKept notKept = toldNotKept(path);
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
     const QString head = FileMessages::BothWaysHead(JobFileTitle(path));

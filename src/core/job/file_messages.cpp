@@ -340,10 +340,13 @@ QString BothWaysAsShiftJis() { return QStringLiteral("Shift_JIS（CP932）で読
 QString BothWaysAsUtf8() { return QStringLiteral("UTF-8 で読むと"); }
 QString BothWaysMore(int more) { return QStringLiteral("ほか%1件").arg(more); }
 
-QString BothWaysTail(bool notKept) {
-    // Said where the data folder takes no note of the answer.
+QString BothWaysTail(NotKept notKept) {
+    // Said where the data folder takes no note of the answer, and why.
     const QString notKeptWords =
-        QStringLiteral("データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
+        (notKept == NotKept::OnlyReading
+             ? QStringLiteral("この件名はこのウィンドウでは読み取りと印刷のためだけに開いているため、")
+             : QStringLiteral("データフォルダに書き込めないため、")) +
+        QStringLiteral("「はい」の答えはプログラムを終了するまでしか覚えておけません。"
                        "次に起動したときは、もう一度尋ねます。");
     return QStringLiteral("このプログラムが保存したファイルは Shift_JIS です。"
                           "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
@@ -351,10 +354,10 @@ QString BothWaysTail(bool notKept) {
                           "「いいえ」のときは、このファイルを読み込みません。"
                           "「はい」としたあとでも、件名を開いてからメニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選ぶと、"
                           "この件名のファイルについてもう一度尋ねます。") +
-           (notKept ? QLatin1Char('\n') + notKeptWords : QString());
+           (notKept != NotKept::No ? QLatin1Char('\n') + notKeptWords : QString());
 }
 
-QString BothWaysQuestion(const QString& title, const QStringList& rows, bool notKept) {
+QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept) {
     return BothWaysHead(title) + QStringLiteral("\n\n") + BothWaysAsShiftJis() + QStringLiteral("　｜　") + BothWaysAsUtf8() +
            QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + BothWaysTail(notKept);
 }

@@ -104,10 +104,12 @@ QString BothWaysHead(const QString& title);
 QString BothWaysAsShiftJis();
 QString BothWaysAsUtf8();
 QString BothWaysMore(int more);
-QString BothWaysTail(bool notKept);
+// Why the answer is kept only until the program ends, where it is.
+enum class NotKept { No, FolderTakesNothing, OnlyReading };
+QString BothWaysTail(NotKept notKept);
 // The question in plain text (rows: "「…」　｜　「…」" a differing text,
 // BothWaysMore last where more differ than are shown).
-QString BothWaysQuestion(const QString& title, const QStringList& rows, bool notKept);
+QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept);
 
 // The job's ".<件名>.own-files", which keeps the program's own files and the
 // answers about encodings, cannot be used (name: its file name, folder: the

@@ -572,10 +572,12 @@ void SayIfOwnFilesCannotBeKept() {
     cannotUse().clear();
 }
 
-bool OwnVersionsCanBeKept(const QString& path) {
+OwnVersionsKept WhetherOwnVersionsAreKept(const QString& path) {
     const std::optional<JobsFile> f = jobsFileOf(path);
-    if (!f) return false;
+    if (!f) return OwnVersionsKept::FolderTakesNothing;
     const QString own = OwnFilesPathFor(f->job), jobFile = JobFilePathFor(f->job);
-    if (!JobLockHeldHere(jobFile) || WriteStepFails(own, WriteStep::Open)) return false;
-    return ::faccessat(AT_FDCWD, QFile::encodeName(State().ProgramFolder).constData(), W_OK, AT_EACCESS) == 0;
+    if (WriteStepFails(own, WriteStep::Open) ||
+        ::faccessat(AT_FDCWD, QFile::encodeName(State().ProgramFolder).constData(), W_OK, AT_EACCESS) != 0)
+        return OwnVersionsKept::FolderTakesNothing;
+    return JobLockHeldHere(jobFile) ? OwnVersionsKept::Yes : OwnVersionsKept::OnlyReading;
 }

@@ -61,5 +61,10 @@ bool ForgetOwnVersions(const QStringList& paths);
 // a write of this start found it so.
 void SayIfOwnFilesCannotBeKept();
 // Whether what is noted now of the job's file at path would be known at the
-// next start.
-bool OwnVersionsCanBeKept(const QString& path);
+// next start, and why not: the data folder takes nothing, or this window
+// only reads the job (another holds it, or its files are others').
+enum class OwnVersionsKept { Yes, FolderTakesNothing, OnlyReading };
+OwnVersionsKept WhetherOwnVersionsAreKept(const QString& path);
+inline bool OwnVersionsCanBeKept(const QString& path) {
+    return WhetherOwnVersionsAreKept(path) == OwnVersionsKept::Yes;
+}
