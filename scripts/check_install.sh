@@ -130,8 +130,14 @@ done
 # As man shows it: no warning from groff, and its text in Japanese.
 shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>&1 >/dev/null)
 [ -z "$shown" ] || fail "groff warns on the Japanese manual page: $shown"
-has "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>/dev/null)" \
-  "鉄骨造の二次部材の設計" "the Japanese manual page as man shows it"
+shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>/dev/null | sed 's/.\x08//g')
+has "$shown" "鉄骨造の二次部材の設計" "the Japanese manual page as man shows it"
+# No space between two Japanese words where the source only broke its line,
+# and no bracket closed in another width than it opened.
+if grep -nP '[\p{Han}\p{Hiragana}\p{Katakana}ー、。（）「」] +[\p{Han}\p{Hiragana}\p{Katakana}ー（「]' <<<"$shown"; then
+  fail "the Japanese manual page has a space inside a Japanese sentence"
+fi
+if grep -nP '\([^()（）]*）|（[^()（）]*\)' <<<"$shown"; then fail "the Japanese manual page closes a bracket in another width"; fi
 has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 metainfo=$(cat "$root/usr/share/metainfo/$id.metainfo.xml")
