@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "common/design_item.h"
+#include "common/durable_write.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "items/framework/sheet_commands.h"
@@ -75,6 +76,41 @@ JobLock::Outcome Held(JobLock::Holder held, bool onJobFile = false) {
     return o;
 }
 
+// The messages of a store, a delete or an opening that the system stops (a
+// full disk, a read-only file, another user's file or lock, a file gone),
+// as the windows put them together.
+QStringList TroubleMessages() {
+    const QString job = QStringLiteral("J"), file = QStringLiteral("F");
+    const QString full = durable::reasonOf(ENOSPC, {});
+    CutCommit cut;
+    return {
+        ItemFileNotSaved(file, full + NothingDoneTryAgain(false, MakeDiskSpace())),
+        JobFileNotWritten(job, false, full + NothingDoneTryAgain(false, MakeDiskSpace())),
+        ItemCaseNotDeleted(file, full + NothingDoneTryAgain(true, MakeDiskSpace())),
+        ItemFileNotSaved(file, durable::reasonOf(EACCES, {}) + NothingDoneTryAgain(false, MakeFolderWritable())),
+        ReadOnlyNotWritten(ItemFileNamed(file), false),
+        ReadOnlyNotWritten(JobFileNamed(job), true),
+        StoreNotPutBack(file, job, full),
+        JournalNotWritten(job, QStringLiteral("J.commit"), false, full),
+        JobNotDeleted(job, {file}, {full}),
+        JobDeletedFilesLeft(job, SetAsideLines({{QStringLiteral("/d/J"), QStringLiteral("/d/J.0123abcd.del")}}), {full}),
+        JobNotDeleted(job, {file}, {full}) +
+            SetAsideNotNamedBack(SetAsideLines({{QStringLiteral("/d/J"), QStringLiteral("/d/J.0123abcd.del")}}), {full}),
+        CutDeleteUndone(job),
+        CutDeleteFinished(job),
+        JobDeletedNotOpened(job),
+        ForeignFilesMessage(job, {{QStringLiteral("/d/J"), QStringLiteral("sato"), false}},
+                            ForeignFilesAdvice(job, {{QStringLiteral("/d/J"), QStringLiteral("sato"), false}})),
+        StuckLock(job, Held(JobLock::Holder::Alive), StuckFor::Opening),
+        LockNotMade(job, true, full, AdviceForCommand(LockNotMadeAdvice(job, PickAgain()), false)),
+        EarlierItemFilesLeft(job, QStringLiteral("/d/DataFile"), {QStringLiteral("J_Doubuti.text")}),
+        JobFileGone(job, false),
+        CutNotUndone(job, CutCommandName(false), full, KeptFilesText(cut, CutCommandName(false), false),
+                     QStringLiteral("/d/J.commit"), QStringLiteral("/d")),
+        CutCommandNotOpened(job, CutCommandName(false)),
+    };
+}
+
 // What the program says, each message with sample variable parts, as the
 // windows put them together.
 QStringList ProgramMessages() {
@@ -115,6 +151,7 @@ QStringList ProgramMessages() {
         GuideNotFound(QStringLiteral("/g/index.html")),
         GuideNotOpened(QStringLiteral("/g/index.html")),
     };
+    said += TroubleMessages();
     for (auto held : {JobLock::Holder::Alive, JobLock::Holder::OtherComputer, JobLock::Holder::Unseen,
                       JobLock::Holder::OtherProgram, JobLock::Holder::WindowOrProgram, JobLock::Holder::NotAFile,
                       JobLock::Holder::Stranger, JobLock::Holder::Unreadable, JobLock::Holder::Unknown})
