@@ -5,7 +5,8 @@
 #   files, the licence (COPYING and the DEP-5 copyright file), the icons (with
 #   alpha), the desktop entry (desktop-file-validate), the AppStream file, the
 #   manual pages' sections (English, and Japanese where man finds it under a
-#   Japanese locale) and the guide with every picture it shows;
+#   Japanese locale) and the guide with every picture it shows, where the
+#   program's data lies and linked from the documentation folder;
 # - runs the installed vardenel with the source and build folders out of reach
 #   (hidden under an empty folder where a private mount can be made, and in
 #   any case no RPATH and no library from them): --help, --version and an
@@ -52,19 +53,27 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bin="$root/usr/bin/vardenel"
 files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
        usr/share/man/man1/vardenel.1.gz usr/share/man/ja/man1/vardenel.1.gz
-       usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright usr/share/doc/vardenel/guide/index.html)
+       usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright usr/share/vardenel/guide/index.html)
 # Every picture the guide shows.
-guide="$root/usr/share/doc/vardenel/guide/index.html"
+guide="$root/usr/share/vardenel/guide/index.html"
 if [ -f "$guide" ]; then
   pictures=$(grep -o '<img src="[^"]*"' "$guide" | sed 's/<img src="//; s/"$//')
   [ -n "$pictures" ] || fail "the guide shows no picture"
   for picture in $pictures; do
-    files+=("usr/share/doc/vardenel/guide/$picture")
-    if [ -f "$root/usr/share/doc/vardenel/guide/$picture" ]; then
-      has "$(file -b "$root/usr/share/doc/vardenel/guide/$picture")" "PNG image data" "the guide's $picture"
+    files+=("usr/share/vardenel/guide/$picture")
+    if [ -f "$root/usr/share/vardenel/guide/$picture" ]; then
+      has "$(file -b "$root/usr/share/vardenel/guide/$picture")" "PNG image data" "the guide's $picture"
     fi
   done
 fi
+# The documentation folder links to the guide, relatively, so that the link
+# holds under any prefix and in the package.
+guide_link=usr/share/doc/vardenel/guide
+guide_target=../../vardenel/guide
+[ -L "$root/$guide_link" ] || fail "$guide_link is not a link to the guide"
+[ "$(readlink "$root/$guide_link")" = "$guide_target" ] ||
+  fail "$guide_link links to $(readlink "$root/$guide_link"), not $guide_target"
+[ -f "$root/$guide_link/index.html" ] || fail "$guide_link leads to no guide"
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x$size/apps/$id.png"
   files+=("$png")
@@ -121,8 +130,14 @@ done
 # As man shows it: no warning from groff, and its text in Japanese.
 shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>&1 >/dev/null)
 [ -z "$shown" ] || fail "groff warns on the Japanese manual page: $shown"
-has "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>/dev/null)" \
-  "鉄骨造の二次部材の設計" "the Japanese manual page as man shows it"
+shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ja/man1/vardenel.1.gz" 2>/dev/null | sed 's/.\x08//g')
+has "$shown" "鉄骨造の二次部材の設計" "the Japanese manual page as man shows it"
+# No space between two Japanese words where the source only broke its line,
+# and no bracket closed in another width than it opened.
+if grep -nP '[\p{Han}\p{Hiragana}\p{Katakana}ー、。（）「」] +[\p{Han}\p{Hiragana}\p{Katakana}ー（「]' <<<"$shown"; then
+  fail "the Japanese manual page has a space inside a Japanese sentence"
+fi
+if grep -nP '\([^()（）]*）|（[^()（）]*\)' <<<"$shown"; then fail "the Japanese manual page closes a bracket in another width"; fi
 has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 metainfo=$(cat "$root/usr/share/metainfo/$id.metainfo.xml")
@@ -303,6 +318,9 @@ done
 if grep -q qt6-qpa-plugins <<<"$depends"; then fail "Depends names qt6-qpa-plugins, which the program does not use"; fi
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in "${files[@]}"; do has "$contents" "./$f" "the package's contents"; done
+has "$(dpkg-deb -c "$deb" | grep '^l')" "./$guide_link -> $guide_target" "the package's link to the guide"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for opener in xdg-utils "firefox-esr | www-browser"; do has "$recommends" "$opener" "Recommends"; done
 if grep -v -e '^\./$' -e '^\./usr/' <<<"$contents"; then fail "the package installs outside /usr"; fi
 dpkg-deb -x "$deb" "$scratch/deb"
 [ "$(limited "$limit" "the packaged vardenel --version" env -i LANG=C.UTF-8 "$scratch/deb/usr/bin/vardenel" --version)" = \
@@ -311,4 +329,4 @@ dpkg-deb -x "$deb" "$scratch/deb"
 lint=$(lintian -I --pedantic "$deb" 2>/dev/null) || fail "lintian failed: $lint"
 if grep -E '^[EW]: ' <<<"$lint"; then fail "lintian reports errors or warnings"; fi
 [ -z "$lint" ] || sed 's/^/lintian: /' <<<"$lint"
-echo "package: $(basename "$deb"), $(grep -c . <<<"$contents") entries, depends on $depends"
+echo "package: $(basename "$deb"), $(grep -c . <<<"$contents") entries, depends on $depends, recommends $recommends"

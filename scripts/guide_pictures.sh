@@ -9,6 +9,10 @@
 # a window changes:
 #   bash scripts/guide_pictures.sh [BUILD-FOLDER]
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
+# The same program gives the same pictures, byte for byte, at every run and
+# on every machine: the scratch folder has one fixed name (the printer
+# dialog shows the home folder's path in full), which the command makes,
+# holds while it runs and removes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,8 +21,25 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DVARDENEL_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" -j"${VARDENEL_JOBS:-$(nproc)}" --target vardenel vardenel_guide_pictures
-scratch=$(mktemp -d)
+scratch=/tmp/vardenel-guide-pictures
+mark="$scratch/.made-by-guide-pictures"
+# Made here, or left by a run cut short: this user's own folder (not a link)
+# with the mark. Anything else at that name is not this command's to remove.
+if ! mkdir -m 700 "$scratch" 2>/dev/null; then
+  if [ -L "$scratch" ] || [ ! -d "$scratch" ] || [ ! -O "$scratch" ] || [ ! -f "$mark" ]; then
+    echo "guide_pictures: $scratch is in the way: remove it if a run of this command left it, else move it away; then run again" >&2
+    exit 1
+  fi
+fi
+exec 9<"$scratch"
+if ! flock -n 9; then
+  echo "guide_pictures: another run uses $scratch" >&2
+  exit 1
+fi
 trap 'rm -rf "$scratch"' EXIT
+# What a run cut short left.
+find "$scratch" -mindepth 1 -delete
+touch "$mark"
 home="$scratch/home"
 mkdir -p "$home/Documents" "$scratch/pictures"
 mkdir -m 700 "$scratch/runtime"

@@ -83,6 +83,20 @@ bool TypeGirt(const char* mark, const char* height, const char* span) {
     return true;
 }
 
+// The printer dialog widened until its file-name field shows the proposed
+// PDF's whole path, its folder first: the guide's picture shows where the
+// file goes.
+bool ShowWholeFileName(QPrintDialog* dialog) {
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->text().endsWith(QLatin1String(".pdf"))) continue;
+        const int need = field->fontMetrics().horizontalAdvance(field->text()) + 24;
+        if (field->width() < need) dialog->resize(dialog->width() + need - field->width(), dialog->height());
+        field->setCursorPosition(0);
+        return true;
+    }
+    return false;
+}
+
 // The job picked in the start screen's list, from the event loop: a pick that
 // asks opens its box in its own loop.
 bool PickLater(const QString& job) {
@@ -153,7 +167,11 @@ public:
             {"its sheet shown", [] { return Click(Shown("Form4"), "cmd_I"); }, "preview"},
             {"the preview closed", [] { return Trigger("Men_Cls"); }},
             {"every sheet to print", [] { return ClickLater(Shown("Form4"), "cmd2"); }},
-            {"the printer dialog", [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); },
+            {"the printer dialog",
+             [] {
+                 auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                 return d && ShowWholeFileName(d);
+             },
              "print-dialog", Crop::Dialog, nullptr, true},
             {"the printer dialog accepted",
              [] {

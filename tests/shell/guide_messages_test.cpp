@@ -1,6 +1,8 @@
-// The guide's メッセージと対処 quotes the program's messages: each quote is
-// still said by the program word for word, its variable parts (「…」, …)
-// aside. A message whose words change without its row in the guide fails.
+// The guide quotes the program's messages (メッセージと対処, and a few in
+// its running text): each quote is still said by the program word for word,
+// its variable parts (「…」, …) aside, and is a whole message or whole
+// sentences of one, never a piece that leaves out how a sentence ends. A
+// message whose words change without its quote in the guide fails.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "common/design_item.h"
+#include "common/durable_write.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "items/framework/sheet_commands.h"
@@ -23,13 +26,15 @@ namespace {
 QString SourceGuide() { return QDir::cleanPath(QStringLiteral(VARDENEL_TEST_DATA "/../../doc/guide/index.html")); }
 
 // The quotes as the engineer reads them: a line break for <br>, the text
-// of the entities, no other markup.
+// of the entities, no other markup. A quote is a block of its own
+// (<blockquote class="message">) or stands in a sentence of the guide
+// (<span class="message">).
 QStringList GuideQuotes(const QString& html) {
     QStringList quotes;
-    static const QRegularExpression quote(QStringLiteral("<blockquote class=\"message\">(.*?)</blockquote>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression quote(
+        QStringLiteral("<(blockquote|span) class=\"message\">(.*?)</\\1>"), QRegularExpression::DotMatchesEverythingOption);
     for (auto m = quote.globalMatch(html); m.hasNext();) {
-        QString q = m.next().captured(1);
+        QString q = m.next().captured(2);
         q.replace(QRegularExpression(QStringLiteral("\\s*<br\\s*/?>\\s*")), QStringLiteral("\n"));
         q.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         q.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
@@ -41,11 +46,24 @@ QStringList GuideQuotes(const QString& html) {
     return quotes;
 }
 
-// A quote as a pattern: its words exactly, any text for each "…".
+// A quote as a pattern: its words exactly, from the start of a sentence of
+// the message (its start, a line's or the one after a "。") to the end of
+// one (a "。" or "？", a line's end, the message's end). A "…" within a line
+// is a name or a number, which ends no sentence; a "…" that is a line of its
+// own stands for whole lines (a reason the program adds).
 QRegularExpression PatternOf(const QString& quote) {
-    QStringList parts;
-    for (const QString& part : quote.split(QChar(0x2026))) parts << QRegularExpression::escape(part);
-    return QRegularExpression(parts.join(QStringLiteral(".*?")), QRegularExpression::DotMatchesEverythingOption);
+    QStringList lines;
+    for (const QString& line : quote.split(QLatin1Char('\n'))) {
+        if (line == QString(QChar(0x2026))) {
+            lines << QStringLiteral("[\\s\\S]*?");
+            continue;
+        }
+        QStringList parts;
+        for (const QString& part : line.split(QChar(0x2026))) parts << QRegularExpression::escape(part);
+        lines << parts.join(QStringLiteral("[^\\n。]*?"));
+    }
+    return QRegularExpression(QStringLiteral("(?:^|(?<=[\\n。？]))") + lines.join(QStringLiteral("\\n")) +
+                              QStringLiteral("(?:(?<=[。？])|(?=\\n)|$)"));
 }
 
 JobLock::Outcome Held(JobLock::Holder held, bool onJobFile = false) {
@@ -56,6 +74,41 @@ JobLock::Outcome Held(JobLock::Holder held, bool onJobFile = false) {
     o.owner = QStringLiteral("sato");
     o.onJobFile = onJobFile;
     return o;
+}
+
+// The messages of a store, a delete or an opening that the system stops (a
+// full disk, a read-only file, another user's file or lock, a file gone),
+// as the windows put them together.
+QStringList TroubleMessages() {
+    const QString job = QStringLiteral("J"), file = QStringLiteral("F");
+    const QString full = durable::reasonOf(ENOSPC, {});
+    CutCommit cut;
+    return {
+        ItemFileNotSaved(file, full + NothingDoneTryAgain(false, MakeDiskSpace())),
+        JobFileNotWritten(job, false, full + NothingDoneTryAgain(false, MakeDiskSpace())),
+        ItemCaseNotDeleted(file, full + NothingDoneTryAgain(true, MakeDiskSpace())),
+        ItemFileNotSaved(file, durable::reasonOf(EACCES, {}) + NothingDoneTryAgain(false, MakeFolderWritable())),
+        ReadOnlyNotWritten(ItemFileNamed(file), false),
+        ReadOnlyNotWritten(JobFileNamed(job), true),
+        StoreNotPutBack(file, job, full),
+        JournalNotWritten(job, QStringLiteral("J.commit"), false, full),
+        JobNotDeleted(job, {file}, {full}),
+        JobDeletedFilesLeft(job, SetAsideLines({{QStringLiteral("/d/J"), QStringLiteral("/d/J.0123abcd.del")}}), {full}),
+        JobNotDeleted(job, {file}, {full}) +
+            SetAsideNotNamedBack(SetAsideLines({{QStringLiteral("/d/J"), QStringLiteral("/d/J.0123abcd.del")}}), {full}),
+        CutDeleteUndone(job),
+        CutDeleteFinished(job),
+        JobDeletedNotOpened(job),
+        ForeignFilesMessage(job, {{QStringLiteral("/d/J"), QStringLiteral("sato"), false}},
+                            ForeignFilesAdvice(job, {{QStringLiteral("/d/J"), QStringLiteral("sato"), false}})),
+        StuckLock(job, Held(JobLock::Holder::Alive), StuckFor::Opening),
+        LockNotMade(job, true, full, AdviceForCommand(LockNotMadeAdvice(job, PickAgain()), false)),
+        EarlierItemFilesLeft(job, QStringLiteral("/d/DataFile"), {QStringLiteral("J_Doubuti.text")}),
+        JobFileGone(job, false),
+        CutNotUndone(job, CutCommandName(false), full, KeptFilesText(cut, CutCommandName(false), false),
+                     QStringLiteral("/d/J.commit"), QStringLiteral("/d")),
+        CutCommandNotOpened(job, CutCommandName(false)),
+    };
 }
 
 // What the program says, each message with sample variable parts, as the
@@ -98,6 +151,7 @@ QStringList ProgramMessages() {
         GuideNotFound(QStringLiteral("/g/index.html")),
         GuideNotOpened(QStringLiteral("/g/index.html")),
     };
+    said += TroubleMessages();
     for (auto held : {JobLock::Holder::Alive, JobLock::Holder::OtherComputer, JobLock::Holder::Unseen,
                       JobLock::Holder::OtherProgram, JobLock::Holder::WindowOrProgram, JobLock::Holder::NotAFile,
                       JobLock::Holder::Stranger, JobLock::Holder::Unreadable, JobLock::Holder::Unknown})
@@ -118,16 +172,48 @@ TEST(GuideMessages, EveryQuotedMessageIsStillSaidWordForWord) {
         ASSERT_TRUE(pattern.isValid()) << quote.toStdString();
         const bool found =
             std::any_of(said.begin(), said.end(), [&](const QString& m) { return pattern.match(m).hasMatch(); });
-        EXPECT_TRUE(found) << "the guide quotes a message the program no longer says:\n" << quote.toStdString();
+        EXPECT_TRUE(found) << "the guide quotes what the program does not say as a whole message or whole "
+                              "sentences of one:\n"
+                           << quote.toStdString();
     }
 }
 
-// The pattern holds a quote to its words: a word changed, dropped or
-// added outside a variable part no longer matches.
-TEST(GuideMessages, AQuoteMatchesItsOwnWordsOnly) {
-    const QRegularExpression p = PatternOf(QStringLiteral("件名「…」のロックファイル「…」は、書き込み中か壊れています。"));
-    EXPECT_TRUE(p.match(QStringLiteral("件名「J」のロックファイル「/d/J.lock」は、書き込み中か壊れています。\n数秒")).hasMatch());
-    EXPECT_FALSE(p.match(QStringLiteral("件名「J」のロックファイル「/d/J.lock」は、書込み中か壊れています。")).hasMatch());
-    EXPECT_FALSE(p.match(QStringLiteral("件名「J」のファイル「/d/J」は、書き込み中か壊れています。")).hasMatch());
+// The pattern holds a quote to its words and to whole sentences: a word
+// changed, dropped or added outside a variable part no longer matches, nor
+// does a piece of a sentence.
+TEST(GuideMessages, AQuoteMatchesItsOwnWordsInWholeSentencesOnly) {
+    const QString said = QStringLiteral(
+        "件名「J」のロックファイル「/d/J.lock」は、書き込み中か壊れています。\n"
+        "数秒たつと使えるようになるので、そのあとでやり直してください。ロックファイル「/d/J.lock」を削除してください。");
+    struct Case {
+        const char* quote;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"件名「…」のロックファイル「…」は、書き込み中か壊れています。", true},
+        {"件名「…」のロックファイル「…」は、書き込み中か壊れています。\n…", true},
+        {"数秒たつと使えるようになるので、そのあとでやり直してください。", true},
+        {"ロックファイル「…」を削除してください。", true},
+        {"そのあとでやり直してください。ロックファイル「…」を削除してください。", false},
+        {"件名「…」のロックファイル「…」は、書込み中か壊れています。", false},
+        {"件名「…」のファイル「…」は、書き込み中か壊れています。", false},
+        // A piece: the sentence's start or end left out.
+        {"ロックファイル「…」は、書き込み中か壊れています。", false},
+        {"件名「…」のロックファイル「…」は、書き込み中か壊れています", false},
+        {"件名「…」のロックファイル「…」は", false},
+        {"別のウィンドウで開かれています。", false},
+        // A name stands for a name, not for the sentences between two.
+        {"件名「…」を削除してください。", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PatternOf(QString::fromUtf8(c.quote)).match(said).hasMatch(), c.matches) << c.quote;
     EXPECT_TRUE(PatternOf(QStringLiteral("a * b (c) [d] …")).match(QStringLiteral("a * b (c) [d] x")).hasMatch());
+}
+
+// The guide's quotes are read from its blocks and from its running text.
+TEST(GuideMessages, QuotesAreReadFromBlocksAndRunningText) {
+    const QStringList quotes = GuideQuotes(QStringLiteral(
+        "<p>a <span class=\"message\">件名「…」は、別の&lt;b&gt;</span> b</p>\n"
+        "<blockquote class=\"message\">一行目。<br>\n二行目。</blockquote>"));
+    EXPECT_EQ(quotes, (QStringList{QStringLiteral("件名「…」は、別の<b>"), QStringLiteral("一行目。\n二行目。")}));
 }

@@ -60,10 +60,10 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
         SCOPED_TRACE(c.what);
         QTemporaryDir prefix;
         ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/bin")));
-        const QString index = prefix.path() + QStringLiteral("/usr/share/doc/vardenel/guide/index.html");
+        const QString index = prefix.path() + QStringLiteral("/usr/share/vardenel/guide/index.html");
         ASSERT_EQ(GuideIndexFor(prefix.path() + QStringLiteral("/usr/bin")), index);
         if (c.installed) {
-            ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/share/doc/vardenel/guide")));
+            ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/share/vardenel/guide")));
             QFile page(index);
             ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         }
