@@ -126,22 +126,24 @@ else
   fi
   stage "Qt source"
 
-  # Built beside the cache and moved into its place only once installed
-  # whole, so that a cut build is never taken for one. A cut build's folder
-  # is taken up again by the next run.
+  # Built beside the cache and installed (under DESTDIR, so that Qt knows its
+  # own final place) into a folder beside it, then moved into its place only
+  # once installed whole: a cut build is never taken for one. A cut build's
+  # folder is taken up again by the next run.
   build_dir="$qt_dir.build"
   partial="$qt_dir.partial"
   cmake -S "$src_dir" -B "$build_dir" "${qt_options[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    -DCMAKE_INSTALL_PREFIX="$partial" >"$cache_root/qt-configure.log" 2>&1 \
+    -DCMAKE_INSTALL_PREFIX="$qt_dir" >"$cache_root/qt-configure.log" 2>&1 \
     || { tail -40 "$cache_root/qt-configure.log" >&2; exit 1; }
   stage "Qt configure (log: $cache_root/qt-configure.log)"
   cmake --build "$build_dir" --parallel "$jobs"
   stage "Qt build"
   rm -rf "$partial"
-  cmake --install "$build_dir" >/dev/null
-  mv "$partial" "$qt_dir"
+  DESTDIR="$partial" cmake --install "$build_dir" >/dev/null
+  mv "$partial$qt_dir" "$qt_dir"
+  rm -rf "$partial"
   rm -rf "$build_dir"
   stage "Qt install"
 fi
