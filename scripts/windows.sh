@@ -138,10 +138,13 @@ else
     -DCMAKE_INSTALL_PREFIX="$qt_dir" >"$cache_root/qt-configure.log" 2>&1 \
     || { tail -40 "$cache_root/qt-configure.log" >&2; exit 1; }
   stage "Qt configure (log: $cache_root/qt-configure.log)"
-  cmake --build "$build_dir" --parallel "$jobs"
-  stage "Qt build"
+  cmake --build "$build_dir" --parallel "$jobs" >"$cache_root/qt-build.log" 2>&1 \
+    || { grep -A20 '^FAILED' "$cache_root/qt-build.log" | head -60 >&2; tail -5 "$cache_root/qt-build.log" >&2; exit 1; }
+  stage "Qt build (log: $cache_root/qt-build.log)"
   rm -rf "$partial"
   DESTDIR="$partial" cmake --install "$build_dir" >/dev/null
+  # Whatever lies at the cache's place is no whole cache (checked above).
+  rm -rf "$qt_dir"
   mv "$partial$qt_dir" "$qt_dir"
   rm -rf "$partial"
   rm -rf "$build_dir"
