@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds Vardenel for 64-bit Windows on a Debian machine.
+# So far: installs what is missing (MinGW-w64, Wine, NSIS, the Qt host tools)
+# and builds Qt for Windows from Debian's own source of the Qt the Linux build
+# uses, once, into a cache outside the tree that every later run reuses:
+#   ${XDG_CACHE_HOME:-~/.cache}/vardenel/qt-<version>-mingw64-<hash of its options>
+# Its last line is that folder.
+# VARDENEL_JOBS sets the build's parallelism (default: every core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=$PWD
+jobs="${VARDENEL_JOBS:-$(nproc)}"
+stage() { echo "== $1: $((SECONDS - started)) s"; started=$SECONDS; }
+started=$SECONDS
+
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+# --- What the cross build needs ------------------------------------------------
+# The -posix MinGW compilers (std::thread needs them); Wine to run what they
+# make, wine64 for 64-bit programs, headless on Xvfb; NSIS for the installer;
+# dpkg-dev for apt-get source; the system's Qt, whose moc, rcc and uic serve
+# as host tools for Qt for Windows and for the program.
+pkgs=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth nsis dpkg-dev
+      cmake ninja-build perl qt6-base-dev qt6-base-dev-tools)
+installed() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
+  grep -qxE 'installed|triggers-(pending|awaited)' <<<"$status"
+}
+missing=()
+for p in "${pkgs[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+stage "packages"
+
+# --- Qt for Windows, built once ----------------------------------------------
+# The very Qt the Linux build uses: Debian's source of the installed
+# qt6-base-dev, so that Debian's host tools match it.
+qt_deb_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_deb_version#*:}
+qt_version=${qt_version%%[+~-]*}
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+toolchain=$tree/cmake/mingw64-toolchain.cmake
+qt_options=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DQT_BUILD_MANUAL_TESTS=OFF
+  # Core, Gui, Widgets, PrintSupport and Test; nothing the program does not use.
+  -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_printsupport=ON -DFEATURE_testlib=ON
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF -DFEATURE_fontconfig=OFF
+  # Debian's source leaves out the tablet header wintab.h.
+  -DFEATURE_tabletevent=OFF
+  # 6.4's Windows platform plugin does not compile without OpenGL; dynamic
+  # OpenGL picks the system's at run time.
+  -DFEATURE_opengl=ON -DINPUT_opengl=dynamic
+  -DFEATURE_directwrite=ON
+  -DFEATURE_style_windows=ON -DFEATURE_style_windowsvista=ON
+  # Bundled, never the build machine's.
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF
+  -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
+)
+# The cache's name holds what makes it: Qt's version, its options, the
+# toolchain file and the compiler.
+qt_hash=$( { printf '%s\n' "$qt_deb_version" "${qt_options[@]}"; cat "$toolchain";
+             x86_64-w64-mingw32-g++-posix --version | head -1; } | sha256sum | cut -c1-10)
+cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/vardenel"
+qt_dir="$cache_root/qt-$qt_version-mingw64-$qt_hash"
+
+if [ -f "$qt_dir/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+  echo "Qt $qt_version for Windows: $qt_dir (cached)"
+else
+  mkdir -p "$cache_root"
+  # The source: Debian's qt6-base, of the installed version, which needs a
+  # deb-src entry for this machine's suite.
+  src_dir="$cache_root/src/qt6-base-$qt_deb_version"
+  if [ ! -f "$src_dir/CMakeLists.txt" ]; then
+    have_source() {
+      apt-cache showsrc --only-source qt6-base 2>/dev/null | grep -qx "Version: $qt_deb_version"
+    }
+    if ! have_source; then
+      suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+      list=/etc/apt/sources.list.d/vardenel-deb-src.sources
+      # A deb-src entry for the suite in either format: one-line (.list) or
+      # deb822 (.sources) stanzas.
+      has_deb_src=false
+      if grep -hsE '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+           | grep -qE "[[:space:]]$suite[[:space:]]"; then
+        has_deb_src=true
+      fi
+      for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        if awk -v suite="$suite" '
+             BEGIN { RS = "" }
+             /(^|\n)Types:[^\n]*deb-src/ && $0 ~ ("(^|\n)Suites:[^\n]*[ \t]" suite "([ \t]|\n|$)") \
+               && $0 !~ /(^|\n)Enabled:[ \t]*no/ { found = 1 }
+             END { exit !found }' "$f"; then
+          has_deb_src=true
+        fi
+      done
+      if ! $has_deb_src && [ ! -e "$list" ]; then
+        echo "Adding the sources of Debian $suite for apt-get source: $list"
+        printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
+          "Suites: $suite $suite-updates" "Components: main" \
+          "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $SUDO tee "$list" >/dev/null
+      fi
+      $SUDO apt-get update -qq
+      have_source || { echo "apt-get source cannot find qt6-base $qt_deb_version" >&2; exit 1; }
+    fi
+    # Fetched and unpacked beside its place, moved there whole.
+    rm -rf "$src_dir.partial"
+    mkdir -p "$src_dir.partial"
+    (cd "$src_dir.partial" && apt-get source -qq "qt6-base=$qt_deb_version" >/dev/null)
+    unpacked=$(find "$src_dir.partial" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    mv "$unpacked" "$src_dir"
+    rm -rf "$src_dir.partial"
+  fi
+  stage "Qt source"
+
+  # Built beside the cache and installed (under DESTDIR, so that Qt knows its
+  # own final place) into a folder beside it, then moved into its place only
+  # once installed whole: a cut build is never taken for one. A cut build's
+  # folder is taken up again by the next run.
+  build_dir="$qt_dir.build"
+  partial="$qt_dir.partial"
+  cmake -S "$src_dir" -B "$build_dir" "${qt_options[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+    -DCMAKE_INSTALL_PREFIX="$qt_dir" >"$cache_root/qt-configure.log" 2>&1 \
+    || { tail -40 "$cache_root/qt-configure.log" >&2; exit 1; }
+  stage "Qt configure (log: $cache_root/qt-configure.log)"
+  cmake --build "$build_dir" --parallel "$jobs" >"$cache_root/qt-build.log" 2>&1 \
+    || { grep -A20 '^FAILED' "$cache_root/qt-build.log" | head -60 >&2; tail -5 "$cache_root/qt-build.log" >&2; exit 1; }
+  stage "Qt build (log: $cache_root/qt-build.log)"
+  rm -rf "$partial"
+  DESTDIR="$partial" cmake --install "$build_dir" >/dev/null
+  # Whatever lies at the cache's place is no whole cache (checked above).
+  rm -rf "$qt_dir"
+  mv "$partial$qt_dir" "$qt_dir"
+  rm -rf "$partial"
+  rm -rf "$build_dir"
+  stage "Qt install"
+fi
+echo "$qt_dir"
