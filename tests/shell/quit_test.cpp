@@ -21,9 +21,11 @@
 namespace {
 
 // The test program started again to run the program itself: its data folder,
-// and the file the printer server makes once it is asked.
+// the file the printer server makes once it is asked, and whether the
+// program is left by the window's close rather than 終了.
 constexpr char kQuitDataVariable[] = "VARDENEL_QUIT_DATA";
 constexpr char kQuitAskedVariable[] = "VARDENEL_QUIT_ASKED";
+constexpr char kQuitByCloseVariable[] = "VARDENEL_QUIT_BY_CLOSE";
 
 const QByteArray kEmptyJob = QByteArray(" 0 \r\n").repeated(11);
 
@@ -34,7 +36,7 @@ QWidget* shownChild(MDIForm1& main, const char* name) {
 
 // Drives the program as the engineer does: picks the job "A" for
 // recalculation, enters it, and once the printer system has been reached
-// (and has not answered) chooses 終了 and answers はい.
+// (and has not answered) chooses 終了, or closes the window, and answers はい.
 class QuitAfterPick : public QObject {
 public:
     QuitAfterPick(MDIForm1& main, QString asked) : QObject(&main), main_(main), asked_(std::move(asked)) {
@@ -76,7 +78,12 @@ private:
                 step_ = 3;
                 std::printf("@@quit\n");
                 std::fflush(stdout);
-                QTimer::singleShot(0, this, [this] { main_.menuAction(QStringLiteral("Men_FEnd"))->trigger(); });
+                QTimer::singleShot(0, this, [this] {
+                    if (qEnvironmentVariableIsSet(kQuitByCloseVariable))
+                        main_.close();
+                    else
+                        main_.menuAction(QStringLiteral("Men_FEnd"))->trigger();
+                });
                 return;
             default: return;
         }
@@ -104,8 +111,9 @@ TEST(QuitAfterPickRun, TheProgram) {
 }
 
 // A job picked and entered starts the question to the printer system; 終了
-// right after it, with a server that answers late and one that never
-// answers, ends the process at once and cleanly: no crash, no hang, status 0.
+// or the window's close right after it, with a server that answers late and
+// one that never answers, ends the process at once and cleanly: no crash, no
+// hang, status 0.
 // The bound only tells a hang from an end: the late server answers well
 // after it.
 TEST(ProgramEnd, QuitRightAfterAPickEndsWhateverThePrinterSystemDoes) {
@@ -116,11 +124,13 @@ TEST(ProgramEnd, QuitRightAfterAPickEndsWhateverThePrinterSystemDoes) {
     };
     const Server servers[] = {{"a server that answers after 30 s", milliseconds(30000)},
                               {"a server that never answers", milliseconds(-1)}};
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 4;
     constexpr int kBoundMs = 15000;
     for (const Server& server : servers) {
         for (int run = 0; run < kRuns; ++run) {
-            SCOPED_TRACE(server.what + std::string(", run ") + std::to_string(run + 1));
+            const bool byClose = run % 2 == 1;
+            SCOPED_TRACE(server.what + std::string(byClose ? ", the window closed" : ", 終了") + ", run " +
+                         std::to_string(run + 1));
             QTemporaryDir scratch;
             ASSERT_TRUE(scratch.isValid());
             const QString data = scratch.filePath(QStringLiteral("data"));
@@ -141,6 +151,7 @@ TEST(ProgramEnd, QuitRightAfterAPickEndsWhateverThePrinterSystemDoes) {
                 env.remove(QString::fromLatin1(gtest));
             env.insert(QString::fromLatin1(kQuitDataVariable), data);
             env.insert(QString::fromLatin1(kQuitAskedVariable), asked);
+            if (byClose) env.insert(QString::fromLatin1(kQuitByCloseVariable), QStringLiteral("1"));
             // The program asks this server, and keeps it (see RunTestProgram).
             env.insert(QStringLiteral("CUPS_SERVER"), socket);
             env.insert(QString::fromLatin1(kNoPrintersVariable), socket);
