@@ -243,8 +243,18 @@ echo "installed: --help, --version, an unknown argument, Qt's options and an unu
 data="$scratch/data"
 job="据付確認"
 log="$scratch/drive.log"
+# The desktop's opener, which the program starts for the guide: a stand-in
+# that says which page it was given and opens no browser.
+mkdir -p "$scratch/opener"
+cat >"$scratch/opener/xdg-open" <<'EOF'
+#!/bin/sh
+printf 'drive: the guide opened: %s\n' "$1" >&2
+: >"$VARDENEL_DRIVE_OPENED"
+EOF
+chmod +x "$scratch/opener/xdg-open"
 if ! (cd "$scratch" && limited 120 "the driven run" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
       XDG_DATA_HOME="$home/.local/share" CUPS_SERVER="$scratch/no-printers.sock" QT_QPA_PLATFORM=offscreen \
+      PATH="$scratch/opener:$PATH" VARDENEL_DRIVE_OPENED="$scratch/guide-opened" \
       VARDENEL_DRIVE_JOB="$job" LD_PRELOAD="$scratch/libvardenel_drive_installed.so" "${hide[@]}" "$bin" \
       -style=fusion --data "$data" >"$log" 2>&1); then
   cat "$log" >&2

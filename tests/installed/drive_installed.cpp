@@ -3,13 +3,14 @@
 // nothing of the program linked in. It enters a new job named by
 // VARDENEL_DRIVE_JOB, types a girt case, calculates and stores it, prints all
 // of the item's sheets through the printer dialog, asks for the guide from
-// ﾍﾙﾌﾟ → 使い方 (the page the program opens is written on stderr, and no
-// browser is started) and ends the program.
+// ﾍﾙﾌﾟ → 使い方 (the desktop's opener the program starts is a stand-in of
+// scripts/check_install.sh, which writes the page on stderr and makes the
+// file VARDENEL_DRIVE_OPENED; no browser is started) and ends the program.
 // Each step is written on stderr; any message box, or a step that does not
 // come within 20 s, ends the program with status 3.
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
@@ -30,18 +31,6 @@ void Fail(const QString& why) {
     std::fprintf(stderr, "drive: %s\n", qPrintable(why));
     QCoreApplication::exit(3);
 }
-
-// Stands in for the desktop's browser: says which page the program opened.
-class Browser : public QObject {
-    Q_OBJECT
-public:
-    bool opened = false;
-public slots:
-    void open(const QUrl& url) {
-        std::fprintf(stderr, "drive: the guide opened: %s\n", qPrintable(url.toLocalFile()));
-        opened = true;
-    }
-};
 
 // A step waits for its window and acts; it returns false to be tried again.
 struct Step {
@@ -80,11 +69,12 @@ public:
                  for (QWidget* top : QApplication::topLevelWidgets())
                      if (!use) use = top->findChild<QAction*>(QStringLiteral("Men_HUse"));
                  if (!use) return false;
-                 QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "open");
                  use->trigger();
-                 QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-                 return browser_.opened;
+                 return true;
              }},
+            // The program judges the opener's end meanwhile: a failure would
+            // show its message.
+            {"the guide opened", [] { return QFile::exists(qEnvironmentVariable("VARDENEL_DRIVE_OPENED")); }},
         };
         connect(&poll_, &QTimer::timeout, this, &Driver::tick);
         poll_.start(50);
@@ -130,7 +120,6 @@ private:
     }
 
     QTimer poll_;
-    Browser browser_;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int tries_ = 0;
@@ -141,4 +130,3 @@ private:
 
 DRIVE_THE_PROGRAM_WITH(Driver)
 
-#include "drive_installed.moc"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "shell/guide.h"
 #include "shell_fixture.h"
@@ -18,6 +19,33 @@ struct BrowserRecorder {
     }
     ~BrowserRecorder() { SetUrlOpener({}); }
     std::vector<QUrl> opened;
+};
+
+// The desktop's opener (xdg-open) as a script of the test's scratch folder,
+// the only program on PATH while it lives; it notes the page it was given in
+// a file beside it. An empty body: no opener at all.
+class FakeOpener {
+public:
+    explicit FakeOpener(const char* body) : path_(qgetenv("PATH")) {
+        if (*body) {
+            QFile opener(bin_.filePath(QStringLiteral("xdg-open")));
+            EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write(QByteArray("#!/bin/sh\nprintf '%s' \"$*\" >\"$0.asked\"\n") + body + '\n');
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin_.path()));
+    }
+    ~FakeOpener() { qputenv("PATH", path_); }
+    // The page the opener was asked to open; empty before it ran.
+    QString asked() const {
+        QFile f(bin_.filePath(QStringLiteral("xdg-open.asked")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
 };
 
 // The guide of the source tree this test was built from.
@@ -74,6 +102,42 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
         if (*c.message) {
             ASSERT_EQ(ui.shown.size(), 1u);
             EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(c.message).arg(index));
+            EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
+        } else {
+            EXPECT_TRUE(ui.shown.empty());
+        }
+    }
+}
+
+// With no seam, the guide goes to the desktop's opener, and the program
+// learns from its end whether a browser opened the page: an opener that
+// starts and then fails (no browser installed), or no opener at all, gets
+// the message; one that opens the page gets no word.
+TEST_F(GuideMenuTest, F1SaysSoWheneverNoBrowserOpensTheGuide) {
+    struct Case {
+        const char* what;
+        const char* opener;  // the opener's last line; empty: none installed
+        bool message;
+    };
+    const Case cases[] = {
+        {"no browser installed: the opener fails", "exit 3", true},
+        {"the opener's action fails", "exit 4", true},
+        {"no opener installed", "", true},
+        {"a browser opens the guide", "exit 0", false},
+    };
+    const QString index = GuideIndex();
+    ASSERT_EQ(index, SourceGuide());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.shown.clear();
+        FakeOpener opener(c.opener);
+        start()->txt_Kenmei()->setFocus();
+        QTest::keyClick(start()->txt_Kenmei(), Qt::Key_F1);
+        if (*c.opener) QTRY_COMPARE_WITH_TIMEOUT(opener.asked(), index, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(GuideOpenersWatched(), 0, 30000);
+        if (c.message) {
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].text, GuideNotOpened(index));
             EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
         } else {
             EXPECT_TRUE(ui.shown.empty());

@@ -14,15 +14,20 @@ QString GuideIndexFor(const QString& appDir);
 // The guide of this program.
 QString GuideIndex();
 
-// Opens the guide whose first page is INDEX in the desktop's browser; where
-// there is none, or the browser cannot be started, a message says where the
-// guide should be.
+// Opens the guide whose first page is INDEX in the desktop's browser,
+// through the desktop's opener (xdg-open). Where the page is not there a
+// message says where it should be; where the opener cannot be started, or it
+// ends with a failure (no browser could open the page), a message says so,
+// when it ends, without holding up the window meanwhile.
 void OpenGuide(const QString& index);
+// How many openers OpenGuide started are still watched for a failure; tests
+// wait for none.
+int GuideOpenersWatched();
 // What is said where the guide is not at index, or no browser opened it.
 QString GuideNotFound(const QString& index);
 QString GuideNotOpened(const QString& index);
 
-// What opens a page in the desktop's browser (QDesktopServices::openUrl);
-// tests put a recorder here. An empty one restores the desktop's.
+// Tests put a recorder here in place of the desktop's opener: it answers at
+// once whether the page opened. An empty one restores the desktop's.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void SetUrlOpener(UrlOpener opener);

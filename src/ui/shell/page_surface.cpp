@@ -9,6 +9,7 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "common/fonts.h"
 #include "common/palette.h"
@@ -57,11 +58,17 @@ QImage whitePage(const QSize& size) {
 QSize pageImageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
 
 // What runs beside the window's thread: the question to the printer system.
-// Members go in reverse order at exit: the worker is waited for first.
+// Its worker is joined as soon as its answer is taken, and at the program's
+// end (SettlePrinterQuestion) while it still can be. A test program's own
+// end, where nothing settles it, waits for it here: its printer system is a
+// socket no server listens on, which answers at once.
 struct Background {
     std::mutex mutex;
     std::shared_future<PrinterAnswer> answer;
-    std::future<void> worker;
+    std::thread worker;
+    ~Background() {
+        if (worker.joinable()) worker.join();
+    }
 };
 Background& background() {
     static Background b;
@@ -88,7 +95,12 @@ const PrinterAnswer& printerSystem() {
             std::lock_guard<std::mutex> lock(background().mutex);
             asked = background().answer;
         }
-        return asked.valid() ? asked.get() : askPrinterSystem();
+        if (!asked.valid()) return askPrinterSystem();
+        const PrinterAnswer got = asked.get();
+        // Answered, the worker only ends.
+        std::lock_guard<std::mutex> lock(background().mutex);
+        if (background().worker.joinable()) background().worker.join();
+        return got;
     }();
     return answer;
 }
@@ -116,7 +128,22 @@ void AskDefaultPrinterInBackground() {
     if (b.answer.valid()) return;
     auto answer = std::make_shared<std::promise<PrinterAnswer>>();
     b.answer = answer->get_future().share();
-    b.worker = std::async(std::launch::async, [answer] { answer->set_value(askPrinterSystem()); });
+    b.worker = std::thread([answer] {
+        try {
+            answer->set_value(askPrinterSystem());
+        } catch (...) {
+            answer->set_exception(std::current_exception());
+        }
+    });
+}
+
+bool SettlePrinterQuestion() {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (!b.worker.joinable()) return true;
+    if (b.answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    b.worker.join();
+    return true;
 }
 
 void PreparePageFont(double points) {

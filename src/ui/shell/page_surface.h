@@ -38,6 +38,11 @@ void SetPrintersInstalledForTests(std::optional<bool> installed);
 void AskDefaultPrinterInBackground();
 // Whether DefaultPageMetrics would answer without waiting.
 bool DefaultPrinterKnown();
+// At the program's end, before its application goes: waits for a worker
+// that has its answer, which then only ends, and says whether no question is
+// left. One still inside the printer system can be neither stopped nor waited
+// for (a server that never answers holds it for ever): false.
+bool SettlePrinterQuestion();
 // The sheets' font at one of its sizes, as the page draws it: font engines
 // are kept per thread, so this runs on the window's thread.
 void PreparePageFont(double points);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/fonts.h"
 #include "common/state.h"
@@ -32,14 +33,28 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
             QMessageBox::critical(nullptr, QStringLiteral("エラーメッセージ"), error);
         return 2;
     }
-    RealUi ui;
-    SetRealUi(&ui);
-    MDIForm1 main;
-    PreparePrinting(&main, &ui);
-    main.Load();
-    if (started) started(main);
-    const int rc = app.exec();
-    SetRealUi(nullptr);
+    int rc = 0;
+    {
+        RealUi ui;
+        SetRealUi(&ui);
+        MDIForm1 main;
+        PreparePrinting(&main, &ui);
+        main.Load();
+        if (started) started(main);
+        rc = app.exec();
+        SetRealUi(nullptr);
+    }
+    // The windows are gone and a job's lock with them: all the program does
+    // at its end is done. A question still inside the printer system (a
+    // server that answers late, or never) holds a worker in that system's
+    // library, where it can be neither stopped nor waited for, and going on
+    // would tear the application down under it. The process ends here, with
+    // the program's status and no destructor run, as quick_exit is meant to
+    // end a process whose threads cannot be joined.
+    if (!SettlePrinterQuestion()) {
+        std::fflush(nullptr);
+        std::quick_exit(rc);
+    }
     return rc;
 }
 
