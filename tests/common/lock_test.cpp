@@ -36,6 +36,7 @@
 #include "support/another_user.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
+#include "support/pipe_writer.h"
 
 namespace {
 
@@ -1400,22 +1401,18 @@ TEST_F(LockFile, APipeAtALocksOrAJobFilesNameIsNeverOpened) {
         const QString pipe = atLock ? lock : job;
         if (atLock) put(job, "job");
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-        const pid_t writer = ::fork();
-        if (writer == 0) {
-            // Ends by itself after a while, whatever the test does.
-            ::alarm(30);
-            ::_exit(::open(QFile::encodeName(pipe).constData(), O_WRONLY) >= 0 ? 0 : 1);
+        {
+            const PipeWriter writer(pipe);
+            const PipeWriter::Seen seen = writer.blocked();
+            if (seen == PipeWriter::Seen::Unknowable) GTEST_SKIP() << "the system does not say where a process sleeps";
+            ASSERT_EQ(seen, PipeWriter::Seen::Blocked);
+            JobLock a;
+            a.acquire(job);
+            a.release();
+            RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
+            EXPECT_FALSE(ReadFileBytes(pipe).ok);
+            EXPECT_TRUE(writer.stillBlocked()) << "the pipe was opened";
         }
-        JobLock a;
-        a.acquire(job);
-        a.release();
-        RemoveLeftJobLocks(dir.path(), [](const QString&) { return true; });
-        EXPECT_FALSE(ReadFileBytes(pipe).ok);
-        ::usleep(100000);
-        int status = 0;
-        EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the pipe was opened";
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, &status, 0);
         ASSERT_EQ(::unlink(QFile::encodeName(pipe).constData()), 0);
         QFile::remove(job);
         QFile::remove(lock);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -45,6 +46,7 @@
 #include "support/file_attribute.h"
 #include "support/fake_dialogs.h"
 #include "support/flock_holder.h"
+#include "support/pipe_writer.h"
 
 namespace {
 
@@ -259,7 +261,7 @@ TEST_F(OwnFilesTest, ATakeBackForgetsAnswersAndWhatWasWrittenFromThem) {
 // never opened (a program blocked writing into the pipe stays blocked) nor
 // written over; the store goes on, known in this start, and says once why
 // the next start may ask. Its advice followed, the next store writes what
-// this start kept.
+// this start kept, also a store of nothing new.
 TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) {
     struct Thing {
         const char* what;
@@ -282,12 +284,12 @@ TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) 
         const QString own = OwnFilesPathFor("J");
         ASSERT_TRUE(t.make(own));
         // A program writing into the pipe, blocked until someone opens it.
-        pid_t writer = -1;
-        if (QFileInfo(own).isFile() == false && std::string(t.what) == "a pipe") {
-            writer = ::fork();
-            if (writer == 0) {
-                const int fd = ::open(QFile::encodeName(own).constData(), O_WRONLY);
-                ::_exit(fd >= 0 ? 0 : 1);
+        std::unique_ptr<PipeWriter> writer;
+        if (std::string(t.what) == "a pipe") {
+            writer = std::make_unique<PipeWriter>(own);
+            const PipeWriter::Seen seen = writer->blocked();
+            if (seen != PipeWriter::Seen::Unknowable) {
+                ASSERT_EQ(seen, PipeWriter::Seen::Blocked);
             }
         }
         const QStringList files = JobFilesOf("J");
@@ -307,25 +309,165 @@ TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) 
                                  "「.J.own-files」をフォルダ「%2」の外に移すか、名前を変えてください。"
                                  "次に計算結果を保存するときに、覚えていることを書き込みます。")
                       .arg(QString::fromUtf8(t.word), here.path()));
-        if (writer > 0) {
-            int status = 0;
-            EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the pipe was opened";
-            ::kill(writer, SIGKILL);
-            ::waitpid(writer, &status, 0);
+        if (writer) {
+            EXPECT_TRUE(writer->stillBlocked()) << "the pipe was opened";
         }
+        writer.reset();
         EXPECT_TRUE(QFileInfo(own).isSymLink() || QFileInfo(own).isDir() || QFileInfo(own).exists());
         // The advice followed: moved out of the folder.
         ASSERT_EQ(::rename(QFile::encodeName(own).constData(),
                            QFile::encodeName(QDir(scratch.path()).filePath(QStringLiteral("moved%1").arg(t.word))).constData()),
                   0);
+        // A store of nothing new (the case stored again as it was) writes
+        // what this start kept all the same: it would be lost at the end.
+        ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[1]))).ok());
+        NoteFileWritten(files[0]);
+        ASSERT_EQ(sha(bytesOf(files[0])), stored.back());
+        QByteArray written = bytesOf(own);
+        for (const QByteArray& d : stored) EXPECT_TRUE(written.contains(d.toHex()));
+        // And a store of a new case adds it.
         ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
         NoteFileWritten(files[0]);
-        const QByteArray written = bytesOf(own);
+        written = bytesOf(own);
         for (const QByteArray& d : stored) EXPECT_TRUE(written.contains(d.toHex()));
         EXPECT_TRUE(written.contains(sha(bytesOf(files[0])).toHex()));
         EXPECT_EQ(ui.shown.size(), 1u);
         ui.shown.clear();
     }
+}
+
+// The older copy's record means what that copy meant by it: a line of its
+// first format is an answer (it wrote none of another kind), its own
+// take-back forgets its answers and never what it wrote, and a take-back
+// here forgets every answer it holds about the file, also for a job this
+// version never wrote. So after a store of this version, which moves the
+// job's lines in.
+TEST_F(OwnFilesTest, AnOlderCopysRecordIsReadAndTakenBackAsThatCopyMeantIt) {
+    const QString item = JobFilesOf("J")[1];
+    const QByteArray itemName = "DataFile/" + QFileInfo(item).fileName().toUtf8();
+    auto line = [](int stamp, const char* kind, const QByteArray& digest, const QByteArray& file) {
+        return QByteArray::number(1700000000000000000LL + stamp).rightJustified(20, '0') +
+               ".0000000001.0000000001\t" + kind + '\t' + digest + '\t' + file + '\n';
+    };
+    const QByteArray second = "Vardenel own files 2\n";
+    struct Row {
+        const char* what;
+        QByteArray record;
+        bool takeBack;  // the item file's answers taken back here
+        std::vector<std::pair<int, std::optional<OwnVersion>>> item;  // digests of the item file and how they are known
+    };
+    const Row rows[] = {
+        {"an answer about a job this version never wrote, taken back",
+         second + line(1, "written", digestOfNumber(1).toHex(), "J") +
+             line(2, "answer", digestOfNumber(5).toHex(), itemName),
+         true,
+         {{5, std::nullopt}}},
+        {"a line of the first format, an answer, taken back",
+         "Vardenel own files 1\n" + digestOfNumber(5).toHex() + '\t' + itemName + '\n',
+         true,
+         {{5, std::nullopt}}},
+        {"a line of the first format, not taken back",
+         "Vardenel own files 1\n" + digestOfNumber(5).toHex() + '\t' + itemName + '\n',
+         false,
+         {{5, OwnVersion::Answered}}},
+        {"the older copy's own take-back",
+         second + line(1, "written", digestOfNumber(3).toHex(), itemName) +
+             line(2, "answer", digestOfNumber(5).toHex(), itemName) + line(3, "forget", "-", itemName) +
+             line(4, "answer", digestOfNumber(6).toHex(), itemName),
+         false,
+         {{3, OwnVersion::Written}, {5, std::nullopt}, {6, OwnVersion::Answered}}},
+        {"two answers about one file, taken back",
+         second + line(1, "answer", digestOfNumber(5).toHex(), itemName) +
+             line(2, "answer", digestOfNumber(6).toHex(), itemName),
+         true,
+         {{5, std::nullopt}, {6, std::nullopt}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        State().JobName = QStringLiteral("J");
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        const QStringList files = JobFilesOf("J");
+        // The job as the older copy left it: no own-files file of this version.
+        put(files[0], " 1 \r\nX1\r\n");
+        put(files[1], "\r\n");
+        put(recordIn(here.path()), r.record);
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(files[0]).result, JobLock::Result::Locked);
+        if (r.takeBack) {
+            EXPECT_TRUE(ForgetOwnVersions({files[1]}));
+        }
+        auto expectKnown = [&](const char* when) {
+            for (const auto& [n, known] : r.item)
+                EXPECT_EQ(KnownVersion(files[1], digestOfNumber(n)), known) << when << " " << n;
+        };
+        expectKnown("read");
+        const std::vector<FileChange> jobFile{storeOf("J", QStringLiteral("X2"))[0]};
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), jobFile).ok());
+        ASSERT_TRUE(ownLines("J").contains(QStringLiteral("moved")));
+        expectKnown("moved in");
+        EXPECT_EQ(bytesOf(recordIn(here.path())), r.record);
+        lock.release();
+    }
+}
+
+// An answer given while a store cut short waits to be undone (its journal
+// names the job's own-files file) leaves that file as the cut left it: the
+// undo then puts back the files as they were, keeping nothing beside them,
+// and the answer, known in this start, is written by the next store.
+TEST_F(OwnFilesTest, AnAnswerWhileACutStoreWaitsToBeUndoneLeavesTheJournalsFilesAlone) {
+    State().JobName = QStringLiteral("J");
+    const QStringList files = JobFilesOf("J");
+    const QString own = OwnFilesPathFor("J"), journal = CommitJournalPath(files[0]);
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(files[0]).result, JobLock::Result::Locked);
+    ASSERT_TRUE(CommitFiles(journal, storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+    std::map<QString, QByteArray> before;
+    for (const QString& f : {files[0], files[1], own}) before[f] = bytesOf(f);
+    // The next store ended as the job file was to take its name.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SetWriteFaultHook([&files](const QString& path, WriteStep step, int) {
+            if (path == files[0] && step == WriteStep::Rename) ::_exit(9);
+            return true;
+        });
+        CommitFiles(journal, storeOf("J", QString::fromUtf8(kBothWays[1])));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_TRUE(reaped(pid, 20, &status));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    ASSERT_TRUE(bytesOf(journal).contains(".J.own-files\t"));
+    const QByteArray cut = bytesOf(own);
+    ASSERT_NE(cut, before[own]);
+
+    // An editor's file of another item, asked about and answered.
+    const QByteArray edited = " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[2])).value() + "\r\n";
+    put(files[2], edited);
+    ui.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(files[2]).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_EQ(bytesOf(own), cut);
+    EXPECT_EQ(KnownVersion(files[2], sha(edited)), OwnVersion::Answered);
+
+    const CutCommit undone = ResolveCutCommit(journal, AllJobFilesOf("J"));
+    EXPECT_TRUE(undone.undone);
+    EXPECT_TRUE(undone.kept.empty());
+    for (const auto& [f, bytes] : before) EXPECT_EQ(bytesOf(f), bytes) << f.toStdString();
+    for (const QString& dir : {folder, DataFileFolder()})
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("前")), QStringList())
+            << dir.toStdString();
+    EXPECT_EQ(KnownVersion(files[2], sha(edited)), OwnVersion::Answered);
+
+    ASSERT_TRUE(CommitFiles(journal, storeOf("J", QString::fromUtf8(kBothWays[3]))).ok());
+    EXPECT_TRUE(ownLines("J").join('\n').contains(QStringLiteral("\tanswer\t") + QString::fromLatin1(sha(edited).toHex()) +
+                                       QLatin1Char('\t') + QFileInfo(files[2]).fileName().mid(1)))
+        << ownLines("J").join('\n').toStdString();
+    EXPECT_EQ(ui.shown.size(), 1u);
 }
 
 // The job's own-files file takes the job file's group and permissions,

@@ -147,6 +147,8 @@ TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {
     for (const char* f : {"DataFile/A_Moya.text", "DataFile/A_Kobari.text", "DataFile/A_B_Moya.text",
                           "DataFile/A_Other.text", "DataFile/A_B.text"})
         root->write(f, "x");
+    // What the program knows of each job's files.
+    for (const char* f : {".A.own-files", ".A_B.own-files"}) root->write(f, "Vardenel job's own files 1\r\nnext\t1\r\n");
     start()->RefreshList();
     start()->opt3()->setValue(true);
     EXPECT_TRUE(start()->control("cmd1")->isEnabled() == false);
@@ -162,7 +164,9 @@ TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {
     EXPECT_FALSE(root->exists("A"));
     EXPECT_FALSE(root->exists("DataFile/A_Moya.text"));
     EXPECT_FALSE(root->exists("DataFile/A_Kobari.text"));
-    for (const char* kept : {"A_B", "DataFile/A_B_Moya.text", "DataFile/A_Other.text", "DataFile/A_B.text"})
+    EXPECT_FALSE(root->exists(".A.own-files"));
+    for (const char* kept :
+         {"A_B", "DataFile/A_B_Moya.text", "DataFile/A_Other.text", "DataFile/A_B.text", ".A_B.own-files"})
         EXPECT_TRUE(root->exists(kept)) << kept;
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("A_B"));

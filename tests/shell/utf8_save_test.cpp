@@ -182,15 +182,20 @@ TEST_F(StartedAgainTest, PicksEachJob) {
 }
 
 // A job this program wrote, whose captions read as UTF-8 too, opens in every
-// later start without a question. One an earlier version wrote is asked about
-// once: answered Shift_JIS, no later start asks again. An editor's UTF-8 save
-// of it is asked about again, never read silently.
+// later start without a question, also where its last command was a case's
+// 削除. One an earlier version wrote is asked about once: answered
+// Shift_JIS, no later start asks again. An editor's UTF-8 save of it is asked
+// about again, never read silently.
 TEST_F(Utf8SaveTest, AJobOfItsOwnOpensInALaterStartWithoutAQuestion) {
     enterNewJob("L");
     TestItemForm* f = choose(ItemId::Moya);
     storeCase(f, "1", "ﾄｲﾚ手摺", "0.5");
     storeCase(f, "2", "驫木邸", "0.6");
     storeCase(f, "3", "X1", "0.7");
+    storeCase(f, "4", "槇山", "0.8");
+    f->slotOption(4)->button()->click();
+    f->cmd("cmd_E")->click();
+    ASSERT_EQ(f->slotOption(4)->text(), QString());
     ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     main->FileNew();
     ASSERT_EQ(EncodingOf(root->bytes("L")), TextEncoding::Either);

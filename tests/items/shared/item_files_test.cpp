@@ -19,9 +19,11 @@
 #include "common/cp932.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
+#include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "items/item_list.h"
 #include "items/item_records.h"
+#include "job/job_file.h"
 #include "support/app_fixture.h"
 #include "support/registry_rows.h"
 #include "support/road.h"
@@ -451,12 +453,23 @@ INSTANTIATE_TEST_SUITE_P(Items, TwoCasesAPage,
 
 enum class Command { StoreFirst, StoreSecond, DeleteLast };
 enum class Target { ItemFile, JobFile };
+// Captions of plain text, or whose Shift_JIS bytes read as UTF-8 too (from
+// tests/data/captions/lookalikes.txt): the job then keeps what the program
+// knows of its files in its own-files file, written in the same command.
+enum class Captions { Plain, BothWays };
+
+// The captions a test stores, in turn.
+const char* CaptionOf(Captions c, int n) {
+    static const char* const plain[] = {"A1", "A2", "A3"};
+    static const char* const bothWays[] = {"凜邸", "凜冽", "X1凜々"};
+    return (c == Captions::Plain ? plain : bothWays)[n];
+}
 
 class FailedWrites : public ItemFiles,
-                     public ::testing::WithParamInterface<std::tuple<ItemRow, Command, Target>> {
+                     public ::testing::WithParamInterface<std::tuple<ItemRow, Command, Target, Captions>> {
 protected:
     struct Snapshot {
-        std::optional<QByteArray> item, job;
+        std::optional<QByteArray> item, job, own;
         std::vector<QString> captions;
         std::vector<int> ticks;
         int selected = 0;
@@ -470,6 +483,7 @@ protected:
             std::string d;
             if (item != o.item) d += " item file;";
             if (job != o.job) d += " job file;";
+            if (own != o.own) d += " own-files file;";
             if (captions != o.captions) d += " captions;";
             if (ticks != o.ticks) d += " ticks;";
             if (selected != o.selected) d += " selected slot;";
@@ -483,6 +497,7 @@ protected:
         Snapshot s;
         s.item = FileBytes(itemPath());
         s.job = FileBytes(root->file("J"));
+        s.own = FileBytes(OwnFilesPathFor(QStringLiteral("J")));
         for (int n = 1; n <= f->slotCount(); ++n) {
             s.captions.push_back(f->slotOption(n)->text());
             s.ticks.push_back(f->slotTick(n)->value());
@@ -497,18 +512,35 @@ protected:
 };
 
 TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
-    const auto& [row, command, target] = GetParam();
+    const auto& [row, command, target, captions] = GetParam();
     ASSERT_NO_FATAL_FAILURE(open(row));
+    const bool plain = captions == Captions::Plain;
+    // The item's own typed caption, or one that reads both ways.
+    const char* const first = plain ? nullptr : CaptionOf(captions, 0);
     switch (command) {
-        case Command::StoreFirst: ASSERT_NO_FATAL_FAILURE(typeCase(row)); break;
+        case Command::StoreFirst: ASSERT_NO_FATAL_FAILURE(typeCase(row, first)); break;
         case Command::StoreSecond:
-            ASSERT_NO_FATAL_FAILURE(storeCase(row));
-            ASSERT_NO_FATAL_FAILURE(typeCase(row, "second"));
+            ASSERT_NO_FATAL_FAILURE(storeCase(row, first));
+            ASSERT_NO_FATAL_FAILURE(typeCase(row, plain ? "second" : CaptionOf(captions, 1)));
             break;
-        case Command::DeleteLast: ASSERT_NO_FATAL_FAILURE(storeCase(row)); break;
+        case Command::DeleteLast: ASSERT_NO_FATAL_FAILURE(storeCase(row, first)); break;
     }
     const QString targetName = target == Target::ItemFile ? f->FileName() : QStringLiteral("J");
+    // The message names the file that failed, and no other.
+    const bool deleting = command == Command::DeleteLast;
+    const QString named =
+        target == Target::ItemFile
+            ? (deleting ? QStringLiteral("計算データのファイル「%1」のケースを削除できませんでした。")
+                        : QStringLiteral("計算データのファイル「%1」を保存できませんでした。"))
+                  .arg(f->FileName())
+            : (deleting ? QStringLiteral("件名のファイル「J」を書き換えられなかったため、ケースを削除できませんでした。")
+                        : QStringLiteral("件名のファイル「J」を保存できませんでした。"));
     const Snapshot before = snapshot();
+    // Captions that read both ways: the command writes the job's own-files
+    // file too.
+    if (!plain && command != Command::StoreFirst) {
+        ASSERT_TRUE(before.own.has_value());
+    }
 
     // Fail the k-th step of the target's writes (open, each line, flush,
     // commit, rename) until the command gets past them all.
@@ -528,7 +560,7 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
         // Nothing of a write cut short is left beside the job's files.
         QStringList left;
         for (const QString& folder : {root->path(), root->dataFile()})
-            for (const QString& n : QDir(folder).entryList(QDir::Files))
+            for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
                 if (n.endsWith(QLatin1String(".tmp")) || n.endsWith(QLatin1String(".old")) ||
                     n.endsWith(QLatin1String(".commit")))
                     left << n;
@@ -543,24 +575,24 @@ TEST_P(FailedWrites, LeaveBothFilesAndTheSlotsAsTheyWere) {
         }
         EXPECT_EQ(snapshot().differences(before), "") << "failure at step " << k;
         ASSERT_FALSE(ui.shown.empty()) << k;
-        EXPECT_TRUE(ui.shown[0].text.contains(command == Command::DeleteLast ? QStringLiteral("削除できませんでした")
-                                                                             : QStringLiteral("保存できませんでした")))
-            << ui.shown[0].text.toStdString();
+        EXPECT_EQ(ui.shown[0].text.section(QLatin1Char('\n'), 0, 0), named) << "failure at step " << k;
         if (::testing::Test::HasFailure()) break;
     }
 }
 
-std::string FailedWriteName(const ::testing::TestParamInfo<std::tuple<ItemRow, Command, Target>>& info) {
+std::string FailedWriteName(const ::testing::TestParamInfo<std::tuple<ItemRow, Command, Target, Captions>>& info) {
     const char* commands[] = {"StoreFirst", "StoreSecond", "DeleteLast"};
     return std::string(std::get<0>(info.param).name()) + commands[int(std::get<1>(info.param))] +
-           (std::get<2>(info.param) == Target::ItemFile ? "ItemFile" : "JobFile");
+           (std::get<2>(info.param) == Target::ItemFile ? "ItemFile" : "JobFile") +
+           (std::get<3>(info.param) == Captions::Plain ? "" : "BothWays");
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, FailedWrites,
                          ::testing::Combine(::testing::ValuesIn(Items()),
                                             ::testing::Values(Command::StoreFirst, Command::StoreSecond,
                                                               Command::DeleteLast),
-                                            ::testing::Values(Target::ItemFile, Target::JobFile)),
+                                            ::testing::Values(Target::ItemFile, Target::JobFile),
+                                            ::testing::Values(Captions::Plain, Captions::BothWays)),
                          FailedWriteName);
 
 // --- A store or delete cut short at any instant ------------------------------------
@@ -594,14 +626,15 @@ void CopyJob(const std::map<QString, QByteArray>& files, const QString& to) {
 class CutSaves : public ItemFiles {
 protected:
     // The job "J" with two stored cases of the item, as its files lie.
-    std::map<QString, QByteArray> twoCases(const ItemRow& row) {
+    std::map<QString, QByteArray> twoCases(const ItemRow& row, Captions captions = Captions::Plain) {
         for (const QString& folder : {root->path(), root->dataFile()})
-            for (const QString& n : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(n));
+            for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(QDir(folder).filePath(n));
         open(row);
         if (HasFatalFailure()) return {};
-        storeCase(row, "A1");
+        storeCase(row, CaptionOf(captions, 0));
         if (HasFatalFailure()) return {};
-        storeCase(row, "A2");
+        storeCase(row, CaptionOf(captions, 1));
         if (HasFatalFailure()) return {};
         main->FileNew();  // the job left: its lock goes
         return JobFiles(root->path());
@@ -612,7 +645,7 @@ protected:
     // name, the item file having taken its own). The process's exit code:
     // 7 when it was ended there, 0 when the command finished first.
     int run(const std::map<QString, QByteArray>& files, const QString& dir, int item, const char* command,
-            const QString& at) {
+            const QString& at, Captions captions = Captions::Plain) {
         CopyJob(files, dir);
         if (HasFatalFailure()) return -1;
         QProcess p;
@@ -627,6 +660,7 @@ protected:
         env.insert(QStringLiteral("VARDENEL_CUT_ITEM"), QString::number(item));
         env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
         env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);
+        env.insert(QStringLiteral("VARDENEL_CUT_CAPTION"), QString::fromUtf8(CaptionOf(captions, 2)));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
         if (!p.waitForFinished(60000)) return -1;
@@ -670,13 +704,18 @@ protected:
         main->FileNew();
         State().ProgramFolder = root->path();
     }
-    void cutEverywhere(const ItemRow& row, const char* command, bool everyStep) {
+    void cutEverywhere(const ItemRow& row, const char* command, bool everyStep, Captions captions = Captions::Plain) {
         const int item = static_cast<int>(row.id);
-        const std::map<QString, QByteArray> before = twoCases(row);
+        const std::map<QString, QByteArray> before = twoCases(row, captions);
         if (HasFatalFailure()) return;
+        if (captions == Captions::BothWays) {
+            // What the program knows of them is among the files the command changes.
+            ASSERT_EQ(EncodingOf(before.at(QStringLiteral("./J"))), TextEncoding::Either);
+            ASSERT_TRUE(before.count(QStringLiteral("./.J.own-files")));
+        }
         QTemporaryDir scratch;
         const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
-        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never")), 0);
+        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never"), captions), 0);
         std::map<QString, QByteArray> after = JobFiles(done);
         after.erase(QStringLiteral("./J.lock"));
         ASSERT_FALSE(after == before);
@@ -689,7 +728,7 @@ protected:
         for (int k = 0;; ++k) {
             ASSERT_LT(k, 200);
             const QString dir = QDir(scratch.path()).filePath(QString::number(k));
-            const int code = run(before, dir, item, command, QString::number(k));
+            const int code = run(before, dir, item, command, QString::number(k), captions);
             ASSERT_TRUE(code == 7 || code == 0) << "step " << k << " exit " << code;
             if (code == 0) {
                 EXPECT_GT(k, 10) << "every step of the command was cut";
@@ -716,7 +755,7 @@ TEST_F(CutSaves, Child) {
     start()->Calculate();
     f = choose(row.id);
     if (store) {
-        ASSERT_NO_FATAL_FAILURE(typeCase(row, "A3"));
+        ASSERT_NO_FATAL_FAILURE(typeCase(row, qEnvironmentVariable("VARDENEL_CUT_CAPTION").toUtf8().constData()));
     } else {
         f->slotOption(1)->setValue(true);
     }
@@ -737,11 +776,15 @@ TEST_F(CutSaves, Child) {
     ::_exit(ui.shown.empty() ? 0 : 3);
 }
 
+// Also with captions whose bytes read both ways: the pick after the cut
+// asks nothing about the program's own files.
 TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepReadsWhollyBeforeOrAfter) {
-    for (const char* command : {"store", "delete"}) {
-        cutEverywhere(*RowOf(ItemId::Moya), command, true);
-        if (HasFailure()) return;
-    }
+    for (const Captions captions : {Captions::Plain, Captions::BothWays})
+        for (const char* command : {"store", "delete"}) {
+            SCOPED_TRACE(captions == Captions::Plain ? "plain captions" : "captions that read both ways");
+            cutEverywhere(*RowOf(ItemId::Moya), command, true, captions);
+            if (HasFailure()) return;
+        }
 }
 
 // A store or delete cut at each of its steps, the job file then edited by
