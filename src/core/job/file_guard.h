@@ -117,6 +117,16 @@ void ForgetSeenFiles();
 // file, "計算データのファイル「<name>」" for an item file (in DataFile).
 QString JobFileTitle(const QString& path);
 
+// A file this window refused when it read it and has never read whole since:
+// its cases hold none of the file's records, so writing the file from them
+// would lose every case it holds. What lies at its name now: None where the
+// file is not such a one (read whole, or never seen), Unchanged as it was
+// refused, Changed (put right, or saved again: the press that follows reads
+// it before anything is written), Gone (nothing is written at its name
+// until it is put back or the job opened again).
+enum class UntakenRefusal { None, Unchanged, Changed, Gone };
+UntakenRefusal UntakenRefusalOf(const QString& path);
+
 enum class FileGuard {
     Ok,
     Changed,   // another program changed, made or removed it since it was seen
