@@ -89,7 +89,8 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 // pressAgain: the caption of the store or delete button whose command was
 // refused; that command pressed again once the file is put right stores (a
 // file put back as this window last read or wrote it lets the same press
-// through), and what was typed stays. Empty: the job is opened again.
+// through, and so does one it never read whole, which that press reads
+// first), and what was typed stays. Empty: the job is opened again.
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain = {});
 // While it lives, the reads of the job's files follow a refused store or
 // delete: a file they cannot read gives that command's way out.
