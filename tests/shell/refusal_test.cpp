@@ -688,3 +688,231 @@ TEST_F(RefusalTest, AFilePutRightWithOtherContentIsReadBeforeItIsWritten) {
         EXPECT_TRUE(written.contains(QStringLiteral("南面"))) << written.toStdString();
     }
 }
+
+// A job's girt cases 桁行 and 梁間 stored in slots 1 and 2; the job picked
+// again and a case 蔵屋敷 typed into the empty slot 3 chosen for it. Whatever
+// becomes of the item file before each press of "計算結果の保存" (spoiled
+// before the window ever read it, or after; put back, saved again in either
+// encoding, edited, removed), and whatever each refusal advises, the press
+// that stores writes every stored case the file holds and the typed case
+// into slot 3: never over another case. Until then the slot chosen stays
+// selected, is where the next press stores, and the file keeps its bytes.
+TEST_F(RefusalTest, EveryStoredCaseStaysAndTheTypedCaseGoesIntoTheSlotChosen) {
+    enum class Change { None, PutBack, Rewritten, Utf8Bom, Utf8, ShiftJisEdit, Removed };
+    // What a press does: stores; refuses the file it never read whole, with
+    // the way out; reads the job again (and finds the file unreadable); or
+    // reads the file it never read whole and finds it unreadable still.
+    enum class Press { Stores, RefusesUnread, ReadsAgain, ReadsAgainUnreadable, ReadsUnreadable };
+    struct Step {
+        Change change;
+        Press press;
+    };
+    // When the file was saved as UTF-8: before the pick (the window never
+    // reads it whole), not at all (read as the pick chose the item), or
+    // after that read, before slot 3 is chosen.
+    enum class Spoiled { BeforePick, Never, BeforeSlot };
+    struct Row {
+        const char* name;
+        Spoiled spoiled;
+        std::vector<Step> steps;
+        bool edited;  // the stored file holds the edit
+    };
+    const Row rows[] = {
+        {"never read: put back", Spoiled::BeforePick, {{Change::None, Press::RefusesUnread}, {Change::PutBack, Press::Stores}}, false},
+        {"never read: saved again in Shift_JIS with an edit", Spoiled::BeforePick,
+         {{Change::None, Press::RefusesUnread}, {Change::ShiftJisEdit, Press::Stores}}, true},
+        {"never read: saved again as UTF-8 with a byte-order mark, then put back", Spoiled::BeforePick,
+         {{Change::None, Press::RefusesUnread}, {Change::Utf8Bom, Press::ReadsUnreadable}, {Change::PutBack, Press::Stores}},
+         false},
+        {"never read: saved again as UTF-8 without a mark, then put back", Spoiled::BeforePick,
+         {{Change::None, Press::RefusesUnread}, {Change::Utf8, Press::ReadsUnreadable}, {Change::PutBack, Press::Stores}},
+         false},
+        {"never read: removed, then put back", Spoiled::BeforePick,
+         {{Change::None, Press::RefusesUnread}, {Change::Removed, Press::RefusesUnread}, {Change::PutBack, Press::Stores}},
+         false},
+        {"never read: removed, then saved in Shift_JIS with an edit", Spoiled::BeforePick,
+         {{Change::None, Press::RefusesUnread}, {Change::Removed, Press::RefusesUnread}, {Change::ShiftJisEdit, Press::Stores}},
+         true},
+        {"read: rewritten as it was", Spoiled::Never, {{Change::Rewritten, Press::ReadsAgain}, {Change::None, Press::Stores}}, false},
+        {"read: edited in Shift_JIS", Spoiled::Never, {{Change::ShiftJisEdit, Press::ReadsAgain}, {Change::None, Press::Stores}}, true},
+        {"read: saved as UTF-8 with a byte-order mark, then put back", Spoiled::Never,
+         {{Change::Utf8Bom, Press::ReadsAgainUnreadable}, {Change::PutBack, Press::Stores}}, false},
+        {"read: saved as UTF-8 without a mark, then put back", Spoiled::Never,
+         {{Change::Utf8, Press::ReadsAgainUnreadable}, {Change::PutBack, Press::Stores}}, false},
+        {"read: saved as UTF-8, then saved again in Shift_JIS with an edit", Spoiled::Never,
+         {{Change::Utf8Bom, Press::ReadsAgainUnreadable}, {Change::ShiftJisEdit, Press::ReadsAgain}, {Change::None, Press::Stores}},
+         true},
+        {"read: removed", Spoiled::Never, {{Change::Removed, Press::ReadsAgain}, {Change::None, Press::Stores}}, false},
+        {"read, then saved as UTF-8 before the slot is chosen: put back", Spoiled::BeforeSlot,
+         {{Change::None, Press::RefusesUnread}, {Change::PutBack, Press::Stores}}, false},
+        {"read, then saved as UTF-8 before the slot is chosen: saved again in Shift_JIS with an edit", Spoiled::BeforeSlot,
+         {{Change::None, Press::RefusesUnread}, {Change::ShiftJisEdit, Press::ReadsAgain}, {Change::None, Press::Stores}}, true},
+    };
+    const QString file = QStringLiteral("計算データのファイル「%1_Doubuti.text」");
+    const QString advice = QStringLiteral("元のファイルに戻してから、もう一度「計算結果の保存」をクリックしてください。");
+    const QByteArray edit = EncodeCp932(QStringLiteral("梁間")).value(), edited = EncodeCp932(QStringLiteral("梁間北")).value();
+    // The cases stored with no refusal: what every row's files must hold at the end.
+    auto storeThree = [&](const QString& job, bool third) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Doubuti);
+        storeCase(f, "5.1", "桁行", "0.5");
+        storeCase(f, "5.2", "梁間", "0.6");
+        if (third) {
+            f->slotOption(3)->button()->click();
+            storeCase(f, "5.3", "蔵屋敷", "0.7");
+        }
+        main->FileNew();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    };
+    storeThree(QStringLiteral("対照"), true);
+    const QByteArray wholeJob = root->bytes(QStringLiteral("対照")),
+                     wholeItem = root->bytes(QStringLiteral("DataFile/対照_Doubuti.text"));
+    ASSERT_TRUE(wholeItem.contains(EncodeCp932(QStringLiteral("蔵屋敷")).value()));
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString job = QStringLiteral("倉庫棟%1").arg(++n);
+        const QString itemRel = QStringLiteral("DataFile/%1_Doubuti.text").arg(job);
+        storeThree(job, false);
+        const QByteArray two = root->bytes(itemRel);
+        const QByteArray utf8 = DecodeCp932(two).value().toUtf8();
+        const QString what = file.arg(job);
+        if (row.spoiled == Spoiled::BeforePick) root->write(itemRel, "\xEF\xBB\xBF" + utf8);
+        pickAndEnter(job);
+        QPointer<TestItemForm> f = choose(ItemId::Doubuti);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(ui.shown.size(), row.spoiled == Spoiled::BeforePick ? 1u : 0u) << allSaid().toStdString();
+        EXPECT_EQ(f->book().selected(), row.spoiled == Spoiled::BeforePick ? 0 : 1);
+        if (row.spoiled == Spoiled::BeforeSlot) root->write(itemRel, "\xEF\xBB\xBF" + utf8);
+        // The empty slot 3 chosen for the new case: it opens, or its file is
+        // refused; either way it is where the case goes.
+        ui.shown.clear();
+        f->slotOption(3)->button()->click();
+        ASSERT_EQ(ui.shown.size(), row.spoiled == Spoiled::Never ? 0u : 1u) << allSaid().toStdString();
+        // The value typed as the engineer types it: each key an edit of the form.
+        f->box("txt_o")->setText(QStringLiteral("5.3"));
+        f->box("txt_N")->setText(QStringLiteral("蔵屋敷"));
+        f->box("txt_v")->clear();
+        QTest::keyClicks(f->box("txt_v"), QStringLiteral("0.7"));
+        f->cmd("cmd1")->click();
+        ASSERT_TRUE(f->hasResult());
+        for (const Step& step : row.steps) {
+            switch (step.change) {
+                case Change::None: break;
+                case Change::PutBack: root->write(itemRel, two); break;
+                case Change::Rewritten:
+                    QFile::remove(root->file(itemRel));
+                    root->write(itemRel, two);
+                    break;
+                case Change::Utf8Bom: root->write(itemRel, "\xEF\xBB\xBF" + utf8); break;
+                case Change::Utf8: root->write(itemRel, utf8); break;
+                case Change::ShiftJisEdit: root->write(itemRel, QByteArray(two).replace(edit, edited)); break;
+                case Change::Removed: QFile::remove(root->file(itemRel)); break;
+            }
+            const QByteArray lying = root->exists(itemRel) ? root->bytes(itemRel) : QByteArray("<none>");
+            // Where the next press stores: the slot chosen.
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->book().selected(), 3);
+            bool reopen = false;
+            EXPECT_EQ(f->book().storeTarget(&reopen), 3);
+            EXPECT_TRUE(f->slotOption(3)->value());
+            EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("蔵屋敷"));
+            ui.shown.clear();
+            f->cmd("cmd_H")->click();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f) << allSaid().toStdString();
+            if (step.press == Press::Stores) {
+                EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+                continue;
+            }
+            // Refused: nothing written, whatever it says.
+            EXPECT_EQ(root->exists(itemRel) ? root->bytes(itemRel) : QByteArray("<none>"), lying);
+            switch (step.press) {
+                case Press::Stores: break;
+                case Press::RefusesUnread:
+                    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+                    EXPECT_TRUE(ui.shown[0].text.startsWith(
+                        what + QStringLiteral("は読み込めなかったファイルのため、内容を失わないよう保存しませんでした。\n")))
+                        << ui.shown[0].text.toStdString();
+                    EXPECT_TRUE(ui.shown[0].text.contains(advice)) << ui.shown[0].text.toStdString();
+                    break;
+                case Press::ReadsAgain:
+                case Press::ReadsAgainUnreadable:
+                    ASSERT_EQ(ui.shown.size(), step.press == Press::ReadsAgain ? 1u : 2u) << allSaid().toStdString();
+                    EXPECT_EQ(ui.shown[0].text, what + QStringLiteral("が、このウィンドウの外で変更されています。\n"
+                                                                      "保存せずに、件名を読み込み直します。入力した値はそのまま残します。"));
+                    if (step.press == Press::ReadsAgain) break;
+                    EXPECT_TRUE(ui.shown[1].text.startsWith(what + QStringLiteral("を読み込めませんでした。\n文字コードが UTF-8 になっています。")))
+                        << ui.shown[1].text.toStdString();
+                    EXPECT_TRUE(ui.shown[1].text.contains(advice)) << ui.shown[1].text.toStdString();
+                    break;
+                case Press::ReadsUnreadable:
+                    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+                    EXPECT_TRUE(ui.shown[0].text.startsWith(what + QStringLiteral("を読み込めませんでした。\n文字コードが UTF-8 になっています。")))
+                        << ui.shown[0].text.toStdString();
+                    EXPECT_TRUE(ui.shown[0].text.contains(advice)) << ui.shown[0].text.toStdString();
+                    break;
+            }
+        }
+        // Every case: 桁行 and 梁間 as the file held them, 蔵屋敷 in slot 3.
+        EXPECT_EQ(root->bytes(itemRel), row.edited ? QByteArray(wholeItem).replace(edit, edited) : wholeItem);
+        EXPECT_EQ(root->bytes(job), wholeJob);
+        EXPECT_EQ(f->book().selected(), 3);
+        EXPECT_EQ(f->book().tick(3), 1);
+        EXPECT_EQ(f->book().caption(1), QStringLiteral("桁行"));
+        EXPECT_EQ(f->book().caption(3), QStringLiteral("蔵屋敷"));
+    }
+}
+
+// A case stored meanwhile, outside this window, in the empty slot chosen for
+// the typed case (the job's files replaced by those of another copy): the
+// press reads the job again, and that case is not the engineer's to write
+// over. No slot stays selected, and the next press stores the typed case in
+// a free slot, every other case kept as the files hold them.
+TEST_F(RefusalTest, ACaseStoredOutsideInTheSlotChosenIsKeptAndTheTypedCaseTakesAFreeSlot) {
+    // The files as the other copy left them, and as they end.
+    auto stored = [&](const QString& job, std::initializer_list<std::pair<const char*, const char*>> cases) {
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(job);
+        TestItemForm* f = choose(ItemId::Moya);
+        for (const auto& [no, place] : cases) storeCase(f, no, place, "0.5");
+        main->FileNew();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        return std::pair{root->bytes(job), root->bytes(QStringLiteral("DataFile/%1_Moya.text").arg(job))};
+    };
+    const auto outside = stored(QStringLiteral("K3"), {{"1", "B通り"}, {"2", "北面"}, {"3", "東面"}});
+    const auto four = stored(QStringLiteral("K4"), {{"1", "B通り"}, {"2", "北面"}, {"3", "東面"}, {"4", "南面"}});
+    stored(QStringLiteral("J"), {{"1", "B通り"}, {"2", "北面"}});
+    pickAndEnter(QStringLiteral("J"));
+    TestItemForm* f = choose(ItemId::Moya);
+    f->slotOption(3)->button()->click();
+    ASSERT_EQ(f->book().selected(), 3);
+    TypeTestCase(f, "4", "南面", "0.5");
+    root->write(QStringLiteral("J"), outside.first);
+    root->write(QStringLiteral("DataFile/J_Moya.text"), outside.second);
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("このウィンドウの外で変更されています"))) << ui.shown[0].text.toStdString();
+    EXPECT_EQ(f->slotOption(3)->text(), QStringLiteral("東面"));
+    EXPECT_EQ(f->book().selected(), 0);
+    bool reopen = false;
+    EXPECT_EQ(f->book().storeTarget(&reopen), 4);
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+    // The value typed again, key by key, and calculated: it puts no case
+    // under change.
+    f->box("txt_v")->clear();
+    QTest::keyClicks(f->box("txt_v"), QStringLiteral("0.5"));
+    f->cmd("cmd1")->click();
+    EXPECT_EQ(f->book().tick(3), 1);
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(root->bytes(QStringLiteral("J")), four.first);
+    EXPECT_EQ(root->bytes(QStringLiteral("DataFile/J_Moya.text")), four.second);
+    EXPECT_EQ(f->book().selected(), 4);
+}

@@ -716,21 +716,23 @@ TEST_F(Utf8SaveTest, AStoreNeverWritesACp932LineIntoAFileThatIsUtf8) {
     EXPECT_TRUE(f->hasResult());
     EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
 
-    // "⑴" replaced and the file saved back in Shift_JIS, the file is
-    // another: the press reads it again, keeping what was typed, and the
-    // next one stores it.
-    root->write(itemRel, EncodeCp932(QString::fromUtf8(root->bytes(itemRel)).replace(QStringLiteral("⑴"), QStringLiteral("(1)")))
-                             .value());
+    // "⑴" replaced and the file saved back in Shift_JIS, as the refusal
+    // advises: the window never read the file, so the press reads it first
+    // and stores, the case the file holds kept as saved.
+    const QByteArray saved =
+        EncodeCp932(QString::fromUtf8(root->bytes(itemRel)).replace(QStringLiteral("⑴"), QStringLiteral("(1)"))).value();
+    root->write(itemRel, saved);
     ui.shown.clear();
     f->cmd("cmd_H")->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
-    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
-    ui.shown.clear();
-    f->cmd("cmd_H")->click();
     EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
     EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("南面"));
-    EXPECT_TRUE(DecodeCp932(root->bytes(itemRel)).value().contains(QStringLiteral("GL(1)")));
+    const QStringList lines = DecodeCp932(root->bytes(itemRel)).value().split(QStringLiteral("\r\n"));
+    const QStringList savedLines = DecodeCp932(saved).value().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), savedLines.size());
+    EXPECT_EQ(lines[0], savedLines[0]);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"2\",\"南面\","))) << lines[1].toStdString();
+    for (int i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], savedLines[i]) << i;
 }
 
 // A Shift_JIS job file whose captions all line up as UTF-8 of two-byte

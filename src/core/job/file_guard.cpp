@@ -369,6 +369,18 @@ void ForgetSeenFiles() {
     }
 }
 
+UntakenRefusal UntakenRefusalOf(const QString& path) {
+    const auto it = seenFiles().find(path);
+    if (it == seenFiles().end() || !it->second.refused || !it->second.taken.isEmpty()) return UntakenRefusal::None;
+    const Seen& seen = it->second;
+    const FileStamp now = StampOf(path);
+    if (!now.exists) return UntakenRefusal::Gone;
+    const bool unchanged = now.sameButChangeTime(seen.stamp) &&
+                           (seen.digest.isEmpty() ? now.changedNs == seen.stamp.changedNs
+                                                  : now.regular && digestOf(path) == seen.digest);
+    return unchanged ? UntakenRefusal::Unchanged : UntakenRefusal::Changed;
+}
+
 FileGuard CheckBeforeWrite(const QString& path) {
     // Whatever became of the folder since: another window may have the job now.
     if (!JobLockHeldHere(JobFilePathFor(State().JobName))) return FileGuard::NotHeld;
@@ -376,6 +388,9 @@ FileGuard CheckBeforeWrite(const QString& path) {
     auto it = seenFiles().find(path);
     if (it != seenFiles().end()) {
         Seen& seen = it->second;
+        // A file the window never read whole, gone since: a file written
+        // from the window's cases would hold none of the cases it held.
+        if (seen.refused && seen.taken.isEmpty() && !now.exists) return FileGuard::Refused;
         // The bytes decide wherever they were seen: a disk of whole-second
         // times with no change time of its own (exFAT) shows a same-size
         // edit whose time was put back as the file seen. A change of mode

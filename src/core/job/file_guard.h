@@ -89,7 +89,8 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from);
 // pressAgain: the caption of the store or delete button whose command was
 // refused; that command pressed again once the file is put right stores (a
 // file put back as this window last read or wrote it lets the same press
-// through), and what was typed stays. Empty: the job is opened again.
+// through, and so does one it never read whole, which that press reads
+// first), and what was typed stays. Empty: the job is opened again.
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain = {});
 // While it lives, the reads of the job's files follow a refused store or
 // delete: a file they cannot read gives that command's way out.
@@ -116,6 +117,16 @@ void ForgetSeenFiles();
 // A file of a job as the engineer knows it: "件名のファイル「J」" for a job
 // file, "計算データのファイル「<name>」" for an item file (in DataFile).
 QString JobFileTitle(const QString& path);
+
+// A file this window refused when it read it and has never read whole since:
+// its cases hold none of the file's records, so writing the file from them
+// would lose every case it holds. What lies at its name now: None where the
+// file is not such a one (read whole, or never seen), Unchanged as it was
+// refused, Changed (put right, or saved again: the press that follows reads
+// it before anything is written), Gone (nothing is written at its name
+// until it is put back or the job opened again).
+enum class UntakenRefusal { None, Unchanged, Changed, Gone };
+UntakenRefusal UntakenRefusalOf(const QString& path);
 
 enum class FileGuard {
     Ok,

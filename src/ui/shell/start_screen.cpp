@@ -694,29 +694,52 @@ void Form19::ReadAgainKeepingInputs(FileCommand command) {
 }
 
 void Form19::takeJobKeepingInputs(const JobFileContent& content) {
-    // The slots under change, before the books take the job file's; the
-    // records each book holds, as its file last read whole.
+    // The selected slots and which are under change, before the books take
+    // the job file's; the records each book holds, as its file last read
+    // whole.
     std::array<bool, kItemCount> underChange{};
+    std::array<QString, kItemCount> selectedCaption;
     std::array<std::vector<CaseRecord>, kItemCount> records;
     for (const DesignItem& it : DesignItems()) {
         const CaseBook& book = CaseBookOf(it.id);
         const int sel = book.selected();
-        underChange[static_cast<size_t>(it.id)] = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
-        records[static_cast<size_t>(it.id)] = book.records;
+        const auto i = static_cast<size_t>(it.id);
+        underChange[i] = sel && book.tick(sel) != 1 && !book.caption(sel).isEmpty();
+        selectedCaption[i] = book.caption(sel);
+        records[i] = book.records;
     }
     EnterJobFile(content);
     for (const DesignItem& it : DesignItems()) {
         CaseBook& book = CaseBookOf(it.id);
-        const int sel = book.selected();
+        const auto i = static_cast<size_t>(it.id);
         if (main_->hasItemForm(it.id)) {
             ItemForm* form = main_->itemForm(it.id);
-            // A file that cannot be read leaves its records as they were:
-            // put back as it was read, it is that file again.
-            if (form->itemFile().exists() && !form->Yomitori())
-                book.records = std::move(records[static_cast<size_t>(it.id)]);
+            const QString path = form->itemFile().path();
+            if (!form->itemFile().exists()) {
+                // Gone: the next store writes it again from the cases the
+                // window holds; noted as gone, so that that store is let
+                // through. One the window never read whole stays refused.
+                if (UntakenRefusalOf(path) == UntakenRefusal::None) {
+                    form->itemFile().load();
+                    book.records = std::move(records[i]);
+                }
+            } else if (!form->Yomitori()) {
+                // A file that cannot be read leaves its records as they
+                // were: put back as it was read, it is that file again.
+                book.records = std::move(records[i]);
+            }
         }
-        // The case being changed is still being changed.
-        if (underChange[static_cast<size_t>(it.id)] && !book.caption(sel).isEmpty()) book.setTick(sel, 0);
+        // The slot chosen stays chosen, and the case being changed is still
+        // being changed, only where the slot holds what it held: a case
+        // stored there meanwhile is not the engineer's to write over, and
+        // the next store takes a free slot.
+        const int sel = book.selected();
+        if (!sel) continue;
+        if (book.caption(sel) != selectedCaption[i]) {
+            book.select(0);
+            continue;
+        }
+        if (underChange[i]) book.setTick(sel, 0);
     }
     noteJobFilesSeen(State().JobName);
 }

@@ -428,12 +428,16 @@ TEST_F(FoldedPlateFormTest, AMalformedItemFileIsReportedAndChangesNothing) {
         root->write("DataFile/J_Seppan.text", item);
         f->box("txt_N")->setText(u("編集中"));
         ui.shown.clear();
-        f->slotOption(2)->setValue(true);
+        // The engineer's click: the empty slot 2 stays chosen once refused.
+        f->slotOption(2)->button()->click();
         ASSERT_EQ(ui.shown.size(), 1u) << b.name;
+        EXPECT_EQ(f->selectedSlot(), 2) << b.name;
         EXPECT_TRUE(ui.shown[0].text.contains(u("J_Seppan.text"))) << b.name;
         EXPECT_EQ(f->box("txt_N")->text(), u("編集中")) << b.name;
         EXPECT_EQ(f->book().records[0].size(), 24u) << b.name;
-        f->slotOption(1)->setValue(true);
+        f->slotOption(1)->button()->click();
         EXPECT_TRUE(ui.lastText().contains(u("J_Seppan.text"))) << b.name;  // slot 1 reads the same file
+        // Its case is not on the form: the selection goes back to the slot chosen before.
+        EXPECT_EQ(f->selectedSlot(), 2) << b.name;
     }
 }

@@ -381,6 +381,74 @@ TEST_P(ItemRecords, ASheetOfASlotWithNoRecordDrawsNothing) {
     EXPECT_TRUE(s.lines().isEmpty()) << s.lines().join('\n').toStdString();
 }
 
+// Two cases stored, the item file saved by an editor as UTF-8 with a
+// byte-order mark before the job is picked: choosing the item and the empty
+// slot 3 is refused. A case typed there (each key an edit of the form) and
+// stored is refused too, advising to put the file back and press again; so
+// done, that press stores every case the file holds and the typed one into
+// slot 3, the files as a store with no refusal leaves them.
+TEST_P(ItemRecords, AStoreAfterARefusedFileIsPutBackKeepsEveryCaseAndTakesTheSlotChosen) {
+    const ItemRow& row = GetParam();
+    auto storeThree = [&](const QString& job, bool third) {
+        ASSERT_NO_FATAL_FAILURE(open(row, job));
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, "桁行"));
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, "梁間"));
+        if (third) {
+            ASSERT_NO_FATAL_FAILURE(storeCase(row, "蔵屋敷"));
+        }
+        main->FileNew();
+        ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(storeThree(QStringLiteral("対照"), true));
+    const QString control = QDir(DataFileFolder()).filePath(QStringLiteral("対照") + QString::fromUtf8(RegisteredItem(row.id).design.fileSuffix));
+    const QByteArray wholeJob = root->bytes(QStringLiteral("対照")), wholeItem = *FileBytes(control);
+
+    ASSERT_NO_FATAL_FAILURE(storeThree(QStringLiteral("倉庫棟"), false));
+    const QString item = QDir(DataFileFolder()).filePath(QStringLiteral("倉庫棟") + QString::fromUtf8(RegisteredItem(row.id).design.fileSuffix));
+    const QByteArray two = *FileBytes(item);
+    ASSERT_EQ(WriteFileBytes(item, "\xEF\xBB\xBF" + DecodeCp932(two).value().toUtf8()), QString());
+    start()->opt2()->setValue(true);
+    start()->RefreshList();
+    const QList<QListWidgetItem*> picked = start()->File1()->findItems(QStringLiteral("倉庫棟"), Qt::MatchExactly);
+    ASSERT_EQ(picked.size(), 1);
+    start()->File1()->setCurrentItem(picked[0]);
+    start()->Calculate();
+    f = choose(row.id);
+    f->slotOption(3)->button()->click();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(f->selectedSlot(), 3);
+    // Typed as the engineer types: the caption, then each number key by key.
+    const TypedCase& typed = row.typed();
+    for (const char* o : typed.options) dynamic_cast<OptionBase*>(f->ctl().widget(o))->setValue(true);
+    for (const auto& [box, text] : typed.texts) {
+        TextBox* b = f->ctl().get<TextBox>(box);
+        const QString t = box == typed.texts[1].first ? QStringLiteral("蔵屋敷") : QString::fromUtf8(text);
+        b->clear();
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            QTest::keyClicks(b, t);
+        else
+            b->setText(t);
+    }
+    f->cmd("cmd1")->click();
+    ASSERT_TRUE(f->hasResult()) << ui.lastText().toStdString();
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("元のファイルに戻してから、もう一度「計算結果の保存」をクリックしてください。")))
+        << ui.shown[0].text.toStdString();
+    ASSERT_EQ(WriteFileBytes(item, two), QString());
+    EXPECT_EQ(f->selectedSlot(), 3);
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_EQ(DecodeCp932(*FileBytes(item)).value_or(QString()).split(QStringLiteral("\r\n")),
+              DecodeCp932(wholeItem).value().split(QStringLiteral("\r\n")));
+    EXPECT_EQ(root->bytes(QStringLiteral("倉庫棟")), wholeJob);
+    EXPECT_EQ(f->selectedSlot(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(Items()),
                          [](const auto& info) { return std::string(info.param.name()); });
 

@@ -87,10 +87,15 @@ void CaseSlotsPanel::drawSelection() {
 }
 
 void CaseSlotsPanel::putBackSelection() {
-    // With no slot before it (an item just chosen) the form shows no case
-    // to go back to: the slot stays chosen, empty.
-    if (!previous_) return;
-    book_.select(previous_);
+    // An empty slot stays chosen: it is where the engineer puts the next
+    // case, and it holds none to lose. A slot that holds a case is never
+    // left selected unopened: whatever was typed would put that case under
+    // change unseen, and the next store would write over it. The selection
+    // goes back to the slot whose case the form shows, or to none (an item
+    // just chosen shows no case).
+    const int refused = book_.selected();
+    const bool empty = refused && book_.caption(refused).isEmpty() && book_.tick(refused) == 0;
+    if (!empty) book_.select(previous_);
     // Drawn also where the book's selection did not move.
     draw(0);
 }

@@ -24,8 +24,9 @@ public:
     TickBox* tick(int n) const { return ticks_.at(static_cast<size_t>(n - 1)); }
     const std::vector<PushOption*>& options() const { return options_; }
     const std::vector<TickBox*>& tickBoxes() const { return ticks_; }
-    // A slot whose opening was refused: the selection goes back to the slot
-    // chosen before it, whose case the window still shows (if there was one).
+    // A slot whose opening was refused: an empty one stays selected; from
+    // one that holds a case the selection goes back to the slot chosen
+    // before it, whose case the window still shows, or to none.
     void putBackSelection();
 
 private:

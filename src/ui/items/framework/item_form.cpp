@@ -179,7 +179,25 @@ bool ItemForm::readItemFile(QString* why, bool* missing, bool intoBook) {
     return true;
 }
 
+bool ItemForm::readUntakenFile(FileCommand command) {
+    // The press its refusal advised, once the file is put right: the file
+    // this window never read whole is read now, so that the command writes
+    // every case it holds; one still unreadable says why and how once more.
+    const QString path = itemFile().path();
+    if (UntakenRefusalOf(path) != UntakenRefusal::Changed) return true;
+    const ReadsAfterRefusal after(command == FileCommand::Delete ? QStringLiteral("削除")
+                                                                 : QStringLiteral("計算結果の保存"));
+    QString why;
+    if (readItemFile(&why)) return true;
+    // Bytes taken for UTF-8 at an earlier read of this pick: the refusal
+    // that follows says so.
+    if (TakenForUtf8Before(path)) return true;
+    message(why);
+    return false;
+}
+
 bool ItemForm::Kakunou() {
+    if (!readUntakenFile(FileCommand::Store)) return false;
     if (!Shell()->MayWrite(item_.id, FileCommand::Store)) return false;
     const WindowState before = saveWindowState();
     // A stored case: the item's block goes into the job file.
@@ -385,6 +403,7 @@ void ItemForm::ChangeCase() {
 }
 
 void ItemForm::DeleteCase() {
+    if (!readUntakenFile(FileCommand::Delete)) return;
     if (!Shell()->MayWrite(item_.id, FileCommand::Delete)) return;
     const WindowState before = saveWindowState();
     const bool hadResult = hasResult();

@@ -266,6 +266,10 @@ private:
     bool recalculateStoredCase();
     // After the item file was read again: the shown stored case recalculated.
     void afterReload();
+    // Before a store or delete: the item file, refused when read and never
+    // read whole since, read now where it was put right; false (message
+    // shown) where it still cannot be read.
+    bool readUntakenFile(FileCommand command);
     // The item file read whole (into the book unless only checked); false,
     // with the message's text, when it cannot be read (missing: it is not there).
     bool readItemFile(QString* why, bool* missing = nullptr, bool intoBook = true);
