@@ -1492,3 +1492,175 @@ TEST_F(Commit, AnUndoneDeletionCutAfterItReservedTheKeptNameFinishesThere) {
         EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text", "DataFile/J_Moya.text.削除前"}));
     }
 }
+
+namespace {
+
+// A disk with neither a rename that refuses to replace nor hard links, as
+// the journal meets it when it takes its name: it is copied and the copy
+// renamed onto the empty name it reserved.
+bool JournalOnNoLinks(const QString& journal, const QString& path, WriteStep step) {
+    if (step == WriteStep::Rename &&
+        durable::ownSideNameTarget(QFileInfo(path).fileName(), "tmp") == QFileInfo(journal).fileName()) {
+        errno = QFileInfo::exists(journal) ? EEXIST : EINVAL;
+        return false;
+    }
+    if (step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A store or a delete on such a disk cut at each of its steps, the instant
+// between the journal's empty name and its copy taking it included: the
+// next opening reads the journal whole, names the command as it was, puts
+// the files back as they were before it, and leaves none of its names
+// beside them, no copy of the journal either.
+TEST_F(Commit, ACommandCutWhileItsJournalTakesItsNameWithoutLinksIsUndoneAndLeavesNoCopy) {
+    for (const CommitKind kind : {CommitKind::Store, CommitKind::Delete}) {
+        const bool deleting = kind == CommitKind::Delete;
+        SCOPED_TRACE(deleting ? "a delete" : "a store");
+        int cuts = 0, reserved = 0;
+        for (int k = 0;; ++k) {
+            SCOPED_TRACE("cut at step " + std::to_string(k));
+            ASSERT_LT(k, 100);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            makeJob();
+            int steps = 0;
+            SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+                if (steps++ == k) throw 1;
+                return JournalOnNoLinks(journal, path, step);
+            });
+            const std::vector<FileChange> changes{{item, deleting, deleting ? QStringList() : QStringList{"new"}},
+                                                  {job, false, {"job2"}}};
+            bool cut = false;
+            try {
+                EXPECT_TRUE(CommitFiles(journal, changes, kind).ok());
+            } catch (int) {
+                cut = true;
+            }
+            SetWriteFaultHook([&](const QString& path, WriteStep step, int) { return JournalOnNoLinks(journal, path, step); });
+            if (!cut) {
+                SetWriteFaultHook(nullptr);
+                EXPECT_EQ(bytesOf(item), deleting ? "<none>" : "new\r\n");
+                EXPECT_EQ(bytesOf(job), "job2\r\n");
+                EXPECT_EQ(files(), deleting ? QStringList{"./J"} : QStringList({"./J", "DataFile/J_Moya.text"}));
+                break;
+            }
+            ++cuts;
+            const bool emptyJournal = QFileInfo::exists(journal) && QFileInfo(journal).size() == 0;
+            reserved += emptyJournal;
+            // Told as what it was by a window that meets it too.
+            if (QFileInfo::exists(journal)) {
+                bool named = !deleting;
+                EXPECT_EQ(WhyCutCommitIsNotFollowed(journal, targets, &named), QString());
+                EXPECT_EQ(named, deleting);
+            }
+            const CutCommit undone = ResolveCutCommit(journal, targets);
+            SetWriteFaultHook(nullptr);
+            EXPECT_TRUE(undone.resolved) << undone.why.toStdString();
+            EXPECT_TRUE(undone.kept.empty());
+            if (undone.undone) {
+                EXPECT_EQ(undone.deleting, deleting);
+            }
+            if (emptyJournal) {
+                EXPECT_TRUE(undone.undone);
+            }
+            EXPECT_EQ(bytesOf(item), "old\r\n");
+            EXPECT_EQ(bytesOf(job), "job\r\n");
+            EXPECT_EQ(files(), QStringList({"./J", "DataFile/J_Moya.text"})) << files().join(' ').toStdString();
+            if (HasFailure()) return;
+        }
+        // The new files, the second names, the journal's copy and its moves.
+        EXPECT_GE(cuts, 20);
+        EXPECT_EQ(reserved, 1);
+    }
+}
+
+// An empty file at the journal's name is the journal's own only beside a
+// whole copy that reserved the name for it, of the bytes of the journal's
+// first name, a journal of the job's files: another's empty file, with no
+// such copy beside it, is refused as a spoiled journal always was and kept
+// as it is, and so are the copies beside it.
+TEST_F(Commit, AnEmptyJournalIsTheProgramsOwnOnlyBesideItsWholeCopy) {
+    const QString journalName = QFileInfo(journal).fileName();
+    const QByteArray whole = "Vardenel commit 2\r\nstore\r\nJ\t" +
+                             durable::ownSideName(QStringLiteral("J"), 0x0042, "tmp").toLatin1() + "\t\t" +
+                             QByteArray(64, 'a') + "\r\n";
+    const QByteArray otherJob = "Vardenel commit 2\r\nstore\r\nK\tK.0042abcd.tmp\t\t" + QByteArray(64, 'a') + "\r\n";
+    const QString first = QDir(folder).filePath(durable::ownSideName(journalName, 0x0101, "tmp"));
+    // Its name of a copy that reserved the journal's name: set by the move
+    // itself, the only way to give it.
+    auto reservingCopy = [&](const QByteArray& bytes) {
+        const QString copy = QDir(folder).filePath(durable::ownSideName(journalName, 0x0202, "cpy", "reserved"));
+        put(copy, bytes);
+        return copy;
+    };
+    struct Row {
+        const char* situation;
+        std::optional<QByteArray> firstName;  // the journal's first name beside it
+        std::optional<QByteArray> copy;        // a copy that reserved the name
+    };
+    const Row rows[] = {
+        {"alone", std::nullopt, std::nullopt},
+        {"beside a whole journal under its first name, no copy", whole, std::nullopt},
+        {"beside a copy of another job's journal", otherJob, otherJob},
+        {"beside a copy of other bytes than its first name's", whole, whole + "J\t\t\t\r\n"},
+        {"beside a copy of no journal", QByteArray("notes\r\n"), QByteArray("notes\r\n")},
+        {"beside a copy, its first name gone", std::nullopt, whole},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.situation);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeJob();
+        put(journal, {});
+        if (r.firstName) put(first, *r.firstName);
+        if (r.copy) reservingCopy(*r.copy);
+        const QStringList before = files();
+        EXPECT_EQ(WhyCutCommitIsNotFollowed(journal, targets), QStringLiteral("記録の内容が正しくありません。"));
+        const CutCommit cut = ResolveCutCommit(journal, targets);
+        EXPECT_TRUE(cut.found);
+        EXPECT_FALSE(cut.resolved);
+        EXPECT_EQ(cut.why, QStringLiteral("記録の内容が正しくありません。"));
+        EXPECT_EQ(bytesOf(journal), QByteArray());
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// The copies of the journal that moves cut short left, begun beside its
+// first name or set beside its name, go at the next opening of the job,
+// whole or cut short; a file of that shape that holds no journal, an
+// engineer's copy, another job's, stay.
+TEST_F(Commit, TheJournalsCopiesThatCutMovesLeftGoAtTheNextOpening) {
+    const QString journalName = QFileInfo(journal).fileName();
+    const QString firstName = durable::ownSideName(journalName, 0x0101, "tmp");
+    const QByteArray whole = "Vardenel commit 2\r\nstore\r\nJ\tJ.0042abcd.tmp\t\t" + QByteArray(64, 'a') + "\r\n";
+    auto at = [&](const QString& name) { return QDir(folder).filePath(name); };
+    const QString reserved = durable::ownSideName(journalName, 0x0202, "cpy", "reserved");
+    const QString begun = durable::ownSideName(firstName, 0x0303, "cpy");
+    const QString begunEmpty = durable::ownSideName(firstName, 0x0304, "cpy");
+    const QString begunCut = durable::ownSideName(durable::ownSideName(journalName, 0x0102, "tmp"), 0x0305, "cpy");
+    put(at(reserved), whole);
+    put(at(begun), whole);
+    put(at(begunEmpty), {});
+    put(at(begunCut), "Vardenel com");
+    // Stay: not a journal, another job's, an engineer's.
+    const QString notAJournal = durable::ownSideName(journalName, 0x0203, "cpy", "reserved");
+    const QString otherJobs = durable::ownSideName(QStringLiteral("K.commit"), 0x0204, "cpy", "reserved");
+    const QStringList staying{notAJournal, otherJobs, QStringLiteral("J.commit.20241216.cpy"), QStringLiteral("J.commit.cpy")};
+    put(at(notAJournal), "notes of the engineer\r\n");
+    put(at(otherJobs), whole);
+    put(at(QStringLiteral("J.commit.20241216.cpy")), whole);
+    put(at(QStringLiteral("J.commit.cpy")), whole);
+
+    const CutCommit cut = ResolveCutCommit(journal, targets);
+    EXPECT_TRUE(cut.resolved);
+    EXPECT_FALSE(cut.undone);
+    QStringList left{"./J", "DataFile/J_Moya.text"};
+    for (const QString& n : staying) left << QStringLiteral("./") + n;
+    left.sort();
+    EXPECT_EQ(files(), left) << files().join(' ').toStdString();
+}

@@ -205,9 +205,8 @@ bool finishCutMove(const QString& path, const QString& name, int* error) {
         // The copy took the name already: cut before the first name went.
         if (holds(name, b.bytes)) return dropFirstName(path);
         // Cut between reserving the name and giving it to the whole copy.
-        if (holds(name, {}))
-            for (const QString& c : copiesThatReserved(name))
-                if (holds(c, b.bytes)) return copyTakesName(path, c, name, true, error);
+        if (const QString c = copyThatReserved(path, name); !c.isEmpty())
+            return copyTakesName(path, c, name, true, error);
         dropCopies(path, name, b.bytes);
     }
     *error = EEXIST;
@@ -215,6 +214,20 @@ bool finishCutMove(const QString& path, const QString& name, int* error) {
 }
 
 }  // namespace
+
+QString copyThatReserved(const QString& path, const QString& name) {
+    const BytesReadResult b = ReadFileBytes(path);
+    if (!b.ok || !holds(name, {})) return {};
+    for (const QString& c : copiesThatReserved(name))
+        if (holds(c, b.bytes)) return c;
+    return {};
+}
+
+bool isCopyOfAMoveTo(const QString& fileName, const QString& name, const char* firstEnding) {
+    if (ownSideNameTarget(fileName, "cpy", kReservedKind) == name) return true;
+    const QString first = ownSideNameTarget(fileName, "cpy");
+    return !first.isEmpty() && ownSideNameTarget(first, firstEnding) == name;
+}
 
 bool moveNoReplace(const QString& path, const QString& name, int* error) {
     const QByteArray from = native(path), to = native(name);

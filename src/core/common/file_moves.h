@@ -28,6 +28,20 @@ bool copyAs(const QString& path, const QString& name, int* error);
 // then lies at from.
 bool moveNoReplace(const QString& from, const QString& name, int* error);
 
+// A move of the file at path to name on such a disk, cut between reserving
+// name and giving it the whole copy: that copy ("<name>.<8 hex>.cpy", which
+// reserved name and holds the bytes of the file at path), with name still
+// the empty file it reserved. Empty where name is anything else, an empty
+// file put there by another (no such copy beside it) included.
+QString copyThatReserved(const QString& path, const QString& name);
+
+// Whether fileName (beside name) is a copy a move to name made: one that
+// reserved name, or one begun beside a first name this program gave beside
+// name ("<name>.<8 hex>.<firstEnding>.<8 hex>.cpy"), whole or cut short.
+// Judged by the name, which only such a move gives; what it holds is for
+// the caller to judge.
+bool isCopyOfAMoveTo(const QString& fileName, const QString& name, const char* firstEnding);
+
 // The names beside a target that an earlier version of it is kept under
 // (where an undo keeps the file found there): ones no write of this program
 // gives, and no cleanup of theirs removes. "<target>.保存前",

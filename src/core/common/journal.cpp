@@ -348,9 +348,11 @@ struct JournalRead {
     QString why;
 };
 
-JournalRead readJournal(const QString& journal, const QStringList& absTargets) {
+// The journal as the text at path reads (its names relative to the
+// journal's folder).
+JournalRead readJournalAt(const QString& path, const QString& journal, const QStringList& absTargets) {
     const QDir base = QFileInfo(journal).absoluteDir();
-    const TextReadResult r = ReadTextFile(journal);
+    const TextReadResult r = ReadTextFile(path);
     JournalRead out;
     std::vector<Entry>& entries = out.entries;
     bool sound = r.ok && !r.lines.isEmpty();
@@ -417,6 +419,42 @@ JournalRead readJournal(const QString& journal, const QStringList& absTargets) {
     }
     out.entryLines = r.lines.mid(0, planAt);
     return out;
+}
+
+// On a disk without hard links the journal takes its name as a whole copy
+// renamed onto the empty name it reserved (moveNoReplace): a command cut
+// between the two left that empty name, the copy and the journal's first
+// name beside it, and had changed no file yet. That is this program's own
+// move, half done: the journal is the copy's text. Judged by content, never
+// by the names alone: the name is empty, its first name holds a whole
+// journal of the job's files, and a copy that reserved the name holds the
+// same bytes. Empty where the name is anything else, an empty file another
+// put there included: it is read as it lies.
+QString reservingCopyOf(const QString& journal, const QStringList& absTargets) {
+    struct stat st {};
+    if (::lstat(native(journal).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return {};
+    const QFileInfo jf(journal);
+    const QDir dir = jf.absoluteDir();
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (ownSideNameTarget(n, "tmp") != jf.fileName()) continue;
+        const QString first = dir.filePath(n);
+        if (!readJournalAt(first, journal, absTargets).why.isEmpty()) continue;
+        if (const QString copy = copyThatReserved(first, journal); !copy.isEmpty()) return copy;
+    }
+    return {};
+}
+
+JournalRead readJournal(const QString& journal, const QStringList& absTargets) {
+    const QString copy = reservingCopyOf(journal, absTargets);
+    return readJournalAt(copy.isEmpty() ? journal : copy, journal, absTargets);
+}
+
+// Whether bytes are a journal's text, whole or as far as a copy of it was
+// written when it was cut short.
+bool beginsAsJournal(const QByteArray& bytes) {
+    for (const char* const head : {kJournalHead, kFirstJournalHead})
+        if (bytes.startsWith(head) || QByteArray(head).startsWith(bytes)) return true;
+    return false;
 }
 
 // Writes the journal whole beside its name, then gives it the name by a move
@@ -726,6 +764,13 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
             if (!deleteMade.isEmpty()) madeFor = deleteMade;
             const bool made = !madeFor.isEmpty();
             const QString target = made ? madeFor : named ? sideNameTarget(n, "old") : ownSideNameTarget(n, "old");
+            // A copy of the journal that a move of it cut short left (a disk
+            // without links), whole or begun: it goes with the journal.
+            if (target.isEmpty() && folder == jf.absolutePath() && isCopyOfAMoveTo(n, jf.fileName(), "tmp")) {
+                const BytesReadResult copy = ReadFileBytes(dir.filePath(n));
+                if (copy.ok && beginsAsJournal(copy.bytes)) left.push_back({dir.filePath(n), jf.absoluteFilePath(), false});
+                continue;
+            }
             if (!names.contains(target)) continue;
             left.push_back({dir.filePath(n), dir.filePath(target), made});
             // A new file of a target beside no journal: a command cut before
@@ -746,7 +791,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         // since, or that is no file now (a folder, a link put there), was so
         // made by hand, and stays so, its old file (all that is left of it)
         // kept beside it and named, as an undo by the journal keeps it.
-        if (cutBeforeJournal && !l.made && kindOfName(l.path) == NameKind::RegularFile) {
+        // (A copy of the journal is none of its files: it only goes.)
+        if (cutBeforeJournal && !l.made && absTargets.contains(l.target) &&
+            kindOfName(l.path) == NameKind::RegularFile) {
             const NameKind now = kindOfName(l.target);
             if (now == NameKind::Unknown) continue;
             if (now != NameKind::RegularFile) {

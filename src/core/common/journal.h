@@ -66,7 +66,13 @@ QString WhyFileCannotBeRemoved(const QString& path);
 // command cut before its journal changed no name: its side files go, but a
 // target removed since, or a folder or a link put at its name, keeps its old
 // file beside it, named as above, and the names of its new files say whether
-// it was a store or a delete.
+// it was a store or a delete. On a disk without hard links the journal takes
+// its name as a whole copy renamed onto the empty name it reserved: a command
+// cut between the two is read from that copy (judged by its content: a whole
+// journal of the job's files, the bytes of the journal's first name), so it
+// is undone and named as it was; an empty file with no such copy beside it
+// is another's, and refused. The copies of the journal such cuts left go
+// with it.
 struct CutCommit {
     bool found = false;     // a journal or a temporary file of a cut write
     bool undone = false;    // a file was put back, or a cut write's file cleared

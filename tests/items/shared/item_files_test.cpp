@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/cp932.h"
+#include "common/durable_write.h"
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
@@ -689,6 +690,26 @@ void CopyJob(const std::map<QString, QByteArray>& files, const QString& to) {
     }
 }
 
+// A data folder on a disk with neither a rename that refuses to replace nor
+// hard links (exFAT, vfat): such a rename (of a file never put over
+// another, from its side name) is refused as the system refuses it there,
+// for a name taken before the file system is asked, and so is a hard link.
+bool OnDiskWithoutLinks(const QString& path, WriteStep step) {
+    if (step == WriteStep::Link) {
+        errno = EPERM;
+        return false;
+    }
+    if (step != WriteStep::Rename) return true;
+    const QFileInfo from(path);
+    for (const char* ending : {"tmp", "del"}) {
+        const QString to = durable::sideNameTarget(from.fileName(), ending);
+        if (to.isEmpty()) continue;
+        errno = from.dir().exists(to) ? EEXIST : EINVAL;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class CutSaves : public ItemFiles {
@@ -713,7 +734,7 @@ protected:
     // name, the item file having taken its own). The process's exit code:
     // 7 when it was ended there, 0 when the command finished first.
     int run(const std::map<QString, QByteArray>& files, const QString& dir, int item, const char* command,
-            const QString& at, Captions captions = Captions::Plain) {
+            const QString& at, Captions captions = Captions::Plain, bool noLinks = false) {
         CopyJob(files, dir);
         if (HasFatalFailure()) return -1;
         QProcess p;
@@ -729,6 +750,7 @@ protected:
         env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
         env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);
         env.insert(QStringLiteral("VARDENEL_CUT_CAPTION"), QString::fromUtf8(CaptionOf(captions, 2)));
+        if (noLinks) env.insert(QStringLiteral("VARDENEL_CUT_NO_LINKS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
         if (!p.waitForFinished(60000)) return -1;
@@ -750,19 +772,37 @@ protected:
     // agreeing with its record, with nothing of the cut write left. A cut
     // delete is named as a delete, by its journal or, before that, by the
     // names of its new files.
+    // On a disk without links (noLinks) the program is started again on the
+    // folder first, as its calls answer there, and then the job picked.
     void reopenAndCheck(const ItemRow& row, const QString& dir, const char* command,
                         const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after,
-                        const std::string& where) {
+                        const std::string& where, bool noLinks = false) {
         const bool named = command == std::string("delete");
+        ui.shown.clear();
+        if (noLinks) {
+            SetWriteFaultHook([](const QString& path, WriteStep step, int) { return OnDiskWithoutLinks(path, step); });
+            State().ProgramFolder = dir;
+            main.reset();
+            ResetJobState();
+            main = std::make_unique<MDIForm1>();
+            main->previews().previews().setPageMetricsSource(A4PageMetrics);
+            main->Load();
+        }
+        // What the start said, then the pick.
+        QStringList said;
+        for (size_t i = 0; i < ui.shown.size(); ++i) said << ui.shown[i].text;
         pickJ(dir, where);
-        EXPECT_LE(ui.shown.size(), 1u) << where;
-        for (size_t i = 0; i < ui.shown.size(); ++i)
-            EXPECT_TRUE(ui.shown[i].text.contains(named ? QStringLiteral("前回の削除は途中で終わっていた")
-                                                        : QStringLiteral("前回の保存は途中で終わっていた")))
-                << where << ui.shown[i].text.toStdString();
+        for (size_t i = 0; i < ui.shown.size(); ++i) said << ui.shown[i].text;
+        EXPECT_LE(said.size(), 1) << where << said.join('\n').toStdString();
+        for (const QString& text : said)
+            EXPECT_TRUE(text.contains(named ? QStringLiteral("前回の削除は途中で終わっていた")
+                                            : QStringLiteral("前回の保存は途中で終わっていた")))
+                << where << text.toStdString();
         std::map<QString, QByteArray> now = JobFiles(dir);
         now.erase(QStringLiteral("./J.lock"));
-        EXPECT_TRUE(now == before || now == after) << where;
+        QStringList names;
+        for (const auto& [name, bytes] : now) names << name;
+        EXPECT_TRUE(now == before || now == after) << where << ": " << names.join(' ').toStdString();
         f = choose(row.id);
         for (int n = 1; n <= f->slotCount(); ++n) {
             const bool shown = !f->book().caption(n).isEmpty();
@@ -770,9 +810,11 @@ protected:
             EXPECT_EQ(f->book().tick(n) == 1, shown) << where << " slot " << n;
         }
         main->FileNew();
+        SetWriteFaultHook(nullptr);
         State().ProgramFolder = root->path();
     }
-    void cutEverywhere(const ItemRow& row, const char* command, bool everyStep, Captions captions = Captions::Plain) {
+    void cutEverywhere(const ItemRow& row, const char* command, bool everyStep, Captions captions = Captions::Plain,
+                       bool noLinks = false) {
         const int item = static_cast<int>(row.id);
         const std::map<QString, QByteArray> before = twoCases(row, captions);
         if (HasFatalFailure()) return;
@@ -783,7 +825,7 @@ protected:
         }
         QTemporaryDir scratch;
         const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
-        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never"), captions), 0);
+        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never"), captions, noLinks), 0);
         std::map<QString, QByteArray> after = JobFiles(done);
         after.erase(QStringLiteral("./J.lock"));
         ASSERT_FALSE(after == before);
@@ -796,14 +838,14 @@ protected:
         for (int k = 0;; ++k) {
             ASSERT_LT(k, 200);
             const QString dir = QDir(scratch.path()).filePath(QString::number(k));
-            const int code = run(before, dir, item, command, QString::number(k), captions);
+            const int code = run(before, dir, item, command, QString::number(k), captions, noLinks);
             ASSERT_TRUE(code == 7 || code == 0) << "step " << k << " exit " << code;
             if (code == 0) {
-                EXPECT_GT(k, 10) << "every step of the command was cut";
+                EXPECT_GT(k, noLinks ? 20 : 10) << "every step of the command was cut";
                 break;
             }
-            ASSERT_NO_FATAL_FAILURE(
-                reopenAndCheck(row, dir, command, before, after, std::string(command) + " step " + std::to_string(k)));
+            ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, command, before, after,
+                                                   std::string(command) + " step " + std::to_string(k), noLinks));
             if (HasFailure()) break;
         }
     }
@@ -816,6 +858,7 @@ TEST_F(CutSaves, Child) {
     const ItemRow& row = *RowOf(static_cast<ItemId>(qEnvironmentVariableIntValue("VARDENEL_CUT_ITEM")));
     const bool store = qEnvironmentVariable("VARDENEL_CUT_COMMAND") == QLatin1String("store");
     const QString at = qEnvironmentVariable("VARDENEL_CUT_AT");
+    const bool noLinks = qEnvironmentVariableIsSet("VARDENEL_CUT_NO_LINKS");
     State().ProgramFolder = dir;
     start()->opt2()->setValue(true);
     start()->RefreshList();
@@ -838,7 +881,7 @@ TEST_F(CutSaves, Child) {
         }
         if (step == WriteStep::Write && index > 0) return true;
         if (at == QString::number(steps++)) ::_exit(7);
-        return true;
+        return !noLinks || OnDiskWithoutLinks(path, step);
     });
     f->cmd(store ? "cmd_H" : "cmd_E")->click();
     ::_exit(ui.shown.empty() ? 0 : 3);
@@ -851,6 +894,20 @@ TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepReadsWhollyBeforeOrAfter) {
         for (const char* command : {"store", "delete"}) {
             SCOPED_TRACE(captions == Captions::Plain ? "plain captions" : "captions that read both ways");
             cutEverywhere(*RowOf(ItemId::Moya), command, true, captions);
+            if (HasFailure()) return;
+        }
+}
+
+// The same on a disk with neither a rename that refuses to replace nor hard
+// links (exFAT, a USB stick), where the journal takes its name as a copy
+// renamed onto the empty name it reserved: cut at any step, the cut between
+// those two included, the next start and pick open the job whole, the
+// command named as it was, and nothing of it is left beside the job's files.
+TEST_F(CutSaves, AStoreOrDeleteCutAtEveryStepOnADiskWithoutLinksReadsWhollyBeforeOrAfter) {
+    for (const Captions captions : {Captions::Plain, Captions::BothWays})
+        for (const char* command : {"store", "delete"}) {
+            SCOPED_TRACE(captions == Captions::Plain ? "plain captions" : "captions that read both ways");
+            cutEverywhere(*RowOf(ItemId::Moya), command, true, captions, true);
             if (HasFailure()) return;
         }
 }
