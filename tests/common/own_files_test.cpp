@@ -594,8 +594,9 @@ TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
                 if (ReadJobText(job).ok) return 4;
                 ForgetSeenFiles();
                 if (ReadJobText(job).ok) return 5;
-                // Put right in Shift_JIS and stored.
-                if (!CommitFiles(CommitJournalPath(job), storeOf("JA", QString::fromUtf8(kBothWays[0]))).ok()) return 6;
+                // Put right in Shift_JIS and stored: of captions that read
+                // one way only, so that nothing new is noted.
+                if (!CommitFiles(CommitJournalPath(job), storeOf("JA", QStringLiteral("北面"))).ok()) return 6;
                 NoteFileWritten(job);
                 lock.release();
                 return 0;
@@ -630,14 +631,17 @@ TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
                 EXPECT_TRUE(first.said[3].startsWith(QStringLiteral("件名「JA」の「.JA.own-files」は、このユーザーでは書き換えられないため（ファイルの所有者：ユーザー「%1」）使えません。").arg(colleagues)));
             }
 
-            // Nothing of the colleague's word in the owner's file; the record is never written.
+            // Nothing of the colleague's word in the owner's file: the
+            // colleague's replaced by the store where the folder lets it.
+            // The record is never written.
             struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &st), 0);
-            EXPECT_EQ(st.st_uid, stuck ? colleague : owner);
             if (stuck) {
                 EXPECT_EQ(bytesOf(own), wordBytes);
-            } else {
+            } else if (::stat(QFile::encodeName(own).constData(), &st) == 0) {
+                EXPECT_EQ(st.st_uid, owner);
                 EXPECT_FALSE(bytesOf(own).contains(digest)) << bytesOf(own).toStdString();
+            } else {
+                EXPECT_TRUE(record) << "the colleague's file was removed, not replaced";
             }
             if (record) {
                 EXPECT_EQ(bytesOf(word), wordBytes);

@@ -476,7 +476,7 @@ QString TakeBackCut(const QString& job) {
 
 QString AnswerNoteCut(const QString& job) {
     return QStringLiteral("件名「%1」の前回の文字コードの問いへの答えは、記録する途中で終わっていたため、記録されていません。\n"
-                          "同じファイルについてもう一度尋ねたときは、もう一度答えてください。")
+                          "同じファイルについて尋ねられたら、答え直してください。")
         .arg(job);
 }
 

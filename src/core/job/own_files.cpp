@@ -634,10 +634,12 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
     });
     const bool toMove = !now.moved && !earlierLinesOf(job, now).empty();
     // A new job's first store replaces what another job of its name left,
-    // and takes back what the record knew of that name.
-    const bool leftBefore =
-        !jobOwnerOf(job).known && (at.state != AtName::State::Absent || !recordDigestsOf(job).empty());
-    if (add.empty() && unkept()[own].empty() && !toMove && !leftBefore) return std::nullopt;
+    // and takes back what the record knew of that name; any store replaces
+    // a file whose word is not taken (a colleague's), as its message says.
+    const JobOwner owner = jobOwnerOf(job);
+    const bool leftBefore = !owner.known && (at.state != AtName::State::Absent || !recordDigestsOf(job).empty());
+    const bool notTaken = at.state == AtName::State::File && !mayWriteJob(at.uid, owner);
+    if (add.empty() && unkept()[own].empty() && !toMove && !leftBefore && !notTaken) return std::nullopt;
     const Change change{{}, add};
     if (!usable(job, at)) {
         unkept()[own].push_back(change);
