@@ -6,9 +6,12 @@
 //   vardenel_bench start DATA               the program to its first paint and idle, then
 //                                           the full job entered, to idle
 //   vardenel_bench session DATA ORDER       pick, previews, printer dialogs, print-all
-//   vardenel_bench own-files DATA JOBS      JOBS jobs of four stored versions each, then the
+//   vardenel_bench own-files DATA JOBS [RECORD]
+//                                           JOBS jobs of four stored versions each, then the
 //                                           read and the store of one job's files whose
-//                                           bytes read both ways, timed inside
+//                                           bytes read both ways, timed inside; with an
+//                                           earlier version's record of RECORD lines, also
+//                                           the read of a job only it knows after each store
 //
 // start and session run the program as main() does, with its real message
 // boxes and printer dialog; the bench answers the dialogs once painted.
@@ -169,11 +172,33 @@ std::vector<FileChange> storeOf(const QString& job, int n) {
     return {{files[0], false, {QStringLiteral(" 1 "), caption}}, {files[1], false, {caption, QStringLiteral("0.5")}}};
 }
 
+// A folder-wide record an earlier version left, of that many lines: four
+// versions of each of the jobs "R<n>", whose job files only it knows.
+int writeEarlierRecord(int lines) {
+    QByteArray record = "Vardenel own files 2\n";
+    for (int n = 0; n * 4 < lines; ++n) {
+        const QString job = QStringLiteral("R%1").arg(n);
+        QByteArray bytes = " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[n % 4]) + QString::number(n)).value() + "\r\n";
+        QFile f(JobFilePathFor(job));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 1;
+        for (int v = 0; v < 4; ++v) {
+            const QByteArray digest = v == 3 ? bytes : bytes + QByteArray::number(v);
+            record += QByteArray::number(1700000000000000000LL + n * 4 + v) + "\twritten\t" +
+                      QCryptographicHash::hash(digest, QCryptographicHash::Sha256).toHex() + '\t' + job.toUtf8() + '\n';
+        }
+    }
+    QFile r(QDir(State().ProgramFolder).filePath(QStringLiteral(".vardenel-own-files")));
+    return r.open(QIODevice::WriteOnly) && r.write(record) == record.size() ? 0 : 1;
+}
+
 // The read of a job's file whose bytes read both ways (its bytes, then what
 // the program knows of them) and the store of a case, each the median of
-// many, in a data folder of that many jobs of four versions each.
-int ownFiles(int jobs) {
+// many, in a data folder of that many jobs of four versions each. With an
+// earlier version's record of recordLines lines, also the read of a job only
+// it knows, right after each store (the folder changed).
+int ownFiles(int jobs, int recordLines) {
     QDir().mkpath(DataFileFolder());
+    if (recordLines > 0 && writeEarlierRecord(recordLines) != 0) return 1;
     for (int j = 0; j < jobs; ++j) {
         const QString job = QStringLiteral("J%1").arg(j);
         for (int v = 0; v < 4; ++v)
@@ -184,7 +209,7 @@ int ownFiles(int jobs) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::vector<long long> reads, stores;
+    std::vector<long long> reads, stores, recordReads;
     for (int i = 0; i < 60; ++i) {
         QElapsedTimer t;
         t.start();
@@ -196,8 +221,16 @@ int ownFiles(int jobs) {
         t.restart();
         if (!CommitFiles(CommitJournalPath(path), storeOf(QStringLiteral("J0"), 4 + i)).ok()) return 1;
         stores.push_back(t.nsecsElapsed());
+        if (recordLines <= 0) continue;
+        const QString older = JobFilePathFor(QStringLiteral("R%1").arg(i % std::max(1, recordLines / 4)));
+        t.restart();
+        const BytesReadResult r = ReadFileBytes(older);
+        const bool knownThere = r.ok && IsOwnVersion(older, QCryptographicHash::hash(r.bytes, QCryptographicHash::Sha256));
+        recordReads.push_back(t.nsecsElapsed());
+        if (!knownThere) return 1;
     }
     std::printf("own_read_us %.1f\nown_store_us %.1f\n", median(reads) / 1000.0, median(stores) / 1000.0);
+    if (recordLines > 0) std::printf("own_read_record_us %.1f\n", median(recordReads) / 1000.0);
     return 0;
 }
 
@@ -497,7 +530,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == QLatin1String("make-job")) return makeJob();
     if (cmd == QLatin1String("record-ops")) return recordOps(arg3);
-    if (cmd == QLatin1String("own-files")) return ownFiles(arg3.toInt());
+    if (cmd == QLatin1String("own-files")) return ownFiles(arg3.toInt(), argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 0);
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }

@@ -33,6 +33,7 @@
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "common/file_owner.h"
 #include "common/journal.h"
 #include "common/state.h"
 #include "common/text_encoding.h"
@@ -184,6 +185,8 @@ TEST_F(OwnFilesTest, TheFolderWideRecordIsReadNeverWrittenAndAnOlderCopysRewrite
     JobLock lock;
     ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
     const QStringList files = JobFilesOf("J");
+    // The job as the older copy left it.
+    put(files[0], " 1 \r\nX1\r\n");
     const QString item = QStringLiteral("DataFile/J") + QString::fromUtf8(DesignItems()[0].fileSuffix);
     ASSERT_EQ(QFileInfo(files[1]).fileName(), QFileInfo(item).fileName());
     const QByteArray itemName = item.toUtf8();
@@ -196,7 +199,9 @@ TEST_F(OwnFilesTest, TheFolderWideRecordIsReadNeverWrittenAndAnOlderCopysRewrite
     const QString note = QDir(folder).filePath(durable::ownSideName(".vardenel-own-files", 0x0042, "note"));
     const QByteArray noted = earlierRecord({{"written", digestOfNumber(6), "K"}});
     put(note, noted);
-    for (const int n : {1, 4}) EXPECT_EQ(KnownVersion(files[0], digestOfNumber(n)), OwnVersion::Written) << n;
+    // What the older copy knew, written or answered, is the engineer's word
+    // to this version: taken back with the answers.
+    for (const int n : {1, 4}) EXPECT_EQ(KnownVersion(files[0], digestOfNumber(n)), OwnVersion::Answered) << n;
     EXPECT_EQ(KnownVersion(files[1], digestOfNumber(5)), OwnVersion::Answered);
 
     // Four stores of the job file by this version: each known, none pushed
@@ -338,7 +343,8 @@ TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) 
 
 // The older copy's record means what that copy meant by it: a line of its
 // first format is an answer (it wrote none of another kind), its own
-// take-back forgets its answers and never what it wrote, and a take-back
+// take-back forgets its answers and never what it wrote (which this version
+// knows as answered: a take-back here forgets it), and a take-back
 // here forgets every answer it holds about the file, also for a job this
 // version never wrote. So after a store of this version, which moves the
 // job's lines in.
@@ -375,7 +381,7 @@ TEST_F(OwnFilesTest, AnOlderCopysRecordIsReadAndTakenBackAsThatCopyMeantIt) {
              line(2, "answer", digestOfNumber(5).toHex(), itemName) + line(3, "forget", "-", itemName) +
              line(4, "answer", digestOfNumber(6).toHex(), itemName),
          false,
-         {{3, OwnVersion::Written}, {5, std::nullopt}, {6, OwnVersion::Answered}}},
+         {{3, OwnVersion::Answered}, {5, std::nullopt}, {6, OwnVersion::Answered}}},
         {"two answers about one file, taken back",
          second + line(1, "answer", digestOfNumber(5).toHex(), itemName) +
              line(2, "answer", digestOfNumber(6).toHex(), itemName),
@@ -539,6 +545,14 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
         EXPECT_FALSE(ReadJobText(job).ok);
         ASSERT_EQ(ui.shown.size(), 2u);
         EXPECT_TRUE(AsksHowToRead(ui.shown[1]));
+        // Asked again, the question says how long its answer holds, and, as
+        // the take-back's message does, that the next start reads with the
+        // answer the data folder still holds.
+        EXPECT_TRUE(ui.shown[1].text.endsWith(
+            QStringLiteral("\nデータフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。") +
+            (answeredBefore ? QStringLiteral("次に起動したときは、取り消す前の答えで読み取ります。")
+                            : QStringLiteral("次に起動したときは、もう一度尋ねます。"))))
+            << ui.shown[1].text.toStdString();
         // Its advice followed: the folder takes changes again, and the
         // take-back asked again is kept in the data folder.
         ASSERT_TRUE(SetFileAttribute(here.path(), FS_IMMUTABLE_FL, false));
@@ -609,5 +623,486 @@ TEST_F(OwnFilesTest, TwoUsersOfOneGroupStoringInTurnAreNeverAskedAboutTheirOwnJo
         EXPECT_EQ(own.st_mode & 0777, job.st_mode & 0777) << u.job;
         EXPECT_EQ(own.st_gid, group) << u.job;
         EXPECT_EQ(own.st_uid, u.uid) << u.job;
+    }
+}
+
+namespace {
+
+// Why other users cannot reach the test's scratch folder, where they cannot;
+// empty where they can (it is made so).
+QString reachableByOthers(const QString& scratch) {
+    if (::chmod(QFile::encodeName(scratch).constData(), 0755) != 0) return QStringLiteral("the scratch folder keeps its mode");
+    for (QDir up(scratch); up.cdUp() && !up.isRoot();) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(up.path()).constData(), &st) == 0 && !(st.st_mode & S_IXOTH))
+            return QStringLiteral("the temporary folder %1 is closed to other users").arg(up.path());
+    }
+    return {};
+}
+
+// A data folder shared by a group, as an administrator makes one: new files
+// take its group; mode 2775, or 3775 with the sticky bit.
+void shareWithGroup(const QString& folder, gid_t group, mode_t mode) {
+    for (const QString& f : {folder, QDir(folder).filePath(QStringLiteral("DataFile"))}) {
+        ASSERT_TRUE(QDir().mkpath(f));
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 0, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), mode), 0);
+    }
+}
+
+// Makes the file a user's of the group, readable by all of it.
+void giveTo(const QString& path, uid_t uid, gid_t group) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+}
+
+// What a process of its own (a start of the program) did as a user of the
+// group: its exit status, and every message it showed.
+struct Started {
+    int status = -1;
+    QStringList said;
+};
+
+Started startAs(uid_t uid, gid_t group, const std::vector<MsgAnswer>& answers, const std::function<int()>& run) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0) ::_exit(100);
+        ::umask(002);
+        FakeUi asked;
+        asked.answers = {answers.begin(), answers.end()};
+        const int status = run();
+        for (size_t i = 0; i < asked.shown.size(); ++i) {
+            const QByteArray text = asked.shown[i].text.toUtf8() + '\0';
+            if (::write(out[1], text.constData(), size_t(text.size())) != text.size()) ::_exit(101);
+        }
+        ::_exit(status);
+    }
+    ::close(out[1]);
+    Started s;
+    QByteArray all;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) all.append(buf, n);
+    ::close(out[0]);
+    int status = 0;
+    if (!reaped(pid, 20, &status) || !WIFEXITED(status)) return s;
+    s.status = WEXITSTATUS(status);
+    for (const QByteArray& t : all.split('\0'))
+        if (!t.isEmpty()) s.said << QString::fromUtf8(t);
+    return s;
+}
+
+// An editor's UTF-8 save of a job file whose texts read as Shift_JIS too.
+const QByteArray kEditorsSave = " 1 \r\n" + QStringLiteral("機械室").toUtf8() + "\r\n";
+
+}  // namespace
+
+// A colleague in a folder shared by a group (2775, and 3775 with the sticky
+// bit) writes what the owner's job knows, naming an editor's UTF-8 save of
+// the job as the program's own: in the job's own-files file, which no job
+// made before this version has, or in the folder-wide record of earlier
+// versions. The owner is asked about that save in every start, told once a
+// start why, and the owner's store takes up nothing of the colleague's word:
+// it replaces the colleague's file where the folder lets it, and says so
+// where the sticky bit does not.
+TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
+    if (const QString why = reachableByOthers(scratch.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const gid_t group = 4321;
+    const uid_t owner = 65534, colleague = 65533;
+    ASSERT_EQ(EncodingOf(kEditorsSave), TextEncoding::Either);
+    const QByteArray digest = sha(kEditorsSave).toHex();
+    for (const bool sticky : {false, true}) {
+        for (const bool record : {false, true}) {
+            SCOPED_TRACE(std::string(sticky ? "3775" : "2775") + (record ? ", the folder-wide record" : ", .JA.own-files"));
+            State().ProgramFolder = QDir(scratch.path()).filePath(QStringLiteral("shared%1%2").arg(sticky).arg(record));
+            const QString data = State().ProgramFolder;
+            shareWithGroup(data, group, sticky ? 03775 : 02775);
+            const QString job = JobFilePathFor("JA"), own = OwnFilesPathFor("JA");
+            put(job, kEditorsSave);
+            giveTo(job, owner, group);
+            // The colleague's word.
+            const QString word = record ? recordIn(data) : own;
+            const QByteArray wordBytes = record ? earlierRecord({{"written", sha(kEditorsSave), "JA"}})
+                                                : "Vardenel job's own files 1\r\nnext\t2\r\n1\twritten\t" + digest + "\tjob\r\n";
+            put(word, wordBytes);
+            giveTo(word, colleague, group);
+
+            // A start of the owner: asked, and told why, once.
+            const Started first = startAs(owner, group, {MsgAnswer::No, MsgAnswer::No}, [&] {
+                State().JobName = QStringLiteral("JA");
+                JobLock lock;
+                if (lock.acquire(job).result != JobLock::Result::Locked) return 3;
+                if (ReadJobText(job).ok) return 4;
+                ForgetSeenFiles();
+                if (ReadJobText(job).ok) return 5;
+                // Put right in Shift_JIS and stored: of captions that read
+                // one way only, so that nothing new is noted.
+                if (!CommitFiles(CommitJournalPath(job), storeOf("JA", QStringLiteral("北面"))).ok()) return 6;
+                NoteFileWritten(job);
+                lock.release();
+                return 0;
+            });
+            ASSERT_EQ(first.status, 0);
+            const QString colleagues = UserNameOf(colleague);
+            const QString notTaken =
+                record ? QStringLiteral("データフォルダの「.vardenel-own-files」は、ユーザー「%1」のファイルのため、件名「JA」については使いません。"
+                                        "件名のファイルの所有者であるこのユーザーのファイルに書かれたことしか使いません。"
+                                        "「.vardenel-own-files」は、前の版のプログラムが、保存したファイルと文字コードの答えを"
+                                        "覚えておくためのファイルです。使わないため、前の版のプログラムが保存したファイルについても"
+                                        "文字コードを尋ねることがあります。\n"
+                                        "尋ねられたときは、左の列（Shift_JIS（CP932）で読むと）が正しく読めていれば「はい」を、"
+                                        "右の列（UTF-8 で読むと）が正しければ「いいえ」をクリックしてください。")
+                             .arg(colleagues)
+                       : QStringLiteral("件名「JA」の「.JA.own-files」は、ユーザー「%1」のファイルのため、使いません。"
+                                        "件名のファイルの所有者であるこのユーザーのファイルに書かれたことしか使いません。"
+                                        "「.JA.own-files」は、このプログラムが保存したファイルと文字コードの答えを覚えておくための"
+                                        "ファイルです。使わないため、このプログラムが保存したファイルについても文字コードを"
+                                        "尋ねることがあります。\n%2")
+                             .arg(colleagues,
+                                  sticky ? QStringLiteral("ユーザー「%1」か管理者に、「.JA.own-files」を削除してもらってください。").arg(colleagues)
+                                         : QStringLiteral("「.JA.own-files」は削除してかまいません。削除しなくても、次に計算結果を"
+                                                          "保存するときに、このユーザーのファイルとして作り直します。"));
+            const bool stuck = sticky && !record;
+            ASSERT_EQ(first.said.size(), stuck ? 4 : 3) << first.said.join("\n---\n").toStdString();
+            EXPECT_EQ(first.said[0], notTaken);
+            EXPECT_TRUE(first.said[1].contains(QStringLiteral("としても UTF-8 としても読めるため")));
+            EXPECT_TRUE(first.said[2].contains(QStringLiteral("としても UTF-8 としても読めるため")));
+            // The colleague's file stays where the owner may not replace it, and says whose it is.
+            if (stuck) {
+                EXPECT_TRUE(first.said[3].startsWith(QStringLiteral("件名「JA」の「.JA.own-files」は、このユーザーでは書き換えられないため（ファイルの所有者：ユーザー「%1」）使えません。").arg(colleagues)));
+            }
+
+            // Nothing of the colleague's word in the owner's file: the
+            // colleague's replaced by the store where the folder lets it.
+            // The record is never written.
+            struct stat st {};
+            if (stuck) {
+                EXPECT_EQ(bytesOf(own), wordBytes);
+            } else if (::stat(QFile::encodeName(own).constData(), &st) == 0) {
+                EXPECT_EQ(st.st_uid, owner);
+                EXPECT_FALSE(bytesOf(own).contains(digest)) << bytesOf(own).toStdString();
+            } else {
+                EXPECT_TRUE(record) << "the colleague's file was removed, not replaced";
+            }
+            if (record) {
+                EXPECT_EQ(bytesOf(word), wordBytes);
+            }
+
+            // The editor's save again: every later start asks.
+            put(job, kEditorsSave);
+            const Started later = startAs(owner, group, {MsgAnswer::No}, [&] {
+                JobLock lock;
+                if (lock.acquire(job).result != JobLock::Result::Locked) return 3;
+                return ReadJobText(job).ok ? 4 : 0;
+            });
+            ASSERT_EQ(later.status, 0);
+            ASSERT_EQ(later.said.size(), stuck || record ? 2 : 1) << later.said.join("\n---\n").toStdString();
+            EXPECT_TRUE(later.said.back().contains(QStringLiteral("としても UTF-8 としても読めるため")));
+        }
+    }
+}
+
+// An older copy asked about an editor's UTF-8 save, was answered はい by
+// mistake, and stored from that reading: its record holds the answer and
+// the version it wrote (among the many it keeps), this version reads the job
+// without a question and stores into it. 文字コードを尋ね直す forgets all of
+// that however many versions the record holds, and however many stores
+// follow; what this version wrote from its own reading stays known.
+TEST_F(OwnFilesTest, ATakeBackForgetsWhatAnOlderCopyWroteFromItsAnswer) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QStringList files = JobFilesOf("J");
+    // The older copy's store: the garbled captions written back as read.
+    const QByteArray olderStored = kEditorsSave + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n";
+    ASSERT_EQ(EncodingOf(olderStored), TextEncoding::Either);
+    std::vector<std::tuple<const char*, QByteArray, const char*>> lines{{"answer", sha(kEditorsSave), "J"},
+                                                                        {"written", sha(olderStored), "J"}};
+    for (int i = 0; i < 10; ++i) lines.push_back({"written", digestOfNumber(100 + i), "J"});
+    put(recordIn(folder), earlierRecord(lines));
+    put(files[0], olderStored);
+    ASSERT_TRUE(ReadJobText(files[0]).ok);
+    ASSERT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    // This version stores into it, and writes an item file of its own.
+    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
+    const QByteArray fromOlder = sha(bytesOf(files[0])), own = sha(bytesOf(files[1]));
+    EXPECT_EQ(KnownVersion(files[0], fromOlder), OwnVersion::Answered);
+    EXPECT_EQ(KnownVersion(files[1], own), OwnVersion::Written);
+
+    ASSERT_TRUE(ForgetOwnVersions(files));
+    std::vector<QByteArray> forgotten{sha(kEditorsSave), sha(olderStored), fromOlder};
+    for (int i = 0; i < 10; ++i) forgotten.push_back(digestOfNumber(100 + i));
+    auto noneKnown = [&](const char* when) {
+        for (size_t i = 0; i < forgotten.size(); ++i) EXPECT_FALSE(IsOwnVersion(files[0], forgotten[i])) << when << " " << i;
+    };
+    noneKnown("taken back");
+    EXPECT_TRUE(IsOwnVersion(files[1], own));
+    // Stores of the item file alone after it (the job file as read, asked
+    // about again): the take-backs of the record's lines outlive them.
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]),
+                                {{files[1], false, {QString::fromUtf8(kBothWays[i % 4]) + QString::number(i)}}})
+                        .ok());
+    noneKnown("after twelve stores");
+    EXPECT_FALSE(IsOwnVersion(files[1], own));  // pushed out by the newer versions
+    EXPECT_TRUE(IsOwnVersion(files[1], sha(bytesOf(files[1]))));
+}
+
+// An older copy deletes a job without its .<job>.own-files; the folder-wide
+// record may still name files of that job. A new job of that name takes up
+// nothing of it at its first store: none of the deleted job's versions or
+// answers is known. A job whose job file alone was removed by hand, written
+// again by its window, keeps what its other files still hold.
+TEST_F(OwnFilesTest, ANewJobOfADeletedJobsNameTakesUpNothingOfIt) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QStringList files = JobFilesOf("J");
+    std::vector<QByteArray> jobVersions, itemVersions;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
+        jobVersions.push_back(sha(bytesOf(files[0])));
+        itemVersions.push_back(sha(bytesOf(files[1])));
+    }
+    const QByteArray recordItem = files[1].mid(folder.size() + 1).toUtf8();
+    put(recordIn(folder), earlierRecord({{"answer", digestOfNumber(7), "J"}, {"written", digestOfNumber(8), recordItem.constData()}}));
+    // The older copy's 削除: the job's files, not what this version keeps.
+    ASSERT_TRUE(QFile::remove(files[0]));
+    ASSERT_TRUE(QFile::remove(files[1]));
+    ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
+
+    // The new job's first store.
+    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
+    for (const QByteArray& d : jobVersions) EXPECT_FALSE(IsOwnVersion(files[0], d));
+    for (const QByteArray& d : itemVersions) EXPECT_FALSE(IsOwnVersion(files[1], d));
+    EXPECT_FALSE(IsOwnVersion(files[0], digestOfNumber(7)));
+    EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(8)));
+    const QByteArray newJob = sha(bytesOf(files[0])), newItem = sha(bytesOf(files[1]));
+    EXPECT_TRUE(IsOwnVersion(files[0], newJob));
+    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
+    std::vector<QByteArray> deleted = jobVersions;
+    deleted.insert(deleted.end(), itemVersions.begin(), itemVersions.end());
+    for (const QString& line : ownLines("J"))
+        for (const QByteArray& d : deleted)
+            EXPECT_FALSE(line.contains(QString::fromLatin1(d.toHex())) && !line.contains(QStringLiteral("taken-back")))
+                << line.toStdString();
+
+    // The job file removed by hand, and written again from the window's cases.
+    ASSERT_TRUE(QFile::remove(files[0]));
+    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), {storeOf("J", QString::fromUtf8(kBothWays[3]))[0]}).ok());
+    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
+    EXPECT_TRUE(IsOwnVersion(files[0], sha(bytesOf(files[0]))));
+}
+
+// A .<job>.own-files that cannot be replaced (immutable, append-only, a disk
+// error on that file alone) is what the program keeps for itself: every
+// store goes on, and the program says once, naming that file and its cause,
+// what to do. Its advice followed, the next store writes what this start
+// kept.
+TEST_F(OwnFilesTest, AnOwnFilesFileThatCannotBeReplacedNeverStopsAStoreAndIsSaidAsWhatItIs) {
+    struct Row {
+        const char* name;
+        std::function<bool(const QString& own)> make;
+        std::function<void(const QString& own)> lift;
+        QString cause, advice;
+    };
+    const QString middle = QStringLiteral(
+        "「.J.own-files」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+        "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
+        "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n");
+    const Row rows[] = {
+        {"immutable", [](const QString& own) { return SetFileAttribute(own, FS_IMMUTABLE_FL, true); },
+         [](const QString& own) { SetFileAttribute(own, FS_IMMUTABLE_FL, false); },
+         QStringLiteral("「.J.own-files」は、変更も削除もできないように保護されています（変更不可の属性）。"),
+         QStringLiteral("管理者に、その属性を外してもらってください（chattr -i）。")},
+        {"append-only", [](const QString& own) { return SetFileAttribute(own, FS_APPEND_FL, true); },
+         [](const QString& own) { SetFileAttribute(own, FS_APPEND_FL, false); },
+         QStringLiteral("「.J.own-files」は、追記しかできないように保護されていて、置き換えられません（追記のみの属性）。"),
+         QStringLiteral("管理者に、その属性を外してもらってください（chattr -a）。")},
+        {"a disk error on it alone",
+         [](const QString& own) {
+             SetWriteFaultHook([own](const QString& path, WriteStep step, int) {
+                 if (path != own || step != WriteStep::Rename) return true;
+                 errno = EIO;
+                 return false;
+             });
+             return true;
+         },
+         [](const QString& own) {
+             SetWriteFaultHook(nullptr);
+             ASSERT_TRUE(QFile::rename(own, own + QStringLiteral(".moved")));
+         },
+         QStringLiteral("ディスクの読み書きに失敗しました。"), QString()},
+    };
+    int made = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir here;
+        State().ProgramFolder = QDir(here.path()).filePath(QStringLiteral("data"));
+        // Whatever fails, the scratch folder can go.
+        struct Freed {
+            QString own;
+            ~Freed() {
+                SetWriteFaultHook(nullptr);
+                SetFileAttribute(own, FS_IMMUTABLE_FL, false);
+                SetFileAttribute(own, FS_APPEND_FL, false);
+            }
+        } freed{OwnFilesPathFor("J")};
+        State().JobName = QStringLiteral("J");
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+        const QStringList files = JobFilesOf("J");
+        const QString own = OwnFilesPathFor("J");
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+        // A file system that keeps no attributes: that row cannot be made.
+        if (!row.make(own)) continue;
+        ++made;
+        std::vector<QByteArray> stored;
+        for (int i = 1; i <= 2; ++i) {
+            const CommitOutcome out = CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i])));
+            EXPECT_TRUE(out.ok()) << out.why.toStdString();
+            for (const QString& f : files.mid(0, 2)) NoteFileWritten(f);
+            EXPECT_EQ(bytesOf(files[0]), " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[i])).value() + "\r\n");
+            stored.push_back(sha(bytesOf(files[0])));
+            EXPECT_TRUE(IsOwnVersion(files[0], stored.back()));
+        }
+        const QString advice = row.advice.isEmpty()
+                                   ? QStringLiteral("「.J.own-files」をフォルダ「%1」の外に移すか、名前を変えてください。").arg(State().ProgramFolder)
+                                   : row.advice;
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の「.J.own-files」は、書き換えられないため使えません。") + row.cause + middle +
+                                        advice + QStringLiteral("次に計算結果を保存するときに、覚えていることを書き込みます。"));
+        // Nothing beside the files.
+        EXPECT_EQ(QDir(State().ProgramFolder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList());
+        row.lift(own);
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[3]))).ok());
+        NoteFileWritten(files[0]);
+        const QByteArray written = bytesOf(own);
+        for (const QByteArray& d : stored) EXPECT_TRUE(written.contains(d.toHex()));
+        EXPECT_EQ(ui.shown.size(), 1u);
+        ui.shown.clear();
+        lock.release();
+    }
+    EXPECT_GE(made, 1);
+}
+
+// A .<job>.own-files larger than the program reads is said to be so (not
+// another user's); its advice followed, the next store writes it anew.
+TEST_F(OwnFilesTest, AnOwnFilesFileTooLargeToReadIsSaidToBeSo) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QStringList files = JobFilesOf("J");
+    const QString own = OwnFilesPathFor("J");
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65 << 20));
+    }
+    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
+    NoteFileWritten(files[0]);
+    const QByteArray stored = sha(bytesOf(files[0]));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("件名「J」の「.J.own-files」は、このプログラムが読み込める大きさ（64 MB）を超えているため使えません。"
+                             "「.J.own-files」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                             "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
+                             "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
+                             "「.J.own-files」をフォルダ「%1」の外に移すか、名前を変えてください。"
+                             "次に計算結果を保存するときに、覚えていることを書き込みます。")
+                  .arg(folder));
+    EXPECT_EQ(QFileInfo(own).size(), qint64(65) << 20);
+    ASSERT_TRUE(QFile::rename(own, QDir(scratch.path()).filePath(QStringLiteral("moved"))));
+    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[1]))).ok());
+    NoteFileWritten(files[0]);
+    EXPECT_TRUE(bytesOf(own).contains(stored.toHex()));
+    EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+// The counts only order the versions: a count edited by hand to the top of
+// its range never wraps. The next writes number the lines anew in the same
+// order, and the newest versions are the ones kept.
+TEST_F(OwnFilesTest, ACountAtTheTopOfItsRangeNeverWraps) {
+    State().JobName = QStringLiteral("J");
+    JobLock lock;
+    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+    const QString job = JobFilePathFor("J");
+    put(OwnFilesPathFor("J"), "Vardenel job's own files 1\r\nnext\t9223372036854775807\r\n9223372036854775806\twritten\t" +
+                                  digestOfNumber(1).toHex() + "\tjob\r\n9223372036854775807\twritten\t" +
+                                  digestOfNumber(2).toHex() + "\tjob\r\n");
+    EXPECT_TRUE(IsOwnVersion(job, digestOfNumber(2)));
+    std::vector<QByteArray> stored;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(job), {storeOf("J", QString::fromUtf8(kBothWays[i % 4]) + QString::number(i))[0]}).ok());
+        stored.push_back(sha(bytesOf(job)));
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(job, stored[size_t(i)]), i >= 2) << i;
+    for (const int n : {1, 2}) EXPECT_FALSE(IsOwnVersion(job, digestOfNumber(n))) << n;
+    qint64 last = 0, next = 0;
+    for (const QString& line : ownLines("J")) {
+        const QStringList f = line.split('\t');
+        if (f.size() == 2 && f[0] == QLatin1String("next")) next = f[1].toLongLong();
+        if (f.size() != 4) continue;
+        const qint64 count = f[0].toLongLong();
+        EXPECT_GT(count, last) << line.toStdString();
+        last = count;
+    }
+    EXPECT_GT(next, last);
+}
+
+// An answer, or a take-back of answers (文字コードを尋ね直す), written alone
+// and cut before its file took its name changed nothing: the next opening
+// removes what it left and tells it as what it was, never as a store.
+TEST_F(OwnFilesTest, AnAnswerOrATakeBackCutBeforeItsFileTookItsNameIsToldAsWhatItWas) {
+    for (const bool takeBack : {false, true}) {
+        SCOPED_TRACE(takeBack ? "a take-back" : "an answer");
+        QTemporaryDir here;
+        State().ProgramFolder = here.path();
+        State().JobName = QStringLiteral("J");
+        const QString job = JobFilePathFor("J"), own = OwnFilesPathFor("J");
+        put(job, " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[1])).value() + "\r\n");
+        if (takeBack) {
+            JobLock lock;
+            ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
+            ui.answers = {MsgAnswer::Yes};
+            ASSERT_TRUE(ReadJobText(job).ok);
+            ASSERT_TRUE(QFileInfo::exists(own));
+        }
+        const QByteArray before = bytesOf(own);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            JobLock lock;
+            if (lock.acquire(job).result != JobLock::Result::Locked) ::_exit(3);
+            SetWriteFaultHook([own](const QString& path, WriteStep step, int) {
+                if (path == own && step == WriteStep::Rename) ::_exit(9);
+                return true;
+            });
+            FakeUi asked;
+            asked.answers = {MsgAnswer::Yes};
+            ForgetSeenFiles();
+            if (takeBack)
+                AskAgainAbout({job});
+            else
+                ReadJobText(job);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_TRUE(reaped(pid, 20, &status));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        ASSERT_EQ(QDir(here.path()).entryList({QStringLiteral(".J.own-files.*.tmp")}, QDir::Files | QDir::Hidden).size(), 1);
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(job).result, JobLock::Result::Locked);
+        const CutCommit cut = ResolveCutCommit(CommitJournalPath(job), AllJobFilesOf("J"));
+        EXPECT_EQ(cut.cutAlone, takeBack ? CutCommit::Alone::TakeBack : CutCommit::Alone::Answer);
+        EXPECT_FALSE(cut.undone);
+        EXPECT_FALSE(cut.deleting);
+        EXPECT_TRUE(cut.kept.empty());
+        EXPECT_EQ(bytesOf(own), before);
+        EXPECT_EQ(QDir(here.path()).entryList({QStringLiteral(".J.own-files.*")}, QDir::Files | QDir::Hidden), QStringList());
+        ui.shown.clear();
     }
 }

@@ -599,3 +599,47 @@ TEST_F(HeldJobRead, AWindowThatOnlyReadsTheJobSaysWhyTheAnswerIsNotKept) {
         << ui.shown[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(OwnFilesPathFor("K")));
 }
+
+// The question asked again after a take-back (文字コードを尋ね直す) in a
+// window that only reads the job says anew that its answer holds only until
+// the program ends; where the data folder still holds the answer taken back
+// (the take-back could not be written), it says the next start reads with
+// that answer, as the take-back's own message does.
+TEST_F(HeldJobRead, TheQuestionAskedAgainAfterATakeBackSaysHowLongItsAnswerHolds) {
+    const QString head = QStringLiteral(
+        "\nこの件名はこのウィンドウでは読み取りと印刷のためだけに開いているため、"
+        "「はい」の答えはプログラムを終了するまでしか覚えておけません。");
+    const QString asksAgain = QStringLiteral("次に起動したときは、もう一度尋ねます。");
+    const QString asBefore = QStringLiteral("次に起動したときは、取り消す前の答えで読み取ります。");
+    const QByteArray bytes = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
+    // K: answered in this window, which only reads it.
+    const QString k = QDir(dir.path()).filePath("K");
+    put(k, bytes);
+    // L: answered in a window that held it, so the data folder holds that.
+    const QString l = QDir(dir.path()).filePath("L");
+    put(l, bytes);
+    {
+        JobLock held;
+        ASSERT_EQ(held.acquire(l).result, JobLock::Result::Locked);
+        ui.answers = {MsgAnswer::Yes};
+        ASSERT_TRUE(ReadJobText(l).ok);
+        ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("L")));
+    }
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(k).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.endsWith(head + asksAgain)) << ui.shown[0].text.toStdString();
+
+    EXPECT_TRUE(AskAgainAbout({k}));
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(ReadJobText(k).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[1].text.endsWith(head + asksAgain)) << ui.shown[1].text.toStdString();
+
+    EXPECT_FALSE(AskAgainAbout({l}));
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(ReadJobText(l).ok);
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_TRUE(ui.shown[2].text.endsWith(head + asBefore)) << ui.shown[2].text.toStdString();
+}

@@ -14,6 +14,7 @@
 #include "common/file_owner.h"
 #include "common/textfile.h"
 #include "test_form_shell.h"
+#include "support/another_user.h"
 #include "support/other_program.h"
 
 class OwnerTest : public TestFormShellTest {
@@ -317,4 +318,53 @@ TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
         EXPECT_EQ(ownerOf("DataFile/J_Moya.text"), c.files);
         SetFileUserForTests(std::nullopt);
     }
+}
+
+// An item file inside another user's DataFile folder this user may not enter
+// (mode 0700) is not missing: choosing the item, clicking its slot and 全頁印刷
+// each say it cannot be read and name the folder's owner, as for a job file,
+// never that the file is gone.
+TEST_F(OwnerTest, AnItemFileInAnotherUsersClosedFolderIsUnreadableNotMissing) {
+    makeJobJ();
+    const QString dataFile = root->file("DataFile");
+    if (!GiveToColleague(dataFile)) GTEST_SKIP() << "giving a folder to another user needs the administrator";
+    ASSERT_EQ(::chmod(QFile::encodeName(dataFile).constData(), 0700), 0);
+    struct Opened {
+        QString folder;
+        ~Opened() {
+            ::chown(QFile::encodeName(folder).constData(), ::geteuid(), ::getegid());
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+    } opened{dataFile};
+    const QString denied = QStringLiteral("このユーザーには、フォルダ「%1」を読み取る権限がありません（所有者：ユーザー「%2」）。")
+                               .arg(QDir::toNativeSeparators(dataFile), ColleagueName());
+    LikeAnotherUser me;
+    ASSERT_TRUE(me.active());
+    pickAndEnter("J");
+    ASSERT_TRUE(main->hasForm2());
+    ui.shown.clear();
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_GE(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.lastText().contains(denied)) << allSaid().toStdString();
+    EXPECT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
+    struct Step {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Step steps[] = {
+        {"its slot clicked", [f] { f->slotOption(1)->button()->click(); }},
+        // The refused click leaves no slot chosen (nothing of the item was
+        // read), so 全頁印刷 is the print that reaches the file.
+        {"全頁印刷", [f] { f->cmd("cmd2")->click(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ui.shown.clear();
+        step.press();
+        ASSERT_GE(ui.shown.size(), 1u);
+        EXPECT_TRUE(ui.lastText().contains(denied)) << allSaid().toStdString();
+        EXPECT_FALSE(allSaid().contains(QStringLiteral("「J_Moya.text」がありません"))) << allSaid().toStdString();
+        EXPECT_FALSE(allSaid().contains(QStringLiteral("計算データがありません"))) << allSaid().toStdString();
+    }
+    EXPECT_EQ(ui.printerDialogs, 0);
 }

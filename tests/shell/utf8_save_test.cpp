@@ -33,6 +33,9 @@
 #include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "job/file_guard.h"
+#include "job/file_messages.h"
+#include "job/job_file.h"
+#include "job/job_lock.h"
 #include "job/own_files.h"
 #include "support/file_attribute.h"
 #include "support/road.h"
@@ -1180,4 +1183,174 @@ TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameW
     EXPECT_TRUE(ui.shown[2].text.contains(kUtf8)) << ui.shown[2].text.toStdString();
     EXPECT_FALSE(main->hasForm2());
     EXPECT_EQ(root->bytes("K"), saved);
+}
+
+namespace {
+
+// The folder-wide record an older copy keeps: "<stamp>\t<kind>\t<SHA-256>\t<file>".
+QByteArray OlderRecord(const std::vector<std::pair<const char*, std::pair<QByteArray, QString>>>& lines) {
+    QByteArray b = "Vardenel own files 2\n";
+    int stamp = 0;
+    for (const auto& [kind, of] : lines)
+        b += QByteArray::number(++stamp).rightJustified(20, '0') + '\t' + kind + '\t' +
+             QCryptographicHash::hash(of.first, QCryptographicHash::Sha256).toHex() + '\t' + of.second.toUtf8() + '\n';
+    return b;
+}
+
+}  // namespace
+
+// An older copy asked about an editor's UTF-8 save of the job, was answered
+// はい by mistake, and stored a case from that reading: this version reads
+// the job as it does, without a question. 文字コードを尋ね直す asks at once,
+// and so does every later start: nothing the older copy knew of the job
+// holds any more.
+TEST_F(Utf8SaveTest, AskingAgainAfterAnOlderCopysMistakenYesAndStoreAsks) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    const QStringList rels{"K", "DataFile/K_Moya.text"};
+    // The editor's UTF-8 save, answered はい by mistake, and a case stored
+    // from that reading: what the older copy knows of it then is in its
+    // record alone (it keeps no .K.own-files).
+    std::vector<std::pair<const char*, std::pair<QByteArray, QString>>> record;
+    for (const QString& rel : rels) {
+        root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel.toStdString();
+        record.push_back({"answer", {root->bytes(rel), rel}});
+    }
+    StartedAgain again = startAgain({"K"}, ItemId::Moya, true);
+    ASSERT_TRUE(again.ran);
+    ASSERT_EQ(again.asked, 2) << again.said.join('\n').toStdString();
+    again = startAgain({"!K"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    ASSERT_EQ(again.asked, 0) << again.said.join('\n').toStdString();
+    for (const QString& rel : rels) {
+        ASSERT_EQ(EncodingOf(root->bytes(rel)), TextEncoding::Either) << rel.toStdString();
+        record.push_back({"written", {root->bytes(rel), rel}});
+    }
+    ASSERT_TRUE(QFile::remove(root->file(".K.own-files")));
+    root->write(".vardenel-own-files", OlderRecord(record));
+    const QString garbled = QStringLiteral("K\t讖滓｢ｰ螳､\t槇山");
+
+    // This version reads it as the older copy knew it.
+    again = startAgain({"K"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 0) << again.said.join('\n').toStdString();
+    ASSERT_EQ(again.shows.size(), 1);
+    EXPECT_TRUE(again.shows[0].startsWith(garbled)) << again.shows[0].toStdString();
+
+    // Taken back: asked at once, いいえ; the job does not open, in this start
+    // and in every later one.
+    again = startAgain({"?K"}, ItemId::Moya, false);
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+    EXPECT_EQ(again.shows, QStringList{"K"});
+    for (int start = 0; start < 2; ++start) {
+        again = startAgain({"K"}, ItemId::Moya, false);
+        EXPECT_EQ(again.asked, 1) << again.said.join('\n').toStdString();
+        EXPECT_EQ(again.shows, QStringList{"K"});
+    }
+    EXPECT_EQ(root->bytes(".vardenel-own-files"), OlderRecord(record));
+}
+
+// A job answered はい in an earlier start, its folder made immutable: the
+// take-back says it holds only until the program ends and that the next
+// start reads with the earlier answer; the question that follows says the
+// same of the next start, never that it asks again.
+TEST_F(Utf8SaveTest, ATakeBackTheFolderCannotKeepAndTheQuestionAfterItSayTheSameOfTheNextStart) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+    StartedAgain again = startAgain({"K"}, ItemId::Moya, true);
+    ASSERT_TRUE(again.ran);
+    ASSERT_EQ(again.asked, 2) << again.said.join('\n').toStdString();
+    if (!SetFileAttribute(root->path(), FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "the file system keeps no attributes";
+    struct Cleared {
+        QString folder;
+        ~Cleared() { SetFileAttribute(folder, FS_IMMUTABLE_FL, false); }
+    } cleared{root->path()};
+    // Opened to read, without a question: the data folder knows the answer.
+    pickAndEnter("K");
+    ASSERT_TRUE(main->hasForm2());
+    for (size_t i = 0; i < ui.shown.size(); ++i) ASSERT_FALSE(AsksHowToRead(ui.shown[i])) << allSaid().toStdString();
+    ui.shown.clear();
+    QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+    emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
+    ASSERT_TRUE(askAgain->isEnabled());
+    // Every message answered by its default: いいえ to the question.
+    askAgain->trigger();
+    ASSERT_GE(ui.shown.size(), 2u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, FileMessages::TakeBackNotKept(QStringLiteral("K")));
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("次に起動したときは、取り消す前の答えで読み取ります。")));
+    const MessageRequest* question = nullptr;
+    for (size_t i = 0; i < ui.shown.size() && !question; ++i)
+        if (AsksHowToRead(ui.shown[i])) question = &ui.shown[i];
+    ASSERT_TRUE(question) << allSaid().toStdString();
+    EXPECT_TRUE(question->text.endsWith(
+        QStringLiteral("データフォルダに書き込めないため、「はい」の答えはプログラムを終了するまでしか覚えておけません。"
+                       "次に起動したときは、取り消す前の答えで読み取ります。")))
+        << question->text.toStdString();
+    for (size_t i = 0; i < ui.shown.size(); ++i)
+        EXPECT_FALSE(ui.shown[i].text.contains(QStringLiteral("次に起動したときは、もう一度尋ねます"))) << ui.shown[i].text.toStdString();
+    EXPECT_FALSE(main->hasForm2());
+    SetFileAttribute(root->path(), FS_IMMUTABLE_FL, false);
+    // As both said: the next start reads with the earlier answer.
+    again = startAgain({"K"}, ItemId::Moya, false);
+    EXPECT_EQ(again.asked, 0) << again.said.join('\n').toStdString();
+}
+
+// A take-back (文字コードを尋ね直す) cut before its file took its name
+// changed nothing: the next pick says so, naming it as what it was, never
+// as a store cut short; its advice followed, the question comes.
+TEST_F(Utf8SaveTest, ATakeBackCutBeforeItsFileTookItsNameIsToldAsOneAtTheNextPick) {
+    enterNewJob("K");
+    storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
+    main->FileNew();
+    for (const char* rel : {"K", "DataFile/K_Moya.text"}) root->write(rel, DecodeCp932(root->bytes(rel)).value().toUtf8());
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    pickAndEnter("K");
+    choose(ItemId::Moya);
+    ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+    main->FileNew();
+    ui.shown.clear();
+    const QString own = root->file(".K.own-files");
+    const QByteArray answered = root->bytes(".K.own-files");
+    // Another start of the program takes the answers back, and is killed
+    // before the file takes its name.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        JobLock lock;
+        if (lock.acquire(root->file("K")).result != JobLock::Result::Locked) ::_exit(3);
+        SetWriteFaultHook([own](const QString& path, WriteStep step, int) {
+            if (path == own && step == WriteStep::Rename) ::_exit(9);
+            return true;
+        });
+        AskAgainAbout(JobFilesOf(QStringLiteral("K")));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    pickAndEnter("K");
+    ASSERT_GE(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("件名「K」の前回の「文字コードを尋ね直す」は、答えを取り消したことを記録する途中で終わっていたため、"
+                             "文字コードの答えは取り消されていません。\n"
+                             "件名を開いたあとで、もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。"));
+    for (size_t i = 0; i < ui.shown.size(); ++i)
+        EXPECT_FALSE(ui.shown[i].text.contains(QStringLiteral("保存"))) << ui.shown[i].text.toStdString();
+    EXPECT_EQ(root->bytes(".K.own-files"), answered);
+    EXPECT_TRUE(main->hasForm2());
+    // The advice followed.
+    ui.shown.clear();
+    QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
+    emit qobject_cast<QMenu*>(askAgain->parent())->aboutToShow();
+    ASSERT_TRUE(askAgain->isEnabled());
+    ui.answers = {MsgAnswer::No};
+    askAgain->trigger();
+    ASSERT_GE(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[0]));
+    EXPECT_FALSE(main->hasForm2());
 }

@@ -4,7 +4,8 @@
 // file that says what the program knows of the job's own files
 // (own_files.cpp), so that it changes in the same command and under the
 // same journal as the files it speaks of: a command cut short at any step
-// leaves the two agreeing, and an undo puts both back.
+// leaves the two agreeing, and an undo puts both back. It never stops a
+// command: where it alone cannot be written, the command is made without it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,9 @@ struct CompanionChange {
     // may not be there yet: then the companion is made as any new file).
     QString modeOf;
     // Told once the command ended: whether it was done, and the companion
-    // with it.
-    std::function<void(bool done, bool written)> ended;
+    // with it; where it was done without the companion, why that alone
+    // could not be written (the command goes on without it).
+    std::function<void(bool done, bool written, const QString& whyNotWritten)> ended;
 };
 
 using CommandCompanion = std::function<std::optional<CompanionChange>(const std::vector<CommandFile>& files)>;

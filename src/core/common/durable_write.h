@@ -40,6 +40,11 @@ QString ownSideNameTarget(const QString& name, const char* ending, const char* k
 // The kind of a delete's new file (".tmp"): a delete cut before its journal
 // is told as one.
 inline constexpr const char* kDeleteKind = "delete";
+// The kinds of the new file of what a job knows, written alone: an answer
+// to the question how to read a file, and a take-back of answers. Cut before
+// it took its name, such a write changed nothing, and is told as what it was.
+inline constexpr const char* kAnswerKind = "answer";
+inline constexpr const char* kTakeBackKind = "take-back";
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);

@@ -114,6 +114,13 @@ int protectionOf(const QString& path) {
 
 }  // namespace
 
+FileProtection ProtectionOfFile(const QString& path) {
+    const int file = protectionOf(path);
+    return (file & FS_IMMUTABLE_FL) ? FileProtection::Immutable
+           : file                  ? FileProtection::AppendOnly
+                                   : FileProtection::None;
+}
+
 QString ProtectedFileReason(const QString& path, int error) {
     if (error != 0 && error != EPERM) return {};
     // The file's own attribute first: it says which file to set free.
@@ -134,5 +141,7 @@ QString ProtectedFileReason(const QString& path, int error) {
             .arg(QDir::toNativeSeparators(folder));
     return {};
 }
+
+uid_t ThisFileUser() { return thisUser(); }
 
 void SetFileUserForTests(std::optional<uid_t> uid) { g_testUser = uid; }

@@ -42,6 +42,15 @@ QString ProtectedFileReason(const QString& path, int error = 0);
 // The owner of a file by name, else by number.
 QString UserNameOf(uid_t uid);
 
+// The user this process judges files for (its effective user, or the test
+// seam's).
+uid_t ThisFileUser();
+
+// The attribute that forbids a file's change, the file's own (not its
+// folder's): immutable (chattr +i) or append-only (chattr +a).
+enum class FileProtection { None, Immutable, AppendOnly };
+FileProtection ProtectionOfFile(const QString& path);
+
 // Test seam: judge for this user number, without privileges (tests run as
 // root, whom no permission stops); nullopt judges for this process.
 void SetFileUserForTests(std::optional<uid_t> uid);

@@ -528,11 +528,23 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
         }
     }
     CommitOutcome done = commitPrepared(journal, changes, chunks, kind);
-    // The command's own files by their places; a failure at the companion is
-    // told as its last file's.
+    // The companion never stops the command: where it failed alone (its
+    // attribute, a disk error on it) and all was put back, the command is
+    // made again without it. A failure that was not its alone (a full disk,
+    // a folder that takes nothing) meets the command's own files then, and
+    // is told as theirs.
+    QString companionWhy;
+    if (withCompanion && !done.ok() && !done.journal && done.failed == 0 && done.putBack) {
+        companionWhy = done.why;
+        changes.erase(changes.begin());
+        chunks.erase(chunks.begin());
+        withCompanion = false;
+        done = commitPrepared(journal, changes, chunks, kind);
+    }
+    // The command's own files by their places.
     if (withCompanion && !done.ok() && !done.journal)
         done.failed = done.failed == 0 ? int(asked.size()) - 1 : done.failed - 1;
-    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion);
+    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion, companionWhy);
     return done;
 }
 
@@ -750,6 +762,7 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
     struct Left {
         QString path, target;
         bool made = false;
+        CutCommit::Alone alone = CutCommit::Alone::None;  // a write of the target alone, of this kind
     };
     std::vector<Left> left;
     bool cutBeforeJournal = false;
@@ -762,6 +775,19 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
             // A delete's new file says so, where no journal does.
             const QString deleteMade = named || !madeFor.isEmpty() ? QString() : ownSideNameTarget(n, "tmp", kDeleteKind);
             if (!deleteMade.isEmpty()) madeFor = deleteMade;
+            // A write of one target alone (an answer, a take-back) is no
+            // part of a command: cut short, it changed nothing.
+            if (!named && madeFor.isEmpty()) {
+                bool alone = false;
+                for (const auto& [kind, what] : {std::pair{kAnswerKind, CutCommit::Alone::Answer},
+                                                 std::pair{kTakeBackKind, CutCommit::Alone::TakeBack}}) {
+                    const QString t = ownSideNameTarget(n, "tmp", kind);
+                    if (t.isEmpty() || !names.contains(t)) continue;
+                    left.push_back({dir.filePath(n), dir.filePath(t), false, what});
+                    alone = true;
+                }
+                if (alone) continue;
+            }
             const bool made = !madeFor.isEmpty();
             const QString target = made ? madeFor : named ? sideNameTarget(n, "old") : ownSideNameTarget(n, "old");
             // A copy of the journal that a move of it cut short left (a disk
@@ -782,6 +808,13 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         }
     }
     for (const Left& l : left) {
+        if (l.alone != CutCommit::Alone::None) {
+            if (!stepFails(l.path, WriteStep::Remove) && ::unlink(native(l.path).constData()) == 0) {
+                out.found = true;
+                out.cutAlone = l.alone;
+            }
+            continue;
+        }
         // A new file never written whole means a write was cut short; an
         // old file's second name is only what a finished write left.
         if (l.made) out.found = true;

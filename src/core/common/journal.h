@@ -93,6 +93,10 @@ struct CutCommit {
     std::vector<std::pair<QString, QString>> before;
     QStringList changedSince;  // among them, the targets read as they are: they changed since
     QStringList touched;       // the targets the journal names
+    // A write of what the job knows alone (an answer to the question how to
+    // read a file, a take-back of answers) cut before it took its name: it
+    // changed nothing, and its new file went.
+    enum class Alone { None, Answer, TakeBack } cutAlone = Alone::None;
 };
 // tell, where given, is called with what an undo did (resolved) before its
 // journal goes: an undo cut at any step is done again and told by the next.

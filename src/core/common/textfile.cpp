@@ -76,6 +76,12 @@ BytesReadResult ReadFileBytes(const QString& path) {
     return r;
 }
 
+bool IsMissingFile(const QString& path) {
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 TextReadResult ReadTextFile(const QString& path) {
     BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) {

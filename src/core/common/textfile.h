@@ -32,6 +32,9 @@ inline constexpr qint64 kMaxTextFileBytes = qint64(64) << 20;
 BytesReadResult ReadFileBytes(const QString& path);
 // What ReadFileBytes gives for a file that is not there.
 BytesReadResult MissingFileRead();
+// Whether nothing lies at path: a name this user may not look at (in another
+// user's closed folder) is not missing, and its read says whose it is.
+bool IsMissingFile(const QString& path);
 
 // Reads and decodes the whole file; accepts LF alone as a line end. A final
 // line end does not start another line.

@@ -123,14 +123,24 @@ QString& takenForUtf8BeforeNow() {
     return path;
 }
 
-// Whether the question says that the answer cannot be kept: once a start
-// for each data folder.
-FileMessages::NotKept toldNotKept(const QString& path) {
+// The data folders whose question said this start that the answer cannot be
+// kept: once a start, and once more after each take-back, whose question
+// asks anew.
+QStringList& toldNotKeptIn() {
     static QStringList folders;
+    return folders;
+}
+
+// Whether the question says that the answer cannot be kept, and what the
+// next start does then: asks again, or, where this start took back an
+// answer the data folder still holds, reads with that answer.
+FileMessages::NotKept toldNotKept(const QString& path, const QByteArray& digest, FileMessages::NextStart* next) {
     const QString folder = State().ProgramFolder;
     const OwnVersionsKept kept = WhetherOwnVersionsAreKept(path);
-    if (kept == OwnVersionsKept::Yes || folders.contains(folder)) return FileMessages::NotKept::No;
-    folders << folder;
+    if (kept == OwnVersionsKept::Yes || toldNotKeptIn().contains(folder)) return FileMessages::NotKept::No;
+    toldNotKeptIn() << folder;
+    *next = KnownInTheDataFolder(path, digest) ? FileMessages::NextStart::ReadsAsBeforeTakeBack
+                                               : FileMessages::NextStart::AsksAgain;
     return kept == OwnVersionsKept::OnlyReading ? FileMessages::NotKept::OnlyReading
                                                 : FileMessages::NotKept::FolderTakesNothing;
 }
@@ -138,13 +148,14 @@ FileMessages::NotKept toldNotKept(const QString& path) {
 // Asks the engineer how to read a file valid both ways, showing what each
 // reading makes of its texts; true for Shift_JIS. Nothing is guessed: the
 // default keeps the file unread and unwritten.
-bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
-    const FileMessages::NotKept notKept = toldNotKept(path);
+bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes, const QByteArray& digest) {
+    FileMessages::NextStart next = FileMessages::NextStart::AsksAgain;
+    const FileMessages::NotKept notKept = toldNotKept(path, digest, &next);
     constexpr size_t kShown = 8;
     const std::vector<TwoReadings> texts = DifferingTexts(bytes);
     const QString head = FileMessages::BothWaysHead(JobFileTitle(path));
     const QString leftHead = FileMessages::BothWaysAsShiftJis(), rightHead = FileMessages::BothWaysAsUtf8();
-    const QString tail = FileMessages::BothWaysTail(notKept);
+    const QString tail = FileMessages::BothWaysTail(notKept, next);
     QStringList rows;
     // The same words for the box, the two readings in two columns that
     // line up whatever the widths of their characters.
@@ -163,7 +174,7 @@ bool engineerReadsAsShiftJis(const QString& path, const QByteArray& bytes) {
         rows << more;
     }
     table += QStringLiteral("</table>");
-    const QString text = FileMessages::BothWaysQuestion(JobFileTitle(path), rows, notKept);
+    const QString text = FileMessages::BothWaysQuestion(JobFileTitle(path), rows, notKept, next);
     auto paragraph = [](const QString& t) {
         return QStringLiteral("<p>%1</p>").arg(t.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     };
@@ -211,7 +222,10 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
         return Reading::Utf8;
     }
     askedNow() = path;
-    const bool shiftJis = engineerReadsAsShiftJis(path, bytes);
+    // Why a file of the program's own may be asked about: what the job
+    // knows was in a file whose owner may not write the job.
+    SayIfOwnFilesAreNotTrusted(path);
+    const bool shiftJis = engineerReadsAsShiftJis(path, bytes, digest);
     if (shiftJis) {
         chosen = digest;
         *throughAnswer = true;
@@ -321,6 +335,8 @@ void AskAgainHowToRead() { declinedShiftJis().clear(); }
 bool AskAgainAbout(const QStringList& paths) {
     // Never refused: where the data folder takes nothing, this start forgets.
     const bool kept = ForgetOwnVersions(paths);
+    // The question that follows says anew how long its answer holds.
+    toldNotKeptIn().removeAll(State().ProgramFolder);
     for (const QString& path : paths) {
         chosenShiftJis().erase(path);
         declinedShiftJis().erase(path);

@@ -9,6 +9,7 @@
 
 #include "common/journal.h"
 #include "common/state.h"
+#include "common/textfile.h"
 #include "job/job_lock.h"
 
 namespace FileMessages {
@@ -340,14 +341,17 @@ QString BothWaysAsShiftJis() { return QStringLiteral("Shift_JIS（CP932）で読
 QString BothWaysAsUtf8() { return QStringLiteral("UTF-8 で読むと"); }
 QString BothWaysMore(int more) { return QStringLiteral("ほか%1件").arg(more); }
 
-QString BothWaysTail(NotKept notKept) {
-    // Said where the data folder takes no note of the answer, and why.
+QString BothWaysTail(NotKept notKept, NextStart next) {
+    // Said where the data folder takes no note of the answer, and why; and
+    // what the next start does: where a take-back could not be kept, the
+    // data folder still holds the answer given before it.
     const QString notKeptWords =
         (notKept == NotKept::OnlyReading
              ? QStringLiteral("この件名はこのウィンドウでは読み取りと印刷のためだけに開いているため、")
              : QStringLiteral("データフォルダに書き込めないため、")) +
-        QStringLiteral("「はい」の答えはプログラムを終了するまでしか覚えておけません。"
-                       "次に起動したときは、もう一度尋ねます。");
+        QStringLiteral("「はい」の答えはプログラムを終了するまでしか覚えておけません。") +
+        (next == NextStart::ReadsAsBeforeTakeBack ? QStringLiteral("次に起動したときは、取り消す前の答えで読み取ります。")
+                                                  : QStringLiteral("次に起動したときは、もう一度尋ねます。"));
     return QStringLiteral("このプログラムが保存したファイルは Shift_JIS です。"
                           "テキストエディタで UTF-8 で保存し直したときは UTF-8 になります。\n"
                           "Shift_JIS として読むときは「はい」を、UTF-8 のファイルのときは「いいえ」をクリックしてください。"
@@ -357,29 +361,95 @@ QString BothWaysTail(NotKept notKept) {
            (notKept != NotKept::No ? QLatin1Char('\n') + notKeptWords : QString());
 }
 
-QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept) {
+QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept, NextStart next) {
     return BothWaysHead(title) + QStringLiteral("\n\n") + BothWaysAsShiftJis() + QStringLiteral("　｜　") + BothWaysAsUtf8() +
-           QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + BothWaysTail(notKept);
+           QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + BothWaysTail(notKept, next);
 }
 
 QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QString& folder, OwnFilesFault fault,
-                             const QString& kind, const QString& owner) {
-    const QString what = fault == OwnFilesFault::NotAFile
-                             ? QStringLiteral("ファイルではなく%1のため").arg(kind)
-                             : QStringLiteral("このユーザーでは%1ため（ファイルの所有者：ユーザー「%2」）")
-                                   .arg(fault == OwnFilesFault::Unreadable ? QStringLiteral("読み取れない")
-                                                                          : QStringLiteral("書き換えられない"),
-                                        owner);
-    const QString advice = fault == OwnFilesFault::NotAFile
-                               ? QStringLiteral("「%1」をフォルダ「%2」の外に移すか、名前を変えてください。")
-                                     .arg(name, QDir::toNativeSeparators(folder))
-                               : QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。").arg(owner, name);
-    return QStringLiteral("件名「%1」の「%2」は、%3使えません。"
-                          "「%2」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                             const QString& detail, const QString& owner) {
+    // What stops it, and what sets it free: its owner, the administrator, or
+    // the engineer moving it aside.
+    QString what, cause, advice;
+    const QString moveAside = QStringLiteral("「%1」をフォルダ「%2」の外に移すか、名前を変えてください。")
+                                  .arg(name, QDir::toNativeSeparators(folder));
+    const QString ownersOwn = QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。").arg(owner, name);
+    switch (fault) {
+        case OwnFilesFault::NotAFile:
+            what = QStringLiteral("ファイルではなく%1のため").arg(detail);
+            advice = moveAside;
+            break;
+        case OwnFilesFault::Unreadable:
+        case OwnFilesFault::Unwritable:
+            what = QStringLiteral("このユーザーでは%1ため（ファイルの所有者：ユーザー「%2」）")
+                       .arg(fault == OwnFilesFault::Unreadable ? QStringLiteral("読み取れない") : QStringLiteral("書き換えられない"),
+                            owner);
+            advice = ownersOwn;
+            break;
+        case OwnFilesFault::TooLarge:
+            what = QStringLiteral("このプログラムが読み込める大きさ（%1 MB）を超えているため").arg(kMaxTextFileBytes >> 20);
+            advice = moveAside;
+            break;
+        case OwnFilesFault::ReadFailed:
+            what = QStringLiteral("読み込めないため");
+            cause = detail;
+            advice = moveAside;
+            break;
+        case OwnFilesFault::Immutable:
+            what = QStringLiteral("書き換えられないため");
+            cause = QStringLiteral("「%1」は、変更も削除もできないように保護されています（変更不可の属性）。").arg(name);
+            advice = QStringLiteral("管理者に、その属性を外してもらってください（chattr -i）。");
+            break;
+        case OwnFilesFault::AppendOnly:
+            what = QStringLiteral("書き換えられないため");
+            cause = QStringLiteral("「%1」は、追記しかできないように保護されていて、置き換えられません（追記のみの属性）。").arg(name);
+            advice = QStringLiteral("管理者に、その属性を外してもらってください（chattr -a）。");
+            break;
+        case OwnFilesFault::NotReplaced:
+            what = QStringLiteral("書き換えられないため");
+            cause = detail;
+            advice = moveAside;
+            break;
+    }
+    return QStringLiteral("件名「%1」の「%2」は、%3使えません。").arg(job, name, what) + cause +
+           QStringLiteral("「%1」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
                           "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
                           "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
-                          "%4次に計算結果を保存するときに、覚えていることを書き込みます。")
-        .arg(job, name, what, advice);
+                          "%2次に計算結果を保存するときに、覚えていることを書き込みます。")
+               .arg(name, advice);
+}
+
+namespace {
+// Whose files what a job knows is taken from.
+QString TrustedOwners(const QString& jobOwner) {
+    return jobOwner.isEmpty() ? QStringLiteral("件名のファイルの所有者であるこのユーザーのファイルに書かれたことしか使いません。")
+                              : QStringLiteral("件名のファイルの所有者（ユーザー「%1」）か、このユーザーのファイルに"
+                                               "書かれたことしか使いません。")
+                                    .arg(jobOwner);
+}
+}  // namespace
+
+QString OwnFilesNotTrusted(const QString& job, const QString& name, const QString& owner, const QString& jobOwner,
+                           bool replaceable) {
+    return QStringLiteral("件名「%1」の「%2」は、ユーザー「%3」のファイルのため、使いません。").arg(job, name, owner) +
+           TrustedOwners(jobOwner) +
+           QStringLiteral("「%1」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                          "使わないため、このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n")
+               .arg(name) +
+           (replaceable ? QStringLiteral("「%1」は削除してかまいません。削除しなくても、次に計算結果を保存するときに、"
+                                         "このユーザーのファイルとして作り直します。")
+                              .arg(name)
+                        : QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。").arg(owner, name));
+}
+
+QString EarlierRecordNotTrusted(const QString& job, const QString& owner, const QString& jobOwner) {
+    return QStringLiteral("データフォルダの「.vardenel-own-files」は、ユーザー「%1」のファイルのため、件名「%2」については使いません。")
+               .arg(owner, job) +
+           TrustedOwners(jobOwner) +
+           QStringLiteral("「.vardenel-own-files」は、前の版のプログラムが、保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+                          "使わないため、前の版のプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
+                          "尋ねられたときは、左の列（Shift_JIS（CP932）で読むと）が正しく読めていれば「はい」を、"
+                          "右の列（UTF-8 で読むと）が正しければ「いいえ」をクリックしてください。");
 }
 
 QString AskAgainCloses() {
@@ -394,6 +464,19 @@ QString TakeBackNotKept(const QString& job) {
                           "この件名の計算結果を保存できるようにしてから（データフォルダに書き込めるようにするなど）、"
                           "件名を開き直して、"
                           "もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。")
+        .arg(job);
+}
+
+QString TakeBackCut(const QString& job) {
+    return QStringLiteral("件名「%1」の前回の「文字コードを尋ね直す」は、答えを取り消したことを記録する途中で終わっていたため、"
+                          "文字コードの答えは取り消されていません。\n"
+                          "件名を開いたあとで、もう一度メニューの「ﾌｧｲﾙ」→「文字コードを尋ね直す」を選んでください。")
+        .arg(job);
+}
+
+QString AnswerNoteCut(const QString& job) {
+    return QStringLiteral("件名「%1」の前回の文字コードの問いへの答えは、記録する途中で終わっていたため、記録されていません。\n"
+                          "同じファイルについて尋ねられたら、答え直してください。")
         .arg(job);
 }
 

@@ -104,25 +104,44 @@ QString BothWaysHead(const QString& title);
 QString BothWaysAsShiftJis();
 QString BothWaysAsUtf8();
 QString BothWaysMore(int more);
-// Why the answer is kept only until the program ends, where it is.
+// Why the answer is kept only until the program ends, where it is, and what
+// the next start does: asks again, or (a take-back kept only until the
+// program ends) reads with the answer given before it.
 enum class NotKept { No, FolderTakesNothing, OnlyReading };
-QString BothWaysTail(NotKept notKept);
+enum class NextStart { AsksAgain, ReadsAsBeforeTakeBack };
+QString BothWaysTail(NotKept notKept, NextStart next = NextStart::AsksAgain);
 // The question in plain text (rows: "「…」　｜　「…」" a differing text,
 // BothWaysMore last where more differ than are shown).
-QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept);
+QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept notKept,
+                         NextStart next = NextStart::AsksAgain);
 
 // The job's ".<件名>.own-files", which keeps the program's own files and the
 // answers about encodings, cannot be used (name: its file name, folder: the
-// data folder): something else at its name (kind: what it is), or another
-// user's file (owner) this user cannot read or write.
-enum class OwnFilesFault { NotAFile, Unreadable, Unwritable };
+// data folder): something else at its name (detail: what it is), another
+// user's file (owner) this user cannot read or write, one larger than the
+// program reads, one whose read failed (detail: why), or one a store could
+// not replace: protected by an attribute, or another cause (detail: why).
+enum class OwnFilesFault { NotAFile, Unreadable, Unwritable, TooLarge, ReadFailed, Immutable, AppendOnly, NotReplaced };
 QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QString& folder, OwnFilesFault fault,
-                             const QString& kind, const QString& owner);
+                             const QString& detail, const QString& owner);
+
+// What a job knows of its files, written in a file whose owner is neither
+// the job file's owner nor this user, is not used (owner: that file's,
+// jobOwner: the job file's, empty where it is this user's). The job's own
+// file (name; replaceable: this user's next store makes it anew), or the
+// folder-wide record of earlier versions.
+QString OwnFilesNotTrusted(const QString& job, const QString& name, const QString& owner, const QString& jobOwner,
+                           bool replaceable);
+QString EarlierRecordNotTrusted(const QString& job, const QString& owner, const QString& jobOwner);
 
 // "文字コードを尋ね直す": the job's windows close first, and where the
 // take-back cannot be written it is kept only until the program ends.
 QString AskAgainCloses();
 QString TakeBackNotKept(const QString& job);
+// A write of what the job knows alone, cut before the file took its name:
+// a take-back ("文字コードを尋ね直す"), or an answer to the question.
+QString TakeBackCut(const QString& job);
+QString AnswerNoteCut(const QString& job);
 
 // The tip of the store and delete buttons of a job opened to read.
 QString OpenedToReadTip(const QString& job);

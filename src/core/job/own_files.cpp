@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -115,9 +117,24 @@ Knowledge parse(const QByteArray& bytes) {
         highest = std::max(highest, line.count);
         k.lines.push_back(std::move(line));
     }
-    k.next = std::max(k.next, highest + 1);
+    // A count at the top of its range (a hand edit) leaves no next one:
+    // the next write numbers the lines anew (renumber).
+    k.next = std::max(k.next, highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest);
     std::stable_sort(k.lines.begin(), k.lines.end(), [](const Line& a, const Line& b) { return a.count < b.count; });
     return k;
+}
+
+// The counts only order the lines: where no next count is left, they are
+// numbered anew from 1 in the same order (a line moved from the folder-wide
+// record keeps its 0). Never a count that wraps.
+constexpr qint64 kLastCount = std::numeric_limits<qint64>::max() - 1;
+void renumberIfFull(Knowledge* k, size_t adding) {
+    if (k->next <= kLastCount - qint64(adding)) return;
+    std::stable_sort(k->lines.begin(), k->lines.end(), [](const Line& a, const Line& b) { return a.count < b.count; });
+    qint64 n = 1;
+    for (Line& l : k->lines)
+        if (l.count > 0) l.count = n++;
+    k->next = n;
 }
 
 QStringList linesOf(const Knowledge& k) {
@@ -128,8 +145,13 @@ QStringList linesOf(const Knowledge& k) {
     return out;
 }
 
-// The newest versions and take-backs of each file, in the order of their counts.
-void prune(Knowledge* k) {
+// A file's key and a digest.
+using KeyedDigest = std::pair<QString, QByteArray>;
+
+// The newest versions and take-backs of each file, in the order of their
+// counts; a take-back of what the folder-wide record still holds (inRecord)
+// stays whatever its age, or the record would bring it back.
+void prune(Knowledge* k, const std::set<KeyedDigest>& inRecord) {
     std::stable_sort(k->lines.begin(), k->lines.end(), [](const Line& a, const Line& b) { return a.count < b.count; });
     std::map<std::pair<QString, bool>, int> newer;
     std::set<std::tuple<QString, QByteArray, Kind>> seen;
@@ -137,7 +159,9 @@ void prune(Knowledge* k) {
     for (auto l = k->lines.rbegin(); l != k->lines.rend(); ++l) {
         const bool takenBack = l->kind == Kind::TakenBack;
         if (!seen.insert({l->key, l->digest, l->kind}).second) continue;
-        if (newer[{l->key, takenBack}]++ >= (takenBack ? kTakenBackKept : kVersionsKept)) continue;
+        if (newer[{l->key, takenBack}]++ >= (takenBack ? kTakenBackKept : kVersionsKept) &&
+            !(takenBack && inRecord.count({l->key, l->digest})))
+            continue;
         kept.push_back(*l);
     }
     std::reverse(kept.begin(), kept.end());
@@ -170,9 +194,12 @@ std::optional<JobsFile> jobsFileOf(const QString& path) {
 
 // What lies at the job's own file's name.
 struct AtName {
-    enum class State { Absent, File, NotAFile, Unreadable, Unreplaceable } state = State::Absent;
-    QString kind;   // NotAFile: フォルダ, 名前付きパイプ …
-    QString owner;  // Unreadable, Unreplaceable: the file's owner
+    enum class State { Absent, File, Unusable } state = State::Absent;
+    // Unusable: why, in the words of its message.
+    FileMessages::OwnFilesFault fault = FileMessages::OwnFilesFault::NotAFile;
+    QString detail;  // NotAFile: フォルダ, 名前付きパイプ …; a failed read or write: why
+    QString owner;   // Unreadable, Unwritable: the file's owner
+    uid_t uid = 0;   // File: its owner's number
     Knowledge known;
 };
 
@@ -182,6 +209,7 @@ struct Cached {
     ino_t inode = 0;
     off_t size = 0;
     qint64 modifiedNs = 0, changedNs = 0;
+    uid_t uid = 0;
     AtName at;
 };
 
@@ -192,37 +220,85 @@ std::map<QString, Cached>& cache() {
 
 qint64 nsOf(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+AtName unusable(FileMessages::OwnFilesFault fault, const QString& detail = {}, const QString& owner = {}) {
+    AtName at;
+    at.state = AtName::State::Unusable;
+    at.fault = fault;
+    at.detail = detail;
+    at.owner = owner;
+    return at;
+}
+
 // Looks at the name without opening anything but a regular file: a pipe
 // put there is never opened (a program writing into it would be let through).
 AtName lookAt(const QString& path) {
-    AtName at;
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         cache().erase(path);
-        return at;
+        return {};
     }
-    if (!S_ISREG(st.st_mode)) {
-        at.state = AtName::State::NotAFile;
-        at.kind = FileMessages::KindWord(st.st_mode);
-        return at;
-    }
+    if (!S_ISREG(st.st_mode)) return unusable(FileMessages::OwnFilesFault::NotAFile, FileMessages::KindWord(st.st_mode));
     Cached& c = cache()[path];
     if (c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size && c.modifiedNs == nsOf(st.st_mtim) &&
-        c.changedNs == nsOf(st.st_ctim))
+        c.changedNs == nsOf(st.st_ctim) && c.uid == st.st_uid)
         return c.at;
-    c = Cached{st.st_dev, st.st_ino, st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim), {}};
+    c = Cached{st.st_dev, st.st_ino, st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim), st.st_uid, {}};
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) {
-        c.at.state = AtName::State::Unreadable;
-        c.at.owner = UserNameOf(st.st_uid);
+        // Said as what it is: another user's file this user may not read,
+        // one larger than the program reads, or a read that failed.
+        const AtName seen = b.denied ? unusable(FileMessages::OwnFilesFault::Unreadable, {}, UserNameOf(st.st_uid))
+                            : st.st_size > kMaxTextFileBytes ? unusable(FileMessages::OwnFilesFault::TooLarge)
+                                                             : unusable(FileMessages::OwnFilesFault::ReadFailed, b.error);
         // Seen again at the next look.
-        const AtName seen = c.at;
         cache().erase(path);
         return seen;
     }
     c.at.state = AtName::State::File;
+    c.at.uid = st.st_uid;
     c.at.known = parse(b.bytes);
     return c.at;
+}
+
+// ---- Whose word is taken ------------------------------------------------
+
+// What a job knows of its files is taken only from a file whose owner may
+// write the job file itself: the job file's owner, or this user. Anyone
+// else's (a colleague's in a shared folder) could name an editor's save as
+// the program's own, and it would be read without a question.
+struct JobOwner {
+    bool known = false;  // the job file is there
+    uid_t uid = 0;
+};
+
+JobOwner jobOwnerOf(const QString& job) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(JobFilePathFor(job)).constData(), &st) != 0) return {};
+    return {true, st.st_uid};
+}
+
+bool mayWriteJob(uid_t owner, const JobOwner& job) { return owner == ThisFileUser() || (job.known && owner == job.uid); }
+
+// The owner of a file not trusted for a job, and the job file's owner (empty
+// where it is this user's), for the message said once a start.
+struct NotTrusted {
+    QString owner, jobOwner;
+    bool said = false;
+};
+struct NotTrustedOfJob {
+    std::optional<NotTrusted> ownFiles, record;
+};
+std::map<QString, NotTrustedOfJob>& notTrusted() {
+    static std::map<QString, NotTrustedOfJob> jobs;
+    return jobs;
+}
+
+void noteNotTrusted(std::optional<NotTrusted>* slot, uid_t owner, const JobOwner& job) {
+    if (*slot) return;
+    NotTrusted n;
+    n.owner = UserNameOf(owner);
+    if (job.known && job.uid != ThisFileUser()) n.jobOwner = UserNameOf(job.uid);
+    *slot = n;
 }
 
 // ---- The folder-wide record of earlier versions: read, never written ------
@@ -237,10 +313,13 @@ struct Earlier {
     bool written = false;  // the program wrote it (else an answer, or of a kind unknown)
     QByteArray stamp;
     bool forget = false;
+    uid_t owner = 0;    // of the file the line is in
 };
 
 // "<stamp>\t<kind>\t<digest>\t<file>" (a record of 1: "<digest>\t<file>").
 void readEarlier(const QString& file, std::vector<Earlier>* out) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return;
     const BytesReadResult b = ReadFileBytes(file);
     if (!b.ok) return;
     const QList<QByteArray> lines = b.bytes.split('\n');
@@ -265,6 +344,7 @@ void readEarlier(const QString& file, std::vector<Earlier>* out) {
         if ((e.forget ? e.digest != "-" : !isHexDigest(e.digest)) || e.file.isEmpty() ||
             e.file.contains(QChar::ReplacementCharacter))
             continue;
+        e.owner = st.st_uid;
         out->push_back(std::move(e));
     }
 }
@@ -279,35 +359,50 @@ std::vector<Earlier> readEarlierRecord() {
     for (const QString& n : folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
         if (durable::ownSideNameTarget(n, "note") == name) readEarlier(folder.filePath(n), &all);
     std::stable_sort(all.begin(), all.end(), [](const Earlier& a, const Earlier& b) { return a.stamp < b.stamp; });
-    std::vector<Earlier> known;
+    // A take-back there forgets the answers before it, not the versions
+    // that copy wrote.
+    std::map<QString, std::vector<Earlier>> known;
     for (Earlier& e : all) {
+        std::vector<Earlier>& ofFile = known[e.file];
         if (e.forget)
-            std::erase_if(known, [&](const Earlier& k) { return k.file == e.file && !k.written; });
+            std::erase_if(ofFile, [](const Earlier& k) { return !k.written; });
         else
-            known.push_back(std::move(e));
+            ofFile.push_back(std::move(e));
     }
-    return known;
+    std::vector<Earlier> out;
+    for (auto& [file, lines] : known)
+        for (Earlier& e : lines) out.push_back(std::move(e));
+    return out;
 }
 
-// The record read, kept while neither it nor the folder (a note added)
-// changed.
-const std::vector<Earlier>& earlierRecord() {
-    static std::vector<Earlier> known;
-    static std::pair<qint64, qint64> seenRecord{-1, -1}, seenFolder{-1, -1};
-    static QString seenIn;
+// The record by file.
+using EarlierByFile = std::map<QString, std::vector<Earlier>>;
+
+// The record read once a start for each data folder; again only where the
+// record itself was rewritten (an older copy running beside this one). A
+// store of this version changes the folder, never the record: it is not
+// read again for that.
+const EarlierByFile& earlierRecord() {
+    struct Seen {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        qint64 modifiedNs = -1, changedNs = -1;
+        bool operator==(const Seen&) const = default;
+    };
+    static std::map<QString, std::pair<Seen, EarlierByFile>> folders;
     const QString folder = State().ProgramFolder;
-    struct stat r {}, d {};
-    const bool hasRecord = ::stat(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kRecordName))).constData(), &r) == 0;
-    ::stat(QFile::encodeName(folder).constData(), &d);
-    const std::pair<qint64, qint64> nowRecord = hasRecord ? std::pair{nsOf(r.st_mtim), qint64(r.st_ino)} : std::pair{0LL, 0LL};
-    const std::pair<qint64, qint64> nowFolder{nsOf(d.st_mtim), nsOf(d.st_ctim)};
-    if (seenIn != folder || nowRecord != seenRecord || nowFolder != seenFolder) {
-        known = readEarlierRecord();
-        seenIn = folder;
-        seenRecord = nowRecord;
-        seenFolder = nowFolder;
+    struct stat r {};
+    Seen now;
+    if (::stat(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kRecordName))).constData(), &r) == 0)
+        now = {r.st_dev, r.st_ino, r.st_size, nsOf(r.st_mtim), nsOf(r.st_ctim)};
+    auto found = folders.find(folder);
+    if (found == folders.end() || !(found->second.first == now)) {
+        EarlierByFile byFile;
+        for (Earlier& e : readEarlierRecord()) byFile[e.file].push_back(std::move(e));
+        found = folders.insert_or_assign(folder, std::pair{now, std::move(byFile)}).first;
     }
-    return known;
+    return found->second.second;
 }
 
 QString earlierKeyOf(const QString& path) {
@@ -316,21 +411,30 @@ QString earlierKeyOf(const QString& path) {
 }
 
 // The job's lines in the record, as lines of the job's own file older than
-// all it wrote; none taken back there.
-std::vector<Line> earlierLinesOf(const QString& job, const Knowledge& k) {
+// all it wrote; none taken back there, and only those of a file whose owner
+// may write the job (others noted for the message). trustedOnly false: every
+// line, whoever wrote it.
+std::vector<Line> earlierLinesOf(const QString& job, const Knowledge& k, bool trustedOnly = true) {
     std::vector<Line> out;
-    const std::vector<Earlier>& record = earlierRecord();
+    const EarlierByFile& record = earlierRecord();
     if (record.empty()) return out;
+    const JobOwner owner = jobOwnerOf(job);
+    std::set<KeyedDigest> takenBack;
+    for (const Line& l : k.lines)
+        if (l.kind == Kind::TakenBack) takenBack.insert({l.key, l.digest});
     for (const QString& path : JobFilesOf(job)) {
         const std::optional<JobsFile> f = jobsFileOf(path);
         const QString rel = earlierKeyOf(path);
         if (!f || rel.isEmpty()) continue;
-        for (const Earlier& e : record) {
-            if (e.file != rel) continue;
-            const bool takenBack = std::any_of(k.lines.begin(), k.lines.end(), [&](const Line& l) {
-                return l.kind == Kind::TakenBack && l.key == f->key && l.digest == e.digest;
-            });
-            if (!takenBack) out.push_back({0, e.written ? Kind::Written : Kind::Answer, e.digest, f->key});
+        const auto lines = record.find(rel);
+        if (lines == record.end()) continue;
+        for (const Earlier& e : lines->second) {
+            if (takenBack.count({f->key, e.digest})) continue;
+            if (trustedOnly && !mayWriteJob(e.owner, owner)) {
+                noteNotTrusted(&notTrusted()[job].record, e.owner, owner);
+                continue;
+            }
+            out.push_back({0, e.written ? Kind::Written : Kind::Answer, e.digest, f->key});
         }
     }
     return out;
@@ -352,19 +456,35 @@ std::map<QString, std::vector<Change>>& unkept() {
     return c;
 }
 
+// Whether a line stands for what the engineer answered, or what was written
+// from it, or what an earlier version of the program knew (moved from its
+// record): a take-back forgets it. Only what this version wrote from its own
+// reading stays.
+bool takenBackBy(const Line& l) {
+    return l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer || (l.kind == Kind::Written && l.count == 0);
+}
+
 void apply(Knowledge* k, const Change& c) {
     if (!c.forget.isEmpty())
-        std::erase_if(k->lines, [&](const Line& l) {
-            return c.forget.contains(l.key) && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer);
-        });
+        std::erase_if(k->lines, [&](const Line& l) { return c.forget.contains(l.key) && takenBackBy(l); });
+    renumberIfFull(k, c.add.size());
     for (Line l : c.add) {
         l.count = k->next++;
         k->lines.push_back(std::move(l));
     }
 }
 
+// The job's file as far as it is trusted (others noted for the message).
+Knowledge trustedOf(const QString& job, const AtName& at) {
+    if (at.state != AtName::State::File) return {};
+    const JobOwner owner = jobOwnerOf(job);
+    if (mayWriteJob(at.uid, owner)) return at.known;
+    noteNotTrusted(&notTrusted()[job].ownFiles, at.uid, owner);
+    return {};
+}
+
 Knowledge knownOf(const QString& job, const AtName& at) {
-    Knowledge k = at.state == AtName::State::File ? at.known : Knowledge{};
+    Knowledge k = trustedOf(job, at);
     for (const Change& c : unkept()[OwnFilesPathFor(job)]) apply(&k, c);
     return k;
 }
@@ -388,32 +508,82 @@ bool usable(const QString& job, const AtName& at) {
     AtName found = at;
     QString owner;
     // Another user's in a folder with the sticky bit: never this user's to replace.
-    if (at.state == AtName::State::File && IsAnotherUsersInStickyFolder(OwnFilesPathFor(job), &owner)) {
-        found.state = AtName::State::Unreplaceable;
-        found.owner = owner;
-    }
-    if (found.state == AtName::State::Absent || found.state == AtName::State::File) return true;
+    if (at.state == AtName::State::File && IsAnotherUsersInStickyFolder(OwnFilesPathFor(job), &owner))
+        found = unusable(FileMessages::OwnFilesFault::Unwritable, {}, owner);
+    if (found.state != AtName::State::Unusable) return true;
     cannotUse()[job] = found;
     return false;
+}
+
+// The digests the record holds of each of the job's files, whoever wrote them.
+std::set<KeyedDigest> recordDigestsOf(const QString& job) {
+    std::set<KeyedDigest> out;
+    for (const Line& l : earlierLinesOf(job, {}, false)) out.insert({l.key, l.digest});
+    return out;
+}
+
+// What a job knows, as a write of it starts from: its file as trusted, and
+// what this start keeps. A job with no job file is a new one: a job of its
+// name deleted by an older copy (which leaves its own-files file) or deleted
+// in this start passes nothing on but what its files still hold, and the
+// record's lines of that name are taken back.
+Knowledge writeBase(const QString& job, const AtName& at) {
+    Knowledge k = knownOf(job, at);
+    if (jobOwnerOf(job).known) return k;
+    std::map<QString, QByteArray> holds;  // key: the digest of the file as it lies, where it does
+    for (const QString& path : JobFilesOf(job)) {
+        const BytesReadResult b = ReadFileBytes(path);
+        if (const std::optional<JobsFile> f = jobsFileOf(path); f && b.ok)
+            holds[f->key] = QCryptographicHash::hash(b.bytes, QCryptographicHash::Sha256).toHex();
+    }
+    auto heldNow = [&holds](const QString& key, const QByteArray& digest) {
+        const auto h = holds.find(key);
+        return h != holds.end() && h->second == digest;
+    };
+    Knowledge fresh;
+    fresh.next = k.next;
+    for (const Line& l : k.lines)
+        if (l.kind != Kind::TakenBack && heldNow(l.key, l.digest)) fresh.lines.push_back(l);
+    if (!k.moved)
+        for (const Line& l : earlierLinesOf(job, k))
+            if (heldNow(l.key, l.digest)) fresh.lines.push_back(l);
+    fresh.moved = true;
+    std::vector<Line> gone;
+    for (const auto& [key, digest] : recordDigestsOf(job))
+        if (!heldNow(key, digest)) gone.push_back({0, Kind::TakenBack, digest, key});
+    apply(&fresh, Change{{}, gone});
+    return fresh;
 }
 
 // The job's file as it is, what this start keeps, the record's lines where
 // they have not moved in yet, and change.
 Knowledge next(const QString& job, const AtName& at, const Change& change) {
-    Knowledge k = knownOf(job, at);
+    Knowledge k = writeBase(job, at);
     if (!k.moved) {
         std::vector<Line> earlier = earlierLinesOf(job, k);
         k.lines.insert(k.lines.begin(), earlier.begin(), earlier.end());
         k.moved = true;
     }
     apply(&k, change);
-    prune(&k);
+    prune(&k, recordDigestsOf(job));
     return k;
 }
 
+// Why the job's own file could not be replaced where the command went on
+// without it: its attribute, or the failure's words.
+AtName notReplaced(const QString& own, const QString& why) {
+    switch (ProtectionOfFile(own)) {
+        case FileProtection::Immutable: return unusable(FileMessages::OwnFilesFault::Immutable);
+        case FileProtection::AppendOnly: return unusable(FileMessages::OwnFilesFault::AppendOnly);
+        case FileProtection::None: break;
+    }
+    return unusable(FileMessages::OwnFilesFault::NotReplaced, why);
+}
+
 // Keeps the change: in the job's file where this window may write it now,
-// else in this start's memory. False where only memory keeps it.
-bool keep(const QString& job, const Change& change) {
+// else in this start's memory. False where only memory keeps it. kind: what
+// the write is (an answer, a take-back), so that one cut short is told so.
+bool keep(const QString& job, const Change& change, const char* kind) {
     const QString own = OwnFilesPathFor(job);
     const AtName at = lookAt(own);
     const QString jobFile = JobFilePathFor(job);
@@ -421,11 +591,18 @@ bool keep(const QString& job, const Change& change) {
     // command cut short waits to be undone: its journal may name it.
     if (JobLockHeldHere(jobFile) && !QFileInfo::exists(CommitJournalPath(jobFile)) && usable(job, at)) {
         const auto chunks = durable::encodeLines(linesOf(next(job, at, change)));
-        if (chunks && !durable::commitChunks(own, *chunks, nullptr, jobFile).failed()) {
+        const durable::Failure f = chunks ? durable::commitChunks(own, *chunks, kind, jobFile) : durable::Failure{};
+        if (chunks && !f.failed()) {
             unkept().erase(own);
             cache().erase(own);
             return true;
         }
+        // The file alone refused (its attribute, a disk error on it) in a
+        // folder that takes changes and has room: said once, with its cause.
+        // A folder that takes nothing, or a full disk, is said elsewhere.
+        if (f.failed() && f.error != EROFS && !DiskIsFull(f.error) &&
+            ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(own).absolutePath()).constData(), W_OK, AT_EACCESS) == 0)
+            cannotUse()[job] = notReplaced(own, f.why);
     }
     unkept()[own].push_back(change);
     return false;
@@ -448,7 +625,7 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
     if (job.isEmpty()) return std::nullopt;
     const QString own = OwnFilesPathFor(job);
     const AtName at = lookAt(own);
-    const Knowledge now = knownOf(job, at);
+    const Knowledge now = writeBase(job, at);
     // Known already as the file's newest, of the same kind.
     std::erase_if(add, [&](const Line& l) {
         for (auto k = now.lines.rbegin(); k != now.lines.rend(); ++k)
@@ -456,7 +633,13 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
         return false;
     });
     const bool toMove = !now.moved && !earlierLinesOf(job, now).empty();
-    if (add.empty() && unkept()[own].empty() && !toMove) return std::nullopt;
+    // A new job's first store replaces what another job of its name left,
+    // and takes back what the record knew of that name; any store replaces
+    // a file whose word is not taken (a colleague's), as its message says.
+    const JobOwner owner = jobOwnerOf(job);
+    const bool leftBefore = !owner.known && (at.state != AtName::State::Absent || !recordDigestsOf(job).empty());
+    const bool notTaken = at.state == AtName::State::File && !mayWriteJob(at.uid, owner);
+    if (add.empty() && unkept()[own].empty() && !toMove && !leftBefore && !notTaken) return std::nullopt;
     const Change change{{}, add};
     if (!usable(job, at)) {
         unkept()[own].push_back(change);
@@ -466,12 +649,16 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
     c.path = own;
     c.lines = linesOf(next(job, at, change));
     c.modeOf = JobFilePathFor(job);
-    c.ended = [own, change](bool done, bool written) {
+    c.ended = [own, job, change](bool done, bool written, const QString& whyNotWritten) {
         cache().erase(own);
-        if (written)
+        if (written) {
             unkept().erase(own);
-        else if (done)
-            unkept()[own].push_back(change);
+            return;
+        }
+        if (!done) return;
+        unkept()[own].push_back(change);
+        // The command went on without it: said once, with its cause.
+        if (!whyNotWritten.isEmpty()) cannotUse()[job] = notReplaced(own, whyNotWritten);
     };
     return c;
 }
@@ -488,14 +675,27 @@ std::optional<OwnVersion> KnownVersion(const QString& path, const QByteArray& di
     if (!f) return std::nullopt;
     const QByteArray hex = digest.toHex();
     const Knowledge k = knownOf(f->job, lookAt(OwnFilesPathFor(f->job)));
+    // What this version wrote from its own reading is its own; anything
+    // else (an answer, what was written from one, what an earlier version
+    // knew) is the engineer's word, taken back with the answers.
     for (auto l = k.lines.rbegin(); l != k.lines.rend(); ++l)
         if (l->key == f->key && l->digest == hex && l->kind != Kind::TakenBack)
-            return l->kind == Kind::Written ? OwnVersion::Written : OwnVersion::Answered;
+            return l->kind == Kind::Written && l->count > 0 ? OwnVersion::Written : OwnVersion::Answered;
     // What an earlier version of the program knew, unless taken back here.
     for (const Line& l : earlierLinesOf(f->job, k))
-        if (l.key == f->key && l.digest == hex)
-            return l.kind == Kind::Written ? OwnVersion::Written : OwnVersion::Answered;
+        if (l.key == f->key && l.digest == hex) return OwnVersion::Answered;
     return std::nullopt;
+}
+
+bool KnownInTheDataFolder(const QString& path, const QByteArray& digest) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return false;
+    const QByteArray hex = digest.toHex();
+    const Knowledge k = trustedOf(f->job, lookAt(OwnFilesPathFor(f->job)));
+    std::vector<Line> lines = k.lines;
+    for (const Line& l : earlierLinesOf(f->job, k)) lines.push_back(l);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Line& l) { return l.key == f->key && l.digest == hex && l.kind != Kind::TakenBack; });
 }
 
 void NoteReadThroughAnswer(const QString& path, bool through) {
@@ -509,7 +709,7 @@ void NoteReadThroughAnswer(const QString& path, bool through) {
 bool NoteAnswer(const QString& path, const QByteArray& digest) {
     const std::optional<JobsFile> f = jobsFileOf(path);
     if (!f) return false;
-    const bool kept = keep(f->job, Change{{}, {{0, Kind::Answer, digest.toHex(), f->key}}});
+    const bool kept = keep(f->job, Change{{}, {{0, Kind::Answer, digest.toHex(), f->key}}}, durable::kAnswerKind);
     SayIfOwnFilesCannotBeKept();
     return kept;
 }
@@ -526,31 +726,29 @@ bool ForgetOwnVersions(const QStringList& paths) {
         NoteReadThroughAnswer(p, false);
         Change& c = byJob[f->job];
         c.forget << f->key;
-        // The answers, and what was written from them, here and in the
-        // record of earlier versions: none of them comes back.
-        const Knowledge k = knownOf(f->job, lookAt(OwnFilesPathFor(f->job)));
+        // The answers, what was written from them, and what an earlier
+        // version knew, here and in its record: none of them comes back.
+        const AtName at = lookAt(OwnFilesPathFor(f->job));
+        const Knowledge k = knownOf(f->job, at);
         for (const Line& l : k.lines)
-            if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer))
-                c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+            if (l.key == f->key && takenBackBy(l)) c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
         for (const Line& l : earlierLinesOf(f->job, k))
-            if (l.key == f->key && l.kind == Kind::Answer) {
+            if (l.key == f->key) {
                 c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
                 onDisk = true;
             }
-        const AtName at = lookAt(OwnFilesPathFor(f->job));
-        if (at.state == AtName::State::File)
-            for (const Line& l : at.known.lines)
-                if (l.key == f->key && (l.kind == Kind::Answer || l.kind == Kind::WrittenOnAnswer)) {
-                    // Forgotten already in this start's memory, still in the
-                    // file: written now where it can be.
-                    c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
-                    onDisk = true;
-                }
+        for (const Line& l : trustedOf(f->job, at).lines)
+            if (l.key == f->key && takenBackBy(l)) {
+                // Forgotten already in this start's memory, still in the
+                // file: written now where it can be.
+                c.add.push_back({0, Kind::TakenBack, l.digest, l.key});
+                onDisk = true;
+            }
     }
     bool kept = true;
     // Nothing answered: nothing to forget.
     for (const auto& [job, change] : byJob)
-        if (!change.add.empty()) kept = keep(job, change) && kept;
+        if (!change.add.empty()) kept = keep(job, change, durable::kTakeBackKind) && kept;
     SayIfOwnFilesCannotBeKept();
     return kept || !onDisk;
 }
@@ -561,15 +759,33 @@ void SayIfOwnFilesCannotBeKept() {
         const QString key = State().ProgramFolder + QLatin1Char('/') + job;
         if (!said.insert(key).second) continue;
         const QString name = QFileInfo(OwnFilesPathFor(job)).fileName();
-        const FileMessages::OwnFilesFault fault = at.state == AtName::State::NotAFile ? FileMessages::OwnFilesFault::NotAFile
-                                                  : at.state == AtName::State::Unreadable
-                                                      ? FileMessages::OwnFilesFault::Unreadable
-                                                      : FileMessages::OwnFilesFault::Unwritable;
-        const QString text =
-            FileMessages::OwnFilesCannotBeKept(job, name, State().ProgramFolder, fault, at.kind, at.owner);
+        const QString text = FileMessages::OwnFilesCannotBeKept(job, name, State().ProgramFolder, at.fault, at.detail, at.owner);
         Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
     cannotUse().clear();
+}
+
+void SayIfOwnFilesAreNotTrusted(const QString& path) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return;
+    // Once a start for each data folder's job; as the files are now (a
+    // store may have replaced the colleague's since it was noted).
+    static std::set<std::pair<QString, bool>> said;
+    const QString key = State().ProgramFolder + QLatin1Char('/') + f->job;
+    notTrusted().erase(f->job);
+    earlierLinesOf(f->job, knownOf(f->job, lookAt(OwnFilesPathFor(f->job))));
+    NotTrustedOfJob& noted = notTrusted()[f->job];
+    auto say = [&](const QString& text) {
+        Ui().message({text, QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
+    };
+    if (noted.ownFiles && said.insert({key, false}).second) {
+        const QString own = OwnFilesPathFor(f->job);
+        say(FileMessages::OwnFilesNotTrusted(f->job, QFileInfo(own).fileName(), noted.ownFiles->owner,
+                                             noted.ownFiles->jobOwner, !IsAnotherUsersInStickyFolder(own)));
+    }
+    if (noted.record && said.insert({key, true}).second)
+        say(FileMessages::EarlierRecordNotTrusted(f->job, noted.record->owner, noted.record->jobOwner));
+    notTrusted().erase(f->job);
 }
 
 OwnVersionsKept WhetherOwnVersionsAreKept(const QString& path) {

@@ -286,6 +286,11 @@ void TellUndone(const QString& job, const CutCommit& cut, bool quiet) {
         Ui().message({CutCommandUndone(job, cut.deleting),
                       QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
     }
+    // An answer or a take-back cut before it was written is named as what it
+    // was: it changed nothing, and what it was for is not known yet.
+    if (cut.cutAlone != CutCommit::Alone::None && !quiet)
+        Ui().message({cut.cutAlone == CutCommit::Alone::TakeBack ? TakeBackCut(job) : AnswerNoteCut(job),
+                      QString::fromUtf8(kProgramName), MsgButtons::Ok, MsgAnswer::Ok, MsgIcon::Exclamation});
 }
 
 }  // namespace

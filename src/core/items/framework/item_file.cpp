@@ -9,7 +9,7 @@
 
 ItemFile::ItemFile(QString path, ItemFileLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
 
-bool ItemFile::exists() const { return QFileInfo::exists(path_); }
+bool ItemFile::exists() const { return !IsMissingFile(path_); }
 
 ItemFile::Read ItemFile::load(JobRead use) const {
     Read out;

@@ -28,6 +28,8 @@ public:
     ItemFile(QString path, ItemFileLayout layout);
 
     const QString& path() const { return path_; }
+    // Not known to be missing: a file this user may not look at is there,
+    // and its read says whose it is.
     bool exists() const;
 
     struct Read {

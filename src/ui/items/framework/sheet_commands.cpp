@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/state.h"
+#include "common/textfile.h"
 #include "common/ui_seam.h"
 #include "items/framework/print_job.h"
 #include "items/framework/shell_services.h"
@@ -56,7 +57,7 @@ void PrintSheetsCommand(const SheetCases& c, bool all, int sel, const QString& d
         // file could not be read when its window was first chosen): the
         // file says why nothing is printed.
         const bool named = all ? c.book.anyCaption() : (sel && !c.book.caption(sel).isEmpty());
-        if (named && QFileInfo::exists(ItemFilePath(c.item.id)) && !Shell()->ReloadItem(c.item.id, true, &why))
+        if (named && !IsMissingFile(ItemFilePath(c.item.id)) && !Shell()->ReloadItem(c.item.id, true, &why))
             ShowError(SheetNotMade(c.item, "印刷", why));
         else
             ShowError(NoCalculationData());
