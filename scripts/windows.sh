@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Builds Vardenel for 64-bit Windows on a Debian machine.
-# So far: installs what is missing (MinGW-w64, Wine, NSIS, the Qt host tools)
-# and builds Qt for Windows from Debian's own source of the Qt the Linux build
-# uses, once, into a cache outside the tree that every later run reuses:
-#   ${XDG_CACHE_HOME:-~/.cache}/vardenel/qt-<version>-mingw64-<hash of its options>
-# Its last line is that folder.
+# Builds Vardenel for 64-bit Windows on a Debian machine and runs its tests
+# under Wine. So far:
+# - installs what is missing (MinGW-w64, Wine, NSIS, the Qt host tools,
+#   GoogleTest's source);
+# - builds Qt for Windows from Debian's own source of the Qt the Linux build
+#   uses, and GoogleTest from Debian's source, once each, into a cache outside
+#   the tree that every later run reuses:
+#     ${XDG_CACHE_HOME:-~/.cache}/vardenel/qt-<version>-mingw64-<hash of its options>
+#     ${XDG_CACHE_HOME:-~/.cache}/vardenel/googletest-<version>-mingw64-<hash>
+# - configures the program for Windows in build-windows and builds what
+#   builds there so far: the platform layer's tests (test_platform, with the
+#   text-encoding tests), the rest of the core still calling Linux;
+# - runs those tests under Wine, headless, in a Wine prefix of its own
+#   (build-windows/wine), and fails where one fails.
+# Its last line is the build folder.
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +30,7 @@ SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 # dpkg-dev for apt-get source; the system's Qt, whose moc, rcc and uic serve
 # as host tools for Qt for Windows and for the program.
 pkgs=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth nsis dpkg-dev
-      cmake ninja-build perl qt6-base-dev qt6-base-dev-tools)
+      cmake ninja-build perl qt6-base-dev qt6-base-dev-tools googletest)
 installed() {
   local status
   status=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
@@ -150,4 +159,80 @@ else
   rm -rf "$build_dir"
   stage "Qt install"
 fi
-echo "$qt_dir"
+
+# --- GoogleTest for Windows, built once -----------------------------------------
+# From Debian's source of the GoogleTest the Linux build uses, installed whole
+# beside Qt in the cache, as Qt is.
+gtest_deb_version=$(dpkg-query -W -f='${Version}' googletest)
+gtest_version=${gtest_deb_version#*:}
+gtest_version=${gtest_version%%[+~-]*}
+gtest_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
+gtest_hash=$( { printf '%s\n' "$gtest_deb_version" "${gtest_options[@]}"; cat "$toolchain";
+                x86_64-w64-mingw32-g++-posix --version | head -1; } | sha256sum | cut -c1-10)
+gtest_dir="$cache_root/googletest-$gtest_version-mingw64-$gtest_hash"
+if [ -f "$gtest_dir/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  echo "GoogleTest $gtest_version for Windows: $gtest_dir (cached)"
+else
+  gtest_build="$gtest_dir.build"
+  partial="$gtest_dir.partial"
+  rm -rf "$gtest_build" "$partial"
+  cmake -S /usr/src/googletest -B "$gtest_build" "${gtest_options[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$gtest_dir" \
+    >"$cache_root/googletest-build.log" 2>&1 \
+    && cmake --build "$gtest_build" --parallel "$jobs" >>"$cache_root/googletest-build.log" 2>&1 \
+    && DESTDIR="$partial" cmake --install "$gtest_build" >>"$cache_root/googletest-build.log" 2>&1 \
+    || { tail -40 "$cache_root/googletest-build.log" >&2; exit 1; }
+  rm -rf "$gtest_dir"
+  mv "$partial$gtest_dir" "$gtest_dir"
+  rm -rf "$partial" "$gtest_build"
+fi
+stage "GoogleTest (log: $cache_root/googletest-build.log)"
+
+# --- The program and its tests for Windows ----------------------------------------
+# Qt's host tools (moc, rcc, uic) are the system's, of the same version.
+build=$tree/build-windows
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$tree" -B "$build" -G Ninja "${launcher[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$qt_dir;$gtest_dir" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+  -DVARDENEL_TESTS=ON -DVARDENEL_WERROR=ON \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+stage "configure"
+# What builds for Windows so far: twelve files of the core still call Linux
+# (the lock, the moves, the journal, durable writes, text files, owners, the
+# PDF's file), until the platform layer has them.
+windows_targets=(test_platform)
+cmake --build "$build" --parallel "$jobs" --target "${windows_targets[@]}"
+stage "build"
+
+# --- The tests under Wine ----------------------------------------------------------
+# A Wine prefix of its own in the build folder, never the user's ~/.wine; no
+# display (nothing here opens a window), no Mono or Gecko installer asked for.
+# Wine passes no QT_* variable on to a Windows program, but passes
+# WINEQT_QPA_PLATFORM as QT_QPA_PLATFORM: Qt runs offscreen, as in the Linux
+# tests. The DLLs come from Qt for Windows and the MinGW runtime.
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEQT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+runtime_dirs=("$qt_dir/bin"
+              "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+              "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")")
+WINEPATH=""
+for d in "${runtime_dirs[@]}"; do WINEPATH+="${WINEPATH:+;}$(winpath "$d")"; done
+export WINEPATH
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >"$build/wineboot.log" 2>&1 \
+    || { tail -20 "$build/wineboot.log" >&2; exit 1; }
+  wineserver -w
+  stage "Wine prefix"
+fi
+# The test programs built above, each run by ctest through wine.
+status=0
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" \
+  -R "^($(IFS='|'; echo "${windows_targets[*]#test_}"))\." || status=$?
+wineserver -w
+stage "tests under Wine"
+[ "$status" -eq 0 ] || { echo "Tests failed under Wine" >&2; exit "$status"; }
+echo "$build"

@@ -1,27 +1,32 @@
 # The core's folders in layers: a file may include its own folder's headers
 # and those of lower layers only, so the folders can form no loop.
-#   common < catalogue, job < items/framework < items/<item> < items
+#   platform < common < catalogue, job < items/framework < items/<item> < items
+# The platform layer's implementations (platform/posix, platform/windows) are
+# its own: no other folder includes anything of them.
 # Run as: cmake -DCORE=<src/core> -P core_folders.cmake
 function(layer_of folder out)
-  if(folder STREQUAL "common")
+  if(folder STREQUAL "platform")
     set(${out} 0 PARENT_SCOPE)
-  elseif(folder STREQUAL "catalogue" OR folder STREQUAL "job")
+  elseif(folder STREQUAL "common")
     set(${out} 1 PARENT_SCOPE)
-  elseif(folder STREQUAL "items/framework")
+  elseif(folder STREQUAL "catalogue" OR folder STREQUAL "job")
     set(${out} 2 PARENT_SCOPE)
-  elseif(folder MATCHES "^items/[a-z]+$")
+  elseif(folder STREQUAL "items/framework")
     set(${out} 3 PARENT_SCOPE)
-  elseif(folder STREQUAL "items")
+  elseif(folder MATCHES "^items/[a-z]+$")
     set(${out} 4 PARENT_SCOPE)
+  elseif(folder STREQUAL "items")
+    set(${out} 5 PARENT_SCOPE)
   else()
     set(${out} -1 PARENT_SCOPE)
   endif()
 endfunction()
 
-# The folder that names a layer: items/<item>/sheets/x.h counts as items/<item>.
+# The folder that names a layer: items/<item>/sheets/x.h counts as items/<item>,
+# platform/posix/x.cpp as platform.
 function(folder_of path out)
   get_filename_component(dir "${path}" DIRECTORY)
-  if(dir MATCHES "^(items/[a-z]+)(/.*)?$")
+  if(dir MATCHES "^(items/[a-z]+|platform)(/.*)?$")
     set(dir "${CMAKE_MATCH_1}")
   endif()
   set(${out} "${dir}" PARENT_SCOPE)
@@ -40,6 +45,10 @@ foreach(f IN LISTS files)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
     if(NOT EXISTS "${CORE}/${header}")
+      continue()
+    endif()
+    if(header MATCHES "^platform/[^/]+/" AND NOT own STREQUAL "platform")
+      string(APPEND faults "${f} includes ${header}, of the platform layer's implementations\n")
       continue()
     endif()
     folder_of("${header}" target)

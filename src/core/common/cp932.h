@@ -1,6 +1,7 @@
 #pragma once
-// Text in the Japanese ANSI code page, through glibc iconv. Nothing is ever
-// replaced by '?': a text that cannot be converted is refused.
+// Text in the Japanese ANSI code page, the same bytes on every platform
+// (platform/cp932_codec.h). Nothing is ever replaced by '?': a text that
+// cannot be converted is refused.
 #include <QByteArray>
 #include <QString>
 #include <optional>

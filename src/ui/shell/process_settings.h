@@ -1,22 +1,8 @@
 #pragma once
-// How the program's memory is kept. Header only, so that the benchmark's bare
-// Qt floors run with exactly the program's settings without linking it.
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+// How the program's memory is kept: the allocator's settings of the platform
+// layer. The benchmark's bare Qt floors include this too, linking the platform
+// layer alone, so that they run with exactly the program's settings.
+#include "platform/allocator.h"
 
 // First thing in main(), before any thread starts.
-inline void TuneMemory() {
-#if defined(__GLIBC__)
-    // A print job allocates and frees a page's worth of buffers per page; by
-    // default glibc hands the top of the heap back to the system after each
-    // free, or maps and unmaps each large buffer, and the next page faults
-    // the same memory in again. Freed memory is kept for reuse instead.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    // The few worker threads (the printer question, the printer dialog's
-    // file list) allocate little; an arena each would keep pages of its own
-    // for the rest of the run.
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
+inline void TuneMemory() { platform::TuneAllocator(); }
