@@ -1775,6 +1775,34 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
     EXPECT_EQ(CheckJobName(kanji.repeated(70) + QString(17, 'a')), JobNameFault::None);
     EXPECT_EQ(CheckJobName(QStringLiteral("×").repeated(100)), JobNameFault::None);
     EXPECT_EQ(CheckJobName(QStringLiteral("a/b")), JobNameFault::Characters);
+    // Only the whole name is a device's: these are plain names everywhere.
+    for (const char* name : {"CONX", "CON1", "COM10", "LPT", "NULL", "AUX_1", "ＣＯＮ", "PRN棟"})
+        EXPECT_EQ(CheckJobName(QString::fromUtf8(name)), JobNameFault::None) << name;
+}
+
+// A job made here under a name Windows keeps for a device (before such a
+// name was refused) is still the engineer's: it is listed, opens and
+// stores; only a new job may not take such a name.
+TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
+    makeJobJ();
+    for (const char* name : {"com1", "PRN"}) {
+        SCOPED_TRACE(name);
+        const QString job = QString::fromLatin1(name);
+        root->write(job, root->bytes("J"));
+        root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/J_Moya.text"));
+        pickAndEnter(job);
+        ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        storeCase(choose(ItemId::Moya), "2", "P2", "0.7");
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(root->bytes("DataFile/" + job + "_Moya.text").contains("P2"));
+        main->FileNew();
+        ui.shown.clear();
+        enterNewJob(QStringLiteral("lpt1"));
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text.section('\n', 1, 1), QStringLiteral("「lpt1」という名前は件名に使えません。"));
+        main->FileNew();
+        ui.shown.clear();
+    }
 }
 
 TEST_F(GuardTest, ClearingAResultNeverRemovesAnItemFileThatHoldsCases) {

@@ -81,7 +81,8 @@ TEST_F(ShellTest, EmptyNameIsRefusedInEveryMode) {
 TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
     const QString rule = QStringLiteral(
         "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
-        "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。");
+        "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"
+        "CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません（大文字と小文字は区別しません）。");
     struct Row {
         QString name;
         const char* found;  // the line between the first and the rule
@@ -104,6 +105,15 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
         {QStringLiteral("del\x7f"), "制御文字は件名に使えません。"},
         {QStringLiteral("DataFile"), "「DataFile」という名前は件名に使えません。"},
         {QStringLiteral("datafile"), "「datafile」という名前は件名に使えません。"},
+        // Names Windows keeps for its devices: no file of that name can be
+        // made there, whatever its case, and a job folder moves between systems.
+        {QStringLiteral("CON"), "「CON」という名前は件名に使えません。"},
+        {QStringLiteral("prn"), "「prn」という名前は件名に使えません。"},
+        {QStringLiteral("Aux"), "「Aux」という名前は件名に使えません。"},
+        {QStringLiteral("NUL"), "「NUL」という名前は件名に使えません。"},
+        {QStringLiteral("COM1"), "「COM1」という名前は件名に使えません。"},
+        {QStringLiteral("com0"), "「com0」という名前は件名に使えません。"},
+        {QStringLiteral("LPT9"), "「LPT9」という名前は件名に使えません。"},
         {QStringLiteral("母屋😀"), "Shift_JIS（CP932）で表せない文字「😀」は件名に使えません。"},
         // An invisible character is named by its code.
         {QStringLiteral("梁\u00A0😀1😀"), "Shift_JIS（CP932）で表せない文字「［U+00A0］」「😀」は件名に使えません。"},

@@ -176,6 +176,22 @@ struct NameFaults {
     bool any() const { return !marks.isEmpty() || control || unencodable || trailingSpace || reserved; }
 };
 
+// Windows keeps these names for its devices, in any case and with any
+// ending: no job file (nor its lock, CON.lock) can be made there.
+bool IsWindowsDeviceName(const QString& name) {
+    if (name.size() == 3) {
+        for (const char* d : {"CON", "PRN", "AUX", "NUL"})
+            if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+    if (name.size() != 4) return false;
+    const QString head = name.left(3);
+    const bool port = head.compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0 ||
+                      head.compare(QLatin1String("LPT"), Qt::CaseInsensitive) == 0;
+    // (Its superscript digits ¹ ² ³ count too, but CP932 cannot hold them.)
+    return port && name[3] >= QLatin1Char('0') && name[3] <= QLatin1Char('9');
+}
+
 NameFaults FaultsOf(const QString& name) {
     NameFaults f;
     for (QChar c : name) {
@@ -211,9 +227,15 @@ JobNameFault CheckJobName(const QString& name) {
     return JobNameFault::None;
 }
 
-QString JobNameRefusal(const QString& name) {
+QString JobNameRefusal(const QString& name, JobNameUse use) {
+    // A job folder is carried between systems, so a new job never takes a
+    // name Windows cannot hold; one already made under such a name here
+    // stays the engineer's to open and store.
+    const bool device = use == JobNameUse::New && IsWindowsDeviceName(name);
     switch (CheckJobName(name)) {
-        case JobNameFault::None: return {};
+        case JobNameFault::None:
+            if (!device) return {};
+            break;
         case JobNameFault::Empty: return QStringLiteral("件名を入力又は選択してください。");
         case JobNameFault::TooLong: {
             // The room the longest of its file names leaves the name, as the
@@ -247,10 +269,12 @@ QString JobNameRefusal(const QString& name) {
         found << QStringLiteral("Shift_JIS（CP932）で表せない文字") + chars;
     }
     if (f.trailingSpace) found << QStringLiteral("末尾の空白");
-    if (f.reserved) found << QStringLiteral("「%1」という名前").arg(name);
+    if (f.reserved || device) found << QStringLiteral("「%1」という名前").arg(name);
     return QStringLiteral("件名に使用できない文字が含まれています。\n"
                           "%1は件名に使えません。\n"
                           "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
-                          "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。")
+                          "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"
+                          "CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません"
+                          "（大文字と小文字は区別しません）。")
         .arg(found.join(QStringLiteral("、")));
 }

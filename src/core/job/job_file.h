@@ -75,8 +75,10 @@ JobNameFault CheckJobName(const QString& name);
 inline bool IsValidJobName(const QString& name) { return CheckJobName(name) == JobNameFault::None; }
 // Why the name cannot be a job's, as the engineer is told it ("" when it
 // can): for characters, what this name holds that no name may, then the
-// whole rule.
-QString JobNameRefusal(const QString& name);
+// whole rule. A new job's name is also refused where Windows cannot hold
+// it (CON, COM1, ...).
+enum class JobNameUse { Existing, New };
+QString JobNameRefusal(const QString& name, JobNameUse use = JobNameUse::Existing);
 // The job's own files: its job file, then its nine item files.
 QStringList JobFilesOf(const QString& job);
 // Where the program keeps what it knows of the job's own files

@@ -548,7 +548,7 @@ void Form19::Calculate() {
         name->setEnabled(true);
         name->focusCaretAtStart();
     };
-    if (const QString why = JobNameRefusal(job); !why.isEmpty()) {
+    if (const QString why = JobNameRefusal(job, opt2()->value() ? JobNameUse::Existing : JobNameUse::New); !why.isEmpty()) {
         refuseName(why);
         return;
     }
