@@ -31,19 +31,7 @@ SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 # as host tools for Qt for Windows and for the program.
 pkgs=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth nsis dpkg-dev
       cmake ninja-build perl qt6-base-dev qt6-base-dev-tools googletest)
-installed() {
-  local status
-  status=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
-  grep -qxE 'installed|triggers-(pending|awaited)' <<<"$status"
-}
-missing=()
-for p in "${pkgs[@]}"; do
-  installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+bash scripts/install_missing.sh "${pkgs[@]}" >/dev/null
 stage "packages"
 
 # --- Qt for Windows, built once ----------------------------------------------

@@ -4,8 +4,9 @@
 # runs no apt with nothing missing. Nothing here reaches the real apt or dpkg.
 set -euo pipefail
 setup="$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup.sh"
-# The fakes stand in only for tools that setup.sh calls by name.
-if grep -nE '/(usr/)?s?bin/(dpkg|dpkg-query|apt|apt-get|sudo|id)\b' "$setup"; then
+# The fakes stand in only for tools that setup.sh (and the script it asks to
+# install) call by name.
+if grep -nE '/(usr/)?s?bin/(dpkg|dpkg-query|apt|apt-get|sudo|id)\b' "$setup" "$(dirname "$setup")/install_missing.sh"; then
   echo "setup.sh names a tool by an absolute path" >&2; exit 1
 fi
 scratch=$(mktemp -d)
