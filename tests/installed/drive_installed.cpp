@@ -64,7 +64,7 @@ public:
             {"the case stored", [] { return Click(Shown("Form4"), "cmd_H"); }},
             {"every sheet printed", [] { return Click(Shown("Form4"), "cmd2"); }},
             {"the guide asked for",
-             [this] {
+             [] {
                  QAction* use = nullptr;
                  for (QWidget* top : QApplication::topLevelWidgets())
                      if (!use) use = top->findChild<QAction*>(QStringLiteral("Men_HUse"));
