@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include "common/fonts.h"
@@ -142,12 +143,20 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
     EXPECT_FALSE(main->hasForm2());
 }
 
+// Nor in another case: on Windows and exFAT the two are one file, and a
+// job folder is carried there.
 TEST_F(ShellTest, ANewJobMayNotTakeAnExistingJobsName) {
-    writeJob("A", QByteArray(" 0 \r\n").repeated(11));
-    start()->RefreshList();
-    enterNewJob("A");
-    EXPECT_EQ(ui.lastText(), QStringLiteral("その件名は既に使われています。"));
-    EXPECT_TRUE(visible(start()));
+    writeJob("Ab", QByteArray(" 0 \r\n").repeated(11));
+    for (const char* name : {"Ab", "ab", "AB", "aB"}) {
+        SCOPED_TRACE(name);
+        ui.shown.clear();
+        start()->RefreshList();
+        enterNewJob(QString::fromUtf8(name));
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(), QStringLiteral("その件名は既に使われています。"));
+        EXPECT_TRUE(visible(start()));
+        EXPECT_EQ(QDir(root->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ab")});
+    }
 }
 
 TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {

@@ -132,6 +132,13 @@ JobTicks& EnteredJobTicks() {
     return ticks;
 }
 
+bool JobNameTakenInAnyCase(const QString& job) {
+    const QDir folder = QFileInfo(JobFilePathFor(job)).dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System))
+        if (name.compare(job, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 QStringList JobFilesOf(const QString& job) {
     QStringList files{JobFilePathFor(job)};
     QDir data(DataFileFolder());

@@ -81,6 +81,10 @@ enum class JobNameUse { Existing, New };
 QString JobNameRefusal(const QString& name, JobNameUse use = JobNameUse::Existing);
 // The job's own files: its job file, then its nine item files.
 QStringList JobFilesOf(const QString& job);
+// Whether a file of the job's name, in this case or another, lies in the
+// data folder: on Windows and exFAT the two names are one file, and a job
+// folder is carried there.
+bool JobNameTakenInAnyCase(const QString& job);
 // Where the program keeps what it knows of the job's own files
 // (own_files.h): hidden, and with a point, so never listed as a job.
 QString OwnFilesPathFor(const QString& job);

@@ -587,7 +587,7 @@ void Form19::Calculate() {
                 return;
             }
         }
-        if (QFileInfo::exists(JobFilePathFor(job))) {
+        if (QFileInfo::exists(JobFilePathFor(job)) || JobNameTakenInAnyCase(job)) {
             refuseName(JobNameTaken());
             return;
         }
