@@ -1351,10 +1351,10 @@ QStringList copiesIn(const QStringList& files) {
 }
 
 // A disk with neither a rename that refuses to replace nor hard links, as a
-// move of from meets it: the system answers a taken name before the file
-// system is asked.
-bool NoReplaceNorLinks(const QString& from, const QString& name, const QString& path, WriteStep step) {
-    if (step == WriteStep::Rename && path == from) {
+// move meets it (moving: the rename at hand is that move): the system
+// answers a taken name before the file system is asked.
+bool NoReplaceNorLinksFor(bool moving, const QString& name, WriteStep step) {
+    if (step == WriteStep::Rename && moving) {
         errno = QFileInfo::exists(name) ? EEXIST : EINVAL;
         return false;
     }
@@ -1363,6 +1363,11 @@ bool NoReplaceNorLinks(const QString& from, const QString& name, const QString& 
         return false;
     }
     return true;
+}
+
+// The same, for the move of from.
+bool NoReplaceNorLinks(const QString& from, const QString& name, const QString& path, WriteStep step) {
+    return NoReplaceNorLinksFor(path == from, name, step);
 }
 
 }  // namespace
@@ -1499,16 +1504,8 @@ namespace {
 // the journal meets it when it takes its name: it is copied and the copy
 // renamed onto the empty name it reserved.
 bool JournalOnNoLinks(const QString& journal, const QString& path, WriteStep step) {
-    if (step == WriteStep::Rename &&
-        durable::ownSideNameTarget(QFileInfo(path).fileName(), "tmp") == QFileInfo(journal).fileName()) {
-        errno = QFileInfo::exists(journal) ? EEXIST : EINVAL;
-        return false;
-    }
-    if (step == WriteStep::Link) {
-        errno = EPERM;
-        return false;
-    }
-    return true;
+    return NoReplaceNorLinksFor(
+        durable::ownSideNameTarget(QFileInfo(path).fileName(), "tmp") == QFileInfo(journal).fileName(), journal, step);
 }
 
 }  // namespace
