@@ -21,6 +21,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_status.h"
 #include "platform/process.h"
+#include "support/exclusive_open.h"
 
 namespace {
 
@@ -151,6 +152,23 @@ TEST_F(FileLock, WhatCannotBeOpenedSaysWhy) {
     errno = 0;
     EXPECT_FALSE(platform::RemoveFile(path("absent.lock")));
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A file another program has open for itself alone (Windows: an editor, a
+// virus scanner, a backup or sync tool) is told as such at once, never
+// waited on: opened to look at, or removed.
+TEST_F(FileLock, AFileAnotherProgramHasOpenForItselfAloneIsBusy) {
+    const QString file = path("K.lock");
+    close(made(file, "1\n"));
+    ExclusiveOpen other(file);
+    if (!other.open()) GTEST_SKIP() << "this system has no open of a file for one program alone";
+    errno = 0;
+    EXPECT_EQ(platform::OpenToLook(file), -1);
+    EXPECT_EQ(errno, EBUSY);
+    errno = 0;
+    EXPECT_FALSE(platform::RemoveFile(file));
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 // Another process (tests/support/hold_file_lock_main.cpp) that holds a

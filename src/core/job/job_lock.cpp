@@ -187,6 +187,13 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             shareJobFile();
             return out;
         }
+        // Another program has the file at the lock's name open for itself
+        // alone (on Windows): that program's, and never waited on.
+        if (errno == EBUSY) {
+            out.result = Result::HeldElsewhere;
+            out.held = Holder::OtherProgram;
+            return out;
+        }
         if (errno != EEXIST) {
             out.result = Result::NotMade;
             out.cannotStore = folderReadOnly(errno);
