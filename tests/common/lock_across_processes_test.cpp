@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QSysInfo>
 
 #include "common/state.h"
@@ -96,6 +97,26 @@ TEST(LockAcrossProcesses, AJobFileAnotherProgramHasOpenForItselfAloneIsThatProgr
     EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
     EXPECT_TRUE(got.onJobFile);
     EXPECT_FALSE(QFile::exists(JobLockPath(job)));
+}
+
+// A window that has the job keeps nothing on its job file that stops a
+// store: the file is replaced whole while the window has the job, and the
+// window still has it after.
+TEST(HeldJob, ItsJobFileIsReplacedWhileTheWindowHasIt) {
+    TempRoot root;
+    root.write(QStringLiteral("J"), "old\r\n");
+    const QString job = root.file(QStringLiteral("J"));
+    JobLock a;
+    ASSERT_EQ(a.acquire(job).result, JobLock::Result::Locked);
+    QSaveFile stored(job);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("new\r\n");
+    EXPECT_TRUE(stored.commit()) << stored.errorString().toStdString();
+    JobLockFileSeen(job);
+    EXPECT_EQ(bytesIn(job), "new\r\n");
+    EXPECT_TRUE(JobLockHeldHere(job));
+    OtherProgram other(job);
+    EXPECT_FALSE(other.locked());
 }
 
 }  // namespace

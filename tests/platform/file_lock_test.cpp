@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -134,6 +135,26 @@ TEST_F(FileLock, AFileIsRemovedWhileOpenAndItsNameMadeAgain) {
     close(holder);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_GE(made(file, "2\n"), 0) << errno;
+}
+
+// A file kept open with a lock on it is replaced by a rename over its name
+// exactly where the system says it can be (a window keeps such a lock on its
+// job file only there).
+TEST_F(FileLock, AFileKeptOpenWithALockIsReplacedOnlyWhereTheSystemSaysSo) {
+    const QString file = path("J");
+    close(made(file, "old\r\n"));
+    const int kept = keep(platform::OpenToLook(file));
+    ASSERT_GE(kept, 0);
+    platform::TakeFileLock(kept, LockKind::Shared);
+    QSaveFile replaced(file);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write("new\r\n");
+    const bool committed = replaced.commit();
+    EXPECT_EQ(committed, platform::OpenFilesCanBeReplaced());
+    close(kept);
+    QFile now(file);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll(), committed ? "new\r\n" : "old\r\n");
 }
 
 TEST_F(FileLock, WhatCannotBeOpenedSaysWhy) {

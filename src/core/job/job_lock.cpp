@@ -260,6 +260,9 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
 }
 
 void JobLock::shareJobFile() {
+    // Where a file kept open cannot be replaced (Windows), a lock kept on the
+    // job file would fail every store of it: none is kept there.
+    if (!platform::OpenFilesCanBeReplaced()) return;
     platform::FileStatus st;
     if (!platform::StatusOf(path_, platform::Links::Followed, &st)) return;
     if (jobFd_ >= 0 && st.device == jobDevice_ && st.inode == jobInode_) return;

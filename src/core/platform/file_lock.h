@@ -62,6 +62,12 @@ struct LockSeen {
 // that very moment finds it held.
 LockSeen ProbeFileLock(int fd);
 
+// Whether a file kept open (for a lock on it) can still be replaced by a
+// rename over its name, as a durable write puts a file in place. POSIX: yes.
+// Windows: no; while any handle is open on it, even one that lets others
+// remove it, such a rename fails (access denied).
+bool OpenFilesCanBeReplaced();
+
 // Whether another open file holds a flock(2) lock on the file (a script's
 // flock(1), a backup tool's), which TakeFileLock does not see. Free, it
 // stays taken by fd until fd closes. False where it cannot be asked; on

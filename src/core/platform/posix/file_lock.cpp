@@ -62,6 +62,8 @@ LockSeen ProbeFileLock(int fd) {
     return seen;
 }
 
+bool OpenFilesCanBeReplaced() { return true; }
+
 bool FlockedElsewhere(int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return false;
     return errno == EWOULDBLOCK;

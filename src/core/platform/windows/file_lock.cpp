@@ -163,6 +163,8 @@ LockSeen ProbeFileLock(int fd) {
     return seen;
 }
 
+bool OpenFilesCanBeReplaced() { return false; }
+
 bool FlockedElsewhere(int) { return false; }
 
 }  // namespace platform
