@@ -1117,6 +1117,8 @@ TEST_F(LockFile, OnlyThisProgramsWholeLeftLockBesideNoJobFileIsRemovedAtAStart) 
          [](const QByteArray& w) { return firstLines(w, 5); }, false, true},
         {"this program's whole text naming when its process started",
          [](const QByteArray& w) { return w + "133792054123456789\n"; }, false, true},
+        {"this program's whole text naming its computer by a GUID, as Windows numbers it",
+         [](const QByteArray& w) { return withLine(w, 3, "0c5d8dd9-b372-4b9a-ba4f-df55db431f5d"); }, false, true},
         {"this program's whole text, its start spoiled",
          [](const QByteArray& w) { return w + "1337920541x\n"; }, false, false},
     };

@@ -493,7 +493,6 @@ bool WholeLockTextOfThisProgram(const LockFileSeen& s) {
         return true;
     };
     const char* digits = "0123456789";
-    const char* hex = "0123456789abcdefABCDEF";
     const QByteArray& pid = lines[0];
     if (pid.isEmpty() || pid.size() > 18 || pid[0] == '0' || !only(pid, digits)) return false;
     // The program and host names, as the system gives them: UTF-8 without control characters.
@@ -502,7 +501,9 @@ bool WholeLockTextOfThisProgram(const LockFileSeen& s) {
             if (uchar(c) < 0x20 || uchar(c) == 0x7f) return false;
         if (QString::fromUtf8(lines[i]).toUtf8() != lines[i]) return false;
     }
-    if (!only(lines[3], hex) || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
+    // The computer's number is hexadecimal (Linux's machine id), or a GUID
+    // with its dashes (Windows' MachineGuid); so is the boot's.
+    if (!only(lines[3], "0123456789abcdefABCDEF-") || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
     if (lines.size() == 5) return true;
     const QByteArray& space = lines[7];
     const bool spaceWhole = space.isEmpty() || (space.startsWith("pid:[") && space.endsWith(']') && space.size() > 6 &&
