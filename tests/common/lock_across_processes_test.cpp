@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -55,6 +57,35 @@ TEST(LockAcrossProcesses, AJobAnotherCopyHoldsIsRefusedWhileItLivesAndTakenOverO
     EXPECT_TRUE(bytesIn(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
     a.release();
     EXPECT_FALSE(QFile::exists(lock));
+}
+
+// Another program (tests/support/hold_file_lock_main.cpp) that made a file at
+// the lock's name with a text of its own and holds the system's lock on it:
+// its lock, never a window's, said so at once; its file keeps its bytes.
+TEST(LockAcrossProcesses, ALockFileAnotherProgramHoldsWithTheSystemsLockIsThatProgramsAtOnce) {
+    TempRoot root;
+    root.write(QStringLiteral("J"), "job\r\n");
+    const QString job = root.file(QStringLiteral("J"));
+    const QString lock = JobLockPath(job);
+    QProcess other;
+    other.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hold_file_lock")), {lock});
+    ASSERT_TRUE(other.waitForStarted(30000)) << other.errorString().toStdString();
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    const QByteArray said = other.readLine().trimmed();
+    if (said == "none") GTEST_SKIP() << "this file system takes no lock";
+    ASSERT_EQ(said, "locked");
+    JobLock a;
+    const JobLock::Outcome got = a.acquire(job);
+    EXPECT_EQ(got.result, JobLock::Result::HeldElsewhere);
+    EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
+    EXPECT_EQ(got.holder, QString());
+    EXPECT_EQ(FileMessages::HeldElsewhere(QStringLiteral("J"), got, false),
+              QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしています。\n"
+                             "そのプログラムがロックを解いてから、やり直してください。")
+                  .arg(FileMessages::LockFileText(QStringLiteral("J"))));
+    EXPECT_EQ(bytesIn(lock), "held by another process\n");
+    other.kill();
+    other.waitForFinished(30000);
 }
 
 TEST(LockAcrossProcesses, ALockFileAnotherProgramHasOpenForItselfAloneIsThatProgramsAtOnce) {
