@@ -104,6 +104,11 @@ QString reasonOf(int error, const QString& otherwise) {
         case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
         case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
         case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
+        // A sharing violation on Windows, a file a Windows client holds open
+        // on a network share: the other program is never waited on.
+        case EBUSY:
+            return QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+                                  "そのプログラムでファイルを閉じてから、やり直してください。");
         default: return otherwise;
     }
 }

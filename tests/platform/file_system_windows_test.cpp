@@ -1,0 +1,199 @@
+// What only Windows has: another program holding a file open without sharing
+// it (an editor, a virus scanner, a backup or sync tool), the read-only
+// attribute, hidden files, and the long form of paths. Built only for
+// Windows.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <windows.h>
+
+#include <cerrno>
+
+#include "common/durable_write.h"
+#include "common/file_owner.h"
+#include "common/textfile.h"
+#include "platform/file_system.h"
+#include "platform/windows/win_files.h"
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The file held open by "another program": no sharing at all, as an editor
+// or a scanner may hold it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const QString& path)
+        : h_(CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() { close(); }
+    bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+    void close() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+void setAttribute(const QString& path, DWORD attribute, bool on) {
+    const std::wstring p = platform::win::WidePath(path);
+    const DWORD a = GetFileAttributesW(p.c_str());
+    ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
+    DWORD now = on ? (a | attribute) : (a & ~attribute);
+    ASSERT_TRUE(SetFileAttributesW(p.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL));
+}
+
+const QString kHeldOpen = QStringLiteral(
+    "ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+    "そのプログラムでファイルを閉じてから、やり直してください。");
+
+TEST(WindowsPaths, AbsolutePathsTakeTheLongFormAndNetworkPathsItsUncForm) {
+    struct Case {
+        QString path;
+        std::wstring wide;
+    } const cases[] = {
+        {QStringLiteral("C:/jobs/J"), L"\\\\?\\C:\\jobs\\J"},
+        {QStringLiteral("C:\\jobs\\DataFile\\..\\J"), L"\\\\?\\C:\\jobs\\J"},
+        {QStringLiteral("C:/"), L"\\\\?\\C:\\"},
+        {QStringLiteral("//server/share/jobs/J"), L"\\\\?\\UNC\\server\\share\\jobs\\J"},
+        {QStringLiteral("\\\\server\\share\\jobs"), L"\\\\?\\UNC\\server\\share\\jobs"},
+        {QStringLiteral("\\\\?\\C:\\jobs"), L"\\\\?\\C:\\jobs"},
+        {QStringLiteral("DataFile/J"), L"DataFile\\J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(platform::win::WidePath(c.path), c.wide);
+    }
+}
+
+TEST(WindowsErrors, TheSystemsErrorsAreToldAsTheErrnoThatMeansTheSame) {
+    struct Case {
+        DWORD error;
+        int errnoValue;
+    } const cases[] = {
+        {ERROR_FILE_NOT_FOUND, ENOENT},       {ERROR_PATH_NOT_FOUND, ENOENT},  {ERROR_FILE_EXISTS, EEXIST},
+        {ERROR_ALREADY_EXISTS, EEXIST},       {ERROR_ACCESS_DENIED, EACCES},   {ERROR_SHARING_VIOLATION, EBUSY},
+        {ERROR_LOCK_VIOLATION, EBUSY},        {ERROR_DISK_FULL, ENOSPC},       {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {1295, platform::kQuotaErrno},        {ERROR_WRITE_PROTECT, EROFS},    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+        {ERROR_NOT_SAME_DEVICE, EXDEV},       {ERROR_INVALID_FUNCTION, ENOTSUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(platform::win::ErrnoOf(c.error), c.errnoValue);
+    }
+}
+
+class WindowsFiles : public ::testing::Test {
+protected:
+    void TearDown() override { SetWriteFaultHook(nullptr); }
+    QTemporaryDir dir;
+    QString at(const QString& name) const { return dir.filePath(name); }
+};
+
+// The store is refused with words that name the cause and the way out,
+// never waited on; the file is as it was, no new file is left beside it, and
+// once the other program lets go the same store goes through.
+TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNotReplacedAndIsOnceLetGo) {
+    ASSERT_TRUE(dir.isValid());
+    put(at("J"), "old\r\n");
+    HeldOpen other(at("J"));
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), kHeldOpen);
+    other.close();
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), QString());
+    EXPECT_EQ(bytesOf(at("J")), "new\r\n");
+}
+
+TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {
+    put(at("J"), "old\r\n");
+    HeldOpen other(at("J"));
+    ASSERT_TRUE(other.held());
+    errno = 0;
+    EXPECT_FALSE(platform::Remove(at("J")));
+    EXPECT_EQ(errno, EBUSY);
+    errno = 0;
+    EXPECT_FALSE(platform::RenameNoReplace(at("J"), at("K")));
+    EXPECT_EQ(errno, EBUSY);
+    put(at("new"), "new\r\n");
+    errno = 0;
+    EXPECT_FALSE(platform::Rename(at("new"), at("J")));
+    EXPECT_EQ(errno, EBUSY) << GetLastError();
+    EXPECT_EQ(durable::reasonOf(EBUSY, QString()), kHeldOpen);
+    other.close();
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+}
+
+// As Linux's immutable attribute: no permission lifts it, and the words say
+// how the engineer takes it off.
+TEST_F(WindowsFiles, AReadOnlyFileIsNotReplacedAndTheWordsSayHowToLiftIt) {
+    put(at("J"), "old\r\n");
+    setAttribute(at("J"), FILE_ATTRIBUTE_READONLY, true);
+    EXPECT_EQ(platform::ProtectionOf(at("J")), platform::Protection::ReadOnly);
+    EXPECT_EQ(ProtectionOfFile(at("J")), FileProtection::ReadOnly);
+    // A folder's read-only attribute keeps nothing on Windows.
+    EXPECT_EQ(platform::ProtectionOf(dir.path()), platform::Protection::None);
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}),
+              QStringLiteral("ファイル「J」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
+                             "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。"));
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+    errno = 0;
+    EXPECT_FALSE(platform::Remove(at("J")));
+    EXPECT_EQ(errno, EPERM);
+    platform::FileStatus st;
+    ASSERT_TRUE(platform::StatusOf(at("J"), platform::Links::Followed, &st));
+    EXPECT_EQ(st.permissions, 0444u);
+    // Taken off, as the words say: stored.
+    setAttribute(at("J"), FILE_ATTRIBUTE_READONLY, false);
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), QString());
+    EXPECT_EQ(bytesOf(at("J")), "new\r\n");
+}
+
+TEST_F(WindowsFiles, AHiddenNewFileIsShownAgainBeforeItTakesItsName) {
+    const int fd = platform::CreateNew(at("P.tmp"), platform::NewFile::Hidden);
+    ASSERT_GE(fd, 0);
+    // The printer opens it by name while it is open here.
+    {
+        QFile printer(at("P.tmp"));
+        ASSERT_TRUE(printer.open(QIODevice::WriteOnly)) << printer.errorString().toStdString();
+        ASSERT_EQ(printer.write("%PDF"), 4);
+    }
+    EXPECT_TRUE(GetFileAttributesW(platform::win::WidePath(at("P.tmp")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(platform::Close(fd));
+    ASSERT_TRUE(platform::Unhide(at("P.tmp")));
+    ASSERT_TRUE(platform::RenameNoReplace(at("P.tmp"), at("P.pdf")));
+    EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(at("P.pdf")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(bytesOf(at("P.pdf")), "%PDF");
+}
+
+TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {
+    const platform::UserId me = platform::CurrentUser();
+    ASSERT_TRUE(me.known());
+    EXPECT_TRUE(me.key.startsWith("S-1-")) << me.key.toStdString();
+    EXPECT_NE(platform::UserNameOf(me), QString::fromLatin1(me.key));
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("mine")), "x");
+    platform::FileStatus st;
+    ASSERT_TRUE(platform::StatusOf(dir.filePath(QStringLiteral("mine")), platform::Links::Followed, &st));
+    EXPECT_TRUE(st.owner.known());
+}
+
+}  // namespace
