@@ -78,39 +78,40 @@ FileProtection ProtectionOfFile(const QString& path) {
     return FileProtection::None;
 }
 
-QString ProtectedFileReason(const QString& path, int error) {
-    if (error != 0 && error != EPERM) return {};
-    // The file's own attribute first: it says which file to set free.
-    const QString name = QFileInfo(path).fileName();
-    switch (platform::ProtectionOf(path)) {
-        case platform::Protection::Immutable:
-            return QStringLiteral("ファイル「%1」は、変更も削除もできないように保護されています（変更不可の属性）。\n"
-                                  "管理者がその属性を外してから（chattr -i）、やり直してください。")
-                .arg(name);
-        case platform::Protection::AppendOnly:
-            return QStringLiteral("ファイル「%1」は、追記しかできないように保護されていて、名前の変更も削除もできません（追記のみの属性）。\n"
-                                  "管理者がその属性を外してから（chattr -a）、やり直してください。")
-                .arg(name);
-        case platform::Protection::ReadOnly:
+QString ProtectionReason(FileProtection protection, const QString& name, bool folder) {
+    switch (protection) {
+        case FileProtection::Immutable:
+            return folder ? QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                           "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
+                                .arg(name)
+                          : QStringLiteral("ファイル「%1」は、変更も削除もできないように保護されています（変更不可の属性）。\n"
+                                           "管理者がその属性を外してから（chattr -i）、やり直してください。")
+                                .arg(name);
+        case FileProtection::AppendOnly:
+            return folder ? QStringLiteral("フォルダ「%1」は、ファイルの追加しかできないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                           "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。")
+                                .arg(name)
+                          : QStringLiteral("ファイル「%1」は、追記しかできないように保護されていて、名前の変更も削除もできません（追記のみの属性）。\n"
+                                           "管理者がその属性を外してから（chattr -a）、やり直してください。")
+                                .arg(name);
+        case FileProtection::ReadOnly:
+            // A folder's read-only attribute keeps nothing (Windows).
+            if (folder) return {};
             return QStringLiteral("ファイル「%1」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
                                   "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。")
                 .arg(name);
-        case platform::Protection::None: break;
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    switch (platform::ProtectionOf(folder)) {
-        case platform::Protection::Immutable:
-            return QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
-                                  "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
-                .arg(QDir::toNativeSeparators(folder));
-        case platform::Protection::AppendOnly:
-            return QStringLiteral("フォルダ「%1」は、ファイルの追加しかできないように保護されていて、中のファイルの名前の変更も削除もできません"
-                                  "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。")
-                .arg(QDir::toNativeSeparators(folder));
-        case platform::Protection::ReadOnly:  // a folder's does not keep its files
-        case platform::Protection::None: break;
+        case FileProtection::None: break;
     }
     return {};
+}
+
+QString ProtectedFileReason(const QString& path, int error) {
+    if (error != 0 && error != EPERM) return {};
+    // The file's own attribute first: it says which file to set free.
+    if (const QString own = ProtectionReason(ProtectionOfFile(path), QFileInfo(path).fileName(), false); !own.isEmpty())
+        return own;
+    const QString folder = QFileInfo(path).absolutePath();
+    return ProtectionReason(ProtectionOfFile(folder), QDir::toNativeSeparators(folder), true);
 }
 
 platform::UserId ThisFileUser() { return thisUser(); }

@@ -53,6 +53,11 @@ platform::UserId ThisFileUser();
 enum class FileProtection { None, Immutable, AppendOnly, ReadOnly };
 FileProtection ProtectionOfFile(const QString& path);
 
+// The words of ProtectedFileReason for a file (its name) or a folder (its
+// path) that the attribute protects; empty for none, and for a folder's
+// read-only attribute, which keeps nothing.
+QString ProtectionReason(FileProtection protection, const QString& name, bool folder);
+
 // Test seam: judge for this user, without privileges (tests run as root,
 // whom no permission stops); nullopt judges for this process.
 void SetFileUserForTests(std::optional<platform::UserId> user);
