@@ -16,6 +16,7 @@
 
 #include "common/durable_write.h"
 #include "common/file_owner.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 #include "platform/file_system.h"
 #include "platform/windows/win_files.h"
@@ -120,6 +121,38 @@ TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNotReplacedAndIsOnceLetGo) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
     EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), QString());
     EXPECT_EQ(bytesOf(at("J")), "new\r\n");
+}
+
+// A store of several files under a journal: whichever of them another
+// program holds open, the store is refused with the words, every file reads
+// as before, nothing of the store is left beside them, and it goes through
+// once that program lets go.
+TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneIsHeldOpen) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = at("J"), item = at("DataFile/J_Moya.text"), journal = at("J.commit");
+    for (const QString& held : {item, job}) {
+        SCOPED_TRACE(held.toStdString());
+        put(job, "job\r\n");
+        put(item, "item\r\n");
+        HeldOpen other(held);
+        ASSERT_TRUE(other.held());
+        const CommitOutcome out = CommitFiles(journal, {{item, false, {QStringLiteral("new item")}},
+                                                        {job, false, {QStringLiteral("new job")}}});
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.putBack);
+        EXPECT_EQ(out.error, EBUSY);
+        EXPECT_EQ(out.why, kHeldOpen);
+        other.close();
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(item), "item\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+        EXPECT_EQ(QDir(at("DataFile")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J_Moya.text")});
+        ASSERT_TRUE(CommitFiles(journal, {{item, false, {QStringLiteral("new item")}},
+                                          {job, false, {QStringLiteral("new job")}}})
+                        .ok());
+        EXPECT_EQ(bytesOf(job), "new job\r\n");
+        EXPECT_EQ(bytesOf(item), "new item\r\n");
+    }
 }
 
 TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {

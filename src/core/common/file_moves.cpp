@@ -17,7 +17,12 @@ namespace durable {
 bool copyAs(const QString& path, const QString& name, int* error) {
     *error = 0;
     const BytesReadResult b = ReadFileBytes(path);
-    if (!b.ok) return false;
+    if (!b.ok) {
+        // A file another program holds open (Windows) is said so; another
+        // read that failed keeps the words of the write.
+        if (b.errorNumber == EBUSY) *error = EBUSY;
+        return false;
+    }
     const int fd = platform::CreateNew(name);
     if (fd < 0) {
         *error = errno;

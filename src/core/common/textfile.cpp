@@ -28,6 +28,7 @@ BytesReadResult ReadFileBytes(const QString& path) {
     const int fd = platform::OpenToRead(path);
     if (fd < 0) {
         if (errno == ENOENT) return MissingFileRead();
+        r.errorNumber = errno;
         r.denied = errno == EACCES || errno == EPERM;
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
@@ -58,6 +59,7 @@ BytesReadResult ReadFileBytes(const QString& path) {
     while (bytes.size() <= kMaxTextFileBytes) {
         const qint64 n = platform::Read(fd, piece, sizeof piece);
         if (n < 0) {
+            r.errorNumber = errno;
             r.error = QStringLiteral("ファイルを読み込めません。");
             return r;
         }
