@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include "common/durable_write.h"
 #include "common/file_owner.h"
 #include "common/journal.h"
+#include "common/printed_file.h"
 #include "common/textfile.h"
 #include "platform/file_system.h"
 #include "platform/windows/win_files.h"
@@ -39,8 +41,9 @@ void put(const QString& path, const QByteArray& bytes) {
 class HeldOpen {
 public:
     explicit HeldOpen(const QString& path)
-        : h_(CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+        : h_(path.isEmpty() ? INVALID_HANDLE_VALUE
+                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~HeldOpen() { close(); }
     bool held() const { return h_ != INVALID_HANDLE_VALUE; }
     void close() {
@@ -124,32 +127,50 @@ TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNotReplacedAndIsOnceLetGo) {
 }
 
 // A store of several files under a journal: whichever of them another
-// program holds open, the store is refused with the words, every file reads
-// as before, nothing of the store is left beside them, and it goes through
-// once that program lets go.
-TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneIsHeldOpen) {
+// program holds open, or has the read-only attribute, the store is refused
+// with the words that say so, every file reads as before, nothing of the
+// store is left beside them, and it goes through once the cause is gone.
+TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneCannotBeReplaced) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
     const QString job = at("J"), item = at("DataFile/J_Moya.text"), journal = at("J.commit");
-    for (const QString& held : {item, job}) {
-        SCOPED_TRACE(held.toStdString());
+    const QString readOnly = QStringLiteral(
+        "ファイル「%1」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
+        "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。");
+    struct Case {
+        QString file;
+        bool held;  // else read-only
+        int error;
+        QString why;
+    } const cases[] = {
+        {item, true, EBUSY, kHeldOpen},
+        {job, true, EBUSY, kHeldOpen},
+        {item, false, EPERM, readOnly.arg(QStringLiteral("J_Moya.text"))},
+        {job, false, EPERM, readOnly.arg(QStringLiteral("J"))},
+    };
+    const std::vector<FileChange> store{{item, false, {QStringLiteral("new item")}},
+                                        {job, false, {QStringLiteral("new job")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + (c.held ? " held open" : " read-only"));
         put(job, "job\r\n");
         put(item, "item\r\n");
-        HeldOpen other(held);
-        ASSERT_TRUE(other.held());
-        const CommitOutcome out = CommitFiles(journal, {{item, false, {QStringLiteral("new item")}},
-                                                        {job, false, {QStringLiteral("new job")}}});
+        HeldOpen other(c.held ? c.file : QString());
+        if (c.held) {
+            ASSERT_TRUE(other.held());
+        } else {
+            setAttribute(c.file, FILE_ATTRIBUTE_READONLY, true);
+        }
+        const CommitOutcome out = CommitFiles(journal, store);
         EXPECT_FALSE(out.ok());
         EXPECT_TRUE(out.putBack);
-        EXPECT_EQ(out.error, EBUSY);
-        EXPECT_EQ(out.why, kHeldOpen);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(out.why, c.why);
         other.close();
+        if (!c.held) setAttribute(c.file, FILE_ATTRIBUTE_READONLY, false);
         EXPECT_EQ(bytesOf(job), "job\r\n");
         EXPECT_EQ(bytesOf(item), "item\r\n");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
         EXPECT_EQ(QDir(at("DataFile")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J_Moya.text")});
-        ASSERT_TRUE(CommitFiles(journal, {{item, false, {QStringLiteral("new item")}},
-                                          {job, false, {QStringLiteral("new job")}}})
-                        .ok());
+        ASSERT_TRUE(CommitFiles(journal, store).ok());
         EXPECT_EQ(bytesOf(job), "new job\r\n");
         EXPECT_EQ(bytesOf(item), "new item\r\n");
     }
@@ -215,6 +236,52 @@ TEST_F(WindowsFiles, AHiddenNewFileIsShownAgainBeforeItTakesItsName) {
     ASSERT_TRUE(platform::RenameNoReplace(at("P.tmp"), at("P.pdf")));
     EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(at("P.pdf")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(bytesOf(at("P.pdf")), "%PDF");
+}
+
+// The smallest PDF the printer's check takes as whole.
+QByteArray wholePdf() {
+    QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const QByteArray xref = QByteArray::number(b.size());
+    b += "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" +
+         xref + "\n%%EOF\n";
+    return b;
+}
+
+// The PDF is written under a hidden name of its own beside the chosen one,
+// and takes that name only once whole: held open by a viewer, the earlier
+// PDF stays and the hidden file goes; let go, it is replaced and shown.
+TEST_F(WindowsFiles, APdfIsWrittenHiddenAndNamedOnlyOnceWhole) {
+    ASSERT_TRUE(IsWholePdf(wholePdf()));
+    const QString target = at("sheet.pdf");
+    put(target, "earlier");
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held open" : "let go");
+        PrintedFile file;
+        int error = 0;
+        ASSERT_EQ(file.make(target, &error), QString());
+        const QString writer = file.writerName();
+        EXPECT_NE(writer, target);
+        EXPECT_EQ(QFileInfo(writer).absolutePath(), QFileInfo(target).absolutePath());
+        EXPECT_TRUE(GetFileAttributesW(platform::win::WidePath(writer).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        {
+            QFile printer(writer);
+            ASSERT_TRUE(printer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(printer.write(wholePdf()), wholePdf().size());
+        }
+        HeldOpen viewer(held ? target : QString());
+        const QString why = file.putInPlace(&error);
+        viewer.close();
+        if (held) {
+            EXPECT_EQ(why, kHeldOpen);
+            EXPECT_EQ(error, EBUSY);
+            EXPECT_EQ(bytesOf(target), "earlier");
+        } else {
+            EXPECT_EQ(why, QString());
+            EXPECT_EQ(bytesOf(target), wholePdf());
+            EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sheet.pdf")});
+    }
 }
 
 TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {
