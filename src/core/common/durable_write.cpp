@@ -22,8 +22,6 @@ static WriteFaultHook g_fault;
 
 bool stepFails(const QString& path, WriteStep step, int index) { return g_fault && !g_fault(path, step, index); }
 
-QByteArray native(const QString& path) { return platform::NativeName(path); }
-
 namespace {
 
 // The four hex a name beside target with that random part carries after it:

@@ -24,11 +24,9 @@ inline constexpr int kQuotaErrno = 0x7d01;
 inline constexpr int kQuotaErrno = EDQUOT;
 #endif
 
-// A name as the system's calls take it: the file name encoding on POSIX;
-// on Windows the wide path, in the "\\?\" form for an absolute one so that
-// paths of more than 260 characters work ("\\?\UNC\server\share" for a
-// network path).
-QByteArray NativeName(const QString& path);
+// Paths are Qt's ("/" between names). On Windows every call takes the wide
+// path in the "\\?\" form where it is absolute, so that paths of more than
+// 260 characters work ("\\?\UNC\server\share\..." for a network path).
 
 enum class NewFile {
     Write,       // written only

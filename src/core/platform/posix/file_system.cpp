@@ -20,9 +20,10 @@ struct KeepErrno {
     ~KeepErrno() { errno = saved; }
 };
 
-}  // namespace
-
+// The file name encoding of the system.
 QByteArray NativeName(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace
 
 int CreateNew(const QString& path, NewFile how) {
     const int access = how == NewFile::Write ? O_WRONLY : O_RDWR;

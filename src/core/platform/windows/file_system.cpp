@@ -163,11 +163,6 @@ bool heldOpen(const std::wstring& path) {
 
 }  // namespace
 
-QByteArray NativeName(const QString& path) {
-    const std::wstring w = WidePath(path);
-    return QString::fromStdWString(w).toUtf8();
-}
-
 int CreateNew(const QString& path, NewFile how) {
     const std::wstring p = WidePath(path);
     // Its owner may give it the old file's access list (WRITE_DAC); others
