@@ -284,6 +284,85 @@ TEST_F(WindowsFiles, APdfIsWrittenHiddenAndNamedOnlyOnceWhole) {
     }
 }
 
+// A store of the item and job files killed (TerminateProcess) before each of
+// its steps in turn, in a process of its own: the next start's undo leaves
+// both files as they were, or, once the store was whole, both as stored, and
+// nothing of the store beside them.
+const char* const kKillStep = "VARDENEL_TEST_KILL_STEP";
+const char* const kKillFolder = "VARDENEL_TEST_KILL_FOLDER";
+
+std::vector<FileChange> killedStore(const QString& folder) {
+    return {{folder + QStringLiteral("/DataFile/J_Moya.text"), false, {QStringLiteral("new item")}},
+            {folder + QStringLiteral("/J"), false, {QStringLiteral("new job")}}};
+}
+
+// The child: stores, and is killed before the step the parent names.
+TEST(WindowsKill, TheChildStoresAndIsKilledBeforeItsStep) {
+    const QByteArray step = qgetenv(kKillStep), folder = qgetenv(kKillFolder);
+    if (step.isEmpty()) GTEST_SKIP() << "run by WindowsKill.AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart";
+    int seen = 0;
+    const int killAt = step.toInt();
+    SetWriteFaultHook([&seen, killAt](const QString&, WriteStep, int) {
+        if (++seen == killAt) TerminateProcess(GetCurrentProcess(), 77);
+        return true;
+    });
+    const QString f = QString::fromUtf8(folder);
+    const CommitOutcome out = CommitFiles(f + QStringLiteral("/J.commit"), killedStore(f));
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(out.ok()) << out.why.toStdString();
+}
+
+DWORD runChild(int step, const QString& folder) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(exe) + L"\" --gtest_filter=WindowsKill.TheChildStoresAndIsKilledBeforeItsStep";
+    qputenv(kKillStep, QByteArray::number(step));
+    qputenv(kKillFolder, folder.toUtf8());
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 0xffffffff;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    qunsetenv(kKillStep);
+    qunsetenv(kKillFolder);
+    return code;
+}
+
+TEST(WindowsKill, AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart) {
+    bool whole = false;
+    int killed = 0;
+    for (int step = 1; step < 200 && !whole; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+        const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+        put(job, "job\r\n");
+        put(item, "item\r\n");
+        const DWORD code = runChild(step, dir.path());
+        ASSERT_TRUE(code == 0 || code == 77) << code;
+        whole = code == 0;
+        killed += code == 77;
+        const CutCommit cut = ResolveCutCommit(dir.filePath(QStringLiteral("J.commit")), {item, job});
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        const bool stored = bytesOf(job) == "new job\r\n";
+        EXPECT_EQ(bytesOf(job), stored ? "new job\r\n" : "job\r\n");
+        EXPECT_EQ(bytesOf(item), stored ? "new item\r\n" : "item\r\n");
+        EXPECT_TRUE(stored || !whole);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DataFile"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("J_Moya.text")});
+    }
+    EXPECT_TRUE(whole) << "the store never ended";
+    // Every step of a store under the journal: its files written, synced,
+    // their second names, the journal, the renames, the removals.
+    EXPECT_GT(killed, 10);
+}
+
 TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {
     const platform::UserId me = platform::CurrentUser();
     ASSERT_TRUE(me.known());
