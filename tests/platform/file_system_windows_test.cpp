@@ -318,6 +318,10 @@ DWORD runChild(int step, const QString& folder) {
     std::wstring line = L"\"" + std::wstring(exe) + L"\" --gtest_filter=WindowsKill.TheChildStoresAndIsKilledBeforeItsStep";
     qputenv(kKillStep, QByteArray::number(step));
     qputenv(kKillFolder, folder.toUtf8());
+    // The child runs its one test whatever shard this process is.
+    const QByteArray shards = qgetenv("GTEST_TOTAL_SHARDS"), shard = qgetenv("GTEST_SHARD_INDEX");
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -330,6 +334,8 @@ DWORD runChild(int step, const QString& folder) {
     }
     qunsetenv(kKillStep);
     qunsetenv(kKillFolder);
+    if (!shards.isEmpty()) qputenv("GTEST_TOTAL_SHARDS", shards);
+    if (!shard.isEmpty()) qputenv("GTEST_SHARD_INDEX", shard);
     return code;
 }
 
