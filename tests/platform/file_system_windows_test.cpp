@@ -191,7 +191,11 @@ TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {
     EXPECT_FALSE(platform::Rename(at("new"), at("J")));
     EXPECT_EQ(errno, EBUSY) << GetLastError();
     EXPECT_EQ(durable::reasonOf(EBUSY, QString()), kHeldOpen);
+    // Foreseen before a job's deletion touches any file, so that every file
+    // held open is named at once.
+    EXPECT_EQ(WhyFileCannotBeRemoved(at("J")), kHeldOpen);
     other.close();
+    EXPECT_EQ(WhyFileCannotBeRemoved(at("J")), QString());
     EXPECT_EQ(bytesOf(at("J")), "old\r\n");
 }
 

@@ -684,6 +684,8 @@ QString WhyFileCannotBeRemoved(const QString& path) {
     if (const QString foreign = AnotherUsersFileReason(path, EPERM); !foreign.isEmpty()) return foreign;
     // An attribute of the file or its folder forbids it, whoever asks.
     if (const QString kept = ProtectedFileReason(path); !kept.isEmpty()) return kept;
+    // Another program holds it open without letting it go (Windows).
+    if (platform::HeldOpenByAnother(path)) return reasonOf(EBUSY, cannot);
     // A name goes only where this user may change the folder's names.
     const QString folder = QFileInfo(path).absolutePath();
     if (!FilesThisUserCannotChange({}, {folder}).empty()) return reasonOf(EACCES, cannot);

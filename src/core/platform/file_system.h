@@ -83,6 +83,11 @@ bool MayChangeNamesIn(const QString& folder);
 // Whether the effective user may write the file or folder (for a folder:
 // make files in it); false with errno where not.
 bool MayWrite(const QString& path);
+// Whether another program holds the file open so that it can be neither
+// renamed nor removed now (Windows: opened without sharing its removal: an
+// editor, a virus scanner, a backup or sync tool); errno EBUSY then. Never on
+// POSIX, where an open file may always be renamed and removed.
+bool HeldOpenByAnother(const QString& path);
 // Whether this process may change any file whatever its owner (POSIX:
 // CAP_FOWNER, root; Windows: never judged so).
 bool Privileged();

@@ -97,6 +97,8 @@ bool MayChangeNamesIn(const QString& folder) { return ::access(NativeName(folder
 
 bool MayWrite(const QString& path) { return ::faccessat(AT_FDCWD, NativeName(path).constData(), W_OK, AT_EACCESS) == 0; }
 
+bool HeldOpenByAnother(const QString&) { return false; }
+
 // The kernel asks for CAP_FOWNER (root has it).
 bool Privileged() {
     if (::geteuid() == 0) return true;

@@ -347,6 +347,8 @@ bool MayWrite(const QString& path) {
     return true;
 }
 
+bool HeldOpenByAnother(const QString& path) { return heldOpen(WidePath(path)); }
+
 // Windows has no sticky folders that only a privileged user passes.
 bool Privileged() { return false; }
 
