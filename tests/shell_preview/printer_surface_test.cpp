@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -713,6 +714,64 @@ TEST(PrinterSurface, WithAPrinterInstalledTheNextJobToAFileIsOfferedItsOwnFile) 
     SetPrintersInstalledForTests(std::nullopt);
     EXPECT_EQ(printer.outputFileName(), ProposedPdfPath(u("現場Ａ_胴縁")));
     EXPECT_EQ(printer.docName(), u("現場Ａ_胴縁"));
+}
+
+// Where the printer dialog prints only to the system's printers (Windows')
+// and none is installed, the PDF's file is asked for on its own: the job's
+// own file is proposed, and the file chosen is written whole, as from Qt's
+// dialog. Cancelled, nothing is printed.
+TEST(PrinterSurface, WithoutPrintersWhereTheDialogPrintsOnlyToThemThePdfsFileIsAskedFor) {
+    struct Seams {
+        Seams() {
+            SetPrintersInstalledForTests(false);
+            SetPrinterDialogPrintsToFileForTests(false);
+        }
+        ~Seams() {
+            SetPrintersInstalledForTests(std::nullopt);
+            SetPrinterDialogPrintsToFileForTests(std::nullopt);
+        }
+    } seams;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(u("工場棟_胴縁.pdf"));
+    RealUi ui;
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a file chosen" : "cancelled");
+        QString proposed;
+        bool printerDialogShown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                    printerDialogShown = true;
+                    d->reject();
+                }
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    proposed = d->selectedFiles().value(0);
+                    if (!chosen) {
+                        d->reject();
+                        continue;
+                    }
+                    d->selectFile(pdf);
+                    QMetaObject::invokeMethod(d, "accept");
+                }
+            }
+        });
+        std::unique_ptr<DrawingSurface> printer = ui.openPrinter(u("工場棟_胴縁"));
+        EXPECT_FALSE(printerDialogShown);
+        EXPECT_EQ(proposed.toStdString(), ProposedPdfPath(u("工場棟_胴縁")).toStdString());
+        if (!chosen) {
+            EXPECT_EQ(printer, nullptr);
+            EXPECT_EQ(entries(dir.path()), QStringList());
+            continue;
+        }
+        ASSERT_NE(printer, nullptr);
+        printer->PrintText(u("§1.胴縁の設計"));
+        printer->EndDoc();
+        EXPECT_TRUE(printer->ok()) << printer->failure().toStdString();
+        printer.reset();
+        EXPECT_EQ(entries(dir.path()), QStringList{u("工場棟_胴縁.pdf")});
+        EXPECT_TRUE(IsWholePdf(bytesOf(pdf)));
+    }
 }
 
 // Every job shows the one dialog made ahead, and finds its own PDF proposed

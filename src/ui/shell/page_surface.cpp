@@ -16,6 +16,7 @@
 #include "common/recording_surface.h"
 #include "common/state.h"
 #include "common/twips.h"
+#include "platform/printer_dialog.h"
 
 PageMetrics A4PageMetrics() { return {11906, 16838, 11906, 16838}; }
 
@@ -115,6 +116,16 @@ std::optional<bool> printersForTests;
 bool PrintersInstalled() { return printersForTests ? *printersForTests : printerSystem().printersInstalled; }
 
 void SetPrintersInstalledForTests(std::optional<bool> installed) { printersForTests = installed; }
+
+namespace {
+std::optional<bool> dialogPrintsToFileForTests;
+}  // namespace
+
+bool PrinterDialogPrintsToFile() {
+    return dialogPrintsToFileForTests ? *dialogPrintsToFileForTests : platform::PrinterDialogPrintsToFile();
+}
+
+void SetPrinterDialogPrintsToFileForTests(std::optional<bool> prints) { dialogPrintsToFileForTests = prints; }
 
 bool DefaultPrinterKnown() {
     Background& b = background();

@@ -33,6 +33,12 @@ bool PrintersInstalled();
 // Test seam: answers PrintersInstalled in place of the printer system
 // (nullopt: the printer system again).
 void SetPrintersInstalledForTests(std::optional<bool> installed);
+// Whether the printer dialog prints to a PDF file of the program's own, or
+// only to the system's printers (Windows).
+bool PrinterDialogPrintsToFile();
+// Test seam: answers PrinterDialogPrintsToFile in place of the system
+// (nullopt: the system's answer again).
+void SetPrinterDialogPrintsToFileForTests(std::optional<bool> prints);
 // Starts asking the printer system on a worker thread: the window's thread
 // waits for it only when it needs the answer.
 void AskDefaultPrinterInBackground();

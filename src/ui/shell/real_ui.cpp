@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -198,7 +199,21 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
     if (auto* copies = dialog_->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(settings_->copyCount());
-    if (dialog_->exec() != QDialog::Accepted) return nullptr;
+    if (!PrinterDialogPrintsToFile() && !PrintersInstalled()) {
+        // Windows' own dialog prints only to the system's printers: with
+        // none installed, the PDF's file is asked for on its own, and the
+        // program writes it as it does from Qt's dialog.
+        QFileDialog files(MDIForm1::instance(), QStringLiteral("印刷"), settings_->outputFileName(),
+                          QStringLiteral("PDF (*.pdf)"));
+        files.setObjectName(QStringLiteral("pdfFile"));
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.setDefaultSuffix(QStringLiteral("pdf"));
+        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return nullptr;
+        settings_->setOutputFormat(QPrinter::PdfFormat);
+        settings_->setOutputFileName(files.selectedFiles().constFirst());
+    } else if (dialog_->exec() != QDialog::Accepted) {
+        return nullptr;
+    }
     // The dialog's printer never prints: a printer that has printed keeps
     // state from that job (its last pen, in the PDF engine). Each job prints
     // on a fresh one with the dialog's settings.

@@ -1,0 +1,7 @@
+#include "platform/printer_dialog.h"
+
+namespace platform {
+
+bool PrinterDialogPrintsToFile() { return true; }
+
+}  // namespace platform
