@@ -229,10 +229,15 @@ stage "tests under Wine"
 # --- The installer ---------------------------------------------------------------
 # The program with its DLLs, fonts, translations and guide, staged in
 # build-windows/package/Vardenel and made into the installer by makensis
-# (packaging/windows/); then the installer's own test, which makes it first:
-# installed and uninstalled with /S under Wine in a fresh prefix of its own.
+# (packaging/windows/), by the installer's tests (Installer.*), which then
+# install and uninstall it with /S under Wine in a fresh prefix of their own.
+# Where the tests above left no installer newer than the program, they did
+# not run: they run here.
 installer=$(sed -n 's/^VARDENEL_INSTALLER:INTERNAL=//p' "$build/CMakeCache.txt")
-ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^Installer\.' \
-  || { echo "The installer could not be made or failed its test" >&2; exit 1; }
+if [ ! "$installer" -nt "$build/vardenel.exe" ]; then
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^Installer\.' \
+    || { echo "The installer could not be made or failed its test" >&2; exit 1; }
+fi
+[ -f "$installer" ] || { echo "No installer at $installer" >&2; exit 1; }
 stage "installer"
 echo "$installer"

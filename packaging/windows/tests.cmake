@@ -10,7 +10,7 @@ if(WIN32)
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/installed/windows_installer_test.sh
                      ${VARDENEL_INSTALLER} ${VARDENEL_PACKAGE_DIR}/Vardenel ${PROJECT_VERSION} ${VARDENEL_PUBLISHER})
     set_tests_properties(Installer.InstallsAndUninstallsSilentlyForTheUserAndForAllUsersLeavingTheEngineersFiles
-                         PROPERTIES FIXTURES_REQUIRED windows_installer RUN_SERIAL ON)
+                         PROPERTIES FIXTURES_REQUIRED windows_installer)
   endif()
 else()
   # The Windows program's icon is the one the program draws, as this build
