@@ -5,7 +5,8 @@
 # 「Vardenel」 and its uninstall entry; the installed program starts from its
 # own folder alone; /S uninstalls exactly what was installed, leaving a file
 # the engineer put in the program's folder, the data folder and the
-# documents folder byte for byte as they were.
+# documents folder byte for byte as they were. The executable carries its
+# version and its manifest.
 # Run as: windows_installer_test.sh INSTALLER STAGE VERSION PUBLISHER
 set -euo pipefail
 installer=$1 stage=$2 version=$3 publisher=$4
@@ -43,6 +44,14 @@ printf '%%PDF-1.4\n' >"$documents/工場棟_胴縁.pdf"
 snapshot() { (cd "$1" && find . -printf '%p %y %s %m\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 data_before=$(snapshot "$data")
 documents_before=$(snapshot "$documents")
+
+# The executable carries its version resource and its manifest.
+resources=$(strings -el "$stage/vardenel.exe")
+for field in "FileVersion" "ProductVersion"; do
+  grep -A1 -x "$field" <<<"$resources" | tail -1 | grep -qx "$version" || fail "vardenel.exe has no $field $version"
+done
+grep -A1 -x CompanyName <<<"$resources" | tail -1 | grep -qxF "$publisher" || fail "vardenel.exe has no CompanyName $publisher"
+grep -q '<longPathAware[^>]*>true</longPathAware>' "$stage/vardenel.exe" || fail "vardenel.exe has no manifest taking long paths"
 
 # The staged files (what the installer holds) and the uninstaller.
 expected=$( (cd "$stage" && find . -type f; echo ./uninstall.exe) | LC_ALL=C sort)
