@@ -112,6 +112,7 @@ EOF
   echo note >"$instdir/メモ.txt"
   wine "$instdir/uninstall.exe" /S >"$scratch/uninstall.log" 2>&1 || fail "$name: the uninstaller failed"
   wineserver -w
+  [ -f "$instdir/メモ.txt" ] || fail "$name: the uninstaller removed the engineer's file in the program's folder"
   left=$( (cd "$instdir" && find . -mindepth 1) | LC_ALL=C sort)
   [ "$left" = "./メモ.txt" ] || fail "$name: the uninstaller left or removed other than the engineer's file:
 $left"
