@@ -18,6 +18,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/windows-installer.XXXXXX")
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 mkdir -p "$HOME/Documents"
 export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's server keeps its socket in the temporary folder.
+export TMPDIR="$scratch/tmp"
+mkdir -p "$TMPDIR"
 unset DISPLAY WAYLAND_DISPLAY WINEPATH
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
