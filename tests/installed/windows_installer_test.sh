@@ -33,7 +33,7 @@ folder() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/
 appdata=$(folder APPDATA)
 localappdata=$(folder LOCALAPPDATA)
 programfiles=$(folder ProgramW6432)
-documents=$(winepath -u 'C:\users\'"$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')"'\Documents' 2>/dev/null)
+documents="$(folder USERPROFILE)/Documents"
 [ -d "$appdata" ] && [ -d "$localappdata" ] && [ -d "$programfiles" ] || fail "the prefix has no user folders"
 case "$(realpath "$documents")" in "$(realpath "$scratch")"/*) ;; *) fail "Documents lies outside the scratch folder: $documents" ;; esac
 
@@ -68,7 +68,7 @@ key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Vardenel'
 # mode, installer option, where it installs, registry root
 while IFS='|' read -r -u 3 name option instdir root; do
   echo "== $name: $instdir"
-  wine "$installer" /S $option >"$scratch/install.log" 2>&1 || fail "$name: the installer failed"
+  wine "$installer" /S ${option:+"$option"} >"$scratch/install.log" 2>&1 || fail "$name: the installer failed"
   wineserver -w
   [ -d "$instdir" ] || fail "$name: nothing installed at $instdir"
   for other in "$localappdata/Programs/Vardenel" "$programfiles/Vardenel"; do
