@@ -231,10 +231,10 @@ stage "tests under Wine"
 # build-windows/package/Vardenel and made into the installer by makensis
 # (packaging/windows/), by the installer's tests (Installer.*), which then
 # install and uninstall it with /S under Wine in a fresh prefix of their own.
-# Where the tests above left no installer newer than the program, they did
-# not run: they run here.
+# Where the tests above did not run them (ctest's log of its last run names
+# every test it ran), they run here.
 installer=$(sed -n 's/^VARDENEL_INSTALLER:INTERNAL=//p' "$build/CMakeCache.txt")
-if [ ! "$installer" -nt "$build/vardenel.exe" ]; then
+if ! grep -qx '[0-9]*/[0-9]* Test: Installer\.IsMade' "$build/Testing/Temporary/LastTest.log" 2>/dev/null; then
   ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^Installer\.' \
     || { echo "The installer could not be made or failed its test" >&2; exit 1; }
 fi
