@@ -13,7 +13,9 @@
 #   text-encoding tests), the rest of the core still calling Linux;
 # - runs those tests under Wine, headless, in a Wine prefix of its own
 #   (build-windows/wine), and fails where one fails.
-# Its last line is the build folder.
+# - makes the installer, build-windows/package/vardenel-<version>-setup.exe,
+#   and installs and uninstalls it with /S under Wine in a fresh prefix.
+# Its last line is the installer's path.
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -223,4 +225,19 @@ ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs
 wineserver -w
 stage "tests under Wine"
 [ "$status" -eq 0 ] || { echo "Tests failed under Wine" >&2; exit "$status"; }
-echo "$build"
+
+# --- The installer ---------------------------------------------------------------
+# The program with its DLLs, fonts, translations and guide, staged in
+# build-windows/package/Vardenel and made into the installer by makensis
+# (packaging/windows/), by the installer's tests (Installer.*), which then
+# install and uninstall it with /S under Wine in a fresh prefix of their own.
+# Where the tests above did not run them (ctest's log of its last run names
+# every test it ran), they run here.
+installer=$(sed -n 's/^VARDENEL_INSTALLER:INTERNAL=//p' "$build/CMakeCache.txt")
+if ! grep -qx '[0-9]*/[0-9]* Test: Installer\.IsMade' "$build/Testing/Temporary/LastTest.log" 2>/dev/null; then
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^Installer\.' \
+    || { echo "The installer could not be made or failed its test" >&2; exit 1; }
+fi
+[ -f "$installer" ] || { echo "No installer at $installer" >&2; exit 1; }
+stage "installer"
+echo "$installer"

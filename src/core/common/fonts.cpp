@@ -1,8 +1,11 @@
 #include "common/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
+
+#include "platform/program_files.h"
 
 #ifdef VARDENEL_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -43,9 +46,22 @@ void AutoHintGothicFaces() {
 #endif
 }
 
+// Where the system has no IPA fonts the program carries them: loaded once, as
+// its own, before the faces are looked up.
+void LoadOwnFonts() {
+    if (!QCoreApplication::instance()) return;
+    static const bool loaded = [] {
+        for (const QString& file : platform::OwnFontFiles(QCoreApplication::applicationDirPath()))
+            QFontDatabase::addApplicationFont(file);
+        return true;
+    }();
+    (void)loaded;
+}
+
 }  // namespace
 
 void InstallFontSubstitutions() {
+    LoadOwnFonts();
     // The font configuration is read here, on the window's thread: read on a
     // worker beside the application's start, it slowed the start down, both
     // threads faulting in and mapping memory at once.
