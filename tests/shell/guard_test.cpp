@@ -12,11 +12,9 @@
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <utime.h>
-#include <unistd.h>
+#include "platform/file_status.h"
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -259,8 +257,7 @@ TEST_F(GuardTest, OnlyALockOfAnotherComputerIsOfferedForDeletion) {
 TEST_F(GuardTest, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    struct passwd* me = ::getpwuid(::getuid());
-    const QString user = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::getuid());
+    const QString user = platform::UserNameOf(platform::CurrentUser());
     qint64 pid = 0;
     for (const char* name : {"J", "N"}) {
         OtherProgram crashed(root->file(QString::fromUtf8(name)));
@@ -563,6 +560,7 @@ TEST_F(GuardTest, OnlyTheJobWhoseLockThisWindowHoldsMayBeWritten) {
 // from the second names the journal lists; where those cannot be judged,
 // the message says plainly that what is shown may hold half of that save.
 TEST_F(GuardTest, ACutSaveThatCannotBeUndoneIsShownAsItWasBefore) {
+    SKIP_UNLESS_LINUX("symbolic links");
     makeJobJ();
     const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
@@ -1188,8 +1186,8 @@ TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
         TestItemForm* f = choose(ItemId::Moya);
         storeCase(f, "1", "P1", "0.5");
         const QString path = root->file(itemRel);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        const std::optional<FileTimes> times = TimesOf(path);
+        ASSERT_TRUE(times);
         const QByteArray theirs = itemFile({record("1", "Q1", "0.7", "0.700")});
         ASSERT_EQ(theirs.size(), root->bytes(itemRel).size());
         const QString target = replace ? path + QStringLiteral(".other") : path;
@@ -1198,10 +1196,9 @@ TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
             ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
             out.write(theirs);
         }
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
+        ASSERT_TRUE(SetTimes(target, *times));
         if (replace) {
-            ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+            ASSERT_TRUE(RenameOver(target, path));
         }
         ui.shown.clear();
         storeCase(f, "2", "A2", "0.6");
@@ -1238,8 +1235,8 @@ TEST_F(GuardTest, ASameSizeEditWhoseTimeWasPutBackIsToldWhateverTheDisksClock) {
             ASSERT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
             const QString edited = jobFile ? job : itemRel, other = jobFile ? itemRel : job;
             const QString path = root->file(edited);
-            struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            const std::optional<FileTimes> times = TimesOf(path);
+            ASSERT_TRUE(times);
             const QByteArray theirs = root->bytes(edited).replace("P1", "Q1");
             const QByteArray untouched = root->bytes(other);
             {
@@ -1247,8 +1244,7 @@ TEST_F(GuardTest, ASameSizeEditWhoseTimeWasPutBackIsToldWhateverTheDisksClock) {
                 ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
                 ASSERT_EQ(out.write(theirs), theirs.size());
             }
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            ASSERT_TRUE(SetTimes(path, *times));
             ui.shown.clear();
             storeCase(f, "2", "A2", "0.6");
             ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
@@ -1568,6 +1564,7 @@ TEST_F(GuardTest, AStoreWithEverySlotTakenSaysSo) {
 }
 
 TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     struct Row {
         const char* name;
         std::function<void(const QString& path)> make;
@@ -2059,6 +2056,7 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
 // undone and which files to check, the job does not open, and the item
 // file's cases stay in the folder.
 TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
+    SKIP_UNLESS_LINUX("symbolic links");
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
     QTemporaryDir elsewhere;
@@ -2118,6 +2116,7 @@ TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
 // of such a job does, and the job is not entered; the journal stays as it
 // is. Once it is gone, the name is entered.
 TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QDir().mkpath(root->dataFile());
     struct Row {
         const char* situation;
@@ -2167,6 +2166,7 @@ TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
 // pick's words, and what to do; done as said (the journal moved aside or
 // removed), the same press goes through.
 TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
+    SKIP_UNLESS_LINUX("symbolic links");
     struct Row {
         const char* situation;
         bool deleting;
@@ -2228,9 +2228,7 @@ TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
         }
         // Done as said: the same press goes through.
         if (r.moveAside) {
-            ASSERT_EQ(::rename(QFile::encodeName(root->file("J.commit")).constData(),
-                               QFile::encodeName(root->file("aside/J.commit")).constData()),
-                      0);
+            ASSERT_TRUE(RenameOver(root->file("J.commit"), root->file("aside/J.commit")));
         } else {
             ASSERT_EQ(::unlink(QFile::encodeName(root->file("J.commit")).constData()), 0);
         }

@@ -25,7 +25,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <sys/stat.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include <optional>
 #include <utility>
@@ -36,8 +37,8 @@
 #include "shell/page_surface.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
-#include "support/file_size_limit.h"
-#include "support/print_on_small_disk.h"
+#include "file_size_limit.h"
+#include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 
 namespace {
@@ -186,6 +187,7 @@ struct Faults {
 // mode (a new PDF: the usual mode). While it runs, a file of its own lies
 // beside the earlier one only where the file system gives no unnamed file.
 TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
+    SKIP_UNLESS_LINUX("permission bits (umask, chmod)");
     enum class End { Aborted, AbortedBeforeDrawing, NeverBegan, Ended, EndedWithoutEarlier };
     const struct {
         const char* name;
@@ -253,6 +255,7 @@ TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
 // new sheets; one that is a folder, or a PDF marked read-only, is kept as it
 // was and the job says why.
 TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
@@ -343,6 +346,7 @@ void pressOkWith(const QString& typed, bool* chosen, QString* warned) {
 }
 
 TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QTemporaryDir dir, working;
     ASSERT_TRUE(dir.isValid() && working.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
@@ -446,6 +450,7 @@ std::pair<bool, QString> printPages(const QString& path, int pages) {
 // in place of the earlier one, and nothing of it stays; the job says why and
 // that nothing was printed, and what to do where the disk is full.
 TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
+    SKIP_UNLESS_LINUX("a file size limit (RLIMIT_FSIZE)");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("sheet.pdf");
