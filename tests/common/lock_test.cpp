@@ -84,6 +84,7 @@ protected:
         SetJobLockProcessSpace({});
         SetJobLockProcFolderOfAnotherSpace(std::nullopt);
         SetJobLockSystemLocks(true);
+        SetJobLockProcessStarts(nullptr);
         SetWriteFaultHook(nullptr);
     }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -949,17 +950,23 @@ TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
     const QByteArray whole = plantCrashLeft(lock, 999999);
     QFile::remove(lock);
     const bool systemLocks = whole.contains("ofd-lock");
-    for (qsizetype n = 0; n <= whole.size(); ++n) {
-        const QByteArray cut = whole.left(n);
-        // A start that names the lock file is written into that very file.
-        put(lock, "");
-        put(lock, n > 0 ? withLine(whole, 6, numbersOf(lock)).left(n) : cut);
-        setModified(lock, -3600);
-        JobLock a;
-        const JobLock::Outcome got = a.acquire(job);
-        EXPECT_EQ(got.result, Result::Locked) << n << " bytes: " << cut.constData() << " held as " << int(got.held);
-        a.release();
-        QFile::remove(lock);
+    // Where the system tells when a process started (Windows), the text
+    // names that too, on a line of its own.
+    const QByteArray withStart = whole + "133792054123456789\n";
+    for (const QByteArray& written : {whole, withStart}) {
+        if (written == withStart && !systemLocks) continue;
+        for (qsizetype n = 0; n <= written.size(); ++n) {
+            const QByteArray cut = written.left(n);
+            // A start that names the lock file is written into that very file.
+            put(lock, "");
+            put(lock, n > 0 ? withLine(written, 6, numbersOf(lock)).left(n) : cut);
+            setModified(lock, -3600);
+            JobLock a;
+            const JobLock::Outcome got = a.acquire(job);
+            EXPECT_EQ(got.result, Result::Locked) << n << " bytes: " << cut.constData() << " held as " << int(got.held);
+            a.release();
+            QFile::remove(lock);
+        }
     }
     QByteArray noise;
     for (int i = 0; i < 200; ++i) noise += char(i * 37 + 11);
@@ -977,6 +984,9 @@ TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
         withLine(whole, 5, "ofd-lockx"),
         withLine(whole, 6, "12 x"),
         withLine(whole, 7, "net:[1]"),
+        whole + "13379205412345678x\n",
+        whole + "\n",
+        withStart + "1\n",
     };
     for (const bool takesSystemLocks : {true, false}) {
         if (takesSystemLocks && !systemLocks) continue;
@@ -1110,6 +1120,12 @@ TEST_F(LockFile, OnlyThisProgramsWholeLeftLockBesideNoJobFileIsRemovedAtAStart) 
         {"this program's whole text", [](const QByteArray& w) { return w; }, false, true},
         {"this program's whole text where no system lock is taken",
          [](const QByteArray& w) { return firstLines(w, 5); }, false, true},
+        {"this program's whole text naming when its process started",
+         [](const QByteArray& w) { return w + "133792054123456789\n"; }, false, true},
+        {"this program's whole text naming its computer by a GUID, as Windows numbers it",
+         [](const QByteArray& w) { return withLine(w, 3, "0c5d8dd9-b372-4b9a-ba4f-df55db431f5d"); }, false, true},
+        {"this program's whole text, its start spoiled",
+         [](const QByteArray& w) { return w + "1337920541x\n"; }, false, false},
     };
     for (const Case& c : cases) {
         QFile::remove(left);
@@ -1292,6 +1308,58 @@ TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
         const JobLock::Outcome got = a.acquire(j);
         EXPECT_EQ(got.result, c.holds ? Result::HeldElsewhere : Result::Locked) << c.name;
         if (c.holds) {
+            EXPECT_EQ(got.holder,
+                      QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QString::fromUtf8(host)).arg(other.pid()));
+        }
+    }
+}
+
+// Where the system tells when a process started (Windows), a window names its
+// own start in its lock, and a lock is its holder's only while the process of
+// its number is the one that started then: a number taken over by a later
+// process holds nothing. Where the system tells no start, the program its
+// number runs decides, as before.
+TEST_F(LockFile, AHolderIsTheProcessOfItsNumberOnlyWhileItIsTheOneThatStartedThen) {
+    SetJobLockProcessStarts([](qint64 pid) {
+        return pid == QCoreApplication::applicationPid() ? QByteArray("133792054000000001") : QByteArray();
+    });
+    {
+        JobLock own;
+        ASSERT_EQ(own.acquire(job).result, Result::Locked);
+        const QByteArray text = bytesOf(lock);
+        if (!text.contains("ofd-lock")) GTEST_SKIP() << "this file system takes no system lock";
+        EXPECT_TRUE(text.endsWith("\n133792054000000001\n")) << text.constData();
+        EXPECT_EQ(text.count('\n'), 9);
+    }
+    SetJobLockProcessStarts(nullptr);
+    OtherProcess other;  // runs this program
+    ASSERT_GT(other.pid(), 0);
+    const QByteArray written = "133792054000000002";
+    struct Case {
+        const char* name;
+        QByteArray started;  // as the system tells it now
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the process that started then", written, true},
+        {"a later process of its number", "133792054999999999", false},
+        {"the system tells no start", {}, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetJobLockSystemLocks(true);
+        const QString j = path(QStringLiteral("S%1").arg(i++));
+        const QString l = JobLockPath(j);
+        put(l, plantCrashLeft(l, other.pid()) + written + '\n');
+        // Where no system lock is taken, the text alone tells.
+        SetJobLockSystemLocks(false);
+        SetJobLockProcessStarts([&](qint64 pid) { return pid == other.pid() ? c.started : QByteArray(); });
+        JobLock a;
+        const JobLock::Outcome got = a.acquire(j);
+        EXPECT_EQ(got.result, c.holds ? Result::HeldElsewhere : Result::Locked);
+        if (c.holds) {
+            EXPECT_EQ(got.held, JobLock::Holder::Alive);
             EXPECT_EQ(got.holder,
                       QStringLiteral("コンピュータ「%1」のプロセス %2").arg(QString::fromUtf8(host)).arg(other.pid()));
         }

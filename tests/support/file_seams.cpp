@@ -11,6 +11,7 @@ void ResetFileSeams() {
     SetWriteFaultHook(nullptr);
     SetJobLockFileNumbers(nullptr);
     SetJobLockProcessSpace({});
+    SetJobLockProcessStarts(nullptr);
     SetJobLockProcFolderOfAnotherSpace(std::nullopt);
     SetJobLockSystemLocks(true);
     SetFileUserForTests(std::nullopt);

@@ -7,18 +7,13 @@
 #include <cerrno>
 #include <set>
 #include <utility>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "common/file_owner.h"
 #include "common/textfile.h"
 #include "job/lock_holder.h"
+#include "platform/file_lock.h"
+#include "platform/file_status.h"
 
 namespace {
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // The JobLocks of this process that hold a job.
 std::set<JobLock*>& heldHere() {
@@ -31,19 +26,21 @@ bool folderReadOnly(int error) { return error == EROFS || error == EACCES || err
 
 // Makes a new file for the lock or the remover; a failing write hook fails
 // it as the disk would (with the error the hook gives, else a full disk).
-int makeNew(const QString& path, int flags) {
+int makeNew(const QString& path, bool readable) {
     errno = 0;
     if (WriteStepFails(path, WriteStep::Open)) {
         if (!errno) errno = ENOSPC;
         return -1;
     }
-    return ::open(native(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return platform::CreateNewFile(path, readable);
 }
 
 void closeFd(int* fd) {
-    if (*fd >= 0) ::close(*fd);
+    if (*fd >= 0) platform::CloseFile(*fd);
     *fd = -1;
 }
+
+void removeFile(const QString& path) { platform::RemoveFile(path); }
 
 enum class Removal { Removed, Kept, Failed, Stuck, Foreign };
 
@@ -52,10 +49,7 @@ enum class Removal { Removed, Kept, Failed, Stuck, Foreign };
 // see those.
 // Free, it stays taken by fd until fd closes, so that no such program takes
 // it while the file goes. Where flock cannot be asked, nobody is seen.
-bool flockedElsewhere(int fd) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return false;
-    return errno == EWOULDBLOCK;
-}
+bool flockedElsewhere(int fd) { return platform::FlockedElsewhere(fd); }
 
 // Removes the stale lock, unless another window is taking it over right now
 // (the remover's own small lock says so) or it changed since it was judged.
@@ -65,20 +59,20 @@ bool flockedElsewhere(int fd) {
 // with flock.
 Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
-    int fd = makeNew(remover, O_WRONLY);
+    int fd = makeNew(remover, false);
     if (fd < 0 && errno == EEXIST) {
         // One left by a window that ended while removing.
         const LockFileSeen left = LookAtLockFile(remover);
         if (left.exists && LockFileOldEnough(remover, left)) {
-            ::unlink(native(remover).constData());
-            fd = makeNew(remover, O_WRONLY);
+            removeFile(remover);
+            fd = makeNew(remover, false);
         }
     }
     if (fd < 0) {
         *error = errno;
         return errno == EEXIST ? Removal::Kept : Removal::Failed;
     }
-    ::close(fd);
+    platform::CloseFile(fd);
     const LockFileSeen now = LookAtLockFile(lockPath);
     Removal removal = Removal::Kept;
     // Removed only while this window holds the file: its flock, and its
@@ -90,17 +84,18 @@ Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* er
         held = OpenToLook(lockPath);
         // One this user cannot open cannot be held while it goes.
         if (held < 0 && errno != ENOENT) {
-            ::unlink(native(remover).constData());
+            removeFile(remover);
             return Removal::Kept;
         }
-        struct stat opened {}, there {};
+        platform::FileStatus opened, there;
         if (held >= 0) {
-            const bool same = ::fstat(held, &opened) == 0 && ::lstat(native(lockPath).constData(), &there) == 0 &&
-                              opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+            const bool same = platform::StatusOfOpen(held, &opened) &&
+                              platform::StatusOf(lockPath, platform::Links::NotFollowed, &there) && opened.sameFile(there);
             const bool foreign = same && flockedElsewhere(held);
-            if (!same || foreign || (now.system == SystemLock::Free && TakeSystemLock(held, F_RDLCK) != SystemLock::Free)) {
+            if (!same || foreign ||
+                (now.system == SystemLock::Free && TakeSystemLock(held, platform::LockKind::Shared) != SystemLock::Free)) {
                 closeFd(&held);
-                ::unlink(native(remover).constData());
+                removeFile(remover);
                 return foreign ? Removal::Foreign : Removal::Kept;
             }
         }
@@ -109,22 +104,22 @@ Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* er
         errno = 0;
         bool failed = WriteStepFails(lockPath, WriteStep::Remove);
         if (failed && !errno) errno = EIO;
-        if (!failed) failed = ::unlink(native(lockPath).constData()) != 0;
+        if (!failed) failed = !platform::RemoveFile(lockPath);
         // Gone meanwhile is as good as removed.
         removal = !failed || errno == ENOENT ? Removal::Removed : Removal::Stuck;
         if (removal == Removal::Stuck) *error = errno;
     }
     closeFd(&held);
-    ::unlink(native(remover).constData());
+    removeFile(remover);
     return removal;
 }
 
-JobLock::Kind kindOf(mode_t type) {
-    switch (type) {
-        case S_IFDIR: return JobLock::Kind::Folder;
-        case S_IFIFO: return JobLock::Kind::Pipe;
-        case S_IFSOCK: return JobLock::Kind::Socket;
-        case S_IFLNK: return JobLock::Kind::Link;
+JobLock::Kind kindOf(platform::FileKind kind) {
+    switch (kind) {
+        case platform::FileKind::Folder: return JobLock::Kind::Folder;
+        case platform::FileKind::Pipe: return JobLock::Kind::Pipe;
+        case platform::FileKind::Socket: return JobLock::Kind::Socket;
+        case platform::FileKind::Link: return JobLock::Kind::Link;
         default: return JobLock::Kind::Device;
     }
 }
@@ -140,29 +135,29 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
     if (holds(jobFilePath)) return out;
     const QString lockPath = JobLockPath(jobFilePath);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = makeNew(lockPath, O_RDWR);
+        const int fd = makeNew(lockPath, true);
         if (fd >= 0) {
             // The system's lock before the text: no window reads this holder
             // without it. (Other windows only ask about it, so none holds it.)
-            const SystemLock system = TakeSystemLock(fd, F_WRLCK);
+            const SystemLock system = TakeSystemLock(fd, platform::LockKind::Exclusive);
             if (system == SystemLock::Held) {
-                ::close(fd);
+                platform::CloseFile(fd);
                 out.result = Result::HeldElsewhere;
                 return out;
             }
             // The lock file as this window sees it, named in its text.
-            struct stat st {};
+            platform::FileStatus st;
             errno = 0;
-            const bool statted = ::fstat(fd, &st) == 0;
+            const bool statted = platform::StatusOfOpen(fd, &st);
             const QByteArray bytes = LockTextOfThisWindow(system == SystemLock::Free, st);
             const bool written = statted && !WriteStepFails(lockPath, WriteStep::Write) &&
-                                 ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+                                 platform::WriteSome(fd, bytes.constData(), bytes.size()) == bytes.size();
             // A short write sets no error: the disk is full.
             const int writeError = errno ? errno : ENOSPC;
             if (!written) {
                 // An empty lock would keep the job from every window for a while.
-                ::unlink(native(lockPath).constData());
-                ::close(fd);
+                removeFile(lockPath);
+                platform::CloseFile(fd);
                 out.result = Result::NotMade;
                 out.why = FileMakingReason(writeError);
                 return out;
@@ -170,25 +165,33 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             // The lock file of a window that has the job was deleted by hand:
             // that window still has it. Or another program holds the job file.
             if (const LockJudged job = JobFileHeldElsewhere(jobFilePath); job != LockJudged::Stale) {
-                ::unlink(native(lockPath).constData());
-                ::close(fd);
+                removeFile(lockPath);
+                platform::CloseFile(fd);
                 out.result = Result::HeldElsewhere;
                 out.held = job == LockJudged::OtherProgram ? Holder::OtherProgram
                            : job == LockJudged::Unreadable ? Holder::Unreadable
                                                            : Holder::WindowOrProgram;
                 out.onJobFile = true;
-                if (struct stat js {}; job == LockJudged::Unreadable && ::stat(native(jobFilePath).constData(), &js) == 0)
-                    out.owner = UserNameOf(js.st_uid);
+                if (platform::FileStatus js;
+                    job == LockJudged::Unreadable && platform::StatusOf(jobFilePath, platform::Links::Followed, &js))
+                    out.owner = platform::UserNameOf(js.owner);
                 return out;
             }
             release();
             path_ = jobFilePath;
             bytes_ = bytes;
-            device_ = st.st_dev;
-            inode_ = st.st_ino;
+            device_ = st.device;
+            inode_ = st.inode;
             lockFd_ = fd;
             heldHere().insert(this);
             shareJobFile();
+            return out;
+        }
+        // Another program has the file at the lock's name open for itself
+        // alone (on Windows): that program's, and never waited on.
+        if (errno == EBUSY) {
+            out.result = Result::HeldElsewhere;
+            out.held = Holder::OtherProgram;
             return out;
         }
         if (errno != EEXIST) {
@@ -203,7 +206,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         if (!seen.regular) {
             out.result = Result::HeldElsewhere;
             out.held = Holder::NotAFile;
-            out.kind = kindOf(seen.type);
+            out.kind = kindOf(seen.kind);
             return out;
         }
         // Another user's, made under umask 077: however old, its window may
@@ -211,7 +214,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
         if (seen.unreadable) {
             out.result = Result::HeldElsewhere;
             out.held = Holder::Unreadable;
-            out.owner = UserNameOf(seen.owner);
+            out.owner = platform::UserNameOf(seen.owner);
             return out;
         }
         const LockJudged judged = JudgeLockFile(lockPath, seen);
@@ -236,7 +239,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     // the job meanwhile, and this one only reads it.
                     out.result = Result::Unremovable;
                     out.holder = DescribeLockHolder(seen.bytes);
-                    out.owner = UserNameOf(seen.owner);
+                    out.owner = platform::UserNameOf(seen.owner);
                     return out;
             }
         }
@@ -257,20 +260,24 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
 }
 
 void JobLock::shareJobFile() {
-    struct stat st {};
-    if (::stat(native(path_).constData(), &st) != 0) return;
-    if (jobFd_ >= 0 && quint64(st.st_dev) == jobDevice_ && quint64(st.st_ino) == jobInode_) return;
+    // Where a file kept open cannot be replaced (Windows), a lock kept on the
+    // job file would fail every store of it: none is kept there.
+    if (!platform::OpenFilesCanBeReplaced()) return;
+    platform::FileStatus st;
+    if (!platform::StatusOf(path_, platform::Links::Followed, &st)) return;
+    if (jobFd_ >= 0 && st.device == jobDevice_ && st.inode == jobInode_) return;
     int fd = OpenToLook(path_);
     if (fd < 0) return;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || TakeSystemLock(fd, F_RDLCK) != SystemLock::Free) {
-        ::close(fd);
+    platform::FileStatus opened;
+    if (!platform::StatusOfOpen(fd, &opened) || !opened.regular() ||
+        TakeSystemLock(fd, platform::LockKind::Shared) != SystemLock::Free) {
+        platform::CloseFile(fd);
         return;
     }
     closeFd(&jobFd_);
     jobFd_ = fd;
-    jobDevice_ = opened.st_dev;
-    jobInode_ = opened.st_ino;
+    jobDevice_ = opened.device;
+    jobInode_ = opened.inode;
 }
 
 bool JobLock::holdsLockFile(quint64 device, quint64 inode, const QByteArray& text) const {
@@ -289,7 +296,7 @@ void JobLock::release() {
     // a deleted job (RemoveLeftJobLocks).
     if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_ &&
         !WriteStepFails(lockPath, WriteStep::Remove))
-        ::unlink(native(lockPath).constData());
+        removeFile(lockPath);
     heldHere().erase(this);
     closeFd(&lockFd_);
     closeFd(&jobFd_);

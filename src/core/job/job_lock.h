@@ -11,7 +11,9 @@
 // and host names; the text only names the holder for the message.
 //
 // The window also keeps a shared lock on the job file itself, so that a lock
-// file deleted by hand while the job is open lets no second window in.
+// file deleted by hand while the job is open lets no second window in; not
+// where a file kept open cannot be replaced (Windows), which would fail every
+// store of the job file.
 //
 // A lock file another program holds with flock(2) (a script's flock(1), a
 // backup tool), which the system's lock above does not see, is never taken

@@ -10,22 +10,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <tuple>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/process.h"
 
 namespace {
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-const QString kRealProc = QStringLiteral("/proc");
 
 // The last line of a lock whose holder took the system's lock on it: only
 // then does a free system lock mean that the holder is gone.
@@ -51,6 +43,17 @@ bool& systemLocksSeam() {
     return taken;
 }
 
+std::function<QByteArray(qint64)>& startsSeam() {
+    static std::function<QByteArray(qint64)> startOf;
+    return startOf;
+}
+
+// When the process of that number started, where the system tells it.
+QByteArray processStartOf(qint64 pid) {
+    if (startsSeam()) return startsSeam()(pid);
+    return procSeam().isEmpty() ? platform::ProcessStartOf(pid) : QByteArray();
+}
+
 QByteArray& spaceSeam() {
     static QByteArray space;
     return space;
@@ -60,12 +63,8 @@ QByteArray& spaceSeam() {
 // ("pid:[4026531836]"); empty where it cannot be read.
 QByteArray ownProcessSpace() {
     if (!spaceSeam().isEmpty()) return spaceSeam();
-    char buf[128];
-    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf);
-    return n > 0 && size_t(n) < sizeof buf ? QByteArray(buf, int(n)) : QByteArray();
+    return platform::OwnProcessSpace();
 }
-
-QString procFolder() { return procSeam().isEmpty() ? kRealProc : procSeam(); }
 
 std::optional<bool>& procOfAnotherSpaceSeam() {
     static std::optional<bool> other;
@@ -73,40 +72,11 @@ std::optional<bool>& procOfAnotherSpaceSeam() {
 }
 
 // Whether the process folder shows the numbers of another process-number
-// space than this process's: a space made without a process folder of its
-// own (unshare --pid without --mount-proc) sees the system's, where the
-// number a holder of this space wrote names another process. The system
-// lists this process's number in each space from the folder's down to its
-// own: more than one means the folder is an outer space's. A folder where
-// this process does not show at all, though others do, is another's too.
+// space than this process's (platform/process.h).
 bool procOfAnotherSpace() {
     if (procOfAnotherSpaceSeam()) return *procOfAnotherSpaceSeam();
     if (!procSeam().isEmpty()) return false;
-    const long long pid = ::getpid();
-    FILE* status = std::fopen("/proc/self/status", "re");
-    if (!status) return QFileInfo::exists(kRealProc + QStringLiteral("/1"));
-    char line[512];
-    int spaces = 0;
-    long long number = 0;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "NSpid:", 6) != 0) continue;
-        // The numbers, outermost first, and how many there are.
-        for (char* at = line + 6;;) {
-            char* end = nullptr;
-            const long long n = std::strtoll(at, &end, 10);
-            if (end == at) break;
-            number = n;
-            ++spaces;
-            at = end;
-        }
-        break;
-    }
-    std::fclose(status);
-    if (spaces > 0) return spaces != 1 || number != pid;
-    // An older system names the spaces of none: the folder's own number of
-    // this process says it.
-    const QString self = QFileInfo(kRealProc + QStringLiteral("/self")).symLinkTarget();
-    return self.section(QLatin1Char('/'), -1).toLongLong() != pid;
+    return platform::ProcessesShownOfAnotherSpace();
 }
 
 qint64 steadyMs() {
@@ -117,86 +87,38 @@ qint64 steadyMs() {
 
 // --- The system's locks ----------------------------------------------------------
 
-struct flock wholeFile(short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    return fl;
-}
-
 // Whether another open file holds a lock on the file that a lock for
 // writing would meet (this process's other open files count as others).
-// Held, *holder says whose: -1 an open-file-description lock (a window
-// takes no other), a process number for a classic lock (lockf, fcntl) of
-// that process, 0 for one whose process cannot be seen from here; *type
-// whether it is shared (F_RDLCK).
-SystemLock probe(int fd, int* holder = nullptr, short* type = nullptr) {
+// Held, *holder says whose: -1 a lock of the kind a window takes (it takes
+// no other), a process number for a classic lock (lockf, fcntl) of that
+// process, 0 for one whose process cannot be seen from here; *shared
+// whether it is a shared one.
+SystemLock probe(int fd, qint64* holder = nullptr, bool* shared = nullptr) {
     if (!systemLocksSeam()) return SystemLock::None;
-    struct flock fl = wholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return SystemLock::None;
-    if (holder) *holder = fl.l_pid;
-    if (type) *type = fl.l_type;
-    return fl.l_type == F_UNLCK ? SystemLock::Free : SystemLock::Held;
+    const platform::LockSeen seen = platform::ProbeFileLock(fd);
+    if (seen.state == platform::LockState::None) return SystemLock::None;
+    if (holder) *holder = seen.holder;
+    if (shared) *shared = seen.shared;
+    return seen.state == platform::LockState::Free ? SystemLock::Free : SystemLock::Held;
 }
 
 // --- The holder the lock file names ----------------------------------------------
 
-// The program a process runs, by the link its entry there has (exe).
-QString programNameAt(const QString& entry) {
-    QString name = QFileInfo(entry + QStringLiteral("/exe")).symLinkTarget().section(QLatin1Char('/'), -1);
-    // A program replaced on disk while it runs (a package upgrade) still is
-    // that program.
-    const QString replaced = QStringLiteral(" (deleted)");
-    if (name.endsWith(replaced)) name.chop(replaced.size());
-    return name;
-}
+// The processes as the system shows them, or as the test seam's folder does.
+QString programNameOf(qint64 pid) { return platform::ProgramNameOf(procSeam(), pid); }
 
-QString programNameOf(const QString& proc, qint64 pid) {
-    return programNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
-}
-
-// The name a process was started by, as the system keeps it: the first
-// kProcessNameBytes bytes of its file's name. Empty when it cannot be read.
-constexpr int kProcessNameBytes = 15;
-QByteArray processNameAt(const QString& entry) {
-    const int fd = ::open(native(entry + QStringLiteral("/comm")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    char buf[64];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    ::close(fd);
-    QByteArray name = n > 0 ? QByteArray(buf, int(n)) : QByteArray();
-    if (name.endsWith('\n')) name.chop(1);
-    return name;
-}
-
-QByteArray processNameOf(const QString& proc, qint64 pid) {
-    return processNameAt(QStringLiteral("%1/%2").arg(proc).arg(pid));
-}
-
-// This process's own entry, whatever space's numbers the folder shows.
-const QString kOwnEntry = QStringLiteral("/proc/self");
+QByteArray processNameOf(qint64 pid) { return platform::ProcessNameOf(procSeam(), pid); }
 
 // Whether the process of that number still runs.
 bool processLives(qint64 pid) {
     if (!procSeam().isEmpty()) return QFileInfo::exists(QStringLiteral("%1/%2").arg(procSeam()).arg(pid));
-    return !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    return platform::ProcessLives(pid);
 }
 
 // Whether the process of that number is seen to have no file of that device
 // and inode open; false where its open files cannot be read (another user's).
 bool opensNoFile(qint64 pid, quint64 device, quint64 inode) {
-    const QString fds = QStringLiteral("%1/%2/fd").arg(procFolder()).arg(pid);
-    const int dir = ::open(native(fds).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
-    ::close(dir);
-    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) {
-        struct stat st {};
-        if (::stat(native(fds + QLatin1Char('/') + e).constData(), &st) == 0 && quint64(st.st_dev) == device &&
-            quint64(st.st_ino) == inode)
-            return false;
-    }
-    return true;
+    return platform::OpensNoFile(procSeam(), pid, device, inode);
 }
 
 struct Holder {
@@ -209,6 +131,7 @@ struct Holder {
     quint64 device = 0;
     quint64 inode = 0;
     QByteArray space;  // the holder's process-number space, where it says
+    QByteArray start;  // when the holder's process started, where the system tells it
 };
 
 Holder parseHolder(const QByteArray& bytes) {
@@ -235,6 +158,7 @@ Holder parseHolder(const QByteArray& bytes) {
         }
         h.numbered = deviceOk && inodeOk;
         if (h.numbered && lines.size() > 7) h.space = lines[7];
+        if (h.numbered && lines.size() > 8) h.start = lines[8];
     }
     h.readable = true;
     return h;
@@ -263,16 +187,22 @@ LockJudged byProcess(const Holder& h, const LockFileSeen& s, LockJudged gone) {
     // runs under it, and whether it keeps the lock file open, cannot be
     // seen. Refused, as a holder of another space is.
     if (procOfAnotherSpace()) return LockJudged::Unseen;
+    // Where the system tells when a process started, that tells a number
+    // taken over by a later process.
+    if (!h.start.isEmpty()) {
+        const QByteArray started = processStartOf(h.pid);
+        if (!started.isEmpty()) return started == h.start ? LockJudged::Alive : gone;
+    }
     // A process of that number that runs another program took the number over.
     if (h.program.isEmpty()) return LockJudged::Alive;
-    const QString running = programNameOf(procFolder(), h.pid);
+    const QString running = programNameOf(h.pid);
     if (!running.isEmpty()) return running != h.program ? gone : LockJudged::Alive;
     // Another user's process: only the name it was started by can be read,
     // cut short. Started by this window's own name, it may be a copy of this
     // program reached by a link of another name.
-    const QByteArray name = processNameOf(procFolder(), h.pid);
-    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(kProcessNameBytes) &&
-                       name != processNameAt(kOwnEntry);
+    const QByteArray name = processNameOf(h.pid);
+    const bool other = !name.isEmpty() && name != h.program.toUtf8().left(platform::kProcessNameBytes) &&
+                       name != platform::OwnProcessName();
     return other ? gone : LockJudged::Alive;
 }
 
@@ -341,12 +271,14 @@ bool lineOfThisProgram(int n, const QByteArray& line, bool part) {
                 if (!std::strchr(digits, c)) return false;
             return closed ? !number.isEmpty() : part;
         }
+        case 8: return (part || !line.isEmpty()) && line.size() <= 20 && only(digits);
         default: return false;
     }
 }
 
 // Whether the text is this program's: the whole of one it writes (three
-// lines from older copies, five, or eight with the system's lock), or what a
+// lines from older copies, five, or eight with the system's lock, nine where
+// it also names its process's start), or what a
 // write of it cut short leaves, line by line (nothing at all, a process
 // number, ...). A text cut short names this very program, or has come as far
 // as the line that says the system's lock was taken: "2024\nnote" is
@@ -359,13 +291,14 @@ bool textOfThisProgram(const LockFileSeen& s) {
     QList<QByteArray> lines = s.bytes.split('\n');
     const QByteArray part = lines.takeLast();
     const qsizetype count = lines.size() + (part.isEmpty() ? 0 : 1);
-    if (count > 8) return false;
+    if (count > 9) return false;
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!lineOfThisProgram(int(i), lines[i], false)) return false;
     if (!part.isEmpty() && !lineOfThisProgram(int(lines.size()), part, true)) return false;
-    const bool whole = part.isEmpty() && (lines.size() == 3 || lines.size() == 5 || lines.size() == 8);
+    const bool whole =
+        part.isEmpty() && (lines.size() == 3 || lines.size() == 5 || lines.size() == 8 || lines.size() == 9);
     if (whole || count < 2 || lines.size() > 5) return true;
-    const QByteArray name = programNameAt(kOwnEntry).toUtf8();
+    const QByteArray name = platform::OwnProgramName().toUtf8();
     return lines.size() > 1 ? lines[1] == name : name.startsWith(part);
 }
 
@@ -412,59 +345,56 @@ QString describe(const Holder& h) {
 
 }  // namespace
 
-SystemLock TakeSystemLock(int fd, short type) {
+SystemLock TakeSystemLock(int fd, platform::LockKind kind) {
     if (!systemLocksSeam()) return SystemLock::None;
-    struct flock fl = wholeFile(type);
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return SystemLock::Free;
-    return errno == EAGAIN || errno == EACCES ? SystemLock::Held : SystemLock::None;
+    switch (platform::TakeFileLock(fd, kind)) {
+        case platform::LockState::Free: return SystemLock::Free;
+        case platform::LockState::Held: return SystemLock::Held;
+        case platform::LockState::None: break;
+    }
+    return SystemLock::None;
 }
 
-int OpenToLook(const QString& path) {
-    // Only a regular file is opened: opening a pipe, even without blocking,
-    // lets through a program blocked writing into it.
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = S_ISLNK(st.st_mode) ? ELOOP : ENXIO;
-        return -1;
-    }
-    return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
+int OpenToLook(const QString& path) { return platform::OpenToLook(path); }
 
 LockFileSeen LookAtLockFile(const QString& path) {
     LockFileSeen s;
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0) return s;
+    platform::FileStatus st;
+    if (!platform::StatusOf(path, platform::Links::NotFollowed, &st)) return s;
     s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.owner = st.st_uid;
-    s.size = st.st_size;
-    s.modified = st.st_mtim.tv_sec;
-    s.modifiedNs = st.st_mtim.tv_nsec;
-    s.type = st.st_mode & S_IFMT;
-    s.regular = S_ISREG(st.st_mode);
+    s.device = st.device;
+    s.inode = st.inode;
+    s.owner = st.owner;
+    s.size = st.size;
+    s.modified = st.modifiedSeconds;
+    s.modifiedNs = st.modifiedNanoseconds;
+    s.kind = st.kind;
+    s.regular = st.regular();
     if (!s.regular) return s;
     int fd = -1;
     do fd = OpenToLook(path);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        // Gone meanwhile is gone; any other failure hides both its text and
-        // the system's lock on it.
+        // Gone meanwhile is gone; another program that has it open for
+        // itself alone has it; any other failure hides both its text and the
+        // system's lock on it.
         if (errno == ENOENT)
             s.exists = false;
+        else if (errno == EBUSY)
+            s.openElsewhere = true;
         else
             s.unreadable = true;
         return s;
     }
-    struct stat opened {};
+    platform::FileStatus opened;
     // What was opened must be what was seen: else it is seen as it was.
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) {
+    if (platform::StatusOfOpen(fd, &opened) && opened.sameFile(st)) {
         s.opened = true;
         QByteArray bytes;
         char piece[1024];
         bool whole = false;
         while (bytes.size() < kLockTextLimit) {
-            const ssize_t n = ::read(fd, piece, sizeof piece);
+            const qint64 n = platform::ReadSome(fd, piece, sizeof piece);
             if (n < 0 && errno == EINTR) continue;
             whole = n == 0;
             if (n <= 0) break;
@@ -473,7 +403,7 @@ LockFileSeen LookAtLockFile(const QString& path) {
         if (whole) s.bytes = bytes;
         s.system = probe(fd, &s.lockPid);
     }
-    ::close(fd);
+    platform::CloseFile(fd);
     if (numbersSeam()) std::tie(s.device, s.inode) = numbersSeam()({s.device, s.inode});
     return s;
 }
@@ -491,20 +421,23 @@ bool LockFileOldEnough(const QString& path, const LockFileSeen& s) {
            now - w->second.since > qint64(kUnreadableLockStaleSeconds) * 1000;
 }
 
-QByteArray LockTextOfThisWindow(bool systemLocked, const struct stat& file) {
+QByteArray LockTextOfThisWindow(bool systemLocked, const platform::FileStatus& file) {
     const qint64 pid = QCoreApplication::applicationPid();
-    QByteArray text = QByteArray::number(pid) + '\n' + programNameAt(kOwnEntry).toUtf8() + '\n' +
+    QByteArray text = QByteArray::number(pid) + '\n' + platform::OwnProgramName().toUtf8() + '\n' +
                       QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                       QSysInfo::bootUniqueId() + '\n';
-    if (systemLocked)
-        text += kSystemLockMark + '\n' + QByteArray::number(quint64(file.st_dev)) + ' ' +
-                QByteArray::number(quint64(file.st_ino)) + '\n' + ownProcessSpace() + '\n';
+    if (systemLocked) {
+        text += kSystemLockMark + '\n' + QByteArray::number(file.device) + ' ' + QByteArray::number(file.inode) + '\n' +
+                ownProcessSpace() + '\n';
+        if (const QByteArray started = processStartOf(pid); !started.isEmpty()) text += started + '\n';
+    }
     return text;
 }
 
 LockJudged JudgeLockFile(const QString& lockPath, const LockFileSeen& s) {
     // Another user's window may hold it: neither its text nor its lock says.
     if (s.unreadable) return LockJudged::Unreadable;
+    if (s.openElsewhere) return LockJudged::OtherProgram;
     if (s.system == SystemLock::Held) return heldJudged(s);
     if (!textOfThisProgram(s)) return LockJudged::Stranger;
     // Every window takes the system's lock before it writes its text: where
@@ -553,14 +486,13 @@ bool WholeLockTextOfThisProgram(const LockFileSeen& s) {
     if (s.size != s.bytes.size() || !s.bytes.endsWith('\n')) return false;
     QList<QByteArray> lines = s.bytes.split('\n');
     lines.removeLast();
-    if (lines.size() != 5 && lines.size() != 8) return false;
+    if (lines.size() != 5 && lines.size() != 8 && lines.size() != 9) return false;
     const auto only = [](const QByteArray& b, const char* allowed) {
         for (const char c : b)
             if (!std::strchr(allowed, c)) return false;
         return true;
     };
     const char* digits = "0123456789";
-    const char* hex = "0123456789abcdefABCDEF";
     const QByteArray& pid = lines[0];
     if (pid.isEmpty() || pid.size() > 18 || pid[0] == '0' || !only(pid, digits)) return false;
     // The program and host names, as the system gives them: UTF-8 without control characters.
@@ -569,26 +501,33 @@ bool WholeLockTextOfThisProgram(const LockFileSeen& s) {
             if (uchar(c) < 0x20 || uchar(c) == 0x7f) return false;
         if (QString::fromUtf8(lines[i]).toUtf8() != lines[i]) return false;
     }
-    if (!only(lines[3], hex) || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
+    // The computer's number is hexadecimal (Linux's machine id), or a GUID
+    // with its dashes (Windows' MachineGuid); so is the boot's.
+    if (!only(lines[3], "0123456789abcdefABCDEF-") || !only(lines[4], "0123456789abcdefABCDEF-")) return false;
     if (lines.size() == 5) return true;
     const QByteArray& space = lines[7];
     const bool spaceWhole = space.isEmpty() || (space.startsWith("pid:[") && space.endsWith(']') && space.size() > 6 &&
                                                 only(space.mid(5, space.size() - 6), digits));
+    const bool startWhole = lines.size() == 8 || (!lines[8].isEmpty() && lines[8].size() <= 20 && only(lines[8], digits));
     return lines[5] == kSystemLockMark &&
-           lines[6] == QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) && spaceWhole;
+           lines[6] == QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) && spaceWhole && startWhole;
 }
 
 LockJudged JobFileHeldElsewhere(const QString& jobFilePath) {
     const int fd = OpenToLook(jobFilePath);
     // A job file this user may not open (another user's, made under umask
     // 077) hides the shared lock its window keeps there: never free.
-    if (fd < 0) return errno == EACCES || errno == EPERM ? LockJudged::Unreadable : LockJudged::Stale;
-    int holder = 0;
-    short type = F_UNLCK;
-    const bool held = probe(fd, &holder, &type) == SystemLock::Held;
-    ::close(fd);
+    // Another program that has it open for itself alone (on Windows) has it.
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? LockJudged::Unreadable
+               : errno == EBUSY                  ? LockJudged::OtherProgram
+                                                 : LockJudged::Stale;
+    qint64 holder = 0;
+    bool shared = false;
+    const bool held = probe(fd, &holder, &shared) == SystemLock::Held;
+    platform::CloseFile(fd);
     if (!held) return LockJudged::Stale;
-    return holder > 0 || (holder < 0 && type != F_RDLCK) ? LockJudged::OtherProgram : LockJudged::Either;
+    return holder > 0 || (holder < 0 && !shared) ? LockJudged::OtherProgram : LockJudged::Either;
 }
 
 QString DescribeLockHolder(const QByteArray& text) { return describe(parseHolder(text)); }
@@ -602,5 +541,7 @@ void SetJobLockSystemLocks(bool taken) { systemLocksSeam() = taken; }
 void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown) { numbersSeam() = std::move(shown); }
 
 void SetJobLockProcessSpace(const QByteArray& space) { spaceSeam() = space; }
+
+void SetJobLockProcessStarts(std::function<QByteArray(qint64)> startOf) { startsSeam() = std::move(startOf); }
 
 void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other) { procOfAnotherSpaceSeam() = other; }

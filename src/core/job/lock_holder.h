@@ -38,15 +38,18 @@
 // A lock file this user cannot open (another user's, made under umask 077 in
 // a shared folder) shows neither its text nor the system's lock on it: a live
 // window's cannot be told from a crash's, so it is never taken over, however
-// old.
+// old. Nor is one another program has open for itself alone (on Windows: an
+// editor, a virus scanner, a backup or sync tool): that program's, while it
+// has it.
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <utility>
-#include <sys/stat.h>
-#include <sys/types.h>
+
+#include "platform/file_lock.h"
+#include "platform/file_status.h"
 
 // --- The system's lock on a file ---------------------------------------------------
 
@@ -56,8 +59,8 @@ enum class SystemLock {
     None,  // the file system takes no such lock, or it could not be asked
 };
 
-// Takes the lock of that type (F_WRLCK or F_RDLCK) on fd, without waiting.
-SystemLock TakeSystemLock(int fd, short type);
+// Takes the lock of that kind on fd, without waiting.
+SystemLock TakeSystemLock(int fd, platform::LockKind kind);
 
 // Opens the file only to look at it (never a link, never waiting on a pipe).
 int OpenToLook(const QString& path);
@@ -67,17 +70,18 @@ int OpenToLook(const QString& path);
 struct LockFileSeen {
     bool exists = false;
     bool regular = false;  // an ordinary file, not a folder, a pipe, a device or a link
-    mode_t type = 0;       // the kind of what is there (S_IFMT bits)
+    platform::FileKind kind = platform::FileKind::Other;  // what is there
     bool opened = false;   // read to the end, or up to the limit
     bool unreadable = false;  // there, but this user cannot open it
-    int lockPid = 0;       // Held: whose lock, as the system says
+    bool openElsewhere = false;  // there, but another program has it open for itself alone
+    qint64 lockPid = 0;    // Held: whose lock, as the system says (platform::LockSeen's holder)
     QByteArray bytes;
     quint64 device = 0;
     quint64 inode = 0;
-    uid_t owner = 0;
+    platform::UserId owner;
     qint64 size = 0;
-    time_t modified = 0;
-    long modifiedNs = 0;
+    qint64 modified = 0;
+    qint32 modifiedNs = 0;
     SystemLock system = SystemLock::None;
 
     bool sameAs(const LockFileSeen& o) const {
@@ -98,8 +102,10 @@ bool LockFileOldEnough(const QString& path, const LockFileSeen& s);
 // The text of this window's lock. One that took the system's lock says so,
 // and names the lock file as it sees it (device and inode) and the
 // process-number space it runs in, each on a line of its own after the older
-// lines, so that older copies read it as before.
-QByteArray LockTextOfThisWindow(bool systemLocked, const struct stat& file);
+// lines, so that older copies read it as before; where the system tells when
+// a process started (Windows), that too, on a last line of its own, so that a
+// number taken over by a later process is told from the holder's.
+QByteArray LockTextOfThisWindow(bool systemLocked, const platform::FileStatus& file);
 
 // --- Who holds it ------------------------------------------------------------------
 
@@ -158,6 +164,9 @@ void SetJobLockFileNumbers(std::function<LockFileNumbers(LockFileNumbers)> shown
 // Test seam: the process-number space this process is seen to run in (as
 // "pid:[4026531836]"); an empty one puts the real one back.
 void SetJobLockProcessSpace(const QByteArray& space);
+// Test seam: when the process of a number started, as the system tells it
+// (platform::ProcessStartOf); an empty one puts the real one back.
+void SetJobLockProcessStarts(std::function<QByteArray(qint64)> startOf);
 // Test seam: whether the process folder shows another process-number space's
 // numbers than this process's; nullopt judges the real one.
 void SetJobLockProcFolderOfAnotherSpace(std::optional<bool> other);

@@ -7,13 +7,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "common/ui_seam.h"
+#include "platform/open_in_browser.h"
 
 // Set for this file by CMakeLists.txt at configure time.
 #ifndef VARDENEL_BUILD_DIR
@@ -71,7 +66,8 @@ int& openersWatched() {
 // a failure while watched, and reaps it whenever it ends.
 class OpenerWatch : public QObject {
 public:
-    OpenerWatch(pid_t pid, QString index) : QObject(QCoreApplication::instance()), pid_(pid), index_(std::move(index)) {
+    OpenerWatch(qint64 opening, QString index)
+        : QObject(QCoreApplication::instance()), opening_(opening), index_(std::move(index)) {
         ++openersWatched();
         since_.start();
         connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
@@ -83,9 +79,8 @@ public:
 
 private:
     void poll() {
-        int status = 0;
-        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-        if (ended == 0) {
+        const platform::Opening now = platform::PageOpening(opening_);
+        if (now == platform::Opening::Going) {
             if (watched_ && since_.elapsed() >= kOpenerPatienceMs) {
                 // A browser has the page; the opener is only reaped from now.
                 watched_ = false;
@@ -96,49 +91,19 @@ private:
         }
         poll_.stop();
         deleteLater();
-        // Ended (or not this program's to wait for, where nothing can be told).
-        const bool failed = ended == pid_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        const bool say = watched_ && failed;
+        const bool say = watched_ && now == platform::Opening::Failed;
         if (watched_) --openersWatched();
         watched_ = false;
         if (say) ShowError(GuideNotOpened(index_));
     }
 
-    pid_t pid_;
+    qint64 opening_;
     QString index_;
     QElapsedTimer since_;
     QTimer poll_;
     bool watched_ = true;
 };
 
-// Starts the desktop's opener (xdg-open, which finds the desktop's own, or a
-// browser) on the page, in a session of its own: a browser it starts
-// outlives this program. Its process, or 0 where it cannot be started.
-pid_t startOpener(const QString& page) {
-    QByteArray program("xdg-open");
-    QByteArray path = QFile::encodeName(page);
-    char* argv[] = {program.data(), path.data(), nullptr};
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-    if (posix_spawnattr_init(&attributes) != 0) return 0;
-    if (posix_spawn_file_actions_init(&actions) != 0) {
-        posix_spawnattr_destroy(&attributes);
-        return 0;
-    }
-    // Signals as a program started afresh has them.
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ) != 0) pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return pid;
-}
 }  // namespace
 
 int GuideOpenersWatched() { return openersWatched(); }
@@ -154,8 +119,8 @@ void OpenGuide(const QString& index) {
     }
     // The opener's start is no sign that a browser opened the page: its end
     // tells.
-    if (const pid_t opener = startOpener(index))
-        new OpenerWatch(opener, index);
+    if (const qint64 opening = platform::StartPageOpening(index))
+        new OpenerWatch(opening, index);
     else
         ShowError(GuideNotOpened(index));
 }

@@ -15,7 +15,7 @@ QString GuideIndexFor(const QString& appDir);
 QString GuideIndex();
 
 // Opens the guide whose first page is INDEX in the desktop's browser,
-// through the desktop's opener (xdg-open). Where the page is not there a
+// through the desktop's opener (platform/open_in_browser.h). Where the page is not there a
 // message says where it should be; where the opener cannot be started, or it
 // ends with a failure (no browser could open the page), a message says so,
 // when it ends, without holding up the window meanwhile.

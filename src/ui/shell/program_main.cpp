@@ -49,11 +49,12 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
     // server that answers late, or never) holds a worker in that system's
     // library, where it can be neither stopped nor waited for, and going on
     // would tear the application down under it. The process ends here, with
-    // the program's status and no destructor run, as quick_exit is meant to
-    // end a process whose threads cannot be joined.
+    // the program's status and no destructor or exit handler run, as
+    // quick_exit ends a process whose threads cannot be joined (the program
+    // registers nothing for quick_exit, which the Windows C library lacks).
     if (!SettlePrinterQuestion()) {
         std::fflush(nullptr);
-        std::quick_exit(rc);
+        std::_Exit(rc);
     }
     return rc;
 }

@@ -1,0 +1,170 @@
+// The lock file's calls on Windows: files opened through CreateFileW with
+// every share mode (others read, write and remove them, as on POSIX), handed
+// to the C library as descriptors; the system's lock is LockFileEx.
+#include "platform/file_lock.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+// The system's error as the C library's.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return EEXIST;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PRIVILEGE_NOT_HELD: return EACCES;
+        // Another program has the file open for itself alone (an editor, a
+        // virus scanner, a backup or sync tool).
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return EBUSY;
+        case ERROR_WRITE_PROTECT: return EROFS;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_DIRECTORY: return ENOTDIR;
+        default: return EIO;
+    }
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The one byte every lock of this program takes: far beyond any text, as a
+// lock on Windows keeps other handles from reading what it covers.
+OVERLAPPED lockPlace() {
+    OVERLAPPED place {};
+    place.Offset = 0;
+    place.OffsetHigh = 0x40000000;  // 2^62
+    return place;
+}
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+bool lock(HANDLE h, LockKind kind, DWORD* error) {
+    OVERLAPPED place = lockPlace();
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (::LockFileEx(h, flags, 0, 1, 0, &place)) return true;
+    *error = ::GetLastError();
+    return false;
+}
+
+void unlock(HANDLE h) {
+    OVERLAPPED place = lockPlace();
+    ::UnlockFileEx(h, 0, 1, 0, &place);
+}
+
+int descriptorOf(HANDLE h, int flags) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
+    if (fd < 0) {
+        ::CloseHandle(h);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int CreateNewFile(const QString& path, bool readable) {
+    const HANDLE h = ::CreateFileW(wide(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareAll, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(::GetLastError());
+        return -1;
+    }
+    return descriptorOf(h, (readable ? _O_RDWR : _O_WRONLY) | _O_BINARY);
+}
+
+int OpenToLook(const QString& path) {
+    // Opened as it lies (a link, a junction not followed), a folder too, so
+    // that what it is can be told.
+    const HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(::GetLastError());
+        return -1;
+    }
+    BY_HANDLE_FILE_INFORMATION info {};
+    int error = 0;
+    if (!::GetFileInformationByHandle(h, &info))
+        error = errnoOf(::GetLastError());
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        error = ELOOP;
+    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(h) != FILE_TYPE_DISK)
+        error = ENXIO;
+    if (error) {
+        ::CloseHandle(h);
+        errno = error;
+        return -1;
+    }
+    return descriptorOf(h, _O_RDONLY | _O_BINARY);
+}
+
+void CloseFile(int fd) {
+    // Given back before the handle closes: the system frees a closed
+    // handle's locks only when it comes to it.
+    const HANDLE h = handleOf(fd);
+    if (h != INVALID_HANDLE_VALUE) unlock(h);
+    _close(fd);
+}
+
+qint64 ReadSome(int fd, char* data, qint64 size) { return _read(fd, data, unsigned(qMin<qint64>(size, INT_MAX))); }
+
+qint64 WriteSome(int fd, const char* data, qint64 size) { return _write(fd, data, unsigned(qMin<qint64>(size, INT_MAX))); }
+
+bool RemoveFile(const QString& path) {
+    if (::DeleteFileW(wide(path).c_str())) return true;
+    errno = errnoOf(::GetLastError());
+    return false;
+}
+
+LockState TakeFileLock(int fd, LockKind kind) {
+    const HANDLE h = handleOf(fd);
+    if (h == INVALID_HANDLE_VALUE) return LockState::None;
+    DWORD error = 0;
+    if (lock(h, kind, &error)) return LockState::Free;
+    return error == ERROR_LOCK_VIOLATION ? LockState::Held : LockState::None;
+}
+
+LockSeen ProbeFileLock(int fd) {
+    LockSeen seen;
+    const HANDLE h = handleOf(fd);
+    if (h == INVALID_HANDLE_VALUE) return seen;
+    DWORD error = 0;
+    if (lock(h, LockKind::Exclusive, &error)) {
+        unlock(h);
+        seen.state = LockState::Free;
+        return seen;
+    }
+    if (error != ERROR_LOCK_VIOLATION) return seen;
+    // Every lock on Windows is of the one kind a window takes.
+    seen.state = LockState::Held;
+    seen.holder = -1;
+    if (lock(h, LockKind::Shared, &error)) {
+        unlock(h);
+        seen.shared = true;
+    }
+    return seen;
+}
+
+bool OpenFilesCanBeReplaced() { return false; }
+
+bool FlockedElsewhere(int) { return false; }
+
+}  // namespace platform
