@@ -216,6 +216,7 @@ TEST(TextFiles, WhatIsWrittenCanBeReadBack) {
 }
 
 TEST(TextFiles, AWriteIsDurableAndKeepsTheFilesPermissions) {
+    SKIP_UNLESS_LINUX("permission bits (chmod)");
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("item.text");
     ASSERT_EQ(WriteTextFile(path, {"old"}), QString());

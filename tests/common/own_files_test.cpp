@@ -1012,7 +1012,7 @@ TEST_F(OwnFilesTest, AnOwnFilesFileTooLargeToReadIsSaidToBeSo) {
                              "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
                              "「.J.own-files」をフォルダ「%1」の外に移すか、名前を変えてください。"
                              "次に計算結果を保存するときに、覚えていることを書き込みます。")
-                  .arg(folder));
+                  .arg(QDir::toNativeSeparators(folder)));
     EXPECT_EQ(QFileInfo(own).size(), qint64(65) << 20);
     ASSERT_TRUE(QFile::rename(own, QDir(scratch.path()).filePath(QStringLiteral("moved"))));
     ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[1]))).ok());

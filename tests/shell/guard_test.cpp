@@ -732,7 +732,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     root->write("DataFile/J_Moya.text", editedItem);
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text, head + edited.arg(itemPath, itemEarlier) + edited.arg(jobPath, jobEarlier) + tail);
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(itemEarlier)) + edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)) + tail);
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), editedItem);
     EXPECT_EQ(root->bytes("J.保存前"), job);
@@ -750,7 +750,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
                   head +
                       QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
                                      "保存の前のファイルは「%2」として残してあります。\n")
-                          .arg(itemPath, itemEarlier) +
+                          .arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(itemEarlier)) +
                       others + tail)
             << allSaid().toStdString();
         EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
@@ -772,7 +772,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
         const QString removed =
             QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されているため、ないものとして読み取ります。"
                            "保存の前のファイルは「")
-                .arg(itemPath);
+                .arg(QDir::toNativeSeparators(itemPath));
         const qsizetype at = said.indexOf(removed);
         ASSERT_GE(at, 0) << said.toStdString();
         const QString named = said.mid(at + removed.size()).section(QStringLiteral("」"), 0, 0);
@@ -802,7 +802,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_TRUE(ui.shown[0].text.contains(
         QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられているため、そのまま読み取ります。"
                        "保存の前のファイルは「%2」として残してあります。\n")
-            .arg(jobPath, jobEarlier)))
+            .arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier))))
         << ui.shown[0].text.toStdString();
     EXPECT_FALSE(ui.shown[0].text.contains(QStringLiteral("戻しました"))) << ui.shown[0].text.toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
@@ -819,7 +819,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存の前の状態を読み取れないため"))) << allSaid().toStdString();
-    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(jobPath, jobEarlier))) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)))) << allSaid().toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     // As the store left it: the next start puts it back.
@@ -841,7 +841,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     });
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text, head + edited.arg(jobPath, jobEarlier) + others + tail) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)) + others + tail) << allSaid().toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
@@ -907,7 +907,7 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
                                          "%1の前のファイルは「%3」として残してあります。\n"
                                          "ほかのファイルは%1の前の状態に戻しました。\n"
                                          "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-                              .arg(command, itemPath, earlier, what))
+                              .arg(command, QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(earlier), what))
                     << allSaid().toStdString();
                 EXPECT_EQ(root->exists("DataFile/J_Moya.text"), !removed);
                 EXPECT_EQ(QFileInfo(itemPath).isDir(), !removed);
@@ -959,7 +959,7 @@ TEST_F(GuardTest, AnUndoRefusedPartwayNamesTheFileKeptAtTheStartAndAtADelete) {
     });
     const QString kept = QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
                                         "保存の前のファイルは「%2」として残してあります。\n")
-                             .arg(jobPath, jobPath + QStringLiteral(".保存前"));
+                             .arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobPath + QStringLiteral(".保存前")));
     for (const bool atDelete : {false, true}) {
         SCOPED_TRACE(atDelete ? "at a delete" : "at the start");
         ui.shown.clear();
@@ -994,7 +994,7 @@ TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart)
                        "保存の前のファイルは「%1.保存前」として残してあります。\n"
                        "ほかのファイルは保存の前の状態に戻しました。\n"
                        "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-            .arg(jobPath);
+            .arg(QDir::toNativeSeparators(jobPath));
     auto startAgain = [&] {
         main.reset();
         ResetJobState();
@@ -1781,6 +1781,7 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
 // name was refused) is still the engineer's: it is listed, opens and
 // stores; only a new job may not take such a name.
 TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
+    SKIP_UNLESS_LINUX("a job file named as a Windows device (com1), which Windows cannot make");
     makeJobJ();
     for (const char* name : {"com1", "PRN"}) {
         SCOPED_TRACE(name);

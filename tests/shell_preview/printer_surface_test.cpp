@@ -403,6 +403,7 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
 // dialog's own check as for the print: a file of that name in the working
 // folder is neither asked about nor touched.
 TEST(PrinterSurface, ARelativeNameTypedInTheDialogIsTheHomeFoldersFile) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     QTemporaryDir home, working;
     ASSERT_TRUE(home.isValid() && working.isValid());
     writeEarlier(working.filePath("sheet.pdf"));
@@ -724,6 +725,7 @@ TEST(PrinterSurface, WithAPrinterInstalledTheNextJobToAFileIsOfferedItsOwnFile) 
 // in the dialog's file box, not what the dialog was made with or proposed
 // to the job before.
 TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     RealUi ui;
     ui.preparePrinterDialog();
     QPrintDialog* const ahead = ui.printerDialog();
@@ -749,6 +751,7 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
 // The one dialog serves every job, but copies do not carry over: each job
 // starts from one copy, whatever the job before chose.
 TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RealUi ui;
@@ -843,6 +846,7 @@ Inks inksOfPage(const QString& pdf, int page, const QString& scratch) {
 // the dialog proposed for it: the second job's file gets the second job's
 // pages, all of them, in black, whatever colour the first job ended with.
 TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdftoppm.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";

@@ -20,6 +20,11 @@ struct FileTimes {
 std::optional<FileTimes> TimesOf(const QString& path);
 bool SetTimes(const QString& path, const FileTimes& times);
 
+// Standard output and error written byte for byte, lines ending in "\n"
+// alone as on Linux (Windows' C library writes "\r\n" in text mode): what
+// a test program started again by a test says is read the same on both.
+void WriteStandardOutputAsIs();
+
 // Ends this process at once with the code given: no destructor, no handler,
 // no buffer flushed (_exit on Linux, TerminateProcess on Windows).
 [[noreturn]] void EndAtOnce(int code);

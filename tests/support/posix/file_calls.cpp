@@ -23,4 +23,6 @@ bool SetTimes(const QString& path, const FileTimes& t) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+void WriteStandardOutputAsIs() {}
+
 void EndAtOnce(int code) { ::_exit(code); }

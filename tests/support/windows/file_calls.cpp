@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -58,6 +61,11 @@ bool SetTimes(const QString& path, const FileTimes& t) {
     const bool ok = ::SetFileTime(h, nullptr, &accessed, &modified) != 0;
     ::CloseHandle(h);
     return ok;
+}
+
+void WriteStandardOutputAsIs() {
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 void EndAtOnce(int code) {
