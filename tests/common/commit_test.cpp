@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/file_system.h"
 #include "support/file_calls.h"
 #include "support/linux_only.h"
 
@@ -405,8 +406,8 @@ TEST_F(Commit, AFullDiskSaysSoWhicheverCallMeetsIt) {
         {"the item file's write", item + QLatin1Char('.'), false, ENOSPC, 0, false},
         {"the job file's write", job + QLatin1Char('.'), false, ENOSPC, 1, false},
         {"the journal's write", journal + QLatin1Char('.'), false, ENOSPC, 0, true},
-        {"the item file's sync, over quota", item + QLatin1Char('.'), true, EDQUOT, 0, false},
-        {"the job file's write, over quota", job + QLatin1Char('.'), false, EDQUOT, 1, false},
+        {"the item file's sync, over quota", item + QLatin1Char('.'), true, platform::kQuotaErrno, 0, false},
+        {"the job file's write, over quota", job + QLatin1Char('.'), false, platform::kQuotaErrno, 1, false},
     };
     // Long enough that a write of half of it is a write cut short.
     const QStringList lines(200, QStringLiteral("new line of a case"));

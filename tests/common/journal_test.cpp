@@ -84,7 +84,7 @@ TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNot
     ASSERT_EQ(::chmod(QFile::encodeName(QDir(folder).filePath("DataFile")).constData(), 01777), 0);
     put(item, "old\r\n");
     const QStringList before = files();
-    SetFileUserForTests(uid_t(4321));
+    SetFileUserForTests(platform::UserId{"4321"});
     const QString owner = UserNameOf(::geteuid());
     int links = 0;
     // The rename over the file is refused as the kernel refuses it.
@@ -123,7 +123,7 @@ TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNot
     }
     // This user's own file there, or the folder's owner: replaced as always.
     SetWriteFaultHook(nullptr);
-    SetFileUserForTests(::geteuid());
+    SetFileUserForTests(platform::CurrentUser());
     EXPECT_TRUE(CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}}).ok());
     EXPECT_EQ(files(), before);
 }

@@ -139,7 +139,7 @@ TEST_F(DeleteTest, AFileTheSystemRefusesToRemoveRemovesNothingAndNamesTheCause) 
              // Judged for user 4321, whose DataFile is; the program folder stays root's.
              EXPECT_EQ(::chmod(QFile::encodeName(root->path()).constData(), 0755), 0);
              EXPECT_EQ(::chown(QFile::encodeName(root->dataFile()).constData(), 4321, gid_t(-1)), 0);
-             SetFileUserForTests(uid_t(4321));
+             SetFileUserForTests(platform::UserId{"4321"});
              return true;
          },
          kRefused + QStringLiteral("J\nフォルダに書き込む権限がありません。")},

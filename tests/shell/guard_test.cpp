@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file_status.h"
+#include "platform/file_system.h"
 #include "support/file_calls.h"
 #include "support/linux_only.h"
 
@@ -1448,7 +1449,7 @@ TEST_F(GuardTest, AFullDiskSaysSoAndWhatToDo) {
     const Row rows[] = {
         {"the item file's second line", false, "J_Moya.text", WriteStep::Write, 1, ENOSPC,
          QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\nディスクに空きがありません。\n") + storeAgain},
-        {"the job file's sync, over quota", false, "J", WriteStep::SyncFile, 0, EDQUOT,
+        {"the job file's sync, over quota", false, "J", WriteStep::SyncFile, 0, platform::kQuotaErrno,
          QStringLiteral("件名のファイル「J」を保存できませんでした。\nディスクの使用量が上限に達しています。\n") + storeAgain},
         {"the journal", false, "J.commit", WriteStep::Write, 0, ENOSPC,
          QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"

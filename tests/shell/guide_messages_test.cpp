@@ -88,6 +88,9 @@ QStringList TroubleMessages() {
         JobFileNotWritten(job, false, full + NothingDoneTryAgain(false, MakeDiskSpace())),
         ItemCaseNotDeleted(file, full + NothingDoneTryAgain(true, MakeDiskSpace())),
         ItemFileNotSaved(file, durable::reasonOf(EACCES, {}) + NothingDoneTryAgain(false, MakeFolderWritable())),
+        // Windows: a file another program holds open, the read-only attribute.
+        ItemFileNotSaved(file, durable::reasonOf(EBUSY, {})),
+        ItemFileNotSaved(file, ProtectionReason(FileProtection::ReadOnly, file, false)),
         ReadOnlyNotWritten(ItemFileNamed(file), false),
         ReadOnlyNotWritten(JobFileNamed(job), true),
         StoreNotPutBack(file, job, full),
@@ -146,6 +149,7 @@ QStringList ProgramMessages() {
                              QStringLiteral("フォルダ"), {}),
         TakeBackNotKept(job),
         OwnFilesCannotBeKept(job, QStringLiteral(".J.own-files"), QStringLiteral("/d"), OwnFilesFault::Immutable, {}, {}),
+        OwnFilesCannotBeKept(job, QStringLiteral(".J.own-files"), QStringLiteral("/d"), OwnFilesFault::ReadOnly, {}, {}),
         OwnFilesNotTrusted(job, QStringLiteral(".J.own-files"), QStringLiteral("sato"), {}, true),
         EarlierRecordNotTrusted(job, QStringLiteral("sato"), {}),
         TakeBackCut(job),

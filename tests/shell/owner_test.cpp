@@ -62,7 +62,7 @@ TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
         SCOPED_TRACE(c.name);
         sticky(root->dataFile(), c.dataFile);
         const QStringList before = files();
-        SetFileUserForTests(uid_t(4321));
+        SetFileUserForTests(platform::UserId{"4321"});
         main->FileNew();
         ui.shown.clear();
         pickAndEnter("J");
@@ -113,7 +113,7 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
     ASSERT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
     TestItemForm* form = choose(ItemId::Moya);
     const QStringList before = files();
-    SetFileUserForTests(uid_t(4321));
+    SetFileUserForTests(platform::UserId{"4321"});
     const QString target = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
     SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
         if (step != WriteStep::Rename || (path != target && path != itemPath)) return true;
@@ -143,7 +143,7 @@ TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
     sticky(root->path());
     sticky(root->dataFile());
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    SetFileUserForTests(uid_t(4321));
+    SetFileUserForTests(platform::UserId{"4321"});
     const QString itemPath = root->file("DataFile/J_Moya.text");
     SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
         if (step != WriteStep::Remove || path != itemPath) return true;
@@ -187,7 +187,7 @@ TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
         errno = EPERM;
         return false;
     });
-    SetFileUserForTests(uid_t(4321));
+    SetFileUserForTests(platform::UserId{"4321"});
     const QString owner = UserNameOf(::geteuid());
     pickAndEnter("J");
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
              for (const QString& rel : {QStringLiteral("."), QStringLiteral("J"), QStringLiteral("DataFile/J_Moya.text")})
                  chown(rel, 4321);
              sticky(root->dataFile());
-             SetFileUserForTests(uid_t(4321));
+             SetFileUserForTests(platform::UserId{"4321"});
          },
          reasonPrefix +
              QStringLiteral("J_Doubuti.text\nファイル「J_Doubuti.text」は別のユーザー（ユーザー「%1」）のファイルで、"
@@ -254,7 +254,7 @@ TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
          [&] {
              chown(QStringLiteral("."), 4321);
              sticky(root->dataFile(), 0755);
-             SetFileUserForTests(uid_t(4321));
+             SetFileUserForTests(platform::UserId{"4321"});
          },
          reasonPrefix + QStringLiteral("J_Moya.text\nJ_Doubuti.text\nフォルダに書き込む権限がありません。")},
     };
@@ -311,7 +311,7 @@ TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
         }
         for (const QString& rel : {QStringLiteral("J"), QStringLiteral("DataFile/J_Moya.text")}) chown(rel, c.files);
         const QByteArray item = root->bytes("DataFile/J_Moya.text");
-        SetFileUserForTests(c.user);
+        SetFileUserForTests(c.user ? std::optional(platform::UserId{QByteArray::number(*c.user)}) : std::nullopt);
         main->FileNew();
         ui.shown.clear();
         pickAndEnter("J");

@@ -11,21 +11,16 @@
 #include <optional>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/cp932.h"
 #include "common/file_owner.h"
+#include "platform/file_system.h"
 
 namespace durable {
 
 static WriteFaultHook g_fault;
 
 bool stepFails(const QString& path, WriteStep step, int index) { return g_fault && !g_fault(path, step, index); }
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 namespace {
 
@@ -87,15 +82,7 @@ QString ownSideNameTarget(const QString& name, const char* ending, const char* k
 }
 
 // Makes the folder's entries (a rename) durable.
-bool syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
+bool syncFolder(const QString& folder) { return platform::SyncFolder(folder); }
 
 const QString kCannotWrite = QStringLiteral("ファイルに書き込めません。");
 const QString kCannotMake = QStringLiteral("ファイルを作成できません。");
@@ -104,9 +91,9 @@ const QString kCannotMake = QStringLiteral("ファイルを作成できません
 // every write, its undo and the lock. An error it does not name (or none
 // told) gets the words of the step.
 QString reasonOf(int error, const QString& otherwise) {
+    if (error == platform::kQuotaErrno) return QStringLiteral("ディスクの使用量が上限に達しています。");
     switch (error) {
         case ENOSPC: return QStringLiteral("ディスクに空きがありません。");
-        case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しています。");
         case EROFS: return QStringLiteral("フォルダが読み取り専用です。");
         case EACCES:
         case EPERM: return QStringLiteral("フォルダに書き込む権限がありません。");
@@ -115,6 +102,11 @@ QString reasonOf(int error, const QString& otherwise) {
         case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます。");
         case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
         case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
+        // A sharing violation on Windows, a file a Windows client holds open
+        // on a network share: the other program is never waited on.
+        case EBUSY:
+            return QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+                                  "そのプログラムでファイルを閉じてから、やり直してください。");
         default: return otherwise;
     }
 }
@@ -143,31 +135,14 @@ static qint64 sizeOf(const QList<QByteArray>& chunks) {
     return total;
 }
 
-bool keepOwnerAndMode(int fd, const QString& path, int* error) {
-    struct stat old {}, made {};
-    if (::stat(native(path).constData(), &old) != 0 || ::fstat(fd, &made) != 0) return true;
-    // The permissions first: given to another owner, the file is no longer
-    // this user's to change (unless privileged).
-    if (::fchmod(fd, old.st_mode & 0777) != 0) {
-        *error = errno;
-        return false;
-    }
-    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid) return true;
-    // Another owner only a privileged user may give (root, CAP_CHOWN); a
-    // group, any user that is in it. Where neither is this user's to give,
-    // the file stays its own, as any file it makes, and the write goes on.
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_gid == made.st_gid) return true;
-    const int groupGiven = ::fchown(fd, uid_t(-1), old.st_gid);
-    static_cast<void>(groupGiven);
-    return true;
-}
+bool keepOwnerAndMode(int fd, const QString& path, int* error) { return platform::KeepOwnerAndMode(fd, path, error); }
 
 // Writes all of the bytes; a write that takes none counts as a full disk.
 bool writeAll(int fd, const QByteArray& bytes, int* error) {
     const char* from = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, from, size_t(left));
+        const qint64 n = platform::Write(fd, from, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             *error = n < 0 ? errno : ENOSPC;
@@ -188,7 +163,7 @@ int createBeside(const QString& path, QString* name, int* error, const char* kin
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         *name = sideName(target, "tmp", kind);
         // O_EXCL: a name that happens to exist is never written into.
-        fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = platform::CreateNew(*name);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) *error = errno;
@@ -213,8 +188,8 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         return {error, kept.isEmpty() ? reasonOf(error, kCannotMake) : kept};
     }
     auto fail = [&fd, &name](int failed) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(native(name).constData());
+        if (fd >= 0) platform::Close(fd);
+        platform::Remove(name);
         return writeFailure(failed);
     };
     // The new file keeps the old one's owner and permissions (or those of
@@ -223,10 +198,10 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
     for (int i = 0; i < chunks.size(); ++i)
         if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
     if (hookFails(path, WriteStep::Flush, &error)) return fail(error);
-    if (stepFailed(path, WriteStep::SyncFile, &error, [fd] { return ::fsync(fd) == 0; })) return fail(error);
-    const int closed = ::close(fd);
+    if (stepFailed(path, WriteStep::SyncFile, &error, [fd] { return platform::SyncFile(fd); })) return fail(error);
+    const bool closed = platform::Close(fd);
     fd = -1;
-    if (closed != 0) return fail(errno);
+    if (!closed) return fail(errno);
     *made = name;
     return {};
 }
@@ -252,23 +227,23 @@ Failure putInPlace(const QString& made, const QString& path) {
     const bool existed = target.exists();
     if (existed && !IsAnotherUsersInStickyFolder(path)) {
         backup = sideName(target, "old");
-        if (::link(native(path).constData(), native(backup).constData()) != 0) backup.clear();
+        if (!platform::Link(path, backup)) backup.clear();
     }
     auto dropBackup = [&backup] {
-        if (!backup.isEmpty()) ::unlink(native(backup).constData());
+        if (!backup.isEmpty()) platform::Remove(backup);
     };
     int error = 0;
     if (stepFailed(path, WriteStep::Rename, &error,
-                   [&] { return ::rename(native(made).constData(), native(path).constData()) == 0; })) {
+                   [&] { return platform::Rename(made, path); })) {
         dropBackup();
-        ::unlink(native(made).constData());
+        platform::Remove(made);
         return replaceFailure(path, error);
     }
     if (stepFailed(path, WriteStep::SyncFolder, &error, [&] { return syncFolder(target.absolutePath()); })) {
         if (!backup.isEmpty()) {
-            ::rename(native(backup).constData(), native(path).constData());
+            platform::Rename(backup, path);
         } else if (!existed) {
-            ::unlink(native(path).constData());
+            platform::Remove(path);
         }
         syncFolder(target.absolutePath());
         return writeFailure(error);
@@ -300,7 +275,7 @@ using namespace durable;
 
 QString FileMakingReason(int error) { return reasonOf(error, kCannotMake); }
 
-bool DiskIsFull(int error) { return error == ENOSPC || error == EDQUOT; }
+bool DiskIsFull(int error) { return error == ENOSPC || error == platform::kQuotaErrno; }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_fault = std::move(hook); }
 

@@ -20,8 +20,6 @@ namespace durable {
 // Whether the test hook fails that step.
 bool stepFails(const QString& path, WriteStep step, int index = 0);
 
-QByteArray native(const QString& path);
-
 // A name beside the target that is not in use yet: "<target>.<8 hex>.<ending>",
 // the eight hex four random ones and four that prove the name this
 // program's (ownSideName with a random part).

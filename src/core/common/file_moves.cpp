@@ -7,35 +7,37 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/durable_write.h"
 #include "common/textfile.h"
+#include "platform/file_system.h"
 
 namespace durable {
 
 bool copyAs(const QString& path, const QString& name, int* error) {
     *error = 0;
     const BytesReadResult b = ReadFileBytes(path);
-    if (!b.ok) return false;
-    const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!b.ok) {
+        // A file another program holds open (Windows) is said so; another
+        // read that failed keeps the words of the write.
+        if (b.errorNumber == EBUSY) *error = EBUSY;
+        return false;
+    }
+    const int fd = platform::CreateNew(name);
     if (fd < 0) {
         *error = errno;
         return false;
     }
     bool ok = keepOwnerAndMode(fd, path, error) && writeAll(fd, b.bytes, error);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && !platform::SyncFile(fd)) {
         *error = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
+    if (!platform::Close(fd) && ok) {
         *error = errno;
         ok = false;
     }
-    if (!ok) ::unlink(native(name).constData());
+    if (!ok) platform::Remove(name);
     return ok;
 }
 
@@ -58,8 +60,8 @@ bool isKeptName(const QString& name, const QString& target) {
 QString freeKeptName(const QString& target, bool deleting, int* error) {
     for (int n = 1; n <= kKeptNames; ++n) {
         const QString name = keptName(target, deleting, n);
-        struct stat st {};
-        if (::lstat(native(name).constData(), &st) == 0) continue;
+        platform::FileStatus st;
+        if (platform::StatusOf(name, platform::Links::NotFollowed, &st)) continue;
         if (errno == ENOENT || errno == ENOTDIR) return name;
         *error = errno;
         return {};
@@ -72,8 +74,9 @@ namespace {
 
 // Whether the file at path is a regular file holding exactly bytes.
 bool holds(const QString& path, const QByteArray& bytes) {
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != bytes.size()) return false;
+    platform::FileStatus st;
+    if (!platform::StatusOf(path, platform::Links::NotFollowed, &st) || !st.regular() || st.size != bytes.size())
+        return false;
     const BytesReadResult now = ReadFileBytes(path);
     return now.ok && now.bytes == bytes;
 }
@@ -101,27 +104,27 @@ QStringList copiesThatReserved(const QString& name) { return ownSideNamesOf(name
 
 // Whether two names are one file (a second name made by link()).
 bool oneFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    platform::FileStatus sa, sb;
+    return platform::StatusOf(a, platform::Links::NotFollowed, &sa) &&
+           platform::StatusOf(b, platform::Links::NotFollowed, &sb) && sa.sameFile(sb);
 }
 
 // The copies of the file at path (bytes) that stand for a move of it to name
 // no longer: those begun beside it, and those that reserved name.
 void dropCopies(const QString& path, const QString& name, const QByteArray& bytes) {
-    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    for (const QString& c : copiesBegunOf(path)) platform::Remove(c);
     // Only one that repeats the file: another's may be all that is left of it.
     for (const QString& c : copiesThatReserved(name))
-        if (holds(c, bytes)) ::unlink(native(c).constData());
+        if (holds(c, bytes)) platform::Remove(c);
 }
 
 // The file has its new name: the first name goes, and any copy begun. One
 // that cannot go now only repeats the file, and goes at the next move.
 bool dropFirstName(const QString& path) {
-    for (const QString& c : copiesBegunOf(path)) ::unlink(native(c).constData());
+    for (const QString& c : copiesBegunOf(path)) platform::Remove(c);
     int error = 0;
     if (!stepFailed(path, WriteStep::Remove, &error,
-                    [&] { return ::unlink(native(path).constData()) == 0 || errno == ENOENT; }))
+                    [&] { return platform::Remove(path) || errno == ENOENT; }))
         syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
@@ -135,7 +138,7 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
         copy = sideName(QFileInfo(path), "cpy");
         // O_EXCL: a file that has the name is never written into.
         if (stepFailed(copy, WriteStep::Open, error, [&] {
-                return (fd = ::open(native(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+                return (fd = platform::CreateNew(copy)) >= 0;
             }) &&
             *error != EEXIST)
             return {};
@@ -143,8 +146,8 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
     if (fd < 0) return {};
     bool ok = keepOwnerAndMode(fd, path, error) && !hookFails(copy, WriteStep::Write, error) &&
               writeAll(fd, bytes, error) &&
-              !stepFailed(copy, WriteStep::SyncFile, error, [fd] { return ::fsync(fd) == 0; });
-    if (::close(fd) != 0 && ok) {
+              !stepFailed(copy, WriteStep::SyncFile, error, [fd] { return platform::SyncFile(fd); });
+    if (!platform::Close(fd) && ok) {
         *error = errno;
         ok = false;
     }
@@ -152,7 +155,7 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
     if (ok && stepFailed(copy, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(copy).absolutePath()); }))
         ok = false;
     if (ok) return copy;
-    ::unlink(native(copy).constData());
+    platform::Remove(copy);
     return {};
 }
 
@@ -165,30 +168,29 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
 // reserved). False with *error (EEXIST where the name is taken); the file
 // at path as it was.
 bool copyTakesName(const QString& path, QString copy, const QString& name, bool reserved, int* error) {
-    const QByteArray to = native(name);
     if (!reserved) {
         const QString tied = sideName(QFileInfo(name), "cpy", kReservedKind);
         if (stepFailed(copy, WriteStep::Rename, error,
-                       [&] { return ::rename(native(copy).constData(), native(tied).constData()) == 0; })) {
-            ::unlink(native(copy).constData());
+                       [&] { return platform::Rename(copy, tied); })) {
+            platform::Remove(copy);
             return false;
         }
         copy = tied;
         int fd = -1;
         if (stepFailed(name, WriteStep::Open, error, [&] {
-                return (fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+                return (fd = platform::CreateNew(name)) >= 0;
             })) {
-            ::unlink(native(copy).constData());
+            platform::Remove(copy);
             return false;
         }
-        ::close(fd);
+        platform::Close(fd);
     }
     if (stepFailed(copy, WriteStep::Rename, error,
-                   [&] { return ::rename(native(copy).constData(), to.constData()) == 0; }) ||
+                   [&] { return platform::Rename(copy, name); }) ||
         stepFailed(name, WriteStep::SyncFolder, error, [&] { return syncFolder(QFileInfo(name).absolutePath()); })) {
         // Only this move's own file at the name, empty or the copy.
-        ::unlink(to.constData());
-        ::unlink(native(copy).constData());
+        platform::Remove(name);
+        platform::Remove(copy);
         return false;
     }
     return dropFirstName(path);
@@ -230,10 +232,7 @@ bool isCopyOfAMoveTo(const QString& fileName, const QString& name, const char* f
 }
 
 bool moveNoReplace(const QString& path, const QString& name, int* error) {
-    const QByteArray from = native(path), to = native(name);
-    if (!stepFailed(path, WriteStep::Rename, error, [&] {
-            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-        }))
+    if (!stepFailed(path, WriteStep::Rename, error, [&] { return platform::RenameNoReplace(path, name); }))
         return true;
     // The system answers a taken name so before it asks the file system,
     // also where that has no such rename (exFAT): a move cut short there
@@ -242,7 +241,7 @@ bool moveNoReplace(const QString& path, const QString& name, int* error) {
     if (*error != EINVAL && *error != ENOSYS) return false;
     // A file system that cannot refuse to replace: a second name never
     // replaces one, and the first goes once it is made.
-    if (!stepFailed(path, WriteStep::Link, error, [&] { return ::link(from.constData(), to.constData()) == 0; }))
+    if (!stepFailed(path, WriteStep::Link, error, [&] { return platform::Link(path, name); }))
         return dropFirstName(path);
     if (*error == EEXIST) return finishCutMove(path, name, error);
     const BytesReadResult b = ReadFileBytes(path);
@@ -253,7 +252,8 @@ bool moveNoReplace(const QString& path, const QString& name, int* error) {
     // Nor hard links (exFAT, vfat, many network shares): a copy. A name
     // taken is known before the copy is made; where a move cut short left
     // it, that move is finished. Any other copy begun goes.
-    if (struct stat st {}; ::lstat(to.constData(), &st) == 0) return finishCutMove(path, name, error);
+    if (platform::FileStatus st; platform::StatusOf(name, platform::Links::NotFollowed, &st))
+        return finishCutMove(path, name, error);
     dropCopies(path, name, b.bytes);
     const QString copy = copyBeside(path, b.bytes, error);
     return !copy.isEmpty() && copyTakesName(path, copy, name, false, error);

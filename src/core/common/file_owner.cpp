@@ -1,87 +1,56 @@
 #include "common/file_owner.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
-#include <QDir>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <pwd.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/file_system.h"
 
 namespace {
 
-std::optional<uid_t> g_testUser;
+std::optional<platform::UserId> g_testUser;
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+// Whether this process may change any file whatever its owner.
+bool privileged() { return !g_testUser && platform::Privileged(); }
 
-// Whether this process may change any file whatever its owner: the kernel
-// asks for CAP_FOWNER (root has it).
-bool privileged() {
-    if (g_testUser) return false;
-    if (::geteuid() == 0) return true;
-    FILE* f = std::fopen("/proc/self/status", "re");
-    if (!f) return false;
-    char line[256];
-    bool has = false;
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned long long caps = 0;
-        if (std::sscanf(line, "CapEff: %llx", &caps) == 1) {
-            has = (caps >> 3) & 1;  // CAP_FOWNER
-            break;
-        }
-    }
-    std::fclose(f);
-    return has;
-}
+platform::UserId thisUser() { return g_testUser ? *g_testUser : platform::CurrentUser(); }
 
-uid_t thisUser() { return g_testUser ? *g_testUser : ::geteuid(); }
+constexpr quint32 kSticky = 01000;
+constexpr quint32 kOwnerWriteSearch = 0300, kOthersWriteSearch = 0003;
 
 // Whether this user can make and remove names in the folder. A read-only
 // disk is not a question of whose the folder is: it says so elsewhere.
-bool canWriteFolder(const QString& folder, const struct stat& st) {
-    if (!g_testUser) return ::access(native(folder).constData(), W_OK | X_OK) == 0 || errno != EACCES;
+bool canWriteFolder(const QString& folder, const platform::FileStatus& st) {
+    if (!g_testUser) return platform::MayChangeNamesIn(folder) || errno != EACCES;
     // Judged for another user by the mode alone (it is in no group).
-    const mode_t need = st.st_uid == *g_testUser ? (S_IWUSR | S_IXUSR) : (S_IWOTH | S_IXOTH);
-    return (st.st_mode & need) == need;
+    const quint32 need = st.owner == *g_testUser ? kOwnerWriteSearch : kOthersWriteSearch;
+    return (st.permissions & need) == need;
 }
 
 }  // namespace
 
-QString UserNameOf(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
+QString UserNameOf(quint64 userNumber) { return platform::UserNameOf({QByteArray::number(userNumber)}); }
 
 bool IsAnotherUsersInStickyFolder(const QString& path, QString* owner) {
-    struct stat file {}, folder {};
-    if (::lstat(native(path).constData(), &file) != 0) return false;
-    if (::stat(native(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
-    if (!(folder.st_mode & S_ISVTX)) return false;
-    const uid_t me = thisUser();
-    if (file.st_uid == me || folder.st_uid == me || privileged()) return false;
-    if (owner) *owner = UserNameOf(file.st_uid);
+    platform::FileStatus file, folder;
+    if (!platform::StatusOf(path, platform::Links::NotFollowed, &file)) return false;
+    if (!platform::StatusOf(QFileInfo(path).absolutePath(), platform::Links::Followed, &folder)) return false;
+    if (!(folder.permissions & kSticky)) return false;
+    const platform::UserId me = thisUser();
+    if (file.owner == me || folder.owner == me || privileged()) return false;
+    if (owner) *owner = platform::UserNameOf(file.owner);
     return true;
 }
 
 std::vector<ForeignFile> FilesThisUserCannotChange(const QStringList& files, const QStringList& folders) {
     std::vector<ForeignFile> out;
     for (const QString& f : folders) {
-        struct stat st {};
-        if (::stat(native(f).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        platform::FileStatus st;
+        if (!platform::StatusOf(f, platform::Links::Followed, &st) || !st.folder()) continue;
         // Only another user's: this user's own folder it can make writable.
-        if (st.st_uid != thisUser() && !canWriteFolder(f, st) && !privileged())
-            out.push_back({f, UserNameOf(st.st_uid), true});
+        if (st.owner != thisUser() && !canWriteFolder(f, st) && !privileged())
+            out.push_back({f, platform::UserNameOf(st.owner), true});
     }
     for (const QString& f : files) {
         QString owner;
@@ -99,49 +68,52 @@ QString AnotherUsersFileReason(const QString& path, int error) {
         .arg(QFileInfo(path).fileName(), owner);
 }
 
-namespace {
-
-// The attributes of a file or folder that forbid its change (FS_IMMUTABLE_FL,
-// FS_APPEND_FL); 0 where none is set or the file system does not tell.
-int protectionOf(const QString& path) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int flags = 0;
-    const bool told = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
-    return told ? flags & (FS_IMMUTABLE_FL | FS_APPEND_FL) : 0;
+FileProtection ProtectionOfFile(const QString& path) {
+    switch (platform::ProtectionOf(path)) {
+        case platform::Protection::Immutable: return FileProtection::Immutable;
+        case platform::Protection::AppendOnly: return FileProtection::AppendOnly;
+        case platform::Protection::ReadOnly: return FileProtection::ReadOnly;
+        case platform::Protection::None: break;
+    }
+    return FileProtection::None;
 }
 
-}  // namespace
-
-FileProtection ProtectionOfFile(const QString& path) {
-    const int file = protectionOf(path);
-    return (file & FS_IMMUTABLE_FL) ? FileProtection::Immutable
-           : file                  ? FileProtection::AppendOnly
-                                   : FileProtection::None;
+QString ProtectionReason(FileProtection protection, const QString& name, bool folder) {
+    switch (protection) {
+        case FileProtection::Immutable:
+            return folder ? QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                           "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
+                                .arg(name)
+                          : QStringLiteral("ファイル「%1」は、変更も削除もできないように保護されています（変更不可の属性）。\n"
+                                           "管理者がその属性を外してから（chattr -i）、やり直してください。")
+                                .arg(name);
+        case FileProtection::AppendOnly:
+            return folder ? QStringLiteral("フォルダ「%1」は、ファイルの追加しかできないように保護されていて、中のファイルの名前の変更も削除もできません"
+                                           "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。")
+                                .arg(name)
+                          : QStringLiteral("ファイル「%1」は、追記しかできないように保護されていて、名前の変更も削除もできません（追記のみの属性）。\n"
+                                           "管理者がその属性を外してから（chattr -a）、やり直してください。")
+                                .arg(name);
+        case FileProtection::ReadOnly:
+            // A folder's read-only attribute keeps nothing (Windows).
+            if (folder) return {};
+            return QStringLiteral("ファイル「%1」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
+                                  "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。")
+                .arg(name);
+        case FileProtection::None: break;
+    }
+    return {};
 }
 
 QString ProtectedFileReason(const QString& path, int error) {
     if (error != 0 && error != EPERM) return {};
     // The file's own attribute first: it says which file to set free.
-    if (const int file = protectionOf(path))
-        return ((file & FS_IMMUTABLE_FL)
-                    ? QStringLiteral("ファイル「%1」は、変更も削除もできないように保護されています（変更不可の属性）。\n"
-                                     "管理者がその属性を外してから（chattr -i）、やり直してください。")
-                    : QStringLiteral("ファイル「%1」は、追記しかできないように保護されていて、名前の変更も削除もできません（追記のみの属性）。\n"
-                                     "管理者がその属性を外してから（chattr -a）、やり直してください。"))
-            .arg(QFileInfo(path).fileName());
+    if (const QString own = ProtectionReason(ProtectionOfFile(path), QFileInfo(path).fileName(), false); !own.isEmpty())
+        return own;
     const QString folder = QFileInfo(path).absolutePath();
-    if (const int dir = protectionOf(folder))
-        return ((dir & FS_IMMUTABLE_FL)
-                    ? QStringLiteral("フォルダ「%1」は、変更できないように保護されていて、中のファイルの名前の変更も削除もできません"
-                                     "（変更不可の属性）。\n管理者がその属性を外してから（chattr -i）、やり直してください。")
-                    : QStringLiteral("フォルダ「%1」は、ファイルの追加しかできないように保護されていて、中のファイルの名前の変更も削除もできません"
-                                     "（追記のみの属性）。\n管理者がその属性を外してから（chattr -a）、やり直してください。"))
-            .arg(QDir::toNativeSeparators(folder));
-    return {};
+    return ProtectionReason(ProtectionOfFile(folder), QDir::toNativeSeparators(folder), true);
 }
 
-uid_t ThisFileUser() { return thisUser(); }
+platform::UserId ThisFileUser() { return thisUser(); }
 
-void SetFileUserForTests(std::optional<uid_t> uid) { g_testUser = uid; }
+void SetFileUserForTests(std::optional<platform::UserId> user) { g_testUser = std::move(user); }

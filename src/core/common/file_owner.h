@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include <sys/types.h>
+#include "platform/file_status.h"
 
 // A file or folder of the job this user cannot change, and its owner (the
 // user's name, else the number).
@@ -39,18 +39,25 @@ QString AnotherUsersFileReason(const QString& path, int error);
 // which no permission or owner lifts; empty otherwise.
 QString ProtectedFileReason(const QString& path, int error = 0);
 
-// The owner of a file by name, else by number.
-QString UserNameOf(uid_t uid);
+// The name of a user told by its POSIX number (as a lock's record keeps
+// it), else the number.
+QString UserNameOf(quint64 userNumber);
 
 // The user this process judges files for (its effective user, or the test
-// seam's).
-uid_t ThisFileUser();
+// seam's). Its name: platform::UserNameOf.
+platform::UserId ThisFileUser();
 
 // The attribute that forbids a file's change, the file's own (not its
-// folder's): immutable (chattr +i) or append-only (chattr +a).
-enum class FileProtection { None, Immutable, AppendOnly };
+// folder's): immutable (chattr +i) or append-only (chattr +a) on Linux, the
+// read-only attribute on Windows.
+enum class FileProtection { None, Immutable, AppendOnly, ReadOnly };
 FileProtection ProtectionOfFile(const QString& path);
 
-// Test seam: judge for this user number, without privileges (tests run as
-// root, whom no permission stops); nullopt judges for this process.
-void SetFileUserForTests(std::optional<uid_t> uid);
+// The words of ProtectedFileReason for a file (its name) or a folder (its
+// path) that the attribute protects; empty for none, and for a folder's
+// read-only attribute, which keeps nothing.
+QString ProtectionReason(FileProtection protection, const QString& name, bool folder);
+
+// Test seam: judge for this user, without privileges (tests run as root,
+// whom no permission stops); nullopt judges for this process.
+void SetFileUserForTests(std::optional<platform::UserId> user);

@@ -8,15 +8,13 @@
 #include <map>
 
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/durable_write.h"
 #include "common/file_moves.h"
 #include "common/file_owner.h"
 #include "common/command_companion.h"
 #include "common/text_encoding.h"
+#include "platform/file_system.h"
 
 using namespace durable;
 
@@ -47,7 +45,7 @@ QByteArray digestOf(const QByteArray& bytes) {
 // false when neither could be made (*error: why, 0 when not told).
 bool keepOld(const QString& path, const QString& backup, int* error) {
     if (!IsAnotherUsersInStickyFolder(path) && !stepFails(path, WriteStep::Link) &&
-        ::link(native(path).constData(), native(backup).constData()) == 0)
+        platform::Link(path, backup))
         return true;
     return copyAs(path, backup, error);
 }
@@ -56,16 +54,17 @@ bool keepOld(const QString& path, const QString& backup, int* error) {
 // whatever it points at.
 enum class NameKind { Absent, RegularFile, Other, Unknown };
 NameKind kindOfName(const QString& path) {
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) == 0) return S_ISREG(st.st_mode) ? NameKind::RegularFile : NameKind::Other;
+    platform::FileStatus st;
+    if (platform::StatusOf(path, platform::Links::NotFollowed, &st))
+        return st.regular() ? NameKind::RegularFile : NameKind::Other;
     return errno == ENOENT || errno == ENOTDIR ? NameKind::Absent : NameKind::Unknown;
 }
 
 // Whether two names are one file: a rename between them changes nothing.
 bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    platform::FileStatus sa, sb;
+    return platform::StatusOf(a, platform::Links::NotFollowed, &sa) &&
+           platform::StatusOf(b, platform::Links::NotFollowed, &sb) && sa.sameFile(sb);
 }
 
 // What an undo does at one target. A target changed since the command (by
@@ -247,19 +246,19 @@ Failure undoEntries(const QString& journal, const QStringList& entryLines, const
             case Act::Fail: err = writeFailure(acts[i].error); break;
             case Act::PutBack:
                 if (stepFailed(e.backup, WriteStep::Rename, &error, [&e] {
-                        return ::rename(native(e.backup).constData(), native(e.target).constData()) == 0;
+                        return platform::Rename(e.backup, e.target);
                     })) {
                     err = writeFailure(error);
                 } else {
                     // A rename between two names of one file does nothing:
                     // the target was never removed, and the second name is
                     // only left over.
-                    ::unlink(native(e.backup).constData());
+                    platform::Remove(e.backup);
                 }
                 break;
             case Act::Remove:
                 if (stepFailed(e.target, WriteStep::Remove, &error,
-                               [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; }))
+                               [&e] { return platform::Remove(e.target) || errno == ENOENT; }))
                     err = writeFailure(error);
                 break;
             case Act::Keep: {
@@ -302,7 +301,7 @@ Failure undoEntries(const QString& journal, const QStringList& entryLines, const
 Failure removeJournal(const QString& journal) {
     int error = 0;
     if (stepFailed(journal, WriteStep::Finish, &error, [&journal] {
-            return ::unlink(native(journal).constData()) == 0 || errno == ENOENT;
+            return platform::Remove(journal) || errno == ENOENT;
         }))
         return writeFailure(error);
     syncFolder(QFileInfo(journal).absolutePath());
@@ -316,7 +315,7 @@ Failure removeJournal(const QString& journal) {
 Failure whyNoJournal(const QString& journal) {
     QString made;
     if (Failure f = writeBeside(journal, {}, &made); f.failed()) return f;
-    ::unlink(native(made).constData());
+    platform::Remove(made);
     return writeFailure(0);
 }
 
@@ -431,8 +430,8 @@ JournalRead readJournalAt(const QString& path, const QString& journal, const QSt
 // same bytes. Empty where the name is anything else, an empty file another
 // put there included: it is read as it lies.
 QString reservingCopyOf(const QString& journal, const QStringList& absTargets) {
-    struct stat st {};
-    if (::lstat(native(journal).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return {};
+    platform::FileStatus st;
+    if (!platform::StatusOf(journal, platform::Links::NotFollowed, &st) || !st.regular() || st.size != 0) return {};
     const QFileInfo jf(journal);
     const QDir dir = jf.absoluteDir();
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -468,13 +467,13 @@ Failure placeJournal(const QString& journal, const QStringList& lines, bool* tak
     if (Failure f = writeBeside(journal, *chunks, &made); f.failed()) return f;
     int error = 0;
     if (hookFails(journal, WriteStep::Rename, &error) || !moveNoReplace(made, journal, &error)) {
-        ::unlink(native(made).constData());
+        platform::Remove(made);
         *taken = error == EEXIST;
         return writeFailure(error);
     }
     if (stepFailed(journal, WriteStep::SyncFolder, &error,
                    [&journal] { return syncFolder(QFileInfo(journal).absolutePath()); })) {
-        ::unlink(native(journal).constData());
+        platform::Remove(journal);
         return writeFailure(error);
     }
     return {};
@@ -563,7 +562,7 @@ CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChang
             return f.failed() ? failAt(0, f) : out;
         }
         if (stepFailed(c.path, WriteStep::Remove, &error,
-                       [&c] { return ::unlink(native(c.path).constData()) == 0 || errno == ENOENT; })) {
+                       [&c] { return platform::Remove(c.path) || errno == ENOENT; })) {
             return failAt(0, fileFailure(c.path, error, QStringLiteral("ファイルを削除できません。")));
         }
         syncFolder(QFileInfo(c.path).absolutePath());
@@ -580,8 +579,8 @@ CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChang
         if (!changes[i].remove) entries[i].wrote = digestOf(chunks[i].join());
     auto dropPrepared = [&entries] {
         for (const Entry& e : entries) {
-            if (!e.made.isEmpty()) ::unlink(native(e.made).constData());
-            if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+            if (!e.made.isEmpty()) platform::Remove(e.made);
+            if (!e.backup.isEmpty()) platform::Remove(e.backup);
         }
     };
     for (size_t i = 0; i < changes.size(); ++i) {
@@ -634,9 +633,9 @@ CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChang
         const bool failed =
             changes[i].remove
                 ? stepFailed(e.target, WriteStep::Remove, &error,
-                             [&e] { return ::unlink(native(e.target).constData()) == 0 || errno == ENOENT; })
+                             [&e] { return platform::Remove(e.target) || errno == ENOENT; })
                 : stepFailed(e.target, WriteStep::Rename, &error,
-                             [&e] { return ::rename(native(e.made).constData(), native(e.target).constData()) == 0; });
+                             [&e] { return platform::Rename(e.made, e.target); });
         if (failed) {
             out.failed = int(i);
             cut = replaceFailure(e.target, error);
@@ -653,7 +652,7 @@ CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChang
         cut = removeJournal(journal);
         if (!cut.failed()) {
             for (const Entry& e : entries)
-                if (!e.backup.isEmpty()) ::unlink(native(e.backup).constData());
+                if (!e.backup.isEmpty()) platform::Remove(e.backup);
             return out;
         }
         out.failed = 0;
@@ -678,17 +677,19 @@ CommitOutcome commitPrepared(const QString& journal, const std::vector<FileChang
 
 QString WhyFileCannotBeRemoved(const QString& path) {
     const QString cannot = QStringLiteral("ファイルを削除できません。");
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0)
+    platform::FileStatus st;
+    if (!platform::StatusOf(path, platform::Links::NotFollowed, &st))
         return errno == ENOENT || errno == ENOTDIR ? QString() : reasonOf(errno, cannot);
-    if (S_ISDIR(st.st_mode)) return reasonOf(EISDIR, cannot);
+    if (st.folder()) return reasonOf(EISDIR, cannot);
     if (const QString foreign = AnotherUsersFileReason(path, EPERM); !foreign.isEmpty()) return foreign;
     // An attribute of the file or its folder forbids it, whoever asks.
     if (const QString kept = ProtectedFileReason(path); !kept.isEmpty()) return kept;
+    // Another program holds it open without letting it go (Windows).
+    if (platform::HeldOpenByAnother(path)) return reasonOf(EBUSY, cannot);
     // A name goes only where this user may change the folder's names.
     const QString folder = QFileInfo(path).absolutePath();
     if (!FilesThisUserCannotChange({}, {folder}).empty()) return reasonOf(EACCES, cannot);
-    if (::access(native(folder).constData(), W_OK | X_OK) != 0) return reasonOf(errno, cannot);
+    if (!platform::MayChangeNamesIn(folder)) return reasonOf(errno, cannot);
     return {};
 }
 
@@ -809,7 +810,7 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
     }
     for (const Left& l : left) {
         if (l.alone != CutCommit::Alone::None) {
-            if (!stepFails(l.path, WriteStep::Remove) && ::unlink(native(l.path).constData()) == 0) {
+            if (!stepFails(l.path, WriteStep::Remove) && platform::Remove(l.path)) {
                 out.found = true;
                 out.cutAlone = l.alone;
             }
@@ -842,7 +843,7 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         }
         // One that cannot be removed (a folder that takes no change) is
         // not reported as cleared.
-        if (!stepFails(l.path, WriteStep::Remove) && ::unlink(native(l.path).constData()) == 0 && l.made)
+        if (!stepFails(l.path, WriteStep::Remove) && platform::Remove(l.path) && l.made)
             out.undone = true;
     }
     return out;

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "common/durable_write.h"
 #include "common/textfile.h"
-
-using durable::native;
+#include "platform/file_system.h"
 
 namespace {
 
@@ -20,12 +16,12 @@ const QString kCutShort = QStringLiteral("ファイルを最後まで書き込�
 
 // Reads the whole file through its descriptor; false when a read fails.
 bool readAll(int fd, QByteArray* bytes) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    bytes->resize(static_cast<qsizetype>(st.st_size));
+    platform::FileStatus st;
+    if (!platform::StatusOfOpen(fd, &st)) return false;
+    bytes->resize(static_cast<qsizetype>(st.size));
     qsizetype got = 0;
     while (got < bytes->size()) {
-        const ssize_t n = ::pread(fd, bytes->data() + got, size_t(bytes->size() - got), got);
+        const qint64 n = platform::ReadAt(fd, bytes->data() + got, bytes->size() - got, got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         got += n;
@@ -43,27 +39,23 @@ QString PrintedFile::make(const QString& target, int* error) {
     const QString folder = QFileInfo(target).absolutePath();
     int fd = -1;
     int refused = 0;
+    // The printer opens files by name: the unnamed one by a name that
+    // reaches this very file.
+    QString unnamed;
     if (!durable::stepFailed(target, WriteStep::Unnamed, &refused, [&] {
-            fd = ::open(native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            fd = platform::CreateUnnamed(folder, &unnamed);
             return fd >= 0;
         })) {
-        // The printer opens files by name: the unnamed one is reached
-        // through /proc, where that shows this very file.
-        const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
-        struct stat made {}, seen {};
-        if (::fstat(fd, &made) == 0 && ::stat(native(name).constData(), &seen) == 0 && made.st_dev == seen.st_dev &&
-            made.st_ino == seen.st_ino) {
-            fd_ = fd;
-            writerName_ = name;
-            return {};
-        }
-        ::close(fd);
+        fd_ = fd;
+        writerName_ = unnamed;
+        return {};
     }
-    // A named file beside the target; O_EXCL, so that a name that happens
-    // to exist is never written into.
+    // A named file beside the target, new, so that a name that happens to
+    // exist is never written into; hidden where the system can hide it, so
+    // that the folder's listing shows no half-written PDF.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString name = durable::sideName(QFileInfo(target), "tmp");
-        fd = ::open(native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = platform::CreateNew(name, platform::NewFile::Hidden);
         if (fd >= 0) {
             fd_ = fd;
             named_ = writerName_ = name;
@@ -77,16 +69,16 @@ QString PrintedFile::make(const QString& target, int* error) {
 
 QString PrintedFile::cutShortReason(int* error) {
     *error = 0;
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return kCutShort;
+    platform::FileStatus st;
+    if (fd_ < 0 || !platform::StatusOfOpen(fd_, &st)) return kCutShort;
     // A few blocks more at its end meet what the printer's last writes met;
     // where they go in, the cause has passed and is not told.
     if (!durable::hookFails(target_, WriteStep::Write, error)) {
         static const QByteArray more(64 * 1024, '\0');
-        off_t at = st.st_size;
+        qint64 at = st.size;
         qsizetype left = more.size();
         while (left > 0) {
-            const ssize_t n = ::pwrite(fd_, more.constData(), size_t(left), at);
+            const qint64 n = platform::WriteAt(fd_, more.constData(), left, at);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 *error = n < 0 ? errno : ENOSPC;
@@ -118,15 +110,14 @@ QString PrintedFile::putInPlace(int* error) {
     // The earlier file's permissions (and owner), as every write keeps them.
     int failed = 0;
     if (!durable::keepOwnerAndMode(fd_, target_, &failed)) return fail(failed, durable::writeFailure(failed).why);
-    if (durable::stepFailed(target_, WriteStep::SyncFile, &failed, [this] { return ::fsync(fd_) == 0; }))
+    if (durable::stepFailed(target_, WriteStep::SyncFile, &failed, [this] { return platform::SyncFile(fd_); }))
         return fail(failed, durable::writeFailure(failed).why);
     if (named_.isEmpty()) {
         // The rename over the target needs a name; a link takes only one
         // that is free.
         for (int attempt = 0; attempt < 8 && named_.isEmpty(); ++attempt) {
             const QString name = durable::sideName(QFileInfo(target_), "tmp");
-            if (::linkat(AT_FDCWD, native(writerName_).constData(), AT_FDCWD, native(name).constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
+            if (platform::NameUnnamed(writerName_, name))
                 named_ = name;
             else if (errno != EEXIST)
                 break;
@@ -134,7 +125,9 @@ QString PrintedFile::putInPlace(int* error) {
         if (named_.isEmpty()) return fail(errno, durable::writeFailure(errno).why);
     }
     // A file system that writes on close (a network share) says so there.
-    if (::close(std::exchange(fd_, -1)) != 0) return fail(errno, durable::writeFailure(errno).why);
+    if (!platform::Close(std::exchange(fd_, -1))) return fail(errno, durable::writeFailure(errno).why);
+    // Shown again before it takes the name: a rename keeps the attribute.
+    if (!platform::Unhide(named_)) return fail(errno, durable::writeFailure(errno).why);
     const durable::Failure put = durable::putInPlace(std::exchange(named_, QString()), target_);
     writerName_.clear();
     *error = put.error;
@@ -142,8 +135,8 @@ QString PrintedFile::putInPlace(int* error) {
 }
 
 void PrintedFile::drop() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!named_.isEmpty()) ::unlink(native(std::exchange(named_, QString())).constData());
+    if (fd_ >= 0) platform::Close(std::exchange(fd_, -1));
+    if (!named_.isEmpty()) platform::Remove(std::exchange(named_, QString()));
     writerName_.clear();
 }
 

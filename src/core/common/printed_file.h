@@ -4,7 +4,8 @@
 // Where the folder's file system offers an unnamed file (O_TMPFILE), the
 // printer writes into that through its /proc name, so a print ended partway
 // (killed, crashed) leaves nothing behind; elsewhere into a named file
-// beside the target, which any failure removes.
+// beside the target (hidden on Windows until named), which any failure
+// removes.
 #include <QByteArray>
 #include <QString>
 

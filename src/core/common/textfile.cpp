@@ -1,12 +1,10 @@
 #include "common/textfile.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "platform/file_system.h"
 
 using namespace durable;
 
@@ -23,32 +21,33 @@ BytesReadResult ReadFileBytes(const QString& path) {
     // pipe, even without blocking, lets through a program blocked writing
     // into it. Non-blocking all the same, and the kind of file is checked
     // again on what was opened: the name may change meanwhile.
-    if (struct stat named {}; ::stat(native(path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (platform::FileStatus named; platform::StatusOf(path, platform::Links::Followed, &named) && !named.regular()) {
         r.error = QStringLiteral("通常のファイルではありません。");
         return r;
     }
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = platform::OpenToRead(path);
     if (fd < 0) {
         if (errno == ENOENT) return MissingFileRead();
+        r.errorNumber = errno;
         r.denied = errno == EACCES || errno == EPERM;
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }
     struct FdCloser {
         int fd;
-        ~FdCloser() { ::close(fd); }
+        ~FdCloser() { platform::Close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    platform::FileStatus st;
+    if (!platform::StatusOfOpen(fd, &st)) {
         r.error = QStringLiteral("ファイルを開けません。");
         return r;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!st.regular()) {
         r.error = QStringLiteral("通常のファイルではありません。");
         return r;
     }
     const QString tooLarge = QStringLiteral("ファイルが大きすぎます。");
-    if (st.st_size > kMaxTextFileBytes) {
+    if (st.size > kMaxTextFileBytes) {
         r.error = tooLarge;
         return r;
     }
@@ -58,9 +57,9 @@ BytesReadResult ReadFileBytes(const QString& path) {
     QByteArray bytes;
     char piece[64 * 1024];
     while (bytes.size() <= kMaxTextFileBytes) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR) continue;
+        const qint64 n = platform::Read(fd, piece, sizeof piece);
         if (n < 0) {
+            r.errorNumber = errno;
             r.error = QStringLiteral("ファイルを読み込めません。");
             return r;
         }
@@ -77,8 +76,7 @@ BytesReadResult ReadFileBytes(const QString& path) {
 }
 
 bool IsMissingFile(const QString& path) {
-    struct stat st {};
-    if (::stat(native(path).constData(), &st) == 0) return false;
+    if (platform::FileStatus st; platform::StatusOf(path, platform::Links::Followed, &st)) return false;
     return errno == ENOENT || errno == ENOTDIR;
 }
 

@@ -21,6 +21,7 @@ struct BytesReadResult {
     QByteArray bytes;
     QString error;
     bool denied = false;  // this user may not read it (or its folder)
+    int errorNumber = 0;  // the errno of the open or read that failed
 };
 
 // No item or job file comes near this size; a larger file is refused before

@@ -7,8 +7,6 @@
 #include <map>
 #include <optional>
 
-#include <sys/stat.h>
-
 #include "common/cp932.h"
 #include "common/file_owner.h"
 #include "common/state.h"
@@ -17,6 +15,7 @@
 #include "job/file_messages.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
+#include "platform/file_status.h"
 
 namespace {
 
@@ -85,14 +84,14 @@ QString wayOut(bool restoreOnly, const QString& pressAgain) { return FileMessage
 // here, nor would it help. Its owner, or the administrator, lets this user
 // read it.
 QString deniedWayOut(const QString& path, const QString& pressAgain) {
-    struct stat st {};
+    platform::FileStatus st;
     QString what = FileMessages::ThisFile();
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (!platform::StatusOf(path, platform::Links::Followed, &st)) {
         const QString folder = QFileInfo(path).absolutePath();
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return wayOut(false, pressAgain);
+        if (!platform::StatusOf(folder, platform::Links::Followed, &st)) return wayOut(false, pressAgain);
         what = FileMessages::FolderNamed(folder);
     }
-    return FileMessages::DeniedWayOut(what, UserNameOf(st.st_uid), pressAgain);
+    return FileMessages::DeniedWayOut(what, platform::UserNameOf(st.owner), pressAgain);
 }
 
 
@@ -250,17 +249,17 @@ void SetCoarseFileTimesForTests(bool coarse) { coarseFileTimes() = coarse; }
 
 FileStamp StampOf(const QString& path) {
     FileStamp s;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    platform::FileStatus st;
+    if (!platform::StatusOf(path, platform::Links::Followed, &st)) return s;
     s.exists = true;
-    s.regular = S_ISREG(st.st_mode);
-    s.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    s.size = st.st_size;
-    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    if (coarseFileTimes()) s.changedNs = s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000;
-    s.inode = st.st_ino;
-    s.device = st.st_dev;
+    s.regular = st.regular();
+    s.readOnly = (st.permissions & 0222) == 0;  // no write bit for anyone
+    s.size = st.size;
+    s.modifiedNs = st.modifiedSeconds * 1000000000 + st.modifiedNanoseconds;
+    s.changedNs = st.changedSeconds * 1000000000 + st.changedNanoseconds;
+    if (coarseFileTimes()) s.changedNs = s.modifiedNs = st.modifiedSeconds * 1000000000;
+    s.inode = st.inode;
+    s.device = st.device;
     return s;
 }
 

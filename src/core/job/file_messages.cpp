@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 
-#include <sys/stat.h>
 
 #include "common/journal.h"
 #include "common/state.h"
@@ -14,16 +13,17 @@
 
 namespace FileMessages {
 
-QString KindWord(mode_t mode) {
-    switch (mode & S_IFMT) {
-        case S_IFDIR: return QStringLiteral("フォルダ");
-        case S_IFIFO: return QStringLiteral("名前付きパイプ");
-        case S_IFCHR:
-        case S_IFBLK: return QStringLiteral("デバイスファイル");
-        case S_IFSOCK: return QStringLiteral("ソケット");
-        case S_IFLNK: return QStringLiteral("シンボリックリンク");
-        default: return QStringLiteral("ファイルではないもの");
+QString KindWord(platform::FileKind kind) {
+    switch (kind) {
+        case platform::FileKind::Folder: return QStringLiteral("フォルダ");
+        case platform::FileKind::Pipe: return QStringLiteral("名前付きパイプ");
+        case platform::FileKind::Device: return QStringLiteral("デバイスファイル");
+        case platform::FileKind::Socket: return QStringLiteral("ソケット");
+        case platform::FileKind::Link: return QStringLiteral("シンボリックリンク");
+        case platform::FileKind::Regular:
+        case platform::FileKind::Other: break;
     }
+    return QStringLiteral("ファイルではないもの");
 }
 
 QString ItemFileNamed(const QString& name) { return QStringLiteral("計算データのファイル「%1」").arg(name); }
@@ -93,15 +93,15 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
     // here, so the engineer moves it aside. The folder it lies in is named,
     // since the lock file's name alone looks like the program's own.
     if (got.held == JobLock::Holder::NotAFile || got.held == JobLock::Holder::Stranger) {
-        mode_t mode = S_IFDIR;
+        platform::FileKind kind = platform::FileKind::Folder;
         switch (got.kind) {
-            case JobLock::Kind::Folder: mode = S_IFDIR; break;
-            case JobLock::Kind::Pipe: mode = S_IFIFO; break;
-            case JobLock::Kind::Device: mode = S_IFCHR; break;
-            case JobLock::Kind::Socket: mode = S_IFSOCK; break;
-            case JobLock::Kind::Link: mode = S_IFLNK; break;
+            case JobLock::Kind::Folder: kind = platform::FileKind::Folder; break;
+            case JobLock::Kind::Pipe: kind = platform::FileKind::Pipe; break;
+            case JobLock::Kind::Device: kind = platform::FileKind::Device; break;
+            case JobLock::Kind::Socket: kind = platform::FileKind::Socket; break;
+            case JobLock::Kind::Link: kind = platform::FileKind::Link; break;
         }
-        const QString what = KindWord(mode);
+        const QString what = KindWord(kind);
         const QString m =
             got.held == JobLock::Holder::Stranger
                 ? (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、このプログラムが作ったものではないため、件名を削除できません。")
@@ -404,6 +404,11 @@ QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QStr
             what = QStringLiteral("書き換えられないため");
             cause = QStringLiteral("「%1」は、追記しかできないように保護されていて、置き換えられません（追記のみの属性）。").arg(name);
             advice = QStringLiteral("管理者に、その属性を外してもらってください（chattr -a）。");
+            break;
+        case OwnFilesFault::ReadOnly:
+            what = QStringLiteral("書き換えられないため");
+            cause = QStringLiteral("「%1」は読み取り専用で、置き換えられません（読み取り専用の属性）。").arg(name);
+            advice = QStringLiteral("「%1」のプロパティで「読み取り専用」のチェックを外してください。").arg(name);
             break;
         case OwnFilesFault::NotReplaced:
             what = QStringLiteral("書き換えられないため");

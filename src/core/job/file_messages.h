@@ -8,17 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "common/file_owner.h"
 #include "common/journal.h"
 #include "job/job_lock.h"
+#include "platform/file_status.h"
 
 namespace FileMessages {
 
-// What lies at a file's name that is not a file (mode: its st_mode), as
-// "ファイルではなく…" names it.
-QString KindWord(mode_t mode);
+// What lies at a file's name that is not a file, as "ファイルではなく…"
+// names it.
+QString KindWord(platform::FileKind kind);
 
 // A file of the job as the messages name it (name: its file name): an
 // item's file in "DataFile", or the job file.
@@ -121,7 +120,17 @@ QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept 
 // user's file (owner) this user cannot read or write, one larger than the
 // program reads, one whose read failed (detail: why), or one a store could
 // not replace: protected by an attribute, or another cause (detail: why).
-enum class OwnFilesFault { NotAFile, Unreadable, Unwritable, TooLarge, ReadFailed, Immutable, AppendOnly, NotReplaced };
+enum class OwnFilesFault {
+    NotAFile,
+    Unreadable,
+    Unwritable,
+    TooLarge,
+    ReadFailed,
+    Immutable,
+    AppendOnly,
+    ReadOnly,
+    NotReplaced
+};
 QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QString& folder, OwnFilesFault fault,
                              const QString& detail, const QString& owner);
 

@@ -5,9 +5,6 @@
 #include <map>
 
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/design_item.h"
 #include "common/durable_write.h"
@@ -16,6 +13,7 @@
 #include "common/journal.h"
 #include "common/state.h"
 #include "job/job_file.h"
+#include "platform/file_system.h"
 
 using namespace durable;
 
@@ -35,8 +33,8 @@ QString freeAsideName(const QString& path) {
     QString name;
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = sideName(fi, "del");
-        struct stat st {};
-        if (::lstat(native(name).constData(), &st) != 0 && errno == ENOENT) break;
+        platform::FileStatus st;
+        if (!platform::StatusOf(name, platform::Links::NotFollowed, &st) && errno == ENOENT) break;
     }
     return name;
 }
@@ -74,7 +72,7 @@ QString keepBeside(const Aside& a, QString* why) {
 bool removeAside(const Aside& a, QString* why) {
     int error = 0;
     const bool failed = stepFailed(a.second, WriteStep::Remove, &error, [&a] {
-        return ::unlink(native(a.second).constData()) == 0 || errno == ENOENT;
+        return platform::Remove(a.second) || errno == ENOENT;
     });
     if (failed) *why = moveRefusal(a.second, error);
     return !failed;
@@ -157,8 +155,8 @@ JobDeletion DeleteJobFiles(const QStringList& files) {
         return out;
     };
     for (const QString& f : order) {
-        struct stat st {};
-        if (::lstat(native(f).constData(), &st) != 0) {
+        platform::FileStatus st;
+        if (!platform::StatusOf(f, platform::Links::NotFollowed, &st)) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
             return undo(f, moveRefusal(f, errno));
         }
@@ -169,7 +167,7 @@ JobDeletion DeleteJobFiles(const QStringList& files) {
         const Aside a{f, freeAsideName(f)};
         int error = 0;
         if (stepFailed(f, WriteStep::Rename, &error,
-                       [&a] { return ::rename(native(a.first).constData(), native(a.second).constData()) == 0; }))
+                       [&a] { return platform::Rename(a.first, a.second); }))
             return undo(f, moveRefusal(f, error));
         (f == jobFile ? job : items).push_back(a);
     }
@@ -202,8 +200,8 @@ CutDeletion ResolveCutDeletion(const QStringList& files) {
             QString target;
             if (!IsSetAsideName(n, &target) || !names.contains(target)) continue;
             // Only what a deletion set aside: a regular file, never a link.
-            struct stat st {};
-            if (::lstat(native(dir.filePath(n)).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            platform::FileStatus st;
+            if (!platform::StatusOf(dir.filePath(n), platform::Links::NotFollowed, &st) || !st.regular()) continue;
             const Aside a{dir.filePath(target), dir.filePath(n)};
             (a.first == jobFile ? job : items).push_back(a);
         }

@@ -15,9 +15,6 @@
 #include <vector>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/command_companion.h"
 #include "common/durable_write.h"
@@ -28,6 +25,7 @@
 #include "common/textfile.h"
 #include "common/ui_seam.h"
 #include "job/job_file.h"
+#include "platform/file_system.h"
 #include "job/file_messages.h"
 #include "job/job_lock.h"
 
@@ -199,17 +197,17 @@ struct AtName {
     FileMessages::OwnFilesFault fault = FileMessages::OwnFilesFault::NotAFile;
     QString detail;  // NotAFile: フォルダ, 名前付きパイプ …; a failed read or write: why
     QString owner;   // Unreadable, Unwritable: the file's owner
-    uid_t uid = 0;   // File: its owner's number
+    platform::UserId uid;  // File: its owner
     Knowledge known;
 };
 
 // The file read, kept while it is the same file.
 struct Cached {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
     qint64 modifiedNs = 0, changedNs = 0;
-    uid_t uid = 0;
+    platform::UserId uid;
     AtName at;
 };
 
@@ -218,7 +216,8 @@ std::map<QString, Cached>& cache() {
     return c;
 }
 
-qint64 nsOf(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+qint64 modifiedNsOf(const platform::FileStatus& st) { return st.modifiedSeconds * 1000000000 + st.modifiedNanoseconds; }
+qint64 changedNsOf(const platform::FileStatus& st) { return st.changedSeconds * 1000000000 + st.changedNanoseconds; }
 
 AtName unusable(FileMessages::OwnFilesFault fault, const QString& detail = {}, const QString& owner = {}) {
     AtName at;
@@ -232,30 +231,30 @@ AtName unusable(FileMessages::OwnFilesFault fault, const QString& detail = {}, c
 // Looks at the name without opening anything but a regular file: a pipe
 // put there is never opened (a program writing into it would be let through).
 AtName lookAt(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    platform::FileStatus st;
+    if (!platform::StatusOf(path, platform::Links::NotFollowed, &st)) {
         cache().erase(path);
         return {};
     }
-    if (!S_ISREG(st.st_mode)) return unusable(FileMessages::OwnFilesFault::NotAFile, FileMessages::KindWord(st.st_mode));
+    if (!st.regular()) return unusable(FileMessages::OwnFilesFault::NotAFile, FileMessages::KindWord(st.kind));
     Cached& c = cache()[path];
-    if (c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size && c.modifiedNs == nsOf(st.st_mtim) &&
-        c.changedNs == nsOf(st.st_ctim) && c.uid == st.st_uid)
+    if (c.device == st.device && c.inode == st.inode && c.size == st.size && c.modifiedNs == modifiedNsOf(st) &&
+        c.changedNs == changedNsOf(st) && c.uid == st.owner)
         return c.at;
-    c = Cached{st.st_dev, st.st_ino, st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim), st.st_uid, {}};
+    c = Cached{st.device, st.inode, st.size, modifiedNsOf(st), changedNsOf(st), st.owner, {}};
     const BytesReadResult b = ReadFileBytes(path);
     if (!b.ok) {
         // Said as what it is: another user's file this user may not read,
         // one larger than the program reads, or a read that failed.
-        const AtName seen = b.denied ? unusable(FileMessages::OwnFilesFault::Unreadable, {}, UserNameOf(st.st_uid))
-                            : st.st_size > kMaxTextFileBytes ? unusable(FileMessages::OwnFilesFault::TooLarge)
+        const AtName seen = b.denied ? unusable(FileMessages::OwnFilesFault::Unreadable, {}, platform::UserNameOf(st.owner))
+                            : st.size > kMaxTextFileBytes ? unusable(FileMessages::OwnFilesFault::TooLarge)
                                                              : unusable(FileMessages::OwnFilesFault::ReadFailed, b.error);
         // Seen again at the next look.
         cache().erase(path);
         return seen;
     }
     c.at.state = AtName::State::File;
-    c.at.uid = st.st_uid;
+    c.at.uid = st.owner;
     c.at.known = parse(b.bytes);
     return c.at;
 }
@@ -268,16 +267,16 @@ AtName lookAt(const QString& path) {
 // the program's own, and it would be read without a question.
 struct JobOwner {
     bool known = false;  // the job file is there
-    uid_t uid = 0;
+    platform::UserId uid;
 };
 
 JobOwner jobOwnerOf(const QString& job) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(JobFilePathFor(job)).constData(), &st) != 0) return {};
-    return {true, st.st_uid};
+    platform::FileStatus st;
+    if (!platform::StatusOf(JobFilePathFor(job), platform::Links::Followed, &st)) return {};
+    return {true, st.owner};
 }
 
-bool mayWriteJob(uid_t owner, const JobOwner& job) { return owner == ThisFileUser() || (job.known && owner == job.uid); }
+bool mayWriteJob(const platform::UserId& owner, const JobOwner& job) { return owner == ThisFileUser() || (job.known && owner == job.uid); }
 
 // The owner of a file not trusted for a job, and the job file's owner (empty
 // where it is this user's), for the message said once a start.
@@ -293,11 +292,11 @@ std::map<QString, NotTrustedOfJob>& notTrusted() {
     return jobs;
 }
 
-void noteNotTrusted(std::optional<NotTrusted>* slot, uid_t owner, const JobOwner& job) {
+void noteNotTrusted(std::optional<NotTrusted>* slot, const platform::UserId& owner, const JobOwner& job) {
     if (*slot) return;
     NotTrusted n;
-    n.owner = UserNameOf(owner);
-    if (job.known && job.uid != ThisFileUser()) n.jobOwner = UserNameOf(job.uid);
+    n.owner = platform::UserNameOf(owner);
+    if (job.known && job.uid != ThisFileUser()) n.jobOwner = platform::UserNameOf(job.uid);
     *slot = n;
 }
 
@@ -313,13 +312,13 @@ struct Earlier {
     bool written = false;  // the program wrote it (else an answer, or of a kind unknown)
     QByteArray stamp;
     bool forget = false;
-    uid_t owner = 0;    // of the file the line is in
+    platform::UserId owner;  // of the file the line is in
 };
 
 // "<stamp>\t<kind>\t<digest>\t<file>" (a record of 1: "<digest>\t<file>").
 void readEarlier(const QString& file, std::vector<Earlier>* out) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return;
+    platform::FileStatus st;
+    if (!platform::StatusOf(file, platform::Links::Followed, &st)) return;
     const BytesReadResult b = ReadFileBytes(file);
     if (!b.ok) return;
     const QList<QByteArray> lines = b.bytes.split('\n');
@@ -344,7 +343,7 @@ void readEarlier(const QString& file, std::vector<Earlier>* out) {
         if ((e.forget ? e.digest != "-" : !isHexDigest(e.digest)) || e.file.isEmpty() ||
             e.file.contains(QChar::ReplacementCharacter))
             continue;
-        e.owner = st.st_uid;
+        e.owner = st.owner;
         out->push_back(std::move(e));
     }
 }
@@ -384,18 +383,18 @@ using EarlierByFile = std::map<QString, std::vector<Earlier>>;
 // read again for that.
 const EarlierByFile& earlierRecord() {
     struct Seen {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
         qint64 modifiedNs = -1, changedNs = -1;
         bool operator==(const Seen&) const = default;
     };
     static std::map<QString, std::pair<Seen, EarlierByFile>> folders;
     const QString folder = State().ProgramFolder;
-    struct stat r {};
+    platform::FileStatus r;
     Seen now;
-    if (::stat(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kRecordName))).constData(), &r) == 0)
-        now = {r.st_dev, r.st_ino, r.st_size, nsOf(r.st_mtim), nsOf(r.st_ctim)};
+    if (platform::StatusOf(QDir(folder).filePath(QString::fromLatin1(kRecordName)), platform::Links::Followed, &r))
+        now = {r.device, r.inode, r.size, modifiedNsOf(r), changedNsOf(r)};
     auto found = folders.find(folder);
     if (found == folders.end() || !(found->second.first == now)) {
         EarlierByFile byFile;
@@ -575,6 +574,7 @@ AtName notReplaced(const QString& own, const QString& why) {
     switch (ProtectionOfFile(own)) {
         case FileProtection::Immutable: return unusable(FileMessages::OwnFilesFault::Immutable);
         case FileProtection::AppendOnly: return unusable(FileMessages::OwnFilesFault::AppendOnly);
+        case FileProtection::ReadOnly: return unusable(FileMessages::OwnFilesFault::ReadOnly);
         case FileProtection::None: break;
     }
     return unusable(FileMessages::OwnFilesFault::NotReplaced, why);
@@ -601,7 +601,7 @@ bool keep(const QString& job, const Change& change, const char* kind) {
         // folder that takes changes and has room: said once, with its cause.
         // A folder that takes nothing, or a full disk, is said elsewhere.
         if (f.failed() && f.error != EROFS && !DiskIsFull(f.error) &&
-            ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(own).absolutePath()).constData(), W_OK, AT_EACCESS) == 0)
+            platform::MayWrite(QFileInfo(own).absolutePath()))
             cannotUse()[job] = notReplaced(own, f.why);
     }
     unkept()[own].push_back(change);
@@ -793,7 +793,7 @@ OwnVersionsKept WhetherOwnVersionsAreKept(const QString& path) {
     if (!f) return OwnVersionsKept::FolderTakesNothing;
     const QString own = OwnFilesPathFor(f->job), jobFile = JobFilePathFor(f->job);
     if (WriteStepFails(own, WriteStep::Open) ||
-        ::faccessat(AT_FDCWD, QFile::encodeName(State().ProgramFolder).constData(), W_OK, AT_EACCESS) != 0)
+        !platform::MayWrite(State().ProgramFolder))
         return OwnVersionsKept::FolderTakesNothing;
     return JobLockHeldHere(jobFile) ? OwnVersionsKept::Yes : OwnVersionsKept::OnlyReading;
 }

@@ -26,13 +26,15 @@ enum class FileKind { Regular, Folder, Link, Pipe, Device, Socket, Other };
 struct FileStatus {
     FileKind kind = FileKind::Other;
     // The permission bits with set-id and sticky (07777) on POSIX; on
-    // Windows 0666, or 0444 where the read-only attribute is set.
+    // Windows 0666 (a folder 0777), or 0444 where the read-only attribute is
+    // set.
     quint32 permissions = 0;
     qint64 size = 0;
     // Since the epoch, in whole seconds and their nanoseconds.
     qint64 modifiedSeconds = 0;
     qint32 modifiedNanoseconds = 0;
-    qint64 changedSeconds = 0;  // the status change (Windows: the last write)
+    // The status change (Windows: NTFS's change time, else the last write).
+    qint64 changedSeconds = 0;
     qint32 changedNanoseconds = 0;
     // Which file it is: device and inode, or the volume and the file's index.
     quint64 device = 0;

@@ -22,11 +22,6 @@
 
 inline constexpr bool kLinux = false;
 
-// Over quota: no errno of the C library here.
-#ifndef EDQUOT
-#define EDQUOT 122
-#endif
-
 namespace windows_stand_in {
 inline int none() {
     errno = ENOSYS;

@@ -1,0 +1,155 @@
+#include "platform/file_system.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Keeps errno across a call that may change it (a close after a failure).
+struct KeepErrno {
+    int saved = errno;
+    ~KeepErrno() { errno = saved; }
+};
+
+// The file name encoding of the system.
+QByteArray NativeName(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace
+
+int CreateNew(const QString& path, NewFile how) {
+    const int access = how == NewFile::Write ? O_WRONLY : O_RDWR;
+    return ::open(NativeName(path).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int OpenToRead(const QString& path) { return ::open(NativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+qint64 Read(int fd, char* to, qint64 size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, to, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+qint64 Write(int fd, const char* from, qint64 size) { return ::write(fd, from, size_t(size)); }
+
+qint64 ReadAt(int fd, char* to, qint64 size, qint64 at) { return ::pread(fd, to, size_t(size), off_t(at)); }
+
+qint64 WriteAt(int fd, const char* from, qint64 size, qint64 at) { return ::pwrite(fd, from, size_t(size), off_t(at)); }
+
+bool SyncFile(int fd) { return ::fsync(fd) == 0; }
+
+bool Close(int fd) { return ::close(fd) == 0; }
+
+bool Rename(const QString& from, const QString& to) {
+    return ::rename(NativeName(from).constData(), NativeName(to).constData()) == 0;
+}
+
+bool RenameNoReplace(const QString& from, const QString& to) {
+    return ::renameat2(AT_FDCWD, NativeName(from).constData(), AT_FDCWD, NativeName(to).constData(),
+                       RENAME_NOREPLACE) == 0;
+}
+
+bool Link(const QString& existing, const QString& name) {
+    return ::link(NativeName(existing).constData(), NativeName(name).constData()) == 0;
+}
+
+bool Remove(const QString& path) { return ::unlink(NativeName(path).constData()) == 0; }
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const KeepErrno keep;
+    ::close(fd);
+    return ok;
+}
+
+bool KeepOwnerAndMode(int fd, const QString& path, int* error) {
+    struct stat old {}, made {};
+    if (::stat(NativeName(path).constData(), &old) != 0 || ::fstat(fd, &made) != 0) return true;
+    // The permissions first: given to another owner, the file is no longer
+    // this user's to change (unless privileged).
+    if (::fchmod(fd, old.st_mode & 0777) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid) return true;
+    // Another owner only a privileged user may give (root, CAP_CHOWN); a
+    // group, any user that is in it. Where neither is this user's to give,
+    // the file stays its own, as any file it makes, and the write goes on.
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_gid == made.st_gid) return true;
+    const int groupGiven = ::fchown(fd, uid_t(-1), old.st_gid);
+    static_cast<void>(groupGiven);
+    return true;
+}
+
+bool MayChangeNamesIn(const QString& folder) { return ::access(NativeName(folder).constData(), W_OK | X_OK) == 0; }
+
+bool MayWrite(const QString& path) { return ::faccessat(AT_FDCWD, NativeName(path).constData(), W_OK, AT_EACCESS) == 0; }
+
+bool HeldOpenByAnother(const QString&) { return false; }
+
+// The kernel asks for CAP_FOWNER (root has it).
+bool Privileged() {
+    if (::geteuid() == 0) return true;
+    FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f) return false;
+    char line[256];
+    bool has = false;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long long caps = 0;
+        if (std::sscanf(line, "CapEff: %llx", &caps) == 1) {
+            has = (caps >> 3) & 1;  // CAP_FOWNER
+            break;
+        }
+    }
+    std::fclose(f);
+    return has;
+}
+
+Protection ProtectionOf(const QString& path) {
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Protection::None;
+    int flags = 0;
+    const bool told = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    if (!told) return Protection::None;
+    return (flags & FS_IMMUTABLE_FL) ? Protection::Immutable
+           : (flags & FS_APPEND_FL)  ? Protection::AppendOnly
+                                     : Protection::None;
+}
+
+int CreateUnnamed(const QString& folder, QString* writerName) {
+    const int fd = ::open(NativeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    // Opened by name through /proc, where that shows this very file.
+    const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat made {}, seen {};
+    if (::fstat(fd, &made) == 0 && ::stat(NativeName(name).constData(), &seen) == 0 && made.st_dev == seen.st_dev &&
+        made.st_ino == seen.st_ino) {
+        *writerName = name;
+        return fd;
+    }
+    ::close(fd);
+    errno = ENOTSUP;
+    return -1;
+}
+
+bool NameUnnamed(const QString& writerName, const QString& name) {
+    return ::linkat(AT_FDCWD, NativeName(writerName).constData(), AT_FDCWD, NativeName(name).constData(),
+                    AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool Unhide(const QString&) { return true; }
+
+}  // namespace platform

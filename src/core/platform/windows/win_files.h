@@ -1,0 +1,32 @@
+#pragma once
+// What the Windows implementations of the file layer share: wide paths that
+// take any length, and the system's errors told as errno values.
+#include <QString>
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform::win {
+
+// The path as CreateFileW and its kin take it: backslashes, and for an
+// absolute path the "\\?\" form ("\\?\UNC\server\share\..." for a network
+// path), which lifts the limit of 260 characters and takes the name as it
+// stands (no trailing dot or space dropped). A relative path stays relative.
+std::wstring WidePath(const QString& path);
+
+// The errno that means what the system's error does: EEXIST for a name taken,
+// EACCES for access denied, EBUSY for a file another program holds open (a
+// sharing or lock violation), ENOSPC for a full disk, and so on. An error
+// the table does not name is EPROTO, told in the words of the step.
+int ErrnoOf(DWORD error);
+// errno set from GetLastError(); returns false for a failed call's value.
+bool Failed();
+
+// The text of a security identifier ("S-1-5-21-..."), empty where none.
+QString SidText(PSID sid);
+
+// The C library's descriptor's handle, or INVALID_HANDLE_VALUE (EBADF).
+HANDLE HandleOf(int fd);
+
+}  // namespace platform::win

@@ -1,0 +1,388 @@
+// What only Windows has: another program holding a file open without sharing
+// it (an editor, a virus scanner, a backup or sync tool), the read-only
+// attribute, hidden files, and the long form of paths. Built only for
+// Windows.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <windows.h>
+
+#include <cerrno>
+
+#include "common/durable_write.h"
+#include "common/file_owner.h"
+#include "common/journal.h"
+#include "common/printed_file.h"
+#include "common/textfile.h"
+#include "platform/file_system.h"
+#include "platform/windows/win_files.h"
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The file held open by "another program": no sharing at all, as an editor
+// or a scanner may hold it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const QString& path)
+        : h_(path.isEmpty() ? INVALID_HANDLE_VALUE
+                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() { close(); }
+    bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+    void close() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+void setAttribute(const QString& path, DWORD attribute, bool on) {
+    const std::wstring p = platform::win::WidePath(path);
+    const DWORD a = GetFileAttributesW(p.c_str());
+    ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
+    DWORD now = on ? (a | attribute) : (a & ~attribute);
+    ASSERT_TRUE(SetFileAttributesW(p.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL));
+}
+
+const QString kHeldOpen = QStringLiteral(
+    "ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+    "そのプログラムでファイルを閉じてから、やり直してください。");
+
+TEST(WindowsPaths, AbsolutePathsTakeTheLongFormAndNetworkPathsItsUncForm) {
+    struct Case {
+        QString path;
+        std::wstring wide;
+    } const cases[] = {
+        {QStringLiteral("C:/jobs/J"), L"\\\\?\\C:\\jobs\\J"},
+        {QStringLiteral("C:\\jobs\\DataFile\\..\\J"), L"\\\\?\\C:\\jobs\\J"},
+        {QStringLiteral("C:/"), L"\\\\?\\C:\\"},
+        {QStringLiteral("//server/share/jobs/J"), L"\\\\?\\UNC\\server\\share\\jobs\\J"},
+        {QStringLiteral("\\\\server\\share\\jobs"), L"\\\\?\\UNC\\server\\share\\jobs"},
+        {QStringLiteral("\\\\?\\C:\\jobs"), L"\\\\?\\C:\\jobs"},
+        {QStringLiteral("DataFile/J"), L"DataFile\\J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(platform::win::WidePath(c.path), c.wide);
+    }
+}
+
+TEST(WindowsErrors, TheSystemsErrorsAreToldAsTheErrnoThatMeansTheSame) {
+    struct Case {
+        DWORD error;
+        int errnoValue;
+    } const cases[] = {
+        {ERROR_FILE_NOT_FOUND, ENOENT},       {ERROR_PATH_NOT_FOUND, ENOENT},  {ERROR_FILE_EXISTS, EEXIST},
+        {ERROR_ALREADY_EXISTS, EEXIST},       {ERROR_ACCESS_DENIED, EACCES},   {ERROR_SHARING_VIOLATION, EBUSY},
+        {ERROR_LOCK_VIOLATION, EBUSY},        {ERROR_DISK_FULL, ENOSPC},       {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {1295, platform::kQuotaErrno},        {ERROR_WRITE_PROTECT, EROFS},    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+        {ERROR_NOT_SAME_DEVICE, EXDEV},       {ERROR_INVALID_FUNCTION, ENOTSUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(platform::win::ErrnoOf(c.error), c.errnoValue);
+    }
+}
+
+class WindowsFiles : public ::testing::Test {
+protected:
+    void TearDown() override { SetWriteFaultHook(nullptr); }
+    QTemporaryDir dir;
+    QString at(const QString& name) const { return dir.filePath(name); }
+};
+
+// The store is refused with words that name the cause and the way out,
+// never waited on; the file is as it was, no new file is left beside it, and
+// once the other program lets go the same store goes through.
+TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNotReplacedAndIsOnceLetGo) {
+    ASSERT_TRUE(dir.isValid());
+    put(at("J"), "old\r\n");
+    HeldOpen other(at("J"));
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), kHeldOpen);
+    other.close();
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), QString());
+    EXPECT_EQ(bytesOf(at("J")), "new\r\n");
+}
+
+// A store of several files under a journal: whichever of them another
+// program holds open, or has the read-only attribute, the store is refused
+// with the words that say so, every file reads as before, nothing of the
+// store is left beside them, and it goes through once the cause is gone.
+TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneCannotBeReplaced) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = at("J"), item = at("DataFile/J_Moya.text"), journal = at("J.commit");
+    const QString readOnly = QStringLiteral(
+        "ファイル「%1」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
+        "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。");
+    struct Case {
+        QString file;
+        bool held;  // else read-only
+        int error;
+        QString why;
+    } const cases[] = {
+        {item, true, EBUSY, kHeldOpen},
+        {job, true, EBUSY, kHeldOpen},
+        {item, false, EPERM, readOnly.arg(QStringLiteral("J_Moya.text"))},
+        {job, false, EPERM, readOnly.arg(QStringLiteral("J"))},
+    };
+    const std::vector<FileChange> store{{item, false, {QStringLiteral("new item")}},
+                                        {job, false, {QStringLiteral("new job")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + (c.held ? " held open" : " read-only"));
+        put(job, "job\r\n");
+        put(item, "item\r\n");
+        HeldOpen other(c.held ? c.file : QString());
+        if (c.held) {
+            ASSERT_TRUE(other.held());
+        } else {
+            setAttribute(c.file, FILE_ATTRIBUTE_READONLY, true);
+        }
+        const CommitOutcome out = CommitFiles(journal, store);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(out.putBack);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(out.why, c.why);
+        other.close();
+        if (!c.held) setAttribute(c.file, FILE_ATTRIBUTE_READONLY, false);
+        EXPECT_EQ(bytesOf(job), "job\r\n");
+        EXPECT_EQ(bytesOf(item), "item\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+        EXPECT_EQ(QDir(at("DataFile")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J_Moya.text")});
+        ASSERT_TRUE(CommitFiles(journal, store).ok());
+        EXPECT_EQ(bytesOf(job), "new job\r\n");
+        EXPECT_EQ(bytesOf(item), "new item\r\n");
+    }
+}
+
+TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {
+    put(at("J"), "old\r\n");
+    HeldOpen other(at("J"));
+    ASSERT_TRUE(other.held());
+    errno = 0;
+    EXPECT_FALSE(platform::Remove(at("J")));
+    EXPECT_EQ(errno, EBUSY);
+    errno = 0;
+    EXPECT_FALSE(platform::RenameNoReplace(at("J"), at("K")));
+    EXPECT_EQ(errno, EBUSY);
+    put(at("new"), "new\r\n");
+    errno = 0;
+    EXPECT_FALSE(platform::Rename(at("new"), at("J")));
+    EXPECT_EQ(errno, EBUSY) << GetLastError();
+    EXPECT_EQ(durable::reasonOf(EBUSY, QString()), kHeldOpen);
+    // Foreseen before a job's deletion touches any file, so that every file
+    // held open is named at once.
+    EXPECT_EQ(WhyFileCannotBeRemoved(at("J")), kHeldOpen);
+    other.close();
+    EXPECT_EQ(WhyFileCannotBeRemoved(at("J")), QString());
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+}
+
+// As Linux's immutable attribute: no permission lifts it, and the words say
+// how the engineer takes it off.
+TEST_F(WindowsFiles, AReadOnlyFileIsNotReplacedAndTheWordsSayHowToLiftIt) {
+    put(at("J"), "old\r\n");
+    setAttribute(at("J"), FILE_ATTRIBUTE_READONLY, true);
+    EXPECT_EQ(platform::ProtectionOf(at("J")), platform::Protection::ReadOnly);
+    EXPECT_EQ(ProtectionOfFile(at("J")), FileProtection::ReadOnly);
+    // A folder's read-only attribute keeps nothing on Windows.
+    EXPECT_EQ(platform::ProtectionOf(dir.path()), platform::Protection::None);
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}),
+              QStringLiteral("ファイル「J」は読み取り専用で、置き換えも削除もできません（読み取り専用の属性）。\n"
+                             "ファイルのプロパティで「読み取り専用」のチェックを外してから、やり直してください。"));
+    EXPECT_EQ(bytesOf(at("J")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+    errno = 0;
+    EXPECT_FALSE(platform::Remove(at("J")));
+    EXPECT_EQ(errno, EPERM);
+    platform::FileStatus st;
+    ASSERT_TRUE(platform::StatusOf(at("J"), platform::Links::Followed, &st));
+    EXPECT_EQ(st.permissions, 0444u);
+    // Taken off, as the words say: stored.
+    setAttribute(at("J"), FILE_ATTRIBUTE_READONLY, false);
+    EXPECT_EQ(WriteTextFile(at("J"), {QStringLiteral("new")}), QString());
+    EXPECT_EQ(bytesOf(at("J")), "new\r\n");
+}
+
+TEST_F(WindowsFiles, AHiddenNewFileIsShownAgainBeforeItTakesItsName) {
+    const int fd = platform::CreateNew(at("P.tmp"), platform::NewFile::Hidden);
+    ASSERT_GE(fd, 0);
+    // The printer opens it by name while it is open here.
+    {
+        QFile printer(at("P.tmp"));
+        ASSERT_TRUE(printer.open(QIODevice::WriteOnly)) << printer.errorString().toStdString();
+        ASSERT_EQ(printer.write("%PDF"), 4);
+    }
+    EXPECT_TRUE(GetFileAttributesW(platform::win::WidePath(at("P.tmp")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(platform::Close(fd));
+    ASSERT_TRUE(platform::Unhide(at("P.tmp")));
+    ASSERT_TRUE(platform::RenameNoReplace(at("P.tmp"), at("P.pdf")));
+    EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(at("P.pdf")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(bytesOf(at("P.pdf")), "%PDF");
+}
+
+// The smallest PDF the printer's check takes as whole.
+QByteArray wholePdf() {
+    QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const QByteArray xref = QByteArray::number(b.size());
+    b += "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" +
+         xref + "\n%%EOF\n";
+    return b;
+}
+
+// The PDF is written under a hidden name of its own beside the chosen one,
+// and takes that name only once whole: held open by a viewer, the earlier
+// PDF stays and the hidden file goes; let go, it is replaced and shown.
+TEST_F(WindowsFiles, APdfIsWrittenHiddenAndNamedOnlyOnceWhole) {
+    ASSERT_TRUE(IsWholePdf(wholePdf()));
+    const QString target = at("sheet.pdf");
+    put(target, "earlier");
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held open" : "let go");
+        PrintedFile file;
+        int error = 0;
+        ASSERT_EQ(file.make(target, &error), QString());
+        const QString writer = file.writerName();
+        EXPECT_NE(writer, target);
+        EXPECT_EQ(QFileInfo(writer).absolutePath(), QFileInfo(target).absolutePath());
+        EXPECT_TRUE(GetFileAttributesW(platform::win::WidePath(writer).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        {
+            QFile printer(writer);
+            ASSERT_TRUE(printer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(printer.write(wholePdf()), wholePdf().size());
+        }
+        HeldOpen viewer(held ? target : QString());
+        const QString why = file.putInPlace(&error);
+        viewer.close();
+        if (held) {
+            EXPECT_EQ(why, kHeldOpen);
+            EXPECT_EQ(error, EBUSY);
+            EXPECT_EQ(bytesOf(target), "earlier");
+        } else {
+            EXPECT_EQ(why, QString());
+            EXPECT_EQ(bytesOf(target), wholePdf());
+            EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sheet.pdf")});
+    }
+}
+
+// A store of the item and job files killed (TerminateProcess) before each of
+// its steps in turn, in a process of its own: the next start's undo leaves
+// both files as they were, or, once the store was whole, both as stored, and
+// nothing of the store beside them.
+const char* const kKillStep = "VARDENEL_TEST_KILL_STEP";
+const char* const kKillFolder = "VARDENEL_TEST_KILL_FOLDER";
+
+std::vector<FileChange> killedStore(const QString& folder) {
+    return {{folder + QStringLiteral("/DataFile/J_Moya.text"), false, {QStringLiteral("new item")}},
+            {folder + QStringLiteral("/J"), false, {QStringLiteral("new job")}}};
+}
+
+// The child: stores, and is killed before the step the parent names.
+TEST(WindowsKill, TheChildStoresAndIsKilledBeforeItsStep) {
+    const QByteArray step = qgetenv(kKillStep), folder = qgetenv(kKillFolder);
+    if (step.isEmpty()) GTEST_SKIP() << "run by WindowsKill.AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart";
+    int seen = 0;
+    const int killAt = step.toInt();
+    SetWriteFaultHook([&seen, killAt](const QString&, WriteStep, int) {
+        if (++seen == killAt) TerminateProcess(GetCurrentProcess(), 77);
+        return true;
+    });
+    const QString f = QString::fromUtf8(folder);
+    const CommitOutcome out = CommitFiles(f + QStringLiteral("/J.commit"), killedStore(f));
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(out.ok()) << out.why.toStdString();
+}
+
+DWORD runChild(int step, const QString& folder) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(exe) + L"\" --gtest_filter=WindowsKill.TheChildStoresAndIsKilledBeforeItsStep";
+    qputenv(kKillStep, QByteArray::number(step));
+    qputenv(kKillFolder, folder.toUtf8());
+    // The child runs its one test whatever shard this process is.
+    const QByteArray shards = qgetenv("GTEST_TOTAL_SHARDS"), shard = qgetenv("GTEST_SHARD_INDEX");
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 0xffffffff;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    qunsetenv(kKillStep);
+    qunsetenv(kKillFolder);
+    if (!shards.isEmpty()) qputenv("GTEST_TOTAL_SHARDS", shards);
+    if (!shard.isEmpty()) qputenv("GTEST_SHARD_INDEX", shard);
+    return code;
+}
+
+TEST(WindowsKill, AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart) {
+    bool whole = false;
+    int killed = 0;
+    for (int step = 1; step < 200 && !whole; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+        const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+        put(job, "job\r\n");
+        put(item, "item\r\n");
+        const DWORD code = runChild(step, dir.path());
+        ASSERT_TRUE(code == 0 || code == 77) << code;
+        whole = code == 0;
+        killed += code == 77;
+        const CutCommit cut = ResolveCutCommit(dir.filePath(QStringLiteral("J.commit")), {item, job});
+        EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
+        const bool stored = bytesOf(job) == "new job\r\n";
+        EXPECT_EQ(bytesOf(job), stored ? "new job\r\n" : "job\r\n");
+        EXPECT_EQ(bytesOf(item), stored ? "new item\r\n" : "item\r\n");
+        EXPECT_TRUE(stored || !whole);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("J")});
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DataFile"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("J_Moya.text")});
+    }
+    EXPECT_TRUE(whole) << "the store never ended";
+    // Every step of a store under the journal: its files written, synced,
+    // their second names, the journal, the renames, the removals.
+    EXPECT_GT(killed, 10);
+}
+
+TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {
+    const platform::UserId me = platform::CurrentUser();
+    ASSERT_TRUE(me.known());
+    EXPECT_TRUE(me.key.startsWith("S-1-")) << me.key.toStdString();
+    EXPECT_NE(platform::UserNameOf(me), QString::fromLatin1(me.key));
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("mine")), "x");
+    platform::FileStatus st;
+    ASSERT_TRUE(platform::StatusOf(dir.filePath(QStringLiteral("mine")), platform::Links::Followed, &st));
+    EXPECT_TRUE(st.owner.known());
+}
+
+}  // namespace
