@@ -1332,6 +1332,7 @@ TEST_F(LockFile, AHolderIsTheProcessOfItsNumberOnlyWhileItIsTheOneThatStartedThe
         EXPECT_EQ(text.count('\n'), 9);
     }
     SetJobLockProcessStarts(nullptr);
+    SKIP_UNLESS_LINUX("fork");
     OtherProcess other;  // runs this program
     ASSERT_GT(other.pid(), 0);
     const QByteArray written = "133792054000000002";
