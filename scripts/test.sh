@@ -3,7 +3,9 @@
 # scratch folder, runs it from there and makes its package (check_install.sh);
 # then builds everything again
 # with AddressSanitizer and UndefinedBehaviorSanitizer (clang), runs the whole
-# suite there, and runs each fuzz target briefly over its seeds.
+# suite there, and runs each fuzz target briefly over its seeds; last, builds
+# the program for Windows and runs the whole suite there under Wine
+# (scripts/windows.sh).
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +45,8 @@ stage "sanitizer tests"
 # A fixed number of inputs from a fixed seed, so that the run is repeatable.
 VARDENEL_SKIP_SETUP=1 VARDENEL_FUZZ_RUNS="${VARDENEL_FUZZ_RUNS:-3000}" VARDENEL_JOBS="$jobs" bash scripts/fuzz.sh
 stage "fuzzing"
+
+# The Windows build (build-windows) and its whole suite under Wine; Qt for
+# Windows is built once into a cache outside the tree (scripts/windows.sh).
+VARDENEL_JOBS="$jobs" bash scripts/windows.sh
+stage "Windows build and its suite under Wine"

@@ -8,11 +8,12 @@
 #   the tree that every later run reuses:
 #     ${XDG_CACHE_HOME:-~/.cache}/vardenel/qt-<version>-mingw64-<hash of its options>
 #     ${XDG_CACHE_HOME:-~/.cache}/vardenel/googletest-<version>-mingw64-<hash>
-# - configures the program for Windows in build-windows and builds what
-#   builds there so far: the platform layer's tests (test_platform, with the
-#   text-encoding tests), the rest of the core still calling Linux;
-# - runs those tests under Wine, headless, in a Wine prefix of its own
-#   (build-windows/wine), and fails where one fails.
+# - configures the program for Windows in build-windows and builds it with
+#   every test program;
+# - runs the whole test suite under Wine with ctest, headless (offscreen,
+#   with the IPA fonts), in a Wine prefix of its own (build-windows/wine),
+#   its temporary files in build-windows/tmp, and fails where a test fails;
+#   a test that needs what only Linux has here is skipped and says why;
 # - makes the installer, build-windows/package/vardenel-<version>-setup.exe,
 #   and installs and uninstalls it with /S under Wine in a fresh prefix.
 # Its last line is the installer's path.
@@ -190,38 +191,60 @@ cmake -S "$tree" -B "$build" -G Ninja "${launcher[@]}" \
   -DVARDENEL_TESTS=ON -DVARDENEL_WERROR=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 stage "configure"
-# What builds for Windows so far: twelve files of the core still call Linux
-# (the lock, the moves, the journal, durable writes, text files, owners, the
-# PDF's file), until the platform layer has them.
-windows_targets=(test_platform)
-cmake --build "$build" --parallel "$jobs" --target "${windows_targets[@]}"
+# The program and every test program.
+cmake --build "$build" --parallel "$jobs"
 stage "build"
 
 # --- The tests under Wine ----------------------------------------------------------
 # A Wine prefix of its own in the build folder, never the user's ~/.wine; no
-# display (nothing here opens a window), no Mono or Gecko installer asked for.
+# display (the tests run offscreen), no Mono or Gecko installer asked for.
 # Wine passes no QT_* variable on to a Windows program, but passes
-# WINEQT_QPA_PLATFORM as QT_QPA_PLATFORM: Qt runs offscreen, as in the Linux
-# tests. The DLLs come from Qt for Windows and the MinGW runtime.
+# WINEQT_<name> as QT_<name>: Qt runs offscreen, as in the Linux tests, with
+# the IPA fonts the sheets are drawn in (the offscreen platform finds fonts
+# only in the folder QT_QPA_FONTDIR names). The DLLs come from Qt for Windows
+# and the MinGW runtime.
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEQT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+fonts="$build/fonts"
+mkdir -p "$fonts"
+for f in /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf \
+         /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf; do
+  cp -u "$(realpath "$f")" "$fonts/$(basename "$f")"
+done
+export WINEQT_QPA_FONTDIR
+WINEQT_QPA_FONTDIR=$(winpath "$fonts")
 runtime_dirs=("$qt_dir/bin"
               "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
               "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")")
 WINEPATH=""
 for d in "${runtime_dirs[@]}"; do WINEPATH+="${WINEPATH:+;}$(winpath "$d")"; done
 export WINEPATH
+# Wine keeps its server's socket in TMPDIR: a folder that is there.
+if [ -n "${TMPDIR:-}" ] && [ ! -d "$TMPDIR" ]; then unset TMPDIR; fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >"$build/wineboot.log" 2>&1 \
     || { tail -20 "$build/wineboot.log" >&2; exit 1; }
   wineserver -w
   stage "Wine prefix"
 fi
-# The test programs built above, each run by ctest through wine.
+# What the tests and Qt put in the temporary folder lies in the build folder,
+# fresh for each run: Wine takes the temporary folder from the prefix's
+# registry, never from the Unix TMPDIR.
+scratch="$build/tmp"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+for v in TEMP TMP; do
+  wine reg add 'HKCU\Environment' /v "$v" /t REG_SZ /d "$(winpath "$scratch")" /f >/dev/null 2>&1 \
+    || { echo "Wine's temporary folder could not be set to $scratch" >&2; exit 1; }
+done
+# No test reaches the machine's printers: Wine's printers come from the
+# printer system (CUPS), asked here at a socket nobody listens on.
+export CUPS_SERVER="$scratch/no-printers.sock"
+# Every test program, as on Linux: in its shards, each run by ctest through
+# wine. A test that needs what only Linux has here says so and is skipped.
 status=0
-ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" \
-  -R "^($(IFS='|'; echo "${windows_targets[*]#test_}"))\." || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 3600 || status=$?
 wineserver -w
 stage "tests under Wine"
 [ "$status" -eq 0 ] || { echo "Tests failed under Wine" >&2; exit "$status"; }

@@ -15,11 +15,9 @@
 #include <functional>
 #include <optional>
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
+#include "platform/file_system.h"
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "job/job_delete.h"
 #include "job/job_lock.h"
@@ -31,78 +29,7 @@
 #include "common/journal.h"
 #include "common/textfile.h"
 
-// Every fsync this program makes, by the name of what was synced: the test
-// sees the calls themselves, not what the code says it does. A disk that
-// fills is the real calls failing as a full disk makes them: a write to a
-// file whose name begins so takes part of its bytes and then fails, or its
-// sync fails.
-namespace {
-QStringList g_synced;
-bool g_watchSyncs = false;
-// The syncs, renames and removals in one record, so that a test sees their
-// order.
-QStringList g_calls;
-// A write cut halfway, as a crash cuts it, into a file so named.
-std::function<bool(const QString&)> g_cutWriteInto;
-struct DiskFault {
-    QString prefix;  // none when empty
-    bool atSync = false;
-    int error = 0;
-    bool cut = false;  // a write was cut short already
-} g_full;
-
-QString nameOf(int fd) {
-    char buf[4096];
-    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
-    return n > 0 ? QFile::decodeName(QByteArray(buf, int(n))) : QString();
-}
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    using Real = int (*)(int);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
-    if (g_watchSyncs) {
-        g_synced << nameOf(fd);
-        g_calls << QStringLiteral("fsync ") + g_synced.last();
-    }
-    if (!g_full.prefix.isEmpty() && g_full.atSync && nameOf(fd).startsWith(g_full.prefix)) {
-        errno = g_full.error;
-        return -1;
-    }
-    return real(fd);
-}
-
-extern "C" int rename(const char* from, const char* to) {
-    using Real = int (*)(const char*, const char*);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "rename"));
-    if (g_watchSyncs) g_calls << QStringLiteral("rename ") + QFile::decodeName(from) + QLatin1Char(' ') + QFile::decodeName(to);
-    return real(from, to);
-}
-extern "C" int unlink(const char* path) {
-    using Real = int (*)(const char*);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "unlink"));
-    if (g_watchSyncs) g_calls << QStringLiteral("unlink ") + QFile::decodeName(path);
-    return real(path);
-}
-
-extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
-    using Real = ssize_t (*)(int, const void*, size_t);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "write"));
-    if (g_cutWriteInto && count > 1 && g_cutWriteInto(nameOf(fd))) {
-        g_cutWriteInto = nullptr;
-        real(fd, bytes, count / 2);
-        throw 1;
-    }
-    if (!g_full.prefix.isEmpty() && !g_full.atSync && count > 1 && nameOf(fd).startsWith(g_full.prefix)) {
-        if (!g_full.cut) {
-            g_full.cut = true;
-            return real(fd, bytes, count / 2);
-        }
-        errno = g_full.error;
-        return -1;
-    }
-    return real(fd, bytes, count);
-}
+#include "watched_calls.h"
 
 namespace {
 
@@ -172,6 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(Commit, TheNewFilesAndTheFoldersAreSyncedBeforeAndAfterTheyTakeTheirNames) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     g_synced.clear();
     g_watchSyncs = true;
     const CommitOutcome out = CommitFiles(journal, {{item, false, {"new"}}, {job, false, {"job2"}}});
@@ -265,6 +193,7 @@ TEST_F(Commit, AJournalThatNamesOtherFilesOrIsSpoiledIsNotFollowed) {
 // and only a regular file of the job's folder is put back in it. A journal
 // that would put anything else there is not followed at all.
 TEST_F(Commit, PlantedJournalsAndLoneLeftoversChangeOnlyWhatTheirCommandChanged) {
+    SKIP_UNLESS_LINUX("symbolic links and named pipes planted in the job's folder");
     const QString outside = QDir(root.path()).filePath(QStringLiteral("elsewhere/cases"));
     enum class Kind { File, LinkOutside, LinkToJob, Folder, Fifo };
     struct Planted {
@@ -462,6 +391,7 @@ TEST_F(Commit, AFilePutAtTheJournalsNameMeanwhileKeepsItsBytes) {
 // short, then refused; a sync) says the disk is full, with its errno, and
 // the files are as before with nothing left beside them.
 TEST_F(Commit, AFullDiskSaysSoWhicheverCallMeetsIt) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     struct Row {
         const char* situation;
         QString prefix;
@@ -476,8 +406,8 @@ TEST_F(Commit, AFullDiskSaysSoWhicheverCallMeetsIt) {
         {"the item file's write", item + QLatin1Char('.'), false, ENOSPC, 0, false},
         {"the job file's write", job + QLatin1Char('.'), false, ENOSPC, 1, false},
         {"the journal's write", journal + QLatin1Char('.'), false, ENOSPC, 0, true},
-        {"the item file's sync, over quota", item + QLatin1Char('.'), true, EDQUOT, 0, false},
-        {"the job file's write, over quota", job + QLatin1Char('.'), false, EDQUOT, 1, false},
+        {"the item file's sync, over quota", item + QLatin1Char('.'), true, platform::kQuotaErrno, 0, false},
+        {"the job file's write, over quota", job + QLatin1Char('.'), false, platform::kQuotaErrno, 1, false},
     };
     // Long enough that a write of half of it is a write cut short.
     const QStringList lines(200, QStringLiteral("new line of a case"));
@@ -522,8 +452,9 @@ TEST_F(Commit, AFileThatCannotBeMadeSaysWhyInTheEngineersWords) {
         {"a name too long for the write's file beside it", QDir(folder).filePath(longName),
          QStringLiteral("ファイルの名前が長すぎます。")},
     };
-    // The system lets root write into a read-only folder.
-    if (::geteuid() != 0) {
+    // The system lets root write into a read-only folder; Windows' read-only
+    // attribute does not close a folder.
+    if (kLinux && ::geteuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(QDir(scratch).filePath(QStringLiteral("readonly")),
                                           QFile::ReadOwner | QFile::ExeOwner));
         rows.push_back({"a read-only folder", QDir(scratch).filePath(QStringLiteral("readonly/J")),
@@ -559,6 +490,7 @@ TEST_F(Commit, AJournalThatCannotBeWrittenIsReportedAsTheJournal) {
 }
 
 TEST_F(Commit, TheOldFilesCopyIsSyncedWhereAHardLinkIsRefused) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     // Cut once both files took their names: the copies are what undoes it.
     // The link is refused as exFAT and vfat refuse it.
     SetWriteFaultHook([this](const QString& path, WriteStep step, int) {
@@ -744,7 +676,7 @@ QStringList keptOf(const CutCommit& cut) {
 void editByHand(const QString& path, const QByteArray& bytes) {
     const QString fresh = path + QStringLiteral(".edit");
     put(fresh, bytes);
-    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(RenameOver(fresh, path));
 }
 
 }  // namespace
@@ -878,10 +810,11 @@ TEST_F(Commit, AJournalOfTheLastVersionKeepsEveryTargetOfOtherBytesWhateverItsTi
         for (const QString& l : lines.mid(2)) old += l.section(QLatin1Char('\t'), 0, 2).toLatin1() + "\r\n";
         put(journal, old);
         if (!r.job.isEmpty()) put(job, r.job);
-        struct stat js {};
-        ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &js), 0);
-        const timespec times[2] = {js.st_mtim, {js.st_mtim.tv_sec - r.age, js.st_mtim.tv_nsec}};
-        for (const QString& t : targets) ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t).constData(), times, 0), 0);
+        const std::optional<FileTimes> js = TimesOf(journal);
+        ASSERT_TRUE(js);
+        const FileTimes times{js->modifiedSeconds, js->modifiedNanoseconds, js->modifiedSeconds - r.age,
+                              js->modifiedNanoseconds};
+        for (const QString& t : targets) ASSERT_TRUE(SetTimes(t, times));
 
         const CutCommit cut = ResolveCutCommit(journal, targets);
         EXPECT_TRUE(cut.resolved) << cut.why.toStdString();
@@ -1058,6 +991,7 @@ QString secondNameOf(const QString& job) {
 // the second name goes. Where the copy fails, the undo names where the
 // earlier version really lies, and nothing is left beside it.
 TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplaceNorLinks) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     const QString own = job + QStringLiteral(".保存前");
     put(own, "mine\r\n");
     cutStoreOnceBothFilesTookTheirNames();
@@ -1104,6 +1038,7 @@ TEST_F(Commit, AnUndoKeepsTheEarlierVersionWhereTheFileSystemHasNeitherNoReplace
 // and run again: the earlier version lies whole under the one name the
 // message gives, and no empty, partial or second copy is left.
 TEST_F(Commit, AnUndoCutWhileItCopiesTheEarlierVersionLeavesOneWholeCopyNamed) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     int cuts = 0;
     for (int k = 0;; ++k) {
         SCOPED_TRACE("the undo cut at step " + std::to_string(k));
@@ -1235,6 +1170,7 @@ TEST_F(Commit, APlanNamingAnyOtherFileIsRefusedAndNothingMoves) {
 // it takes its name, and its name is durable before the second name goes:
 // a power cut at any instant leaves the earlier version whole somewhere.
 TEST_F(Commit, TheCopyOfAnEarlierVersionIsDurableBeforeItTakesItsNameAndItsNameBeforeTheSecondGoes) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     cutStoreOnceBothFilesTookTheirNames();
     put(job, "edited\r\n");
     const QString second = secondNameOf(job), kept = job + QStringLiteral(".保存前"), top = QFileInfo(job).absolutePath();
@@ -1378,6 +1314,7 @@ bool NoReplaceNorLinks(const QString& from, const QString& name, const QString& 
 // empty file beside a copy cut short: it stays, the file stays where it
 // was, and no copy is left beside either.
 TEST_F(Commit, AMoveCutShortIsFinishedOnlyOverWhatItLeftAtTheName) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     const QString from = item + QStringLiteral(".0123abcd.old"), name = item + QStringLiteral(".保存前");
     struct Row {
         const char* what;
@@ -1437,6 +1374,7 @@ TEST_F(Commit, AMoveCutShortIsFinishedOnlyOverWhatItLeftAtTheName) {
 // Cut twice in a row while its copy is written, a move leaves one copy
 // beside the file, never a second; run whole, it leaves none.
 TEST_F(Commit, AMoveCutTwiceWhileItCopiesLeavesOneCopyBesideTheFile) {
+    if (!kCallsWatched) GTEST_SKIP() << "watches the C library's fsync, rename, unlink and write, which only the Linux build calls";
     const QString from = item + QStringLiteral(".0123abcd.old"), name = item + QStringLiteral(".保存前");
     put(from, "earlier\r\n");
     SetWriteFaultHook([&](const QString& path, WriteStep step, int) { return NoReplaceNorLinks(from, name, path, step); });

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/cp932.h"
 #include "common/record.h"
@@ -170,6 +171,7 @@ TEST(TextFiles, UndecodableFileIsReportedNotRead) {
 }
 
 TEST(TextFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     QTemporaryDir dir;
     auto at = [&dir](const char* name) { return QDir(dir.path()).filePath(QString::fromUtf8(name)); };
     {
@@ -214,6 +216,7 @@ TEST(TextFiles, WhatIsWrittenCanBeReadBack) {
 }
 
 TEST(TextFiles, AWriteIsDurableAndKeepsTheFilesPermissions) {
+    SKIP_UNLESS_LINUX("permission bits (chmod)");
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("item.text");
     ASSERT_EQ(WriteTextFile(path, {"old"}), QString());

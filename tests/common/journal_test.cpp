@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/file_owner.h"
 #include "common/journal.h"
@@ -79,6 +79,7 @@ TEST_F(JournalTest, ACutFirstStoreInAFolderThatTakesNoChangeReadsAsBeforeWithout
 // rename; it says so, and leaves nothing beside the files, no second name of
 // another user's file above all (a hard link this user could never remove).
 TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNothing) {
+    SKIP_UNLESS_LINUX("other uids");
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(QDir(folder).filePath("DataFile")).constData(), 01777), 0);
     put(item, "old\r\n");
@@ -132,6 +133,7 @@ TEST_F(JournalTest, AWriteOverAnotherUsersFileInAStickyFolderSaysWhyAndLeavesNot
 // storing; so does an old file put back by an undo from a copy (where no
 // second name could be linked).
 TEST_F(JournalTest, AStoreKeepsEachFilesOwnerAndPermissions) {
+    SKIP_UNLESS_LINUX("other uids");
     if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file another user";
     struct Owned {
         uid_t uid;

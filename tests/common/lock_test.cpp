@@ -15,16 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include <csignal>
+#include "platform/file_status.h"
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 #include <ctime>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sched.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <utime.h>
 
 #include "common/textfile.h"
 #include "common/state.h"
@@ -33,10 +27,10 @@
 #include "job/job_lock.h"
 #include "job/lock_holder.h"
 #include "scratch_files.h"
-#include "support/another_user.h"
+#include "another_user.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
-#include "support/pipe_writer.h"
+#include "pipe_writer.h"
 
 namespace {
 
@@ -173,7 +167,7 @@ QByteArray ReplaceLockByACopy(const QString& lock, const QString& copy) {
     QFile f(copy);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return {};
     f.close();
-    return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0 ? text : QByteArray();
+    return RenameOver(copy, lock) ? text : QByteArray();
 }
 
 // The name this program is running under, as its lock text gives it.
@@ -226,6 +220,7 @@ LiveNumber LockFile::liveNumber(qint64 pid, const QByteArray& written) const {
 // holder is another program; where its holder cannot be seen from here
 // (another computer, another process-number space), either.
 TEST_F(LockFile, ALockAnotherProcessHoldsIsHeldWhateverItSays) {
+    SKIP_UNLESS_LINUX("fork");
     put(job, "job");
     OtherProgram other(job);
     ASSERT_TRUE(other.locked());
@@ -346,6 +341,7 @@ TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
 // A lock from an earlier boot of this computer: its process number may run
 // this very program again, but not the window that locked.
 TEST_F(LockFile, ALockFromAnEarlierBootIsTakenOver) {
+    SKIP_UNLESS_LINUX("fork");
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
     OtherProcess alive;
     const QString proc = path(QStringLiteral("proc"));
@@ -444,7 +440,7 @@ TEST_F(LockFile, ThisProcesssOwnLockSeenThroughAnotherViewIsHeldHere) {
     const QByteArray text = bytesOf(lock);
     const QString copy = path(QStringLiteral("copy"));
     put(copy, text);
-    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(lock).constData()) == 0);
+    ASSERT_TRUE(RenameOver(copy, lock));
     JobLock second;
     const JobLock::Outcome got = second.acquire(job);
     EXPECT_EQ(got.result, Result::HeldElsewhere);
@@ -494,6 +490,7 @@ TEST_F(LockFile, AFreeSystemLockSaysItsHolderIsGoneOnlyOnThisRunningSystem) {
 // (an older copy of the program), whose process cannot be told from here,
 // cannot be judged.
 TEST_F(LockFile, ALockSeenThroughAnotherViewIsJudgedByItsText) {
+    SKIP_UNLESS_LINUX("fork");
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
     if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
     put(job, "job");
@@ -612,6 +609,7 @@ TEST_F(LockFile, AKilledHolderSeenUnderOtherNumbersFreesTheJobInItsOwnProcessSpa
 // cannot be judged by it and is refused as unseen, whatever the folder shows
 // under that number; one whose number is gone frees the job, as anywhere.
 TEST_F(LockFile, WhereTheProcFolderIsAnotherSpacesALiveNumberSaysNothingOfItsHolder) {
+    SKIP_UNLESS_LINUX("process-number spaces and /proc");
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
     if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
     put(job, "job");
@@ -673,6 +671,7 @@ TEST_F(LockFile, WhereTheProcFolderIsAnotherSpacesALiveNumberSaysNothingOfItsHol
 // /proc shows another process: the second window is refused, never let in,
 // and the lock names the holder's own program, not that process's.
 TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
+    SKIP_UNLESS_LINUX("process-number spaces and /proc");
     if (::geteuid() != 0) GTEST_SKIP() << "making a process-number space needs the administrator";
     if (QSysInfo::bootUniqueId().isEmpty()) GTEST_SKIP() << "this system has no boot identifier";
     if (ownSpace().isEmpty()) GTEST_SKIP() << "this system does not name its process-number spaces";
@@ -692,8 +691,7 @@ TEST_F(LockFile, ASecondWindowInASpaceWithoutItsOwnProcFolderIsRefused) {
                 ::_exit(Misnamed);
             if (ReplaceLockByACopy(lock, path(QStringLiteral("lock-copy"))).isEmpty()) ::_exit(NotCopied);
             QFile::copy(job, path(QStringLiteral("job-copy")));
-            if (::rename(QFile::encodeName(path(QStringLiteral("job-copy"))).constData(),
-                         QFile::encodeName(job).constData()) != 0)
+            if (!RenameOver(path(QStringLiteral("job-copy")), job))
                 ::_exit(NotCopied);
             const pid_t second = ::fork();
             if (second == 0) {
@@ -806,6 +804,7 @@ TEST_F(LockFile, ACutShortLockWhereNoSystemLockIsTakenWaitsUntilItIsStale) {
 // not yet locked it (here at the very moment of the removal) finds it held
 // and gives way. Never two windows on one job.
 TEST_F(LockFile, ATakeoverKeepsAWindowThatMadeTheLockFileFromLockingIt) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     put(job, "job");
     put(lock, "");
     const int theirs = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
@@ -839,6 +838,7 @@ TEST_F(LockFile, ATakeoverKeepsAWindowThatMadeTheLockFileFromLockingIt) {
 // by a crash, and nothing waits for it; once that program lets go, the job is
 // taken as usual.
 TEST_F(LockFile, ALockFileAnotherProgramHoldsWithFlockIsNeverTakenOver) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     put(job, "job");
     for (const bool shared : {false, true}) {
         for (const bool empty : {true, false}) {
@@ -883,6 +883,7 @@ bool systemLocksTaken(const QString& scratch) {
 // never taken over, nothing waits for it. Once it lets go, this program's
 // text is taken over as usual.
 TEST_F(LockFile, ALockFileAnotherProgramHoldsWithASystemLockIsItsOwn) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     if (!systemLocksTaken(path(QStringLiteral("probe")))) GTEST_SKIP() << "this file system takes no system lock";
     put(job, "job");
     for (const OtherLock kind : {OtherLock::Lockf, OtherLock::FcntlShared, OtherLock::Ofd, OtherLock::OfdShared}) {
@@ -913,6 +914,7 @@ TEST_F(LockFile, ALockFileAnotherProgramHoldsWithASystemLockIsItsOwn) {
 // open-file-description lock may be a window's whose lock file was deleted
 // by hand, or that program's. No lock file is left behind.
 TEST_F(LockFile, AJobFileAnotherProgramHoldsIsToldAsSuch) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     if (!systemLocksTaken(path(QStringLiteral("probe")))) GTEST_SKIP() << "this file system takes no system lock";
     put(job, "job");
     using H = JobLock::Holder;
@@ -1019,6 +1021,7 @@ TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
 // could be: refused at once, said what it is, and left as it is; nothing
 // opens a pipe.
 TEST_F(LockFile, NothingButAFileAtTheLocksNameIsRefusedAsWhatItIs) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     put(job, "job");
     using K = JobLock::Kind;
     struct Case {
@@ -1064,6 +1067,7 @@ TEST_F(LockFile, NothingButAFileAtTheLocksNameIsRefusedAsWhatItIs) {
 // that very moment cannot take it, and is never left holding a file that is
 // no longer there.
 TEST_F(LockFile, ARemovalKeepsItsFlockUntilTheLockFileIsGone) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     const QString left = path(QStringLiteral("K.lock"));
     int removals = 0;
     int refused = 0;
@@ -1094,6 +1098,7 @@ TEST_F(LockFile, ARemovalKeepsItsFlockUntilTheLockFileIsGone) {
 // job's lock that could not be removed): never by its name or its look, nor
 // one another program holds with flock.
 TEST_F(LockFile, OnlyThisProgramsWholeLeftLockBesideNoJobFileIsRemovedAtAStart) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     const QString left = path(QStringLiteral("K.lock"));
     struct Case {
         const char* name;
@@ -1146,6 +1151,7 @@ TEST_F(LockFile, OnlyThisProgramsWholeLeftLockBesideNoJobFileIsRemovedAtAStart) 
 // the window is gone (as a crash ends it: its descriptors closed, its lock
 // file left) the job is free at once, though the program still runs.
 TEST_F(LockFile, AProgramTheWindowStartedKeepsNoLockAfterTheWindowIsGone) {
+    SKIP_UNLESS_LINUX("fork");
     put(job, "job");
     JobLock a;
     ASSERT_EQ(a.acquire(job).result, Result::Locked);
@@ -1163,8 +1169,7 @@ TEST_F(LockFile, AProgramTheWindowStartedKeepsNoLockAfterTheWindowIsGone) {
 // a folder with the sticky bit): it never frees itself, so it is not "being
 // written"; the job opens to read, and the lock's owner and holder are named.
 TEST_F(LockFile, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
-    struct passwd* me = ::getpwuid(::getuid());
-    const QString user = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::getuid());
+    const QString user = platform::UserNameOf(platform::CurrentUser());
     struct Case {
         qint64 pid;  // 0: spoiled long ago
         QString holder;
@@ -1206,6 +1211,7 @@ TEST_F(LockFile, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
 // once with the owner named. Nor does the start's sweep remove one beside no
 // job file.
 TEST_F(LockFile, ALockFileThisUserCannotOpenIsNeverTakenOver) {
+    SKIP_UNLESS_LINUX("other uids");
     put(job, "job");
     struct Case {
         const char* name;
@@ -1262,6 +1268,7 @@ TEST_F(LockFile, ALockFileThisUserCannotOpenIsNeverTakenOver) {
 }
 
 TEST_F(LockFile, AProcessNumberRunningAnotherProgramDoesNotHold) {
+    SKIP_UNLESS_LINUX("process-number spaces and /proc");
     OtherProcess other;
     ASSERT_GT(other.pid(), 0);
     QByteArray ownName = bytesOf(QStringLiteral("/proc/self/comm"));
@@ -1325,6 +1332,7 @@ TEST_F(LockFile, AHolderIsTheProcessOfItsNumberOnlyWhileItIsTheOneThatStartedThe
         EXPECT_EQ(text.count('\n'), 9);
     }
     SetJobLockProcessStarts(nullptr);
+    SKIP_UNLESS_LINUX("fork");
     OtherProcess other;  // runs this program
     ASSERT_GT(other.pid(), 0);
     const QByteArray written = "133792054000000002";
@@ -1383,6 +1391,7 @@ TEST_F(LockFile, AnUnreadableLockFromTheFutureIsStaleOnceSeenUnchangedLongEnough
 }
 
 TEST_F(LockFile, LeavingLeavesALockRewrittenInPlaceByAnotherHolder) {
+    SKIP_UNLESS_LINUX("inode numbers");
     JobLock mine;
     ASSERT_EQ(mine.acquire(job).result, Result::Locked);
     const quint64 inode = inodeOf(lock);
@@ -1419,6 +1428,7 @@ TEST_F(LockFile, AnotherWindowsRemovalStopsATakeoverUntilItIsLeftOverLongEnough)
 }
 
 TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
+    SKIP_UNLESS_LINUX("inode numbers");
     // Another window swaps the lock between this one's judging it and
     // removing it.
     const QByteArray theirs = "4242\nvardenel\nother-computer\n";
@@ -1442,7 +1452,7 @@ TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
             if (p == remover && step == WriteStep::Open && !swapped) {
                 put(s.newFile ? fresh : lock, s.bytes);
                 setModifiedAt(s.newFile ? fresh : lock, old);
-                if (s.newFile) ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lock).constData());
+                if (s.newFile) RenameOver(fresh, lock);
                 swapped = inodeOf(lock);
             }
             return true;
@@ -1464,6 +1474,7 @@ TEST_F(LockFile, AStaleLockIsRemovedOnlyIfItIsStillTheOneJudged) {
 // without blocking: a program blocked writing into it stays blocked through
 // a pick, a start's sweep of left locks and a read of the job's files.
 TEST_F(LockFile, APipeAtALocksOrAJobFilesNameIsNeverOpened) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     for (const bool atLock : {true, false}) {
         SCOPED_TRACE(atLock ? "at the lock's name" : "at the job file's name");
         const QString pipe = atLock ? lock : job;
@@ -1492,6 +1503,7 @@ TEST_F(LockFile, APipeAtALocksOrAJobFilesNameIsNeverOpened) {
 // never taken for free. The pick and the delete are refused, naming its
 // owner, and nothing is removed.
 TEST_F(LockFile, AJobFileThisUserCannotOpenIsNeverTakenForFree) {
+    SKIP_UNLESS_LINUX("other uids");
     put(job, "job");
     ASSERT_EQ(::chmod(QFile::encodeName(job).constData(), 0600), 0);
     if (!GiveToColleague(job)) GTEST_SKIP() << "giving a file to another user needs the administrator";
@@ -1515,6 +1527,7 @@ TEST_F(LockFile, AJobFileThisUserCannotOpenIsNeverTakenForFree) {
 // whose it is and what to ask of them; never with advice to save it again
 // in another encoding, which this user cannot do and which would not help.
 TEST(UnreadableByThisUser, AFileOrFolderThisUserMayNotReadNamesItsOwner) {
+    SKIP_UNLESS_LINUX("other uids");
     QTemporaryDir dir;
     State() = AppState{};
     State().ProgramFolder = dir.path();

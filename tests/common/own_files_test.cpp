@@ -21,15 +21,8 @@
 #include <vector>
 
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <grp.h>
-#include <unistd.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -44,10 +37,10 @@
 #include "job/job_lock.h"
 #include "job/own_files.h"
 #include "scratch_files.h"
-#include "support/file_attribute.h"
+#include "file_attribute.h"
 #include "support/fake_dialogs.h"
 #include "support/flock_holder.h"
-#include "support/pipe_writer.h"
+#include "pipe_writer.h"
 
 namespace {
 
@@ -123,6 +116,7 @@ QByteArray earlierRecord(const std::vector<std::tuple<const char*, QByteArray, c
 // own-files file changes under the store's journal. So on a disk with hard
 // links and on one like exFAT (none).
 TEST_F(OwnFilesTest, AStoreKilledAtAnyStepIsKnownAtTheNextStartOrWasNotMade) {
+    SKIP_UNLESS_LINUX("fork");
     for (const bool exFat : {false, true}) {
         SCOPED_TRACE(exFat ? "like exFAT" : "hard links");
         int steps = 0;
@@ -268,6 +262,7 @@ TEST_F(OwnFilesTest, ATakeBackForgetsAnswersAndWhatWasWrittenFromThem) {
 // the next start may ask. Its advice followed, the next store writes what
 // this start kept, also a store of nothing new.
 TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     struct Thing {
         const char* what;
         const char* word;
@@ -320,9 +315,7 @@ TEST_F(OwnFilesTest, WhatLiesAtTheNameIsNeverOpenedNorWrittenOverAndIsSaidOnce) 
         writer.reset();
         EXPECT_TRUE(QFileInfo(own).isSymLink() || QFileInfo(own).isDir() || QFileInfo(own).exists());
         // The advice followed: moved out of the folder.
-        ASSERT_EQ(::rename(QFile::encodeName(own).constData(),
-                           QFile::encodeName(QDir(scratch.path()).filePath(QStringLiteral("moved%1").arg(t.word))).constData()),
-                  0);
+        ASSERT_TRUE(RenameOver(own, QDir(scratch.path()).filePath(QStringLiteral("moved%1").arg(t.word))));
         // A store of nothing new (the case stored again as it was) writes
         // what this start kept all the same: it would be lost at the end.
         ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[1]))).ok());
@@ -423,6 +416,7 @@ TEST_F(OwnFilesTest, AnOlderCopysRecordIsReadAndTakenBackAsThatCopyMeantIt) {
 // undo then puts back the files as they were, keeping nothing beside them,
 // and the answer, known in this start, is written by the next store.
 TEST_F(OwnFilesTest, AnAnswerWhileACutStoreWaitsToBeUndoneLeavesTheJournalsFilesAlone) {
+    SKIP_UNLESS_LINUX("fork");
     State().JobName = QStringLiteral("J");
     const QStringList files = JobFilesOf("J");
     const QString own = OwnFilesPathFor("J"), journal = CommitJournalPath(files[0]);
@@ -481,6 +475,7 @@ TEST_F(OwnFilesTest, AnAnswerWhileACutStoreWaitsToBeUndoneLeavesTheJournalsFiles
 // read what the program knows of it. A new job's first store makes both
 // alike.
 TEST_F(OwnFilesTest, TheJobsOwnFileTakesTheJobFilesGroupAndPermissions) {
+    SKIP_UNLESS_LINUX("other uids and groups");
     const QStringList files = JobFilesOf("J");
     ASSERT_TRUE(CommitFiles(files[0] + ".commit", storeOf("J", QString::fromUtf8(kBothWays[0]))).ok());
     const gid_t group = 4321;
@@ -513,6 +508,7 @@ TEST_F(OwnFilesTest, DeletingAJobDeletesItsOwnFile) {
 // says it holds for this start only; where the answer was this start's
 // alone, forgetting it is all there is to do.
 TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameStart) {
+    SKIP_UNLESS_LINUX("chattr");
     for (const bool answeredBefore : {true, false}) {
         SCOPED_TRACE(answeredBefore ? "the answer in the data folder" : "the answer of this start alone");
         QTemporaryDir here;
@@ -569,6 +565,7 @@ TEST_F(OwnFilesTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameS
 // in turn, each round a process of its own (a new start): neither is ever
 // asked about their own job.
 TEST_F(OwnFilesTest, TwoUsersOfOneGroupStoringInTurnAreNeverAskedAboutTheirOwnJobs) {
+    SKIP_UNLESS_LINUX("other uids and groups");
     const gid_t group = 4321;
     // Reachable by the two users: the scratch folder and what holds it.
     ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
@@ -708,6 +705,7 @@ const QByteArray kEditorsSave = " 1 \r\n" + QStringLiteral("機械室").toUtf8()
 // it replaces the colleague's file where the folder lets it, and says so
 // where the sticky bit does not.
 TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
+    SKIP_UNLESS_LINUX("other uids and groups");
     if (const QString why = reachableByOthers(scratch.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const gid_t group = 4321;
     const uid_t owner = 65534, colleague = 65533;
@@ -902,6 +900,7 @@ TEST_F(OwnFilesTest, ANewJobOfADeletedJobsNameTakesUpNothingOfIt) {
 // what to do. Its advice followed, the next store writes what this start
 // kept.
 TEST_F(OwnFilesTest, AnOwnFilesFileThatCannotBeReplacedNeverStopsAStoreAndIsSaidAsWhatItIs) {
+    SKIP_UNLESS_LINUX("chattr");
     struct Row {
         const char* name;
         std::function<bool(const QString& own)> make;
@@ -1013,7 +1012,7 @@ TEST_F(OwnFilesTest, AnOwnFilesFileTooLargeToReadIsSaidToBeSo) {
                              "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
                              "「.J.own-files」をフォルダ「%1」の外に移すか、名前を変えてください。"
                              "次に計算結果を保存するときに、覚えていることを書き込みます。")
-                  .arg(folder));
+                  .arg(QDir::toNativeSeparators(folder)));
     EXPECT_EQ(QFileInfo(own).size(), qint64(65) << 20);
     ASSERT_TRUE(QFile::rename(own, QDir(scratch.path()).filePath(QStringLiteral("moved"))));
     ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[1]))).ok());
@@ -1057,6 +1056,7 @@ TEST_F(OwnFilesTest, ACountAtTheTopOfItsRangeNeverWraps) {
 // and cut before its file took its name changed nothing: the next opening
 // removes what it left and tells it as what it was, never as a store.
 TEST_F(OwnFilesTest, AnAnswerOrATakeBackCutBeforeItsFileTookItsNameIsToldAsWhatItWas) {
+    SKIP_UNLESS_LINUX("fork");
     for (const bool takeBack : {false, true}) {
         SCOPED_TRACE(takeBack ? "a take-back" : "an answer");
         QTemporaryDir here;

@@ -14,15 +14,9 @@
 #include <cerrno>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <csignal>
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -394,8 +388,8 @@ TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
             int questions = 0;
             ui.whileShown = [&](const MessageRequest&) {
                 if (++questions > 1) return;
-                struct stat st {};
-                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                const std::optional<FileTimes> times = TimesOf(path);
+                ASSERT_TRUE(times);
                 if (edit == Edit::ByRename) {
                     put(path + ".new", row.changed);
                     ASSERT_TRUE(QFile::remove(path));
@@ -403,9 +397,8 @@ TEST_F(HeldJobRead, AFileChangedWhileTheQuestionIsOpenIsReadAgain) {
                 } else {
                     put(path, row.changed);
                 }
-                const struct timespec times[2] = {st.st_atim, st.st_mtim};
                 if (edit == Edit::TimePutBack) {
-                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                    ASSERT_TRUE(SetTimes(path, *times));
                 }
             };
             ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
@@ -497,9 +490,8 @@ TEST_F(HeldJobRead, TheLastFourVersionsOfEachFileAreKnownInTheOrderTheyWereWritt
         versions.push_back(store(path, {" 1 ", captions[i]}));
         if (i == 0) itemBytes = store(item, {captions[i]});
         // The file's time says nothing: set far back and far ahead in turn.
-        const time_t when = ::time(nullptr) + (i % 2 ? -1 : 1) * 366 * 86400;
-        const struct timeval times[2] = {{when, 0}, {when, 0}};
-        ASSERT_EQ(::utimes(QFile::encodeName(OwnFilesPathFor("J")).constData(), times), 0);
+        const std::int64_t when = std::int64_t(::time(nullptr)) + (i % 2 ? -1 : 1) * 366 * 86400;
+        ASSERT_TRUE(SetTimes(OwnFilesPathFor("J"), FileTimes{when, 0, when, 0}));
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(IsOwnVersion(path, sha(versions[size_t(i)])), i >= 2) << i;
     EXPECT_TRUE(IsOwnVersion(item, sha(itemBytes)));

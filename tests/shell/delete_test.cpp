@@ -5,19 +5,17 @@
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 #include <functional>
-#include <linux/fs.h>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
 #include "job/job_delete.h"
 #include "job/job_file.h"
 #include "job/job_lock.h"
-#include "support/file_attribute.h"
+#include "file_attribute.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
 #include "test_form_shell.h"
@@ -95,6 +93,7 @@ protected:
 // program folder (the job file's) that takes no change while DataFile does
 // is found before any item file goes.
 TEST_F(DeleteTest, AFileTheSystemRefusesToRemoveRemovesNothingAndNamesTheCause) {
+    SKIP_UNLESS_LINUX("other uids");
     const QString rootPath = QDir::toNativeSeparators(root->path());
     struct Case {
         const char* name;
@@ -358,6 +357,7 @@ TEST_F(DeleteTest, AStoreOverAProtectedFileNamesTheProtectionAndStoresOnceItIsLi
 // all the while), are never taken for one: each survives a start, a pick, a
 // store, the delete of the job and the start after it.
 TEST_F(DeleteTest, TheEngineersFilesNamedLikeLeftoversSurviveEveryCommandOnTheJob) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     const QByteArray copy = "the engineer's copy\r\n";
     const std::map<QString, QByteArray> theirs{
         {"J.20241216.old", copy},

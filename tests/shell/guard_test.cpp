@@ -12,11 +12,10 @@
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <utime.h>
-#include <unistd.h>
+#include "platform/file_status.h"
+#include "platform/file_system.h"
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
@@ -259,8 +258,7 @@ TEST_F(GuardTest, OnlyALockOfAnotherComputerIsOfferedForDeletion) {
 TEST_F(GuardTest, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
-    struct passwd* me = ::getpwuid(::getuid());
-    const QString user = me ? QString::fromLocal8Bit(me->pw_name) : QString::number(::getuid());
+    const QString user = platform::UserNameOf(platform::CurrentUser());
     qint64 pid = 0;
     for (const char* name : {"J", "N"}) {
         OtherProgram crashed(root->file(QString::fromUtf8(name)));
@@ -563,6 +561,7 @@ TEST_F(GuardTest, OnlyTheJobWhoseLockThisWindowHoldsMayBeWritten) {
 // from the second names the journal lists; where those cannot be judged,
 // the message says plainly that what is shown may hold half of that save.
 TEST_F(GuardTest, ACutSaveThatCannotBeUndoneIsShownAsItWasBefore) {
+    SKIP_UNLESS_LINUX("symbolic links");
     makeJobJ();
     const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text");
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
@@ -734,7 +733,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     root->write("DataFile/J_Moya.text", editedItem);
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text, head + edited.arg(itemPath, itemEarlier) + edited.arg(jobPath, jobEarlier) + tail);
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(itemEarlier)) + edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)) + tail);
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), editedItem);
     EXPECT_EQ(root->bytes("J.保存前"), job);
@@ -752,7 +751,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
                   head +
                       QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されていたため、削除されたままにしました。"
                                      "保存の前のファイルは「%2」として残してあります。\n")
-                          .arg(itemPath, itemEarlier) +
+                          .arg(QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(itemEarlier)) +
                       others + tail)
             << allSaid().toStdString();
         EXPECT_FALSE(root->exists("DataFile/J_Moya.text"));
@@ -774,7 +773,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
         const QString removed =
             QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで削除されているため、ないものとして読み取ります。"
                            "保存の前のファイルは「")
-                .arg(itemPath);
+                .arg(QDir::toNativeSeparators(itemPath));
         const qsizetype at = said.indexOf(removed);
         ASSERT_GE(at, 0) << said.toStdString();
         const QString named = said.mid(at + removed.size()).section(QStringLiteral("」"), 0, 0);
@@ -804,7 +803,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     EXPECT_TRUE(ui.shown[0].text.contains(
         QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられているため、そのまま読み取ります。"
                        "保存の前のファイルは「%2」として残してあります。\n")
-            .arg(jobPath, jobEarlier)))
+            .arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier))))
         << ui.shown[0].text.toStdString();
     EXPECT_FALSE(ui.shown[0].text.contains(QStringLiteral("戻しました"))) << ui.shown[0].text.toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
@@ -821,7 +820,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("保存の前の状態を読み取れないため"))) << allSaid().toStdString();
-    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(jobPath, jobEarlier))) << allSaid().toStdString();
+    EXPECT_TRUE(ui.shown[0].text.contains(edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)))) << allSaid().toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     // As the store left it: the next start puts it back.
@@ -843,7 +842,7 @@ TEST_F(GuardTest, AnUndoSaysWhatItKeptAndOnlyWhatItPutBack) {
     });
     pickAndEnter("J");
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown[0].text, head + edited.arg(jobPath, jobEarlier) + others + tail) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, head + edited.arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobEarlier)) + others + tail) << allSaid().toStdString();
     EXPECT_EQ(root->bytes("J"), editedJob);
     EXPECT_EQ(root->bytes("J.保存前"), job);
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
@@ -909,7 +908,7 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
                                          "%1の前のファイルは「%3」として残してあります。\n"
                                          "ほかのファイルは%1の前の状態に戻しました。\n"
                                          "書き換えられたファイルと%1の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-                              .arg(command, itemPath, earlier, what))
+                              .arg(command, QDir::toNativeSeparators(itemPath), QDir::toNativeSeparators(earlier), what))
                     << allSaid().toStdString();
                 EXPECT_EQ(root->exists("DataFile/J_Moya.text"), !removed);
                 EXPECT_EQ(QFileInfo(itemPath).isDir(), !removed);
@@ -961,7 +960,7 @@ TEST_F(GuardTest, AnUndoRefusedPartwayNamesTheFileKeptAtTheStartAndAtADelete) {
     });
     const QString kept = QStringLiteral("ファイル「%1」は、途中で終わった保存のあとで書き換えられていたため、書き換えられたまま残しました。"
                                         "保存の前のファイルは「%2」として残してあります。\n")
-                             .arg(jobPath, jobPath + QStringLiteral(".保存前"));
+                             .arg(QDir::toNativeSeparators(jobPath), QDir::toNativeSeparators(jobPath + QStringLiteral(".保存前")));
     for (const bool atDelete : {false, true}) {
         SCOPED_TRACE(atDelete ? "at a delete" : "at the start");
         ui.shown.clear();
@@ -996,7 +995,7 @@ TEST_F(GuardTest, AnUndoCutAtAnyStepOrWhileItsMessageIsOpenIsToldByTheNextStart)
                        "保存の前のファイルは「%1.保存前」として残してあります。\n"
                        "ほかのファイルは保存の前の状態に戻しました。\n"
                        "書き換えられたファイルと保存の前のファイルを見比べて、件名のケースが正しいか確かめてください。")
-            .arg(jobPath);
+            .arg(QDir::toNativeSeparators(jobPath));
     auto startAgain = [&] {
         main.reset();
         ResetJobState();
@@ -1188,8 +1187,8 @@ TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
         TestItemForm* f = choose(ItemId::Moya);
         storeCase(f, "1", "P1", "0.5");
         const QString path = root->file(itemRel);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        const std::optional<FileTimes> times = TimesOf(path);
+        ASSERT_TRUE(times);
         const QByteArray theirs = itemFile({record("1", "Q1", "0.7", "0.700")});
         ASSERT_EQ(theirs.size(), root->bytes(itemRel).size());
         const QString target = replace ? path + QStringLiteral(".other") : path;
@@ -1198,10 +1197,9 @@ TEST_F(GuardTest, ARewriteThatPutsTheTimeBackIsStillSeen) {
             ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
             out.write(theirs);
         }
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0), 0);
+        ASSERT_TRUE(SetTimes(target, *times));
         if (replace) {
-            ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+            ASSERT_TRUE(RenameOver(target, path));
         }
         ui.shown.clear();
         storeCase(f, "2", "A2", "0.6");
@@ -1238,8 +1236,8 @@ TEST_F(GuardTest, ASameSizeEditWhoseTimeWasPutBackIsToldWhateverTheDisksClock) {
             ASSERT_EQ(f->slotOption(1)->text(), QStringLiteral("P1"));
             const QString edited = jobFile ? job : itemRel, other = jobFile ? itemRel : job;
             const QString path = root->file(edited);
-            struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            const std::optional<FileTimes> times = TimesOf(path);
+            ASSERT_TRUE(times);
             const QByteArray theirs = root->bytes(edited).replace("P1", "Q1");
             const QByteArray untouched = root->bytes(other);
             {
@@ -1247,8 +1245,7 @@ TEST_F(GuardTest, ASameSizeEditWhoseTimeWasPutBackIsToldWhateverTheDisksClock) {
                 ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // in place: the same inode
                 ASSERT_EQ(out.write(theirs), theirs.size());
             }
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            ASSERT_TRUE(SetTimes(path, *times));
             ui.shown.clear();
             storeCase(f, "2", "A2", "0.6");
             ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
@@ -1452,7 +1449,7 @@ TEST_F(GuardTest, AFullDiskSaysSoAndWhatToDo) {
     const Row rows[] = {
         {"the item file's second line", false, "J_Moya.text", WriteStep::Write, 1, ENOSPC,
          QStringLiteral("計算データのファイル「J_Moya.text」を保存できませんでした。\nディスクに空きがありません。\n") + storeAgain},
-        {"the job file's sync, over quota", false, "J", WriteStep::SyncFile, 0, EDQUOT,
+        {"the job file's sync, over quota", false, "J", WriteStep::SyncFile, 0, platform::kQuotaErrno,
          QStringLiteral("件名のファイル「J」を保存できませんでした。\nディスクの使用量が上限に達しています。\n") + storeAgain},
         {"the journal", false, "J.commit", WriteStep::Write, 0, ENOSPC,
          QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"
@@ -1568,6 +1565,7 @@ TEST_F(GuardTest, AStoreWithEverySlotTakenSaysSo) {
 }
 
 TEST_F(GuardTest, AnItemFileThatWasNotReadIsNeverWrittenOver) {
+    SKIP_UNLESS_LINUX("named pipes and symbolic links");
     struct Row {
         const char* name;
         std::function<void(const QString& path)> make;
@@ -1784,6 +1782,7 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
 // name was refused) is still the engineer's: it is listed, opens and
 // stores; only a new job may not take such a name.
 TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
+    SKIP_UNLESS_LINUX("a job file named as a Windows device (com1), which Windows cannot make");
     makeJobJ();
     for (const char* name : {"com1", "PRN"}) {
         SCOPED_TRACE(name);
@@ -2059,6 +2058,7 @@ TEST_F(GuardTest, AJobWhoseCutSaveCannotBeUndoneOpensToReadAndPrint) {
 // undone and which files to check, the job does not open, and the item
 // file's cases stay in the folder.
 TEST_F(GuardTest, APlantedJournalWhoseSecondNameIsALinkIsNotFollowed) {
+    SKIP_UNLESS_LINUX("symbolic links");
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
     QTemporaryDir elsewhere;
@@ -2118,6 +2118,7 @@ TEST_F(GuardTest, APlantedJournalMetAsTheJobOpensAgainIsSaidOnce) {
 // of such a job does, and the job is not entered; the journal stays as it
 // is. Once it is gone, the name is entered.
 TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QDir().mkpath(root->dataFile());
     struct Row {
         const char* situation;
@@ -2167,6 +2168,7 @@ TEST_F(GuardTest, ANewJobWhoseJournalCannotBeFollowedIsNotEntered) {
 // pick's words, and what to do; done as said (the journal moved aside or
 // removed), the same press goes through.
 TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
+    SKIP_UNLESS_LINUX("symbolic links");
     struct Row {
         const char* situation;
         bool deleting;
@@ -2228,9 +2230,7 @@ TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
         }
         // Done as said: the same press goes through.
         if (r.moveAside) {
-            ASSERT_EQ(::rename(QFile::encodeName(root->file("J.commit")).constData(),
-                               QFile::encodeName(root->file("aside/J.commit")).constData()),
-                      0);
+            ASSERT_TRUE(RenameOver(root->file("J.commit"), root->file("aside/J.commit")));
         } else {
             ASSERT_EQ(::unlink(QFile::encodeName(root->file("J.commit")).constData()), 0);
         }

@@ -2,11 +2,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "shell/guide.h"
 #include "shell_fixture.h"
+#include "support/linux_only.h"
 
 namespace {
 // Records what the program asks the browser to open, and answers as told.
@@ -65,7 +67,10 @@ TEST_F(GuideMenuTest, TheMenuAndF1OpenTheSourceTreesGuideInABuild) {
     start()->txt_Kenmei()->setFocus();
     QTest::keyClick(start()->txt_Kenmei(), Qt::Key_F1);
     ASSERT_EQ(browser.opened.size(), 2u);
-    for (const QUrl& url : browser.opened) EXPECT_EQ(url, QUrl::fromLocalFile(SourceGuide()));
+    // The same file, whichever way its path is written (under Wine the
+    // source tree is on the drive Z:).
+    for (const QUrl& url : browser.opened)
+        EXPECT_EQ(QFileInfo(url.toLocalFile()).absoluteFilePath(), QFileInfo(SourceGuide()).absoluteFilePath());
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -114,6 +119,7 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
 // starts and then fails (no browser installed), or no opener at all, gets
 // the message; one that opens the page gets no word.
 TEST_F(GuideMenuTest, F1SaysSoWheneverNoBrowserOpensTheGuide) {
+    SKIP_UNLESS_LINUX("xdg-open as the desktop's opener of pages");
     struct Case {
         const char* what;
         const char* opener;  // the opener's last line; empty: none installed

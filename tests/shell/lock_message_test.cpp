@@ -10,14 +10,13 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "job/job_lock.h"
 #include "job/lock_holder.h"
 #include "test_form_shell.h"
-#include "support/another_user.h"
+#include "another_user.h"
 #include "support/flock_holder.h"
 #include "support/other_program.h"
 
@@ -115,9 +114,7 @@ TEST_F(LockMessageTest, ALiveHolderIsUnseenWhereTheProcFolderShowsAnotherSpace) 
     OtherProgram other(root->file("J"));
     ASSERT_TRUE(other.locked());
     root->write("J.lock.copy", root->bytes("J.lock"));
-    ASSERT_EQ(::rename(QFile::encodeName(root->file("J.lock.copy")).constData(),
-                       QFile::encodeName(root->file("J.lock")).constData()),
-              0);
+    ASSERT_TRUE(RenameOver(root->file("J.lock.copy"), root->file("J.lock")));
     SetJobLockProcFolderOfAnotherSpace(true);
     pick("J");
     ASSERT_EQ(ui.shown.size(), 1u);
@@ -136,6 +133,7 @@ TEST_F(LockMessageTest, ALiveHolderIsUnseenWhereTheProcFolderShowsAnotherSpace) 
 // are refused at once, the file is left to it, and the message says to wait
 // for that program, not to remove the file. Once it lets go, the job opens.
 TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithFlockIsLeftToIt) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     enterNewJob("J");
     storeCase(choose(ItemId::Moya), "1", "P1", "0.5");
     main->FileNew();
@@ -169,6 +167,7 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithFlockIsLeftToIt) {
 // and the file keeps its bytes. As the message says: that program lets go,
 // and the job opens.
 TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithASystemLockIsNeverAWindows) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     makeJobJ();
     const QByteArray job = root->bytes("J");
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
@@ -216,6 +215,7 @@ TEST_F(LockMessageTest, ALockFileAnotherProgramHoldsWithASystemLockIsNeverAWindo
 // that file, and no lock file is left behind. Once it lets go, the job opens.
 // A shared lock there may be either's.
 TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     makeJobJ();
     const QString jobFile = QDir::toNativeSeparators(root->file("J"));
     const QString wayOut = QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
@@ -269,6 +269,7 @@ TEST_F(LockMessageTest, AJobFileAnotherProgramHoldsIsNamed) {
 // it. The message says so, and its advice works for each: the window closes
 // the job, or the program lets go.
 TEST_F(LockMessageTest, AHolderThatMayBeAWindowOrAProgramIsToldBothWaysOut) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     if (skipped()) GTEST_SKIP() << "this system names no running system or process-number space";
     makeJobJ();
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
@@ -320,6 +321,7 @@ TEST_F(LockMessageTest, AHolderThatMayBeAWindowOrAProgramIsToldBothWaysOut) {
 // is, and the job is neither opened nor deleted. As the message says, once
 // it is renamed or moved out of the folder, the job opens.
 TEST_F(LockMessageTest, AFolderOrAPipeAtTheLocksNameIsSaidToBeOne) {
+    SKIP_UNLESS_LINUX("named pipes");
     makeJobJ();
     const QByteArray job = root->bytes("J");
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));
@@ -353,7 +355,7 @@ TEST_F(LockMessageTest, AFolderOrAPipeAtTheLocksNameIsSaidToBeOne) {
         EXPECT_EQ(root->bytes("J"), job);
         // As the message says.
         const QString moved = c.renamed ? root->file("J.lock.memo") : QDir(aside.path()).filePath(QStringLiteral("J.lock"));
-        ASSERT_EQ(::rename(QFile::encodeName(root->file("J.lock")).constData(), QFile::encodeName(moved).constData()), 0);
+        ASSERT_TRUE(RenameOver(root->file("J.lock"), moved));
         expectPickOpens(QStringLiteral("J"));
         main->FileNew();
         if (c.renamed) {
@@ -454,6 +456,7 @@ TEST_F(LockMessageTest, ALockFileOfAnotherTextKeepsItsBytes) {
 // window, or (no window has it) that user or an administrator removes the
 // lock file or makes it readable; then the job opens.
 TEST_F(LockMessageTest, ALockFileThisUserCannotReadIsLeftToItsOwner) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     const QByteArray job = root->bytes("J");
     const QString lockFile = QDir::toNativeSeparators(root->file("J.lock"));

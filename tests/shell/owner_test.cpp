@@ -8,13 +8,13 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include "common/file_owner.h"
 #include "common/textfile.h"
 #include "test_form_shell.h"
-#include "support/another_user.h"
+#include "another_user.h"
 #include "support/other_program.h"
 
 class OwnerTest : public TestFormShellTest {
@@ -29,6 +29,7 @@ protected:
 // to do; a store is then refused before anything is written. The DataFile
 // folder another user made without room for this user's files is named too.
 TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
     const QString owner = UserNameOf(::geteuid());
@@ -103,6 +104,7 @@ TEST_F(OwnerTest, AJobWhoseFilesAnotherUserOwnsInAStickyFolderOpensToRead) {
 // it at the rename, says whose file it is and what to do, and leaves nothing
 // beside the files that this user could not remove.
 TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
     sticky(root->path());
@@ -136,6 +138,7 @@ TEST_F(OwnerTest, AStoreOverAnotherUsersFileSaysWhoseItIsAndLeavesNothing) {
 // folder with the sticky bit: the job stays listed, and the message names
 // every file that stays, whose it is and what to do, not only that it stayed.
 TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     sticky(root->path());
     sticky(root->dataFile());
@@ -168,6 +171,7 @@ TEST_F(OwnerTest, ADeleteThatMeetsAnotherUsersFileSaysWhoseItIs) {
 // that are that user's too: deleting the lock alone would not let this user
 // store, so the message does not promise it, and says both.
 TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     sticky(root->path());
     sticky(root->dataFile());
@@ -213,6 +217,7 @@ TEST_F(OwnerTest, AStuckLockOverAnotherUsersFilesAsksForBoth) {
 // checked before any goes, so that the job is never left listed with some
 // items' cases gone. The message names the file that stayed, and why.
 TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     root->write("DataFile/J_Doubuti.text", "girt\r\n");
     const QStringList names{"J", "DataFile/J_Moya.text", "DataFile/J_Doubuti.text"};
@@ -278,6 +283,7 @@ TEST_F(OwnerTest, ADeleteWithOneFileItCannotRemoveRemovesNothing) {
 // file its owner's: the administrator (no seam: judged as the program runs),
 // whose neither the folders nor the files are, and the folders' owner.
 TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
+    SKIP_UNLESS_LINUX("other uids");
     if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file another user";
     makeJobJ();
     auto chown = [this](const QString& rel, uid_t uid) {
@@ -325,6 +331,7 @@ TEST_F(OwnerTest, AJobOfAnotherUserOpensToWriteWhereThisUserMayChangeItsFiles) {
 // each say it cannot be read and name the folder's owner, as for a job file,
 // never that the file is gone.
 TEST_F(OwnerTest, AnItemFileInAnotherUsersClosedFolderIsUnreadableNotMissing) {
+    SKIP_UNLESS_LINUX("other uids");
     makeJobJ();
     const QString dataFile = root->file("DataFile");
     if (!GiveToColleague(dataFile)) GTEST_SKIP() << "giving a folder to another user needs the administrator";

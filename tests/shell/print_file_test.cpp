@@ -14,7 +14,8 @@
 #include "common/text_encoding.h"
 #include "common/textfile.h"
 #include "shell/printer_surface.h"
-#include "support/file_size_limit.h"
+#include "file_size_limit.h"
+#include "support/linux_only.h"
 #include "test_form_shell.h"
 
 namespace {
@@ -185,6 +186,7 @@ TEST_F(PrintFileTest, APdfThatCannotBeMadeSaysWhyAndKeepsTheEarlierOne) {
 // also while the message is shown; the message says why, that nothing was
 // printed, and where the disk is full, what to do.
 TEST_F(PrintFileTest, APrintCutShortInItsLastWritesKeepsTheEarlierPdf) {
+    SKIP_UNLESS_LINUX("a file size limit (RLIMIT_FSIZE)");
     TestItemForm* f = jobWithTwoCases(QStringLiteral("J"));
     ASSERT_TRUE(f);
     QTemporaryDir pdfs;

@@ -15,7 +15,8 @@
 #include "shell/page_surface.h"
 #include "shell/program_main.h"
 #include "shell_fixture.h"
-#include "support/fake_printer_server.h"
+#include "fake_printer_server.h"
+#include "support/linux_only.h"
 #include "support/test_main.h"
 
 namespace {
@@ -117,6 +118,7 @@ TEST(QuitAfterPickRun, TheProgram) {
 // The bound only tells a hang from an end: the late server answers well
 // after it.
 TEST(ProgramEnd, QuitRightAfterAPickEndsWhateverThePrinterSystemDoes) {
+    SKIP_UNLESS_LINUX("the printer system asked at a socket (CUPS)");
     using std::chrono::milliseconds;
     struct Server {
         const char* what;

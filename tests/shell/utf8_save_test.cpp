@@ -12,7 +12,8 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 #include <cstdio>
 #include <utility>
 #include <QFile>
@@ -20,13 +21,6 @@
 #include <set>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <linux/fs.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/cp932.h"
 #include "common/recording_surface.h"
@@ -37,7 +31,7 @@
 #include "job/job_file.h"
 #include "job/job_lock.h"
 #include "job/own_files.h"
-#include "support/file_attribute.h"
+#include "file_attribute.h"
 #include "support/road.h"
 #include "test_form_shell.h"
 
@@ -597,22 +591,19 @@ TEST_F(Utf8SaveTest, AFileChangedWhileTheQuestionIsOpenIsNeverWrittenOver) {
             bool changed = false;
             ui.whileShown = [&](const MessageRequest& m) {
                 if (!m.text.startsWith(JobFileTitle(path)) || std::exchange(changed, true)) return;
-                struct stat st {};
-                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                const std::optional<FileTimes> times = TimesOf(path);
+                ASSERT_TRUE(times);
                 if (edit == Edit::ByRename) {
                     root->write(rel + ".new", edited);
-                    ASSERT_EQ(std::rename(QFile::encodeName(root->file(rel + ".new")).constData(),
-                                          QFile::encodeName(path).constData()),
-                              0);
+                    ASSERT_TRUE(RenameOver(root->file(rel + ".new"), path));
                     return;
                 }
                 QFile out(path);
                 ASSERT_TRUE(out.open(QIODevice::ReadWrite));  // the same inode
                 ASSERT_EQ(out.write(edited), edited.size());
                 out.close();
-                const struct timespec times[2] = {st.st_atim, st.st_mtim};
                 if (edit == Edit::TimePutBack) {
-                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                    ASSERT_TRUE(SetTimes(path, *times));
                 }
             };
             ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
@@ -970,6 +961,7 @@ private:
 // the job as the program's own. One made while another window rewrites the
 // record is known at the next start all the same.
 TEST_F(Utf8SaveTest, AStoreWhileAnotherProgramHoldsTheDataFolderDoesNotWaitAndIsKnownAtTheNextStart) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     HeldElsewhere holder(root->path());
     ASSERT_TRUE(holder.held);
     enterNewJob("L");
@@ -1088,6 +1080,7 @@ TEST_F(Utf8SaveTest, WhereTheDataFolderKeepsNoAnswerTheQuestionSaysSoOnceAndTheN
 // file it is not refused: a mistaken はい is taken back all the same, and the job's file
 // is asked about again at once.
 TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTyped) {
+    SKIP_UNLESS_LINUX("flock and fcntl locks");
     QAction* askAgain = main->menuAction(QStringLiteral("Men_FAsk"));
     ASSERT_TRUE(askAgain);
     auto* menu = qobject_cast<QMenu*>(askAgain->parent());
@@ -1145,6 +1138,7 @@ TEST_F(Utf8SaveTest, AskingAgainIsOfferedOnlyInAJobAndAsksBeforeItDropsWhatWasTy
 // root too), a mistaken はい on an editor's UTF-8 save is taken back in the
 // same window, as the question promised: the job is asked about again.
 TEST_F(Utf8SaveTest, AMistakenYesInAFolderThatTakesNoChangeIsTakenBackInTheSameWindow) {
+    SKIP_UNLESS_LINUX("chattr");
     enterNewJob("K");
     storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
     main->FileNew();
@@ -1258,6 +1252,7 @@ TEST_F(Utf8SaveTest, AskingAgainAfterAnOlderCopysMistakenYesAndStoreAsks) {
 // start reads with the earlier answer; the question that follows says the
 // same of the next start, never that it asks again.
 TEST_F(Utf8SaveTest, ATakeBackTheFolderCannotKeepAndTheQuestionAfterItSayTheSameOfTheNextStart) {
+    SKIP_UNLESS_LINUX("chattr");
     enterNewJob("K");
     storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
     main->FileNew();
@@ -1304,6 +1299,7 @@ TEST_F(Utf8SaveTest, ATakeBackTheFolderCannotKeepAndTheQuestionAfterItSayTheSame
 // changed nothing: the next pick says so, naming it as what it was, never
 // as a store cut short; its advice followed, the question comes.
 TEST_F(Utf8SaveTest, ATakeBackCutBeforeItsFileTookItsNameIsToldAsOneAtTheNextPick) {
+    SKIP_UNLESS_LINUX("fork");
     enterNewJob("K");
     storeCase(choose(ItemId::Moya), "1", "機械室", "0.5");
     main->FileNew();

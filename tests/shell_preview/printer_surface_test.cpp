@@ -26,7 +26,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <sys/stat.h>
+#include "support/file_calls.h"
+#include "support/linux_only.h"
 
 #include <optional>
 #include <utility>
@@ -37,8 +38,8 @@
 #include "shell/page_surface.h"
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
-#include "support/file_size_limit.h"
-#include "support/print_on_small_disk.h"
+#include "file_size_limit.h"
+#include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 
 namespace {
@@ -187,6 +188,7 @@ struct Faults {
 // mode (a new PDF: the usual mode). While it runs, a file of its own lies
 // beside the earlier one only where the file system gives no unnamed file.
 TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
+    SKIP_UNLESS_LINUX("permission bits (umask, chmod)");
     enum class End { Aborted, AbortedBeforeDrawing, NeverBegan, Ended, EndedWithoutEarlier };
     const struct {
         const char* name;
@@ -254,6 +256,7 @@ TEST(PrinterSurface, APdfTakesTheEarlierOnesPlaceOnlyWhenItsJobEnds) {
 // new sheets; one that is a folder, or a PDF marked read-only, is kept as it
 // was and the job says why.
 TEST(PrinterSurface, APdfIsWrittenThroughALinkAndNeverOverAFolderOrAReadOnlyFile) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
@@ -344,6 +347,7 @@ void pressOkWith(const QString& typed, bool* chosen, QString* warned) {
 }
 
 TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
+    SKIP_UNLESS_LINUX("symbolic links");
     QTemporaryDir dir, working;
     ASSERT_TRUE(dir.isValid() && working.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("shared"));
@@ -400,6 +404,7 @@ TEST(PrinterSurface, ALinkToNoFileYetChosenInTheDialogIsWrittenThrough) {
 // dialog's own check as for the print: a file of that name in the working
 // folder is neither asked about nor touched.
 TEST(PrinterSurface, ARelativeNameTypedInTheDialogIsTheHomeFoldersFile) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     QTemporaryDir home, working;
     ASSERT_TRUE(home.isValid() && working.isValid());
     writeEarlier(working.filePath("sheet.pdf"));
@@ -447,6 +452,7 @@ std::pair<bool, QString> printPages(const QString& path, int pages) {
 // in place of the earlier one, and nothing of it stays; the job says why and
 // that nothing was printed, and what to do where the disk is full.
 TEST(PrinterSurface, APdfCutShortByTheDiskIsNeverPutInPlace) {
+    SKIP_UNLESS_LINUX("a file size limit (RLIMIT_FSIZE)");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("sheet.pdf");
@@ -778,6 +784,7 @@ TEST(PrinterSurface, WithoutPrintersWhereTheDialogPrintsOnlyToThemThePdfsFileIsA
 // in the dialog's file box, not what the dialog was made with or proposed
 // to the job before.
 TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     RealUi ui;
     ui.preparePrinterDialog();
     QPrintDialog* const ahead = ui.printerDialog();
@@ -803,6 +810,7 @@ TEST(PrinterSurface, TheDialogMadeAheadProposesTheJobsOwnFile) {
 // The one dialog serves every job, but copies do not carry over: each job
 // starts from one copy, whatever the job before chose.
 TEST(PrinterSurface, EveryJobStartsFromOneCopy) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RealUi ui;
@@ -897,6 +905,7 @@ Inks inksOfPage(const QString& pdf, int page, const QString& scratch) {
 // the dialog proposed for it: the second job's file gets the second job's
 // pages, all of them, in black, whatever colour the first job ended with.
 TEST(PrinterSurface, JobsThroughTheDialogEachWriteTheirOwnFileInTheirOwnColours) {
+    SKIP_UNLESS_LINUX("Qt's own printer dialog, which Windows replaces with its native one");
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdftoppm.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";

@@ -8,12 +8,7 @@
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "system_calls.h"
 
 enum class OtherLock {
     Flock,        // flock(1): LOCK_EX

@@ -2,17 +2,15 @@
 // The other program of a test that kills a print partway: the test program
 // itself, started again to print to the PDF it is given, say how much of the
 // file is written once its pages are on their way, and go on until killed.
-#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "shell/printer_surface.h"
 
@@ -37,9 +35,9 @@ inline std::optional<int> PrintUntilKilled() {
             s.PrintText(QStringLiteral("§1.母屋の設計 %1-%2").arg(page).arg(line));
     }
     // The pages done so far lie in the file the printer writes.
-    struct stat st {};
-    const long written = ::stat(QFile::encodeName(s.printer()->outputFileName()).constData(), &st) == 0 ? long(st.st_size) : -1;
+    const QFileInfo file(s.printer()->outputFileName());
+    const long written = file.exists() ? long(file.size()) : -1;
     std::printf("printing %ld\n", written);
     std::fflush(stdout);
-    for (;;) ::pause();
+    for (;;) QThread::sleep(60);
 }

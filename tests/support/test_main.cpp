@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "items/framework/form_builder.h"
-#include "support/print_on_small_disk.h"
+#include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 #include "support/test_main.h"
 

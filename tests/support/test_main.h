@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/fonts.h"
+#include "support/file_calls.h"
 #include "support/hold_job_lock.h"
 #include "support/other_program.h"
 
@@ -69,6 +70,7 @@ int RunTestProgram(int argc, char** argv, const std::function<std::optional<int>
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    WriteStandardOutputAsIs();
     // As main() starts the program.
     Application app(argc, argv);
     if (const QString job = qEnvironmentVariable(kHoldLockVariable); !job.isEmpty()) return HoldJobLock(job);

@@ -15,6 +15,7 @@
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell/start_screen.h"
+#include "support/linux_only.h"
 #include "support/item_road.h"
 #include "support/road.h"
 
@@ -74,6 +75,7 @@ TEST_F(BraceRoadTest, TwoCasesToOnePrintedPage) {
 // A side of 123456789 m is accepted: its sheet prints a PDF readers take, the
 // panel drawn to the page's edge and the side's length printed as it is.
 TEST_F(BraceRoadTest, AHugePanelPrintsAPdfReadersTake) {
+    SKIP_UNLESS_LINUX("qpdf, which checks the PDF's structure");
     typeChain({"7.1", QStringLiteral("屋根面"), "12", "2", "4", "123456789", "6", "5"});
     f->list("cbo1")->setCurrentIndex(2);  // φ16
     f->list("cbo2")->setCurrentIndex(1);  // M16

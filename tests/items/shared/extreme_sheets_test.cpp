@@ -27,6 +27,7 @@
 #include "items/stud/stud_sheet.h"
 #include "items/windbeam/windbeam_sheet.h"
 #include "shell/page_surface.h"
+#include "support/linux_only.h"
 #include "support/fake_dialogs.h"
 #include "support/road.h"
 #include "support/transcript.h"
@@ -131,6 +132,7 @@ protected:
 };
 
 TEST_P(ExtremeSheets, EveryAcceptedExtremePrintsAPdfReadersTake) {
+    SKIP_UNLESS_LINUX("qpdf, which checks the PDF's structure");
     const ExtremeItem& it = GetParam();
     const std::vector<CaseRecord> bases = AcceptedCases(it);
     ASSERT_FALSE(bases.empty());

@@ -12,7 +12,7 @@
 #include <QSet>
 #include <map>
 
-#include <unistd.h>
+#include "support/file_calls.h"
 #include <limits>
 #include <optional>
 
@@ -745,7 +745,8 @@ protected:
         // What the ended process cannot clear away lies in the test's own
         // scratch folder.
         QDir().mkpath(dir + QStringLiteral(".tmp"));
-        env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral(".tmp"));
+        for (const char* temporary : {"TMPDIR", "TMP", "TEMP"})
+            env.insert(QString::fromLatin1(temporary), dir + QStringLiteral(".tmp"));
         env.insert(QStringLiteral("VARDENEL_CUT_ITEM"), QString::number(item));
         env.insert(QStringLiteral("VARDENEL_CUT_COMMAND"), QString::fromLatin1(command));
         env.insert(QStringLiteral("VARDENEL_CUT_AT"), at);
@@ -871,20 +872,21 @@ TEST_F(CutSaves, Child) {
         f->slotOption(1)->setValue(true);
     }
     // Whole lines of a file are one step: ended before the first line or
-    // after the last, a file is as cut as it can be.
+    // after the last, a file is as cut as it can be. Ended at once, as a
+    // crash or the task manager ends a program (TerminateProcess on Windows).
     int steps = 0;
     const QString jobFile = JobFilePathFor(QStringLiteral("J"));
     SetWriteFaultHook([&](const QString& path, WriteStep step, int index) {
         if (at == QLatin1String("job-rename")) {
-            if (path == jobFile && step == WriteStep::Rename) ::_exit(7);
+            if (path == jobFile && step == WriteStep::Rename) EndAtOnce(7);
             return true;
         }
         if (step == WriteStep::Write && index > 0) return true;
-        if (at == QString::number(steps++)) ::_exit(7);
+        if (at == QString::number(steps++)) EndAtOnce(7);
         return !noLinks || OnDiskWithoutLinks(path, step);
     });
     f->cmd(store ? "cmd_H" : "cmd_E")->click();
-    ::_exit(ui.shown.empty() ? 0 : 3);
+    EndAtOnce(ui.shown.empty() ? 0 : 3);
 }
 
 // Also with captions whose bytes read both ways: the pick after the cut
@@ -948,9 +950,7 @@ TEST_F(CutSaves, AJobFileEditedByHandAfterACutStoreOrDeleteIsKeptWithItsEarlierV
                 ASSERT_TRUE(edit.open(QIODevice::WriteOnly)) << where;
                 edit.write(edited);
             }
-            ASSERT_EQ(::rename(QFile::encodeName(jobFile + QStringLiteral(".edit")).constData(),
-                               QFile::encodeName(jobFile).constData()),
-                      0);
+            ASSERT_TRUE(RenameOver(jobFile + QStringLiteral(".edit"), jobFile));
 
             pickJ(dir, where);
             std::map<QString, QByteArray> now = JobFiles(dir);
