@@ -69,6 +69,11 @@ foreach(file ${VARDENEL_QTBASE_JA} ${VARDENEL_IPA_FONTS} ${VARDENEL_IPA_LICENCE}
   endif()
 endforeach()
 install(FILES ${VARDENEL_QTBASE_JA} DESTINATION translations)
+# Qt for Windows is built without its translations: the program run from the
+# build folder, and the test programs, find them beside themselves too.
+foreach(folder ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/tests)
+  file(COPY ${VARDENEL_QTBASE_JA} DESTINATION ${folder}/translations)
+endforeach()
 install(FILES ${VARDENEL_IPA_FONTS} DESTINATION fonts)
 install(FILES ${VARDENEL_IPA_LICENCE} DESTINATION fonts RENAME IPA_Font_License.txt)
 install(DIRECTORY doc/guide/ DESTINATION guide)
