@@ -31,8 +31,9 @@ set_target_properties(vardenel PROPERTIES WIN32_EXECUTABLE ON)
 
 # The guide lies in "guide" beside the executable; a build run from its folder
 # opens the source tree's.
+set(VARDENEL_INSTALLED_GUIDE guide/index.html)
 set_source_files_properties(src/ui/shell/guide.cpp PROPERTIES COMPILE_DEFINITIONS
-  "VARDENEL_BUILD_DIR=\"${CMAKE_CURRENT_BINARY_DIR}\";VARDENEL_SOURCE_GUIDE=\"${CMAKE_CURRENT_SOURCE_DIR}/doc/guide/index.html\";VARDENEL_INSTALLED_GUIDE=\"guide/index.html\"")
+  "VARDENEL_BUILD_DIR=\"${CMAKE_CURRENT_BINARY_DIR}\";VARDENEL_SOURCE_GUIDE=\"${CMAKE_CURRENT_SOURCE_DIR}/doc/guide/index.html\";VARDENEL_INSTALLED_GUIDE=\"${VARDENEL_INSTALLED_GUIDE}\"")
 
 # --- What is installed beside vardenel.exe ---------------------------------------
 install(TARGETS vardenel RUNTIME DESTINATION .)
@@ -69,6 +70,11 @@ foreach(file ${VARDENEL_QTBASE_JA} ${VARDENEL_IPA_FONTS} ${VARDENEL_IPA_LICENCE}
   endif()
 endforeach()
 install(FILES ${VARDENEL_QTBASE_JA} DESTINATION translations)
+# Qt for Windows is built without its translations: the program run from the
+# build folder, and the test programs, find them beside themselves too.
+foreach(folder ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/tests)
+  file(COPY ${VARDENEL_QTBASE_JA} DESTINATION ${folder}/translations)
+endforeach()
 install(FILES ${VARDENEL_IPA_FONTS} DESTINATION fonts)
 install(FILES ${VARDENEL_IPA_LICENCE} DESTINATION fonts RENAME IPA_Font_License.txt)
 install(DIRECTORY doc/guide/ DESTINATION guide)

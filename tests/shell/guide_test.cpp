@@ -1,5 +1,6 @@
 // ﾍﾙﾌﾟ → 使い方 and F1: the guide's first page asked of the desktop's browser.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,14 +90,21 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
         {"not installed", false, true, "使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。"},
         {"no browser", true, false, "使い方の説明書をブラウザで開けませんでした。\n「%1」をブラウザで開いてください。"},
     };
+    // Staged below the build folder, beside the build's own programs, a
+    // program is no build's: it has its own guide.
+    const QString staged = QCoreApplication::applicationDirPath() + QStringLiteral("/../package/Vardenel");
+    EXPECT_EQ(GuideIndexFor(staged), QDir::cleanPath(staged + QStringLiteral("/" VARDENEL_INSTALLED_GUIDE)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir prefix;
         ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/bin")));
-        const QString index = prefix.path() + QStringLiteral("/usr/share/vardenel/guide/index.html");
+        // Where this build installs the guide from the program's folder;
+        // the scratch folder may lie below the build folder (under Wine).
+        const QString index =
+            QDir::cleanPath(prefix.path() + QStringLiteral("/usr/bin/") + QStringLiteral(VARDENEL_INSTALLED_GUIDE));
         ASSERT_EQ(GuideIndexFor(prefix.path() + QStringLiteral("/usr/bin")), index);
         if (c.installed) {
-            ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/usr/share/vardenel/guide")));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(index).path()));
             QFile page(index);
             ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         }

@@ -1,8 +1,13 @@
 #include "common/fonts.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QRawFont>
 #include <QStringList>
 
 #include "platform/program_files.h"
@@ -112,7 +117,21 @@ bool SomeFontDraws(char32_t c) {
     known.insert(c, draws);
     return draws;
 #else
-    static_cast<void>(c);
-    return true;
+    // Without fontconfig, each face the font database lists (the system's
+    // and the program's own) is asked: loaded once, each character asked once.
+    static QHash<char32_t, bool> known;
+    if (const auto it = known.constFind(c); it != known.cend()) return *it;
+    static const std::vector<QRawFont> faces = [] {
+        std::vector<QRawFont> all;
+        LoadOwnFonts();
+        for (const QString& family : QFontDatabase::families()) {
+            QRawFont face = QRawFont::fromFont(QFont(family));
+            if (face.isValid()) all.push_back(std::move(face));
+        }
+        return all;
+    }();
+    const bool draws = std::any_of(faces.cbegin(), faces.cend(), [c](const QRawFont& face) { return face.supportsCharacter(uint(c)); });
+    known.insert(c, draws);
+    return draws;
 #endif
 }

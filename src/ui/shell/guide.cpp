@@ -30,8 +30,10 @@ QString Canonical(const QString& path) {
 QString GuideIndexFor(const QString& appDir) {
     const QString dir = Canonical(appDir);
     const QString build = Canonical(QString::fromUtf8(VARDENEL_BUILD_DIR));
-    if (dir == build || dir.startsWith(build + QLatin1Char('/')))
-        return QString::fromUtf8(VARDENEL_SOURCE_GUIDE);
+    // The build's own programs: the program in the build folder, the test
+    // programs in its tests folder. A program installed or staged anywhere
+    // else, below the build folder too, finds the guide beside it.
+    if (dir == build || dir == build + QStringLiteral("/tests")) return QString::fromUtf8(VARDENEL_SOURCE_GUIDE);
     return QDir::cleanPath(dir + QLatin1Char('/') + QString::fromUtf8(VARDENEL_INSTALLED_GUIDE));
 }
 

@@ -7,8 +7,15 @@
 
 bool InstallJapaneseTranslations(QCoreApplication* app) {
     auto* qt = new QTranslator(app);
-    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Qt's own folder; where Qt was built without its translations (the
+    // Windows program's build), the folder the build puts them in beside the
+    // program, as the installed program has them.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const auto load = [&](const QString& folder) {
+        return qt->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (!load(QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
         delete qt;
         return false;
     }
