@@ -55,8 +55,12 @@ protected:
     }
     // Runs the call with its k-th write step cut as a crash would cut it;
     // whether it was cut (a call of fewer steps runs whole).
+    // A cut closes every file the call opened, as a crash closes them: an
+    // open one on Windows could be neither removed nor replaced by the next
+    // start's undo.
     template <class Call>
     static bool cutAtStep(int k, Call call) {
+        const qsizetype openBefore = openFiles();
         int steps = 0;
         SetWriteFaultHook([&](const QString&, WriteStep, int) {
             if (steps++ == k) throw 1;
@@ -69,7 +73,12 @@ protected:
             cut = true;
         }
         SetWriteFaultHook(nullptr);
+        EXPECT_EQ(openFiles(), openBefore) << "cut at step " << k;
         return cut;
+    }
+    // The descriptors this process holds open (Linux's /proc; 0 elsewhere).
+    static qsizetype openFiles() {
+        return kLinux ? QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() : 0;
     }
     void TearDown() override {
         SetWriteFaultHook(nullptr);

@@ -586,12 +586,20 @@ TEST(PrinterSurface, OnlyAPdfWrittenToItsEndPassesForWhole) {
 
 // A print killed partway leaves the earlier PDF as it was and nothing beside
 // it: the pages written so far lie in a file without a name, which ends
-// with the process.
+// with the process. Windows has no file without a name, and its hidden one
+// cannot be marked to go with the process (the printer opens it by name
+// without sharing its removal, which a handle that marks it needs): there
+// the pages written so far stay in that hidden file, which the folder's
+// listing does not show.
 TEST(PrinterSurface, APrintKilledPartwayLeavesNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("sheet.pdf");
     writeEarlier(path);
+    const auto shown = [&dir] {
+        return kLinux ? entries(dir.path())
+                      : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    };
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kPrintUntilKilledVariable), path);
@@ -602,10 +610,18 @@ TEST(PrinterSurface, APrintKilledPartwayLeavesNothing) {
     while (!said.contains('\n') && other.waitForReadyRead(30000)) said += other.readAllStandardOutput();
     ASSERT_TRUE(said.startsWith("printing ")) << said.toStdString();
     EXPECT_GT(said.mid(9).trimmed().toLongLong(), 0) << said.toStdString();
-    EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
+    EXPECT_EQ(shown(), QStringList{u("sheet.pdf")});
     other.kill();
     ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(entries(dir.path()), QStringList{u("sheet.pdf")});
+    EXPECT_EQ(shown(), QStringList{u("sheet.pdf")});
+    if (!kLinux) {
+        const QRegularExpression hidden(QStringLiteral("^sheet\\.pdf\\.[0-9a-f]{8}\\.tmp$"));
+        for (const QString& left : entries(dir.path())) {
+            if (left != u("sheet.pdf")) {
+                EXPECT_TRUE(hidden.match(left).hasMatch()) << left.toStdString();
+            }
+        }
+    }
     EXPECT_EQ(bytesOf(path), kEarlier);
 }
 

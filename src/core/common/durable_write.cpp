@@ -187,8 +187,9 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         const QString kept = ProtectedFileReason(path, error);
         return {error, kept.isEmpty() ? reasonOf(error, kCannotMake) : kept};
     }
+    const ClosedAtEnd closer{fd};
     auto fail = [&fd, &name](int failed) {
-        if (fd >= 0) platform::Close(fd);
+        if (fd >= 0) platform::Close(std::exchange(fd, -1));
         platform::Remove(name);
         return writeFailure(failed);
     };
@@ -199,8 +200,7 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
         if (hookFails(path, WriteStep::Write, &error, i) || !writeAll(fd, chunks[i], &error)) return fail(error);
     if (hookFails(path, WriteStep::Flush, &error)) return fail(error);
     if (stepFailed(path, WriteStep::SyncFile, &error, [fd] { return platform::SyncFile(fd); })) return fail(error);
-    const bool closed = platform::Close(fd);
-    fd = -1;
+    const bool closed = platform::Close(std::exchange(fd, -1));
     if (!closed) return fail(errno);
     *made = name;
     return {};

@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "common/textfile.h"
+#include "platform/file_system.h"
 
 namespace durable {
 
@@ -86,6 +88,16 @@ bool keepOwnerAndMode(int fd, const QString& path, int* error);
 
 // Writes all of the bytes; a write that takes none counts as a full disk.
 bool writeAll(int fd, const QByteArray& bytes, int* error);
+
+// Closes the new file's descriptor however its write ends, a cut that
+// unwinds through it included, as a crash would: an open handle on Windows
+// keeps the file from being removed by the next start's undo.
+struct ClosedAtEnd {
+    int& fd;
+    ~ClosedAtEnd() {
+        if (fd >= 0) platform::Close(std::exchange(fd, -1));
+    }
+};
 
 // Writes the chunks to a new file beside the target and makes it durable;
 // no failure when done, with the new file's name in *made (of that kind of

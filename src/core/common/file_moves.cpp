@@ -144,10 +144,11 @@ QString copyBeside(const QString& path, const QByteArray& bytes, int* error) {
             return {};
     }
     if (fd < 0) return {};
+    const ClosedAtEnd closer{fd};
     bool ok = keepOwnerAndMode(fd, path, error) && !hookFails(copy, WriteStep::Write, error) &&
               writeAll(fd, bytes, error) &&
               !stepFailed(copy, WriteStep::SyncFile, error, [fd] { return platform::SyncFile(fd); });
-    if (!platform::Close(fd) && ok) {
+    if (!platform::Close(std::exchange(fd, -1)) && ok) {
         *error = errno;
         ok = false;
     }

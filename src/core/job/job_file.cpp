@@ -160,10 +160,13 @@ constexpr int kMaxJobNameChars = 100;
 constexpr int kMaxFileNameBytes = 255;
 }  // namespace
 
+// Counted in the bytes of Linux's names (UTF-8) on every system: a job folder
+// is carried between them, and Windows' own count (255 UTF-16 units) is never
+// the tighter one.
 int LongestJobFileNameBytes(const QString& name) {
-    qsizetype longest = QFile::encodeName(QFileInfo(OwnFilesPathFor(name)).fileName()).size();
+    qsizetype longest = QFileInfo(OwnFilesPathFor(name)).fileName().toUtf8().size();
     for (const DesignItem& it : DesignItems())
-        longest = std::max(longest, QFile::encodeName(name + QString::fromUtf8(it.fileSuffix)).size());
+        longest = std::max(longest, (name + QString::fromUtf8(it.fileSuffix)).toUtf8().size());
     return static_cast<int>(longest) + kWriteNameExtraBytes;
 }
 
@@ -258,7 +261,7 @@ QString JobNameRefusal(const QString& name, JobNameUse use) {
                 .arg(std::min(kMaxJobNameChars, room / 3))
                 .arg(room)
                 .arg(name.size())
-                .arg(QFile::encodeName(name).size());
+                .arg(name.toUtf8().size());
         }
         case JobNameFault::Characters: break;
     }

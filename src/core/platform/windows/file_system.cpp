@@ -51,7 +51,7 @@ bool heldOpen(const std::wstring& path);
 // Else the system's error as errno.
 bool failedOver(const std::wstring& path) {
     const DWORD e = GetLastError();
-    errno = win::ErrnoOf(e);
+    win::FailedOn(path);
     if (e == ERROR_ACCESS_DENIED) {
         const DWORD a = attributesOf(path);
         if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
@@ -182,14 +182,20 @@ int CreateNew(const QString& path, NewFile how) {
         access &= ~DWORD(WRITE_DAC);
         h = CreateFileW(p.c_str(), access, share, nullptr, CREATE_NEW, attributes, nullptr);
     }
-    if (h == INVALID_HANDLE_VALUE) return failedCall();
+    if (h == INVALID_HANDLE_VALUE) {
+        win::FailedOn(p);
+        return -1;
+    }
     return descriptorOf(h, how == NewFile::Write ? _O_WRONLY : _O_RDWR);
 }
 
 int OpenToRead(const QString& path) {
     const std::wstring p = WidePath(path);
     HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return failedCall();
+    if (h == INVALID_HANDLE_VALUE) {
+        win::FailedOn(p);
+        return -1;
+    }
     return descriptorOf(h, _O_RDONLY);
 }
 
@@ -256,7 +262,8 @@ bool Rename(const QString& from, const QString& to) {
 bool RenameNoReplace(const QString& from, const QString& to) {
     // Without MOVEFILE_REPLACE_EXISTING the system refuses a name taken
     // (ERROR_ALREADY_EXISTS), on every file system.
-    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH) || win::Failed();
+    const std::wstring t = WidePath(to);
+    return MoveFileExW(WidePath(from).c_str(), t.c_str(), MOVEFILE_WRITE_THROUGH) || win::FailedOn(t);
 }
 
 // A second name only for a file that could lose it again: never for a
@@ -266,7 +273,8 @@ bool RenameNoReplace(const QString& from, const QString& to) {
 bool Link(const QString& existing, const QString& name) {
     const std::wstring e = WidePath(existing);
     if (keptReadOnly(e) || heldOpen(e)) return false;
-    return CreateHardLinkW(WidePath(name).c_str(), e.c_str(), nullptr) || win::Failed();
+    const std::wstring n = WidePath(name);
+    return CreateHardLinkW(n.c_str(), e.c_str(), nullptr) || win::FailedOn(n);
 }
 
 bool Remove(const QString& path) {

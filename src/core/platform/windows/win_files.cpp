@@ -97,6 +97,31 @@ bool Failed() {
     return false;
 }
 
+namespace {
+
+// The longest name a folder holds, in UTF-16 units.
+constexpr size_t kNameMax = 255;
+
+bool hasNameTooLong(const std::wstring& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos) end = path.size();
+        if (end - start > kNameMax) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FailedOn(const std::wstring& path) {
+    const DWORD e = GetLastError();
+    errno = ErrnoOf(e);
+    if ((errno == ENOENT || errno == EINVAL || errno == ENAMETOOLONG) && hasNameTooLong(path)) errno = ENAMETOOLONG;
+    return false;
+}
+
 QString SidText(PSID sid) {
     LPWSTR text = nullptr;
     if (!sid || !ConvertSidToStringSidW(sid, &text)) return {};

@@ -22,6 +22,10 @@ std::wstring WidePath(const QString& path);
 int ErrnoOf(DWORD error);
 // errno set from GetLastError(); returns false for a failed call's value.
 bool Failed();
+// The same for a call on path: where a name in it is longer than a name may
+// be (255 UTF-16 units on NTFS, FAT and exFAT), ENAMETOOLONG, which the
+// system tells as a path not found or a name not valid.
+bool FailedOn(const std::wstring& path);
 
 // The text of a security identifier ("S-1-5-21-..."), empty where none.
 QString SidText(PSID sid);
