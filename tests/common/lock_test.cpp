@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_status.h"
 #include "support/file_calls.h"
 #include "support/linux_only.h"
@@ -293,9 +294,22 @@ TEST_F(LockFile, ProgramsRacingForAStaleLockLeaveOneWinner) {
 // A lock file deleted by hand while its holder lives: the holder's shared
 // lock on the job file keeps every other window out, also after the
 // holder's own save put a new job file in place. A shared lock there may be
-// another program's as well, which cannot be told from here.
+// another program's as well, which cannot be told from here. Where the
+// deletion is refused while the window holds the job (Windows), the lock
+// file itself keeps every other window out.
 TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
     put(job, "job");
+    if (!platform::HeldFilesCanBeRemoved()) {
+        OtherProgram other(job);
+        ASSERT_TRUE(other.locked());
+        const QByteArray text = bytesOf(lock);
+        EXPECT_FALSE(QFile::remove(lock));
+        EXPECT_EQ(bytesOf(lock), text);
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+        EXPECT_EQ(bytesOf(lock), text);
+        GTEST_SKIP() << "a lock file is not removed while its window holds the job on this system";
+    }
     {
         OtherProgram other(job);
         ASSERT_TRUE(other.locked());
@@ -326,6 +340,15 @@ TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
     JobLock first;
     ASSERT_EQ(first.acquire(job).result, Result::Locked);
     const QByteArray text = bytesOf(lock);
+    if (!platform::HeldFilesCanBeRemoved()) {
+        EXPECT_FALSE(QFile::remove(lock));
+        JobLock second;
+        EXPECT_EQ(second.acquire(job).result, Result::HeldElsewhere);
+        EXPECT_EQ(bytesOf(lock), text);
+        first.release();
+        EXPECT_FALSE(QFile::exists(lock));
+        GTEST_SKIP() << "a lock file is not removed while its window holds the job on this system";
+    }
     ASSERT_TRUE(QFile::remove(lock));
     JobLock second;
     ASSERT_EQ(second.acquire(job).result, Result::Locked);
