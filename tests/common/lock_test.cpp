@@ -970,12 +970,15 @@ TEST_F(LockFile, AJobFileAnotherProgramHoldsIsToldAsSuch) {
 // and refused: a note, another program's lock, bytes of no text at all.
 TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
     put(job, "job");
-    const QByteArray whole = plantCrashLeft(lock, 999999);
+    const QByteArray planted = plantCrashLeft(lock, 999999);
     QFile::remove(lock);
-    const bool systemLocks = whole.contains("ofd-lock");
+    const bool systemLocks = planted.contains("ofd-lock");
     // Where the system tells when a process started (Windows), the text
-    // names that too, on a line of its own.
-    const QByteArray withStart = whole + "133792054123456789\n";
+    // names that too, on a line of its own (its ninth): taken over with it
+    // and without it, whichever this system writes.
+    const bool startNamed = planted.count('\n') == 9;
+    const QByteArray whole = startNamed ? planted.left(planted.lastIndexOf('\n', planted.size() - 2) + 1) : planted;
+    const QByteArray withStart = startNamed ? planted : whole + "133792054123456789\n";
     for (const QByteArray& written : {whole, withStart}) {
         if (written == withStart && !systemLocks) continue;
         for (qsizetype n = 0; n <= written.size(); ++n) {
