@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "support/file_calls.h"
 #include "support/linux_only.h"
@@ -633,18 +634,34 @@ TEST(JobLockTest, ALockOfAnotherComputerOrALiveProcessHolds) {
     EXPECT_EQ(c.acquire(job).result, JobLock::Result::HeldElsewhere);
 }
 
+// Leaving removes the lock file only while it is still this window's:
+// another program rewrote it in place, or removed it and another window took
+// the job (where a lock file can be removed while its window holds it at all:
+// on Windows the removal is refused, and leaving removes the window's own).
 TEST(JobLockTest, LeavingRemovesTheLockOnlyWhileItIsStillThisWindows) {
-    QTemporaryDir dir;
-    const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
-    const QString lock = JobLockPath(job);
-    JobLock mine;
-    ASSERT_EQ(mine.acquire(job).result, JobLock::Result::Locked);
-    // Another program removed it and another window took the job.
-    QFile::remove(lock);
     const QByteArray theirs = "999999\nvardenel\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-    put(lock, theirs);
-    mine.release();
-    EXPECT_EQ(bytesOf(lock), theirs);
+    for (const bool removedFirst : {false, true}) {
+        SCOPED_TRACE(removedFirst ? "removed, then another window's" : "rewritten in place");
+        QTemporaryDir dir;
+        const QString job = QDir(dir.path()).filePath(QStringLiteral("J"));
+        const QString lock = JobLockPath(job);
+        JobLock mine;
+        ASSERT_EQ(mine.acquire(job).result, JobLock::Result::Locked);
+        const QByteArray text = bytesOf(lock);
+        if (removedFirst) {
+            const bool removed = QFile::remove(lock);
+            EXPECT_EQ(removed, platform::HeldFilesCanBeRemoved());
+            if (!removed) {
+                EXPECT_EQ(bytesOf(lock), text);
+                mine.release();
+                EXPECT_FALSE(QFile::exists(lock));
+                continue;
+            }
+        }
+        put(lock, theirs);
+        mine.release();
+        EXPECT_EQ(bytesOf(lock), theirs);
+    }
 }
 
 TEST(JobLockTest, ALockThatCannotBeMadeSaysWhy) {

@@ -100,18 +100,25 @@ TEST(LockAcrossProcesses, ALockFileAnotherProgramHasOpenForItselfAloneIsThatProg
         ended.kill();
     }
     const QByteArray text = bytesIn(lock);
-    ExclusiveOpen other(lock);
-    if (!other.open()) GTEST_SKIP() << "this system has no open of a file for one program alone";
     JobLock a;
-    const JobLock::Outcome got = a.acquire(job);
-    EXPECT_EQ(got.result, JobLock::Result::HeldElsewhere);
-    EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
-    EXPECT_FALSE(got.onJobFile);
-    EXPECT_EQ(FileMessages::HeldElsewhere(QStringLiteral("J"), got, false),
-              QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしています。\n"
-                             "そのプログラムがロックを解いてから、やり直してください。")
-                  .arg(FileMessages::LockFileText(QStringLiteral("J"))));
+    {
+        ExclusiveOpen other(lock);
+        if (!other.open()) GTEST_SKIP() << "this system has no open of a file for one program alone";
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, JobLock::Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::OtherProgram);
+        EXPECT_FALSE(got.onJobFile);
+        EXPECT_EQ(FileMessages::HeldElsewhere(QStringLiteral("J"), got, false),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、ほかのプログラムがロックしています。\n"
+                                 "そのプログラムがロックを解いてから、やり直してください。")
+                      .arg(FileMessages::LockFileText(QStringLiteral("J"))));
+    }
+    // Read once that program let it go (nobody reads it meanwhile); and
+    // then, as the message says, the job is taken.
     EXPECT_EQ(bytesIn(lock), text);
+    EXPECT_EQ(a.acquire(job).result, JobLock::Result::Locked);
+    a.release();
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 // The job file itself so opened by another program: the same, said of the

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_status.h"
 #include "support/file_calls.h"
 #include "support/linux_only.h"
@@ -293,9 +294,22 @@ TEST_F(LockFile, ProgramsRacingForAStaleLockLeaveOneWinner) {
 // A lock file deleted by hand while its holder lives: the holder's shared
 // lock on the job file keeps every other window out, also after the
 // holder's own save put a new job file in place. A shared lock there may be
-// another program's as well, which cannot be told from here.
+// another program's as well, which cannot be told from here. Where the
+// deletion is refused while the window holds the job (Windows), the lock
+// file itself keeps every other window out.
 TEST_F(LockFile, ALockFileDeletedUnderItsHolderLetsNoSecondWindowIn) {
     put(job, "job");
+    if (!platform::HeldFilesCanBeRemoved()) {
+        OtherProgram other(job);
+        ASSERT_TRUE(other.locked());
+        const QByteArray text = bytesOf(lock);
+        EXPECT_FALSE(QFile::remove(lock));
+        EXPECT_EQ(bytesOf(lock), text);
+        JobLock a;
+        EXPECT_EQ(a.acquire(job).result, Result::HeldElsewhere);
+        EXPECT_EQ(bytesOf(lock), text);
+        GTEST_SKIP() << "a lock file is not removed while its window holds the job on this system";
+    }
     {
         OtherProgram other(job);
         ASSERT_TRUE(other.locked());
@@ -326,6 +340,15 @@ TEST_F(LockFile, LeavingRemovesOnlyTheLockFileThisLockMade) {
     JobLock first;
     ASSERT_EQ(first.acquire(job).result, Result::Locked);
     const QByteArray text = bytesOf(lock);
+    if (!platform::HeldFilesCanBeRemoved()) {
+        EXPECT_FALSE(QFile::remove(lock));
+        JobLock second;
+        EXPECT_EQ(second.acquire(job).result, Result::HeldElsewhere);
+        EXPECT_EQ(bytesOf(lock), text);
+        first.release();
+        EXPECT_FALSE(QFile::exists(lock));
+        GTEST_SKIP() << "a lock file is not removed while its window holds the job on this system";
+    }
     ASSERT_TRUE(QFile::remove(lock));
     JobLock second;
     ASSERT_EQ(second.acquire(job).result, Result::Locked);
@@ -947,12 +970,15 @@ TEST_F(LockFile, AJobFileAnotherProgramHoldsIsToldAsSuch) {
 // and refused: a note, another program's lock, bytes of no text at all.
 TEST_F(LockFile, OnlyThisProgramsTextIsEverTakenOver) {
     put(job, "job");
-    const QByteArray whole = plantCrashLeft(lock, 999999);
+    const QByteArray planted = plantCrashLeft(lock, 999999);
     QFile::remove(lock);
-    const bool systemLocks = whole.contains("ofd-lock");
+    const bool systemLocks = planted.contains("ofd-lock");
     // Where the system tells when a process started (Windows), the text
-    // names that too, on a line of its own.
-    const QByteArray withStart = whole + "133792054123456789\n";
+    // names that too, on a line of its own (its ninth): taken over with it
+    // and without it, whichever this system writes.
+    const bool startNamed = planted.count('\n') == 9;
+    const QByteArray whole = startNamed ? planted.left(planted.lastIndexOf('\n', planted.size() - 2) + 1) : planted;
+    const QByteArray withStart = startNamed ? planted : whole + "133792054123456789\n";
     for (const QByteArray& written : {whole, withStart}) {
         if (written == withStart && !systemLocks) continue;
         for (qsizetype n = 0; n <= written.size(); ++n) {

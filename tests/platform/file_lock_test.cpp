@@ -121,8 +121,9 @@ TEST_F(FileLock, ALockHeldThroughOneOpenFileIsSeenThroughAnotherUntilItCloses) {
     }
 }
 
-// A lock file is removed while its holder still has it open (leaving a job
-// removes it before the lock goes), and a new one is made under its name.
+// A lock file is removed by its holder as it lets it go (leaving a job),
+// while another window has it open to look at it, and a new one is made
+// under its name.
 TEST_F(FileLock, AFileIsRemovedWhileOpenAndItsNameMadeAgain) {
     const QString file = path("K.lock");
     const int holder = made(file, "1\n");
@@ -130,9 +131,9 @@ TEST_F(FileLock, AFileIsRemovedWhileOpenAndItsNameMadeAgain) {
     platform::TakeFileLock(holder, LockKind::Exclusive);
     const int looker = keep(platform::OpenToLook(file));
     ASSERT_GE(looker, 0);
-    EXPECT_TRUE(platform::RemoveFile(file)) << errno;
+    fds.erase(std::remove(fds.begin(), fds.end(), holder), fds.end());
+    EXPECT_TRUE(platform::RemoveAndClose(holder, file)) << errno;
     close(looker);
-    close(holder);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_GE(made(file, "2\n"), 0) << errno;
 }
@@ -155,6 +156,38 @@ TEST_F(FileLock, AFileKeptOpenWithALockIsReplacedOnlyWhereTheSystemSaysSo) {
     QFile now(file);
     ASSERT_TRUE(now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), committed ? "new\r\n" : "old\r\n");
+}
+
+// A file this program made is removed by another while it is open exactly
+// where the system says so (elsewhere refused as open elsewhere); its maker
+// removes it as it closes it, and the name is free at once.
+TEST_F(FileLock, AMadeFileIsRemovedWhileOpenOnlyWhereTheSystemSaysSoAndByItsMakerAsItCloses) {
+    const QString file = path("K.lock");
+    const int fd = made(file, "1\n");
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(platform::TakeFileLock(fd, LockKind::Exclusive), LockState::Free);
+    errno = 0;
+    const bool removed = platform::RemoveFile(file);
+    EXPECT_EQ(removed, platform::HeldFilesCanBeRemoved());
+    if (!removed) {
+        EXPECT_EQ(errno, EBUSY);
+        // Still read by others while it is held.
+        const int look = keep(platform::OpenToLook(file));
+        ASSERT_GE(look, 0);
+        EXPECT_EQ(readAll(look), "1\n");
+        close(look);
+        fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+        EXPECT_TRUE(platform::RemoveAndClose(fd, file));
+    } else {
+        close(fd);
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    const int again = keep(platform::CreateNewFile(file, true));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(platform::TakeFileLock(again, LockKind::Exclusive), LockState::Free);
+    fds.erase(std::remove(fds.begin(), fds.end(), again), fds.end());
+    EXPECT_TRUE(platform::RemoveAndClose(again, file));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(FileLock, WhatCannotBeOpenedSaysWhy) {

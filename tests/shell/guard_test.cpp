@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/file_status.h"
 #include "platform/file_system.h"
 #include "support/file_calls.h"
@@ -330,7 +331,9 @@ TEST_F(GuardTest, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
 // file deleted by hand then lets no second window in beside this one.
 TEST_F(GuardTest, ALockFileDeletedByHandLetsNoSecondWindowInBesideTheOpenJob) {
     auto secondWindowRefused = [&](const char* when) {
-        ASSERT_TRUE(QFile::remove(root->file("J.lock"))) << when;
+        // Where a lock file cannot be removed while its window holds the job
+        // (Windows), the deletion by hand itself is refused.
+        EXPECT_EQ(QFile::remove(root->file("J.lock")), platform::HeldFilesCanBeRemoved()) << when;
         OtherProgram second(root->file("J"));
         EXPECT_FALSE(second.locked()) << when;
     };

@@ -105,8 +105,9 @@ Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* er
         bool failed = WriteStepFails(lockPath, WriteStep::Remove);
         if (failed && !errno) errno = EIO;
         if (!failed) failed = !platform::RemoveFile(lockPath);
-        // Gone meanwhile is as good as removed.
-        removal = !failed || errno == ENOENT ? Removal::Removed : Removal::Stuck;
+        // Gone meanwhile is as good as removed. Open elsewhere (Windows): a
+        // window made it a moment ago and holds it, or another program does.
+        removal = !failed || errno == ENOENT ? Removal::Removed : errno == EBUSY ? Removal::Kept : Removal::Stuck;
         if (removal == Removal::Stuck) *error = errno;
     }
     closeFd(&held);
@@ -156,8 +157,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             const int writeError = errno ? errno : ENOSPC;
             if (!written) {
                 // An empty lock would keep the job from every window for a while.
-                removeFile(lockPath);
-                platform::CloseFile(fd);
+                platform::RemoveAndClose(fd, lockPath);
                 out.result = Result::NotMade;
                 out.why = FileMakingReason(writeError);
                 return out;
@@ -165,8 +165,7 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
             // The lock file of a window that has the job was deleted by hand:
             // that window still has it. Or another program holds the job file.
             if (const LockJudged job = JobFileHeldElsewhere(jobFilePath); job != LockJudged::Stale) {
-                removeFile(lockPath);
-                platform::CloseFile(fd);
+                platform::RemoveAndClose(fd, lockPath);
                 out.result = Result::HeldElsewhere;
                 out.held = job == LockJudged::OtherProgram ? Holder::OtherProgram
                            : job == LockJudged::Unreadable ? Holder::Unreadable
@@ -294,11 +293,16 @@ void JobLock::release() {
     // One that cannot be removed now is nobody's once its system lock goes:
     // the job's next pick takes it over, and the next start removes that of
     // a deleted job (RemoveLeftJobLocks).
-    if (now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_ &&
-        !WriteStepFails(lockPath, WriteStep::Remove))
-        removeFile(lockPath);
+    const bool mine = now.exists && now.device == device_ && now.inode == inode_ && now.bytes == bytes_ &&
+                      !WriteStepFails(lockPath, WriteStep::Remove);
     heldHere().erase(this);
-    closeFd(&lockFd_);
+    if (mine && lockFd_ >= 0) {
+        platform::RemoveAndClose(lockFd_, lockPath);
+        lockFd_ = -1;
+    } else {
+        if (mine) removeFile(lockPath);
+        closeFd(&lockFd_);
+    }
     closeFd(&jobFd_);
     path_.clear();
     bytes_.clear();

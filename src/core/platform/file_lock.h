@@ -12,8 +12,8 @@ namespace platform {
 // Makes a new file at path, open for reading and writing (readable) or for
 // writing alone; fails with EEXIST where anything lies at the name. Others
 // may read it (0644 on POSIX); programs this one starts do not inherit it.
-// On Windows others may also open, write and remove it while it is open, as
-// on POSIX. -1 with errno.
+// On Windows others may also open and write it while it is open, but not
+// remove or rename it (see HeldFilesCanBeRemoved). -1 with errno.
 int CreateNewFile(const QString& path, bool readable);
 
 // Opens the file at path for reading, only to look at it: a regular file
@@ -31,6 +31,13 @@ qint64 WriteSome(int fd, const char* data, qint64 size);
 
 // Removes the name; false with errno.
 bool RemoveFile(const QString& path);
+
+// Removes the file fd has open, a file CreateNewFile made at path, and closes
+// fd (with it every lock taken on it), whether or not it could be removed;
+// false with errno. POSIX: the name goes before the lock. Windows: after
+// (nobody removes it while it is open), and only while the file at the name
+// is still that file, never one another window made there meanwhile.
+bool RemoveAndClose(int fd, const QString& path);
 
 enum class LockKind { Shared, Exclusive };
 enum class LockState {
@@ -67,6 +74,13 @@ LockSeen ProbeFileLock(int fd);
 // Windows: no; while any handle is open on it, even one that lets others
 // remove it, such a rename fails (access denied).
 bool OpenFilesCanBeReplaced();
+
+// Whether a file CreateNewFile made can be removed while it is open. POSIX:
+// yes, by anybody who may change its folder. Windows: no, by nobody (EBUSY),
+// its maker neither: a lock file deleted by hand while its window holds the
+// job would otherwise let a second window in, as nothing else keeps one out
+// there. Its maker closes it, then removes it.
+bool HeldFilesCanBeRemoved();
 
 // Whether another open file holds a flock(2) lock on the file (a script's
 // flock(1), a backup tool's), which TakeFileLock does not see. Free, it

@@ -46,6 +46,14 @@ qint64 WriteSome(int fd, const char* data, qint64 size) { return ::write(fd, dat
 
 bool RemoveFile(const QString& path) { return ::unlink(native(path).constData()) == 0; }
 
+bool RemoveAndClose(int fd, const QString& path) {
+    const bool removed = RemoveFile(path);
+    const int error = errno;
+    CloseFile(fd);
+    errno = error;
+    return removed;
+}
+
 LockState TakeFileLock(int fd, LockKind kind) {
     struct flock fl = wholeFile(kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return LockState::Free;
@@ -63,6 +71,8 @@ LockSeen ProbeFileLock(int fd) {
 }
 
 bool OpenFilesCanBeReplaced() { return true; }
+
+bool HeldFilesCanBeRemoved() { return true; }
 
 bool FlockedElsewhere(int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return false;

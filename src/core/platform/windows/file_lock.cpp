@@ -1,6 +1,7 @@
-// The lock file's calls on Windows: files opened through CreateFileW with
-// every share mode (others read, write and remove them, as on POSIX), handed
-// to the C library as descriptors; the system's lock is LockFileEx.
+// The lock file's calls on Windows: files opened through CreateFileW (others
+// read and write them; a file this program made is removed by nobody while it
+// is open), handed to the C library as descriptors; the system's lock is
+// LockFileEx.
 #include "platform/file_lock.h"
 
 #include <QDir>
@@ -45,6 +46,9 @@ int errnoOf(DWORD error) {
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A file this program made: while it is open, a deletion by hand (Explorer,
+// del) is refused, as it would let a second window take the job.
+constexpr DWORD kShareMade = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // The one byte every lock of this program takes: far beyond any text, as a
 // lock on Windows keeps other handles from reading what it covers.
@@ -82,7 +86,7 @@ int descriptorOf(HANDLE h, int flags) {
 }  // namespace
 
 int CreateNewFile(const QString& path, bool readable) {
-    const HANDLE h = ::CreateFileW(wide(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareAll, nullptr,
+    const HANDLE h = ::CreateFileW(wide(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareMade, nullptr,
                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         errno = errnoOf(::GetLastError());
@@ -134,6 +138,39 @@ bool RemoveFile(const QString& path) {
     return false;
 }
 
+bool RemoveAndClose(int fd, const QString& path) {
+    // Nobody could remove or replace the file while it was open. Once
+    // closed, it is opened again to go, and goes only where it is still the
+    // one at the name: never a file another window made there meanwhile.
+    BY_HANDLE_FILE_INFORMATION mine {};
+    const HANDLE h = handleOf(fd);
+    const bool known = h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &mine);
+    CloseFile(fd);
+    if (!known) {
+        errno = EIO;
+        return false;
+    }
+    const HANDLE again = ::CreateFileW(wide(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (again == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(::GetLastError());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION there {};
+    bool removed = false;
+    int error = ENOENT;
+    if (::GetFileInformationByHandle(again, &there) && there.dwVolumeSerialNumber == mine.dwVolumeSerialNumber &&
+        there.nFileIndexHigh == mine.nFileIndexHigh && there.nFileIndexLow == mine.nFileIndexLow) {
+        FILE_DISPOSITION_INFO gone {};
+        gone.DeleteFile = TRUE;
+        removed = ::SetFileInformationByHandle(again, FileDispositionInfo, &gone, sizeof gone);
+        if (!removed) error = errnoOf(::GetLastError());
+    }
+    ::CloseHandle(again);
+    if (!removed) errno = error;
+    return removed;
+}
+
 LockState TakeFileLock(int fd, LockKind kind) {
     const HANDLE h = handleOf(fd);
     if (h == INVALID_HANDLE_VALUE) return LockState::None;
@@ -164,6 +201,8 @@ LockSeen ProbeFileLock(int fd) {
 }
 
 bool OpenFilesCanBeReplaced() { return false; }
+
+bool HeldFilesCanBeRemoved() { return false; }
 
 bool FlockedElsewhere(int) { return false; }
 
