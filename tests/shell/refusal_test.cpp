@@ -12,6 +12,7 @@
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 #include "test_form_shell.h"
+#include "support/exclusive_open.h"
 #include "support/other_program.h"
 
 class RefusalTest : public TestFormShellTest {
@@ -597,6 +598,100 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                 EXPECT_TRUE(itemText.contains(QStringLiteral("B通り")));
             }
             SetWriteFaultHook(nullptr);
+        }
+    }
+}
+
+// A job or item file another program holds open (an editor, a virus scanner,
+// a backup or sync tool) is told as such, never as a spoiled file: closing
+// that program and doing as the words say (the slot clicked, the command
+// pressed again) reads or stores, every stored case kept.
+TEST_F(RefusalTest, AFileAnotherProgramHoldsOpenIsToldAsSuchAndOnceClosedTheAdviceFollowedWorks) {
+    {
+        const QString probe = root->file(QStringLiteral("probe"));
+        root->write(QStringLiteral("probe"), "x");
+        if (!ExclusiveOpen(probe).open())
+            GTEST_SKIP() << "needs an open that shares nothing with other programs, which only the Windows build has";
+    }
+    enum class Step { SlotClick, Store, Delete };
+    struct Row {
+        const char* name;
+        bool itemFile;
+        Step step;
+        const char* said;  // %1: the file's title
+    };
+    const QString held = QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。");
+    const Row rows[] = {
+        {"item file, a slot clicked", true, Step::SlotClick,
+         "%1を読み込めませんでした。\n%2\nそのプログラムでファイルを閉じてから、件名を開き直してください。"
+         "それまでは計算結果の保存も削除もできません。"},
+        {"item file, a store", true, Step::Store,
+         "%1は、保存しませんでした。\n%2そのプログラムでファイルを閉じてから、もう一度「計算結果の保存」をクリックしてください。"
+         "それまでは計算結果の保存も削除もできません。"},
+        {"item file, a delete", true, Step::Delete,
+         "%1は、削除しませんでした。\n%2そのプログラムでファイルを閉じてから、もう一度「削除」をクリックしてください。"
+         "それまでは計算結果の保存も削除もできません。"},
+        {"job file, a store", false, Step::Store,
+         "%1は、保存しませんでした。\n%2そのプログラムでファイルを閉じてから、もう一度「計算結果の保存」をクリックしてください。"
+         "それまでは計算結果の保存も削除もできません。"},
+        {"job file, a delete", false, Step::Delete,
+         "%1は、削除しませんでした。\n%2そのプログラムでファイルを閉じてから、もう一度「削除」をクリックしてください。"
+         "それまでは計算結果の保存も削除もできません。"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString job = QStringLiteral("H%1").arg(++n);
+        const QString itemRel = QStringLiteral("DataFile/%1_Moya.text").arg(job);
+        QPointer<TestItemForm> f = jobWithTwoCases(job);
+        ASSERT_TRUE(f) << allSaid().toStdString();
+        if (r.step == Step::Delete) f->slotOption(1)->button()->click();
+        if (r.step == Step::Store) TypeTestCase(f, "3", "南面", "0.9");
+        const QByteArray jobBytes = root->bytes(job), itemBytes = root->bytes(itemRel);
+        auto press = [&] {
+            ui.shown.clear();
+            ui.answers = {MsgAnswer::Yes};
+            switch (r.step) {
+                case Step::SlotClick: f->slotOption(1)->button()->click(); break;
+                case Step::Store: f->cmd("cmd_H")->click(); break;
+                case Step::Delete: f->cmd("cmd_E")->click(); break;
+            }
+            QCoreApplication::processEvents();
+        };
+        {
+            ExclusiveOpen other(root->file(r.itemFile ? itemRel : job));
+            ASSERT_TRUE(other.open());
+            const QString title = r.itemFile ? QStringLiteral("計算データのファイル「%1_Moya.text」").arg(job)
+                                             : QStringLiteral("件名のファイル「%1」").arg(job);
+            // Told as such, never as a spoiled or changed file; pressed
+            // again while it is still held, told again.
+            for (int again = 0; again < 2; ++again) {
+                press();
+                ASSERT_TRUE(f) << "the refusal closed the item's window: " << allSaid().toStdString();
+                ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+                EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(r.said).arg(title, held)) << again;
+            }
+        }
+        EXPECT_EQ(root->bytes(job), jobBytes);
+        EXPECT_EQ(root->bytes(itemRel), itemBytes);
+        // The other program closed, the words followed.
+        if (r.step == Step::SlotClick) {
+            main->form2()->BackToStart();
+            ui.shown.clear();
+            pickAndEnter(job);
+            ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            f = choose(ItemId::Moya);
+            ASSERT_TRUE(f);
+        }
+        press();
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        ASSERT_TRUE(f);
+        const QString itemText = DecodeCp932(root->bytes(itemRel)).value_or(QString());
+        EXPECT_TRUE(itemText.contains(QStringLiteral("北面"))) << itemText.toStdString();
+        EXPECT_EQ(itemText.contains(QStringLiteral("B通り")), r.step != Step::Delete) << itemText.toStdString();
+        EXPECT_EQ(itemText.contains(QStringLiteral("南面")), r.step == Step::Store) << itemText.toStdString();
+        if (r.step == Step::SlotClick) {
+            EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("B通り"));
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include "common/cp932.h"
 #include "common/file_owner.h"
+#include "common/textfile.h"
 #include "platform/file_system.h"
 
 namespace durable {
@@ -105,8 +106,7 @@ QString reasonOf(int error, const QString& otherwise) {
         // A sharing violation on Windows, a file a Windows client holds open
         // on a network share: the other program is never waited on.
         case EBUSY:
-            return QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
-                                  "そのプログラムでファイルを閉じてから、やり直してください。");
+            return HeldOpenReason() + QStringLiteral("そのプログラムでファイルを閉じてから、やり直してください。");
         default: return otherwise;
     }
 }

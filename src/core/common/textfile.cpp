@@ -15,6 +15,10 @@ BytesReadResult MissingFileRead() {
     return r;
 }
 
+QString HeldOpenReason() {
+    return QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。");
+}
+
 BytesReadResult ReadFileBytes(const QString& path) {
     BytesReadResult r;
     // A pipe, a device or a folder is refused before it is opened: opening a
@@ -30,7 +34,9 @@ BytesReadResult ReadFileBytes(const QString& path) {
         if (errno == ENOENT) return MissingFileRead();
         r.errorNumber = errno;
         r.denied = errno == EACCES || errno == EPERM;
-        r.error = QStringLiteral("ファイルを開けません。");
+        // The file itself is sound: closing the other program is the way out.
+        r.heldOpen = errno == EBUSY;
+        r.error = r.heldOpen ? HeldOpenReason() : QStringLiteral("ファイルを開けません。");
         return r;
     }
     struct FdCloser {

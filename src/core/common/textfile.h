@@ -21,6 +21,7 @@ struct BytesReadResult {
     QByteArray bytes;
     QString error;
     bool denied = false;  // this user may not read it (or its folder)
+    bool heldOpen = false;  // another program holds it open without sharing it
     int errorNumber = 0;  // the errno of the open or read that failed
 };
 
@@ -33,6 +34,10 @@ inline constexpr qint64 kMaxTextFileBytes = qint64(64) << 20;
 BytesReadResult ReadFileBytes(const QString& path);
 // What ReadFileBytes gives for a file that is not there.
 BytesReadResult MissingFileRead();
+
+// A file another program holds open without sharing it (a sharing violation
+// on Windows, or a file a Windows client holds open on a network share).
+QString HeldOpenReason();
 // Whether nothing lies at path: a name this user may not look at (in another
 // user's closed folder) is not missing, and its read says whose it is.
 bool IsMissingFile(const QString& path);

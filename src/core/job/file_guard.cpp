@@ -28,6 +28,7 @@ struct Seen {
     // wrote): what its cases stand for. Kept through a refused read.
     QByteArray taken;
     bool denied = false;  // this user may not read it: its owner puts that right
+    bool heldOpen = false;  // another program holds it open: closing that puts it right
 };
 
 std::map<QString, Seen>& seenFiles() {
@@ -307,11 +308,13 @@ TextReadResult ReadJobText(const QString& path, const LinesCheck& check, JobRead
             r.missing = b.missing;
             r.error = b.error;
             seen.denied = b.denied;
+            seen.heldOpen = b.heldOpen;
         }
         seen.refused = !r.ok && !r.missing;
         if (seen.refused) {
-            r.error += QLatin1Char('\n') + (seen.denied ? deniedWayOut(path, pressAgainNow())
-                                                        : wayOut(seen.restoreOnly, pressAgainNow()));
+            r.error += QLatin1Char('\n') + (seen.heldOpen ? FileMessages::HeldOpenWayOut(pressAgainNow())
+                                             : seen.denied ? deniedWayOut(path, pressAgainNow())
+                                                           : wayOut(seen.restoreOnly, pressAgainNow()));
             seen.taken = takenBefore;
         } else if (r.ok) {
             seen.taken = seen.digest;
@@ -348,6 +351,7 @@ void ReadJobFilesAsBefore(std::vector<std::pair<QString, QString>> from) { readF
 
 QString UnreadableFileWayOut(const QString& path, const QString& pressAgain) {
     const auto it = seenFiles().find(path);
+    if (it != seenFiles().end() && it->second.heldOpen) return FileMessages::HeldOpenWayOut(pressAgain);
     if (it != seenFiles().end() && it->second.denied) return deniedWayOut(path, pressAgain);
     return wayOut(it != seenFiles().end() && it->second.restoreOnly, pressAgain);
 }
@@ -390,7 +394,8 @@ UntakenRefusal UntakenRefusalOf(const QString& path) {
     const Seen& seen = it->second;
     const FileStamp now = StampOf(path);
     if (!now.exists) return UntakenRefusal::Gone;
-    const bool unchanged = now.sameButChangeTime(seen.stamp) &&
+    // Closing the program that held it open changes nothing the stamp shows.
+    const bool unchanged = !seen.heldOpen && now.sameButChangeTime(seen.stamp) &&
                            (seen.digest.isEmpty() ? now.changedNs == seen.stamp.changedNs
                                                   : now.regular && digestOf(path) == seen.digest);
     return unchanged ? UntakenRefusal::Unchanged : UntakenRefusal::Changed;
@@ -410,8 +415,14 @@ FileGuard CheckBeforeWrite(const QString& path) {
         // times with no change time of its own (exFAT) shows a same-size
         // edit whose time was put back as the file seen. A change of mode
         // or of links moves only the change time: the bytes decide that too.
-        const QByteArray bytesNow = now.exists && now.regular ? digestOf(path) : QByteArray();
-        const bool unchanged = now.sameButChangeTime(seen.stamp) &&
+        QByteArray bytesNow;
+        if (now.exists && now.regular) {
+            const BytesReadResult b = ReadFileBytes(path);
+            // Not a change: nothing can be told of its bytes until it is closed.
+            if (b.heldOpen) return FileGuard::HeldOpen;
+            if (b.ok) bytesNow = digestOf(b.bytes);
+        }
+        const bool unchanged = !seen.heldOpen && now.sameButChangeTime(seen.stamp) &&
                                (seen.digest.isEmpty() ? now.changedNs == seen.stamp.changedNs : bytesNow == seen.digest);
         if (!unchanged) {
             // A file that could not be read, put right as this window
@@ -421,6 +432,7 @@ FileGuard CheckBeforeWrite(const QString& path) {
             seen.digest = seen.taken;
             seen.refused = false;
             seen.restoreOnly = false;
+            seen.heldOpen = false;
             JobLockFileSeen(path);
         }
         seen.stamp = now;

@@ -134,6 +134,7 @@ enum class FileGuard {
     Refused,   // it could not be read, and is still that file
     ReadOnly,  // it may not be written
     NotHeld,   // this window does not hold the job's lock: it only reads the job
+    HeldOpen,  // another program holds it open: neither read nor replaced until it lets go
 };
 // Asked before every write of a file of the entered job (State().JobName).
 // The bytes decide where the window saw any: a same-size edit whose time was

@@ -311,6 +311,12 @@ QString UnreadableWayOut(bool restoreOnly, const QString& pressAgain) {
                           "ファイルを別の場所に移したり削除したりすると、保存したケースが失われます。");
 }
 
+// The file is sound and nothing was read from it: no case is at stake.
+QString HeldOpenWayOut(const QString& pressAgain) {
+    return QStringLiteral("そのプログラムでファイルを閉じてから、") + ThenWords(pressAgain) +
+           QStringLiteral("それまでは計算結果の保存も削除もできません。");
+}
+
 QString ThisFile() { return QStringLiteral("このファイル"); }
 
 QString FolderNamed(const QString& folder) {
@@ -505,6 +511,11 @@ QString UnreadNotWritten(const QString& what, bool deleting, const QString& wayO
     return QStringLiteral("%1は読み込めなかったファイルのため、内容を失わないよう%2しませんでした。\n")
                .arg(what, StoreOrDelete(deleting)) +
            wayOut;
+}
+
+QString HeldOpenNotWritten(const QString& what, bool deleting) {
+    return QStringLiteral("%1は、%2しませんでした。\n").arg(what, StoreOrDelete(deleting)) + HeldOpenReason() +
+           HeldOpenWayOut(deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"));
 }
 
 QString ReadOnlyNotWritten(const QString& what, bool deleting) {

@@ -90,6 +90,11 @@ QString UnreadableWayOut(bool restoreOnly, const QString& pressAgain);
 QString ThisFile();
 QString FolderNamed(const QString& folder);
 QString DeniedWayOut(const QString& what, const QString& owner, const QString& pressAgain);
+// A file another program holds open (HeldOpenReason): closed there, then
+// the job opened again or the command pressed again.
+QString HeldOpenWayOut(const QString& pressAgain);
+// A store or delete refused where another program holds a file open.
+QString HeldOpenNotWritten(const QString& what, bool deleting);
 
 // Said after the way out where the engineer took a file valid both ways for
 // UTF-8: the job opened again asks once more.

@@ -766,6 +766,7 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
             }
             case FileGuard::Changed: changed << JobFileTitle(path); break;
             case FileGuard::Refused:
+            case FileGuard::HeldOpen:
             case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command, path)); return false;
         }
     }

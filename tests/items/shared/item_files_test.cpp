@@ -754,7 +754,9 @@ protected:
         if (noLinks) env.insert(QStringLiteral("VARDENEL_CUT_NO_LINKS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
-        if (!p.waitForFinished(60000)) return -1;
+        // Only a child that hangs fails here: under Wine on a loaded machine
+        // a child's start alone has taken most of a minute.
+        if (!p.waitForFinished(300000)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
     // The job "J" of the folder picked and entered as the engineer would.

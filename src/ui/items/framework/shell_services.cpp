@@ -33,6 +33,7 @@ QString FileGuardRefusal(FileGuard guard, const QString& what, FileCommand comma
             return FileMessages::UnreadNotWritten(
                 what, deleting, UnreadableFileWayOut(path, deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存")));
         case FileGuard::ReadOnly: return FileMessages::ReadOnlyNotWritten(what, deleting);
+        case FileGuard::HeldOpen: return FileMessages::HeldOpenNotWritten(what, deleting);
         case FileGuard::NotHeld:
             // Whatever became of the folder since: another window may have
             // taken the job meanwhile.
