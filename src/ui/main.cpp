@@ -3,6 +3,7 @@
 
 #include "common/command_line.h"
 #include "common/state.h"
+#include "platform/font_rendering.h"
 #include "shell/program_main.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         if (!WindowCanBeShown(answer.platform)) return 2;
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDENEL_APP_ID));
+    platform::ChooseFontEngine(answer.platform);
     QApplication app(argc, argv);
     return ProgramMain(app, answer);
 }

@@ -41,6 +41,7 @@
 #include "file_size_limit.h"
 #include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
+#include "support/transcript.h"
 
 namespace {
 
@@ -73,6 +74,74 @@ bool chooseFile(QPrintDialog* dialog, const QString& path) {
     if (!file->isEnabled()) return false;
     file->setText(path);
     return true;
+}
+
+// A sheet as a recording transcript drew it, drawn again on `s`: its texts
+// at their places, sizes and colours, page by page.
+void Redraw(DrawingSurface& s, const QStringList& transcript) {
+    static const QRegularExpression text(QStringLiteral("^T (\\S+) (\\S+) (\\S+) (\\S+) \\|(.*)\\|$"));
+    for (const QString& line : transcript) {
+        if (line == QLatin1String("NEWPAGE")) s.NewPage();
+        const QRegularExpressionMatch m = text.match(line);
+        if (!m.hasMatch()) continue;
+        s.SetCurrentX(m.captured(1).toDouble());
+        s.SetCurrentY(m.captured(2).toDouble());
+        s.SetFontSize(m.captured(3).toDouble());
+        s.SetForeColor(m.captured(4).toInt());
+        s.PrintText(m.captured(5));
+    }
+}
+
+// The runs of text in a PDF the program printed, as Qt writes them into its
+// pages' (deflated) content: a run is one "BT ... ET" block of glyphs, each
+// "dx dy Td <glyph> Tj" moved from the one before it, in the printer's dots
+// from the printable area's top left, y upwards. One line per run: page,
+// where its first glyph lies and where its last one starts, in points, and
+// its number of glyphs.
+QStringList TextRunsOf(const QByteArray& pdf, double dotsPerPoint) {
+    QStringList runs;
+    int page = 0;
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0; at = pdf.indexOf(">>\nstream\n", at)) {
+        const qsizetype object = pdf.lastIndexOf(" obj", at);
+        const bool deflated = object >= 0 && pdf.mid(object, at - object).contains("/FlateDecode");
+        at += 10;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0) break;
+        if (!deflated) {
+            at = end;
+            continue;
+        }
+        // qUncompress takes zlib's data after its expected size, and grows
+        // its buffer where that is too small.
+        const QByteArray content = qUncompress(QByteArray("\0\0\x10\0", 4) + pdf.mid(at, end - at));
+        at = end;
+        if (!content.contains("\nBT\n") || !content.contains(" Tj\n")) continue;
+        ++page;
+        const QList<QByteArray> words = content.simplified().split(' ');
+        double x = 0, y = 0, firstX = 0, firstY = 0, lastX = 0;
+        int glyphs = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QByteArray& w = words[i];
+            if (w == "BT") {
+                x = y = 0;
+                glyphs = 0;
+            } else if (w == "Td" && i >= 2) {
+                x += words[i - 2].toDouble();
+                y -= words[i - 1].toDouble();
+            } else if (w == "Tj") {
+                if (++glyphs == 1) firstX = x, firstY = y;
+                lastX = x;
+            } else if (w == "ET" && glyphs > 0) {
+                runs << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(page)
+                            .arg(firstX / dotsPerPoint, 0, 'f', 2)
+                            .arg(firstY / dotsPerPoint, 0, 'f', 2)
+                            .arg(lastX / dotsPerPoint, 0, 'f', 2)
+                            .arg(glyphs);
+            }
+        }
+    }
+    return runs;
 }
 
 TEST(PrinterSurface, HeadingPrintsAtItsPlaceInThePdf) {
@@ -115,6 +184,36 @@ TEST(PrinterSurface, HeadingPrintsAtItsPlaceInThePdf) {
     ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), 28.35 + 66, 2.0);
     EXPECT_NEAR(m.captured(2).toDouble(), 42.52 + 55, 3.0);
+}
+
+// Each run of a sheet's text lies in the PDF where the recorded PDF of the
+// same sheet has it, to a hundredth of a point: the sheet's face is hinted,
+// measured and laid out alike on every build (the record was made by the
+// Linux build, whose font configuration hints the sheets' Mincho slightly).
+// A face hinted otherwise moves the runs down by its ascent and stretches
+// them by its advances.
+TEST(PrinterSurface, ASheetsTextLiesInThePdfWhereItWasRecorded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("sheet.pdf");
+    QFile recorded(QStringLiteral(VARDENEL_TEST_DATA "/purlin/heavy_snow_two_spans_main.txt"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QStringList transcript = QString::fromUtf8(recorded.readAll()).split('\n');
+    double dotsPerPoint = 0;
+    {
+        auto printer = pdfPrinter(path);
+        dotsPerPoint = printer->resolution() / 72.0;
+        PrinterSurface s(std::move(printer));
+        ASSERT_TRUE(s.ok());
+        Redraw(s, transcript);
+        s.EndDoc();
+        ASSERT_TRUE(s.ok());
+    }
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QStringList runs = TextRunsOf(pdf.readAll(), dotsPerPoint);
+    ASSERT_GE(runs.size(), 50);
+    EXPECT_TRUE(MatchesTranscriptFile(runs.join('\n') + '\n', QStringLiteral("sheet_pdf_text_runs.txt")));
 }
 
 TEST(PrinterSurface, PrinterThatCannotStartReportsFailureAndDrawsNothing) {

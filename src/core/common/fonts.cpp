@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include "platform/font_rendering.h"
 #include "platform/program_files.h"
 
 #ifdef VARDENEL_FONTCONFIG
@@ -24,6 +25,12 @@ QHash<QString, QString>& installedFaces() {
     return faces;
 }
 
+// The faces whose own hints FreeType's auto-hinter replaces.
+bool AutoHinted(const QFont& font) {
+    return font.hintingPreference() == QFont::PreferFullHinting &&
+           (font.family() == QLatin1String("IPAGothic") || font.family() == QLatin1String("IPAPGothic"));
+}
+
 // The IPA Gothic faces hint their half-width Latin letters so that, at the
 // forms' 12 pixels, the three stems of "m" run into one grey block (their
 // own hints put two stems together). FreeType's auto-hinter draws them as
@@ -31,6 +38,7 @@ QHash<QString, QString>& installedFaces() {
 // hinting (FormFont) it is used for those faces. The sheets' Mincho is left
 // as it is.
 void AutoHintGothicFaces() {
+    platform::UseAutoHinterForWidgetFonts(AutoHinted);
 #ifdef VARDENEL_FONTCONFIG
     static const char* const rules = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
@@ -86,12 +94,14 @@ void InstallFontSubstitutions() {
 QFont NamedFont(const QString& family, double points) {
     QFont f(installedFaces().value(family, family));
     f.setPointSizeF(points);
+    platform::RenderAsConfigured(f);
     return f;
 }
 
 QFont FormFont(const QString& family, double points) {
     QFont f = NamedFont(family, points);
     f.setHintingPreference(QFont::PreferFullHinting);
+    if (AutoHinted(f)) platform::UseAutoHinter(f);
     return f;
 }
 

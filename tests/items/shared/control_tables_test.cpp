@@ -10,7 +10,6 @@
 
 #include "support/app_fixture.h"
 #include "support/transcript.h"
-#include "support/linux_only.h"
 
 namespace {
 
@@ -151,9 +150,6 @@ protected:
 };
 
 TEST_F(ControlTables, EveryFormIsBuiltAsRecorded) {
-    // Windows draws the IPA Gothic faces without it: the forms there are not yet
-    // drawn in Linux's metrics.
-    SKIP_UNLESS_LINUX("fontconfig's auto-hinting of the IPA Gothic faces");
     enterNewJob(QStringLiteral("J"));
     for (const DesignItem& it : DesignItems()) {
         ItemForm* f = choose(it.id);

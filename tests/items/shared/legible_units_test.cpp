@@ -13,7 +13,6 @@
 #include <map>
 
 #include "support/app_fixture.h"
-#include "support/linux_only.h"
 
 namespace {
 
@@ -79,9 +78,6 @@ QString Caption(const QWidget* w) {
 class LegibleUnits : public AppFixture {};
 
 TEST_F(LegibleUnits, EveryFormFontKeepsTheStemsOfMApart) {
-    // Windows draws the IPA Gothic faces without it: the forms there are not yet
-    // drawn in Linux's metrics.
-    SKIP_UNLESS_LINUX("fontconfig's auto-hinting of the IPA Gothic faces");
     enterNewJob(QStringLiteral("J"));
     struct Use {
         QFont font;

@@ -9,7 +9,6 @@
 
 #include "support/app_fixture.h"
 #include "support/transcript.h"
-#include "support/linux_only.h"
 
 namespace {
 
@@ -29,9 +28,6 @@ QString Digest(QWidget* w, QWidget::RenderFlags flags) {
 class Sketches : public AppFixture {};
 
 TEST_F(Sketches, EveryFormDrawsItsSketchAsRecorded) {
-    // Windows draws the IPA Gothic faces without it: the forms there are not yet
-    // drawn in Linux's metrics.
-    SKIP_UNLESS_LINUX("fontconfig's auto-hinting of the IPA Gothic faces");
     enterNewJob(QStringLiteral("J"));
     QStringList lines;
     for (const DesignItem& it : DesignItems()) {
