@@ -288,6 +288,30 @@ TEST_F(WindowsFiles, APdfIsWrittenHiddenAndNamedOnlyOnceWhole) {
     }
 }
 
+// A leftover of a killed print that another program has open (a viewer, a
+// virus scanner, however it shares it) is nobody's to remove: it stays, and
+// the print into its folder goes through; once let go, the next print
+// removes it.
+TEST_F(WindowsFiles, ALeftoverPdfAnotherProgramHasOpenStaysUntilLetGo) {
+    const QString left = at(durable::ownSideName(QStringLiteral("sheet.pdf"), 0x1234, "tmp", durable::kPrintedKind));
+    put(left, "%PDF-1.4\ncut short");
+    HANDLE viewer = CreateFileW(platform::win::WidePath(left).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "held open" : "let go");
+        if (!open) CloseHandle(viewer);
+        PrintedFile file;
+        int error = 0;
+        ASSERT_EQ(file.make(at("sheet.pdf"), &error), QString());
+        put(file.writerName(), wholePdf());
+        ASSERT_EQ(file.putInPlace(&error), QString()) << error;
+        EXPECT_EQ(bytesOf(at("sheet.pdf")), wholePdf());
+        EXPECT_EQ(QFileInfo::exists(left), open);
+    }
+}
+
 // A store of the item and job files killed (TerminateProcess) before each of
 // its steps in turn, in a process of its own: the next start's undo leaves
 // both files as they were, or, once the store was whole, both as stored, and

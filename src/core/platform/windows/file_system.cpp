@@ -387,4 +387,29 @@ bool Unhide(const QString& path) {
     return SetFileAttributesW(p.c_str(), shown ? shown : FILE_ATTRIBUTE_NORMAL) || win::Failed();
 }
 
+// An open handle is what keeps RemoveIfUnused's open sharing nothing out.
+bool MarkInUse(int) { return true; }
+
+bool RemoveIfUnused(const QString& path) {
+    const std::wstring p = WidePath(path);
+    // No sharing: refused (a sharing violation) while any other handle reads,
+    // writes or may remove the file, and nobody opens it until it is gone.
+    const HANDLE h = CreateFileW(p.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return win::FailedOn(p);
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool removed = false;
+    int error = EINVAL;
+    if (GetFileInformationByHandle(h, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY))) {
+        FILE_DISPOSITION_INFO gone{};
+        gone.DeleteFile = TRUE;
+        removed = SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+        if (!removed) error = win::ErrnoOf(GetLastError());
+    }
+    CloseHandle(h);
+    if (!removed) errno = error;
+    return removed;
+}
+
 }  // namespace platform
