@@ -25,6 +25,10 @@ bool SetTimes(const QString& path, const FileTimes& times);
 // a test program started again by a test says is read the same on both.
 void WriteStandardOutputAsIs();
 
+// Whether a folder's listing hides the file: on Windows its hidden
+// attribute; elsewhere a name that begins with ".".
+bool ListedAsHidden(const QString& path);
+
 // Ends this process at once with the code given: no destructor, no handler,
 // no buffer flushed (_exit on Linux, TerminateProcess on Windows).
 [[noreturn]] void EndAtOnce(int code);

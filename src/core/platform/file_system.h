@@ -105,7 +105,8 @@ Protection ProtectionOf(const QString& path);
 int CreateUnnamed(const QString& folder, QString* writerName);
 // Names the unnamed file opened by writerName: EEXIST where name is taken.
 bool NameUnnamed(const QString& writerName, const QString& name);
-// Shows a file made NewFile::Hidden in the folder's listing again.
+// Shows a file made NewFile::Hidden in the folder's listing again (one whose
+// name begins with "." stays hidden, as every such file is on Windows).
 bool Unhide(const QString& path);
 
 // Marks the open file as in use, so that RemoveIfUnused leaves it while fd

@@ -25,6 +25,7 @@
 #include "items/item_list.h"
 #include "items/item_records.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 #include "support/app_fixture.h"
 #include "support/registry_rows.h"
 #include "support/road.h"
@@ -993,4 +994,36 @@ TEST_F(CutSaves, EveryItemCutBetweenItsTwoFilesReadsWhollyBeforeOrAfter) {
             cutEverywhere(row, command, false);
             if (HasFailure()) return;
         }
+}
+
+// What only the program reads in a job's folder (the job's own-files file,
+// and every file whose name begins with ".") is hidden from the folder's
+// listing on Windows, as its name hides it on Linux: made so, and kept so by
+// each later store, which puts a new file in its place. The job's own files
+// and its lock stay shown. Stores and locks over hidden files go through.
+TEST_F(ItemFiles, WhatOnlyTheProgramReadsIsHiddenAndTheJobsFilesShown) {
+    const ItemRow& row = *RowOf(ItemId::Moya);
+    const QString job = JobFilePathFor(QStringLiteral("J"));
+    const QString own = OwnFilesPathFor(QStringLiteral("J"));
+    const auto hiddenByName = [this](const std::string& where) {
+        for (const QString& folder : {root->path(), root->dataFile()})
+            for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_EQ(ListedAsHidden(QDir(folder).filePath(n)), n.startsWith(QLatin1Char('.')))
+                    << where << ": " << n.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(open(row));
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, CaptionOf(Captions::BothWays, n)));
+        ASSERT_TRUE(QFileInfo::exists(own));
+        EXPECT_TRUE(QFileInfo::exists(JobLockPath(job)));
+        hiddenByName("store " + std::to_string(n + 1));
+    }
+    main->FileNew();
+    for (int n = 0; n < 2; ++n) {
+        JobLock lock;
+        EXPECT_EQ(lock.acquire(job).result, JobLock::Result::Locked) << n;
+        EXPECT_TRUE(QFileInfo::exists(JobLockPath(job)));
+        hiddenByName("lock " + std::to_string(n + 1));
+    }
+    EXPECT_TRUE(ListedAsHidden(own));
 }

@@ -1,6 +1,7 @@
 #include "support/file_calls.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -26,3 +27,5 @@ bool SetTimes(const QString& path, const FileTimes& t) {
 void WriteStandardOutputAsIs() {}
 
 void EndAtOnce(int code) { ::_exit(code); }
+
+bool ListedAsHidden(const QString& path) { return QFileInfo(path).fileName().startsWith(QLatin1Char('.')); }

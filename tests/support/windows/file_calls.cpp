@@ -73,3 +73,8 @@ void EndAtOnce(int code) {
     // TerminateProcess does not return for the calling process.
     for (;;) ::Sleep(INFINITE);
 }
+
+bool ListedAsHidden(const QString& path) {
+    const DWORD a = ::GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_HIDDEN);
+}

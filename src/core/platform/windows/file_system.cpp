@@ -174,7 +174,7 @@ int CreateNew(const QString& path, NewFile how) {
         access |= GENERIC_READ;
         share |= FILE_SHARE_WRITE;
     }
-    if (how == NewFile::Hidden) attributes = FILE_ATTRIBUTE_HIDDEN;
+    if (how == NewFile::Hidden || win::HiddenByName(path)) attributes = FILE_ATTRIBUTE_HIDDEN;
     HANDLE h = CreateFileW(p.c_str(), access, share, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A file system or share that refuses WRITE_DAC: the file as the
@@ -382,7 +382,7 @@ bool Unhide(const QString& path) {
     const std::wstring p = WidePath(path);
     const DWORD a = attributesOf(p);
     if (a == INVALID_FILE_ATTRIBUTES) return win::Failed();
-    if (!(a & FILE_ATTRIBUTE_HIDDEN)) return true;
+    if (!(a & FILE_ATTRIBUTE_HIDDEN) || win::HiddenByName(path)) return true;
     const DWORD shown = a & ~DWORD(FILE_ATTRIBUTE_HIDDEN);
     return SetFileAttributesW(p.c_str(), shown ? shown : FILE_ATTRIBUTE_NORMAL) || win::Failed();
 }
