@@ -29,3 +29,6 @@ void WriteStandardOutputAsIs() {}
 void EndAtOnce(int code) { ::_exit(code); }
 
 bool ListedAsHidden(const QString& path) { return QFileInfo(path).fileName().startsWith(QLatin1Char('.')); }
+
+// Network paths of the form \\server\share are Windows'.
+QString NetworkPathTo(const QString&) { return {}; }
