@@ -234,6 +234,11 @@ fi
 scratch="$build/tmp"
 rm -rf "$scratch"
 mkdir -p "$scratch"
+# The same folder is the network share \\vardenel\tmp (Wine takes
+# \\server\share from dosdevices/unc/server/share), so that a test reaches
+# its own scratch folder by a network path too, and nothing else.
+mkdir -p "$WINEPREFIX/dosdevices/unc/vardenel"
+ln -sfn "$scratch" "$WINEPREFIX/dosdevices/unc/vardenel/tmp"
 for v in TEMP TMP; do
   wine reg add 'HKCU\Environment' /v "$v" /t REG_SZ /d "$(winpath "$scratch")" /f >/dev/null 2>&1 \
     || { echo "Wine's temporary folder could not be set to $scratch" >&2; exit 1; }

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "common/command_line.h"
+#include "system_calls.h"
 
 namespace {
 using Action = CommandLineAnswer::Action;
@@ -175,11 +176,14 @@ TEST(CommandLine, HelpSaysWhereTheDataFolderIsAndThatTheTextsAreJapanese) {
     QCoreApplication::setApplicationName(QStringLiteral("Vardenel"));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     EXPECT_TRUE(folder.endsWith(QStringLiteral("/Vardenel")));
+    // Named in the system's form: with backslashes on Windows.
+    QString shown = folder;
+    if (!kLinux) shown.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const QString en = Read({"--help"}, false).text, ja = Read({"--help"}, true).text;
-    EXPECT_TRUE(en.contains(folder)) << en.toStdString();
+    EXPECT_TRUE(en.contains(shown)) << en.toStdString();
     EXPECT_TRUE(en.contains(QStringLiteral("in Japanese")));
     // The sentence ends where the folder is named.
-    EXPECT_TRUE(ja.contains(QStringLiteral("指定しないときは %1 に置きます。\n").arg(folder))) << ja.toStdString();
+    EXPECT_TRUE(ja.contains(QStringLiteral("指定しないときは %1 に置きます。\n").arg(shown))) << ja.toStdString();
     EXPECT_TRUE(ja.contains(QStringLiteral("日本語")));
     for (const char* o : {"--data", "--help", "--version"}) {
         EXPECT_TRUE(en.contains(QString::fromUtf8(o)));

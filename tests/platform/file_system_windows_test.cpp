@@ -20,6 +20,7 @@
 #include "common/journal.h"
 #include "common/printed_file.h"
 #include "common/textfile.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/windows/win_files.h"
 
@@ -242,6 +243,44 @@ TEST_F(WindowsFiles, AHiddenNewFileIsShownAgainBeforeItTakesItsName) {
     EXPECT_EQ(bytesOf(at("P.pdf")), "%PDF");
 }
 
+// A file whose name begins with "." (the job folder's bookkeeping) is made
+// with the hidden attribute itself, whichever call makes it (a durable
+// write's new file, a lock file): a rename to a name without the dot keeps
+// it, where a hiding by the name alone (Wine's, for dot files) would not.
+// Files with other names are made shown.
+TEST_F(WindowsFiles, AFileWhoseNameBeginsWithADotIsMadeHidden) {
+    const auto hidden = [this](const char* name) {
+        return (GetFileAttributesW(platform::win::WidePath(at(name)).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    };
+    const struct {
+        const char* made;
+        bool lock;
+    } files[] = {{".J.own-files", false}, {".J.own-files.0123abcd.tmp", false}, {".J.lock", true}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.made);
+        const int fd = f.lock ? platform::CreateNewFile(at(f.made), true) : platform::CreateNew(at(f.made));
+        ASSERT_GE(fd, 0) << errno;
+        if (f.lock)
+            platform::CloseFile(fd);
+        else
+            ASSERT_TRUE(platform::Close(fd));
+        EXPECT_TRUE(hidden(f.made));
+        ASSERT_TRUE(platform::Rename(at(f.made), at("renamed")));
+        EXPECT_TRUE(hidden("renamed"));
+        ASSERT_TRUE(platform::Remove(at("renamed")));
+    }
+    for (const bool lock : {false, true}) {
+        const int fd = lock ? platform::CreateNewFile(at("J.lock"), true) : platform::CreateNew(at("J"));
+        ASSERT_GE(fd, 0) << errno;
+        if (lock)
+            platform::CloseFile(fd);
+        else
+            ASSERT_TRUE(platform::Close(fd));
+    }
+    EXPECT_FALSE(hidden("J"));
+    EXPECT_FALSE(hidden("J.lock"));
+}
+
 // The smallest PDF the printer's check takes as whole.
 QByteArray wholePdf() {
     QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
@@ -285,6 +324,30 @@ TEST_F(WindowsFiles, APdfIsWrittenHiddenAndNamedOnlyOnceWhole) {
             EXPECT_FALSE(GetFileAttributesW(platform::win::WidePath(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sheet.pdf")});
+    }
+}
+
+// A leftover of a killed print that another program has open (a viewer, a
+// virus scanner, however it shares it) is nobody's to remove: it stays, and
+// the print into its folder goes through; once let go, the next print
+// removes it.
+TEST_F(WindowsFiles, ALeftoverPdfAnotherProgramHasOpenStaysUntilLetGo) {
+    const QString left = at(durable::ownSideName(QStringLiteral("sheet.pdf"), 0x1234, "tmp", durable::kPrintedKind));
+    put(left, "%PDF-1.4\ncut short");
+    HANDLE viewer = CreateFileW(platform::win::WidePath(left).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "held open" : "let go");
+        if (!open) CloseHandle(viewer);
+        PrintedFile file;
+        int error = 0;
+        ASSERT_EQ(file.make(at("sheet.pdf"), &error), QString());
+        put(file.writerName(), wholePdf());
+        ASSERT_EQ(file.putInPlace(&error), QString()) << error;
+        EXPECT_EQ(bytesOf(at("sheet.pdf")), wholePdf());
+        EXPECT_EQ(QFileInfo::exists(left), open);
     }
 }
 

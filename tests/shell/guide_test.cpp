@@ -114,7 +114,10 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
         EXPECT_EQ(browser.opened, c.installed ? std::vector<QUrl>{QUrl::fromLocalFile(index)} : std::vector<QUrl>{});
         if (*c.message) {
             ASSERT_EQ(ui.shown.size(), 1u);
-            EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(c.message).arg(index));
+            // The place in the system's form: with backslashes on Windows.
+            QString shown = index;
+            if (!kLinux) shown.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            EXPECT_EQ(ui.shown[0].text, QString::fromUtf8(c.message).arg(shown));
             EXPECT_EQ(ui.shown[0].title, QStringLiteral("エラーメッセージ"));
         } else {
             EXPECT_TRUE(ui.shown.empty());

@@ -20,6 +20,7 @@
 #include "shell/translations.h"
 #include "shell/version_box.h"
 #include "shell_fixture.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -221,8 +222,10 @@ TEST(DataRoot, IsMadeOnFirstUseAndNeverTheExecutablesFolder) {
     EXPECT_EQ(DataFileFolder(), QDir(nested).filePath(QStringLiteral("DataFile")));
 
     // A file at the folder's name, or above it, is named as a file, and
-    // nothing is made.
+    // nothing is made. Paths are shown in the system's form: with
+    // backslashes on Windows, where Qt has them with "/".
     State() = AppState{};
+    const auto shown = [](QString path) { return kLinux ? path : path.replace(QLatin1Char('/'), QLatin1Char('\\')); };
     const QString file = QDir(tmp.path()).filePath(QStringLiteral("file"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -234,16 +237,21 @@ TEST(DataRoot, IsMadeOnFirstUseAndNeverTheExecutablesFolder) {
         QString message;
     };
     const Row rows[] = {
-        {file, true, QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(file)},
-        {file, false, QStringLiteral("the data folder %1 is a file, not a folder.").arg(file)},
-        {sub, true, QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。").arg(sub, file)},
+        {file, true, QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(shown(file))},
+        {file, false, QStringLiteral("the data folder %1 is a file, not a folder.").arg(shown(file))},
+        {sub, true,
+         QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。").arg(shown(sub), shown(file))},
         {sub + QStringLiteral("/deeper"), false,
-         QStringLiteral("cannot make the data folder %1/deeper: %2 is a file, not a folder.").arg(sub, file)},
+         QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.")
+             .arg(shown(sub + QStringLiteral("/deeper")), shown(file))},
     };
     for (const Row& r : rows) {
         error.clear();
         EXPECT_FALSE(UseDataRoot(r.root, &error, r.japanese));
         EXPECT_EQ(error, r.message);
+        if (!kLinux) {
+            EXPECT_FALSE(error.contains(QLatin1Char('/'))) << error.toStdString();
+        }
     }
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(State().ProgramFolder.isEmpty());

@@ -689,8 +689,8 @@ TEST(PrinterSurface, OnlyAPdfWrittenToItsEndPassesForWhole) {
 // cannot be marked to go with the process (the printer opens it by name
 // without sharing its removal, which a handle that marks it needs): there
 // the pages written so far stay in that hidden file, which the folder's
-// listing does not show.
-TEST(PrinterSurface, APrintKilledPartwayLeavesNothing) {
+// listing does not show, until the next print into the folder removes it.
+TEST(PrinterSurface, APrintKilledPartwayLeavesNothingOnceTheNextIsDone) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("sheet.pdf");
@@ -715,12 +715,17 @@ TEST(PrinterSurface, APrintKilledPartwayLeavesNothing) {
     EXPECT_EQ(shown(), QStringList{u("sheet.pdf")});
     if (!kLinux) {
         const QRegularExpression hidden(QStringLiteral("^sheet\\.pdf\\.[0-9a-f]{8}\\.tmp$"));
+        EXPECT_EQ(entries(dir.path()).size(), 2) << entries(dir.path()).join(' ').toStdString();
         for (const QString& left : entries(dir.path())) {
             if (left != u("sheet.pdf")) {
                 EXPECT_TRUE(hidden.match(left).hasMatch()) << left.toStdString();
             }
         }
     }
+    EXPECT_EQ(bytesOf(path), kEarlier);
+    const auto next = printPages(dir.filePath(u("next.pdf")), 1);
+    ASSERT_TRUE(next.first) << next.second.toStdString();
+    EXPECT_EQ(entries(dir.path()), (QStringList{u("next.pdf"), u("sheet.pdf")}));
     EXPECT_EQ(bytesOf(path), kEarlier);
 }
 

@@ -25,6 +25,16 @@ bool SetTimes(const QString& path, const FileTimes& times);
 // a test program started again by a test says is read the same on both.
 void WriteStandardOutputAsIs();
 
+// Whether a folder's listing hides the file: on Windows its hidden
+// attribute; elsewhere a name that begins with ".".
+bool ListedAsHidden(const QString& path);
+
+// The folder as a network path reaches it ("//vardenel/tmp/..."): under
+// Wine, scripts/windows.sh maps the share \\vardenel\tmp to the suite's
+// temporary folder, which holds the folder. Empty where no share reaches it
+// (elsewhere, or the share not mapped).
+QString NetworkPathTo(const QString& folder);
+
 // Ends this process at once with the code given: no destructor, no handler,
 // no buffer flushed (_exit on Linux, TerminateProcess on Windows).
 [[noreturn]] void EndAtOnce(int code);

@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 
+#include "common/shown_path.h"
 #include "common/ui_seam.h"
 
 namespace {
@@ -86,7 +87,7 @@ QString DefaultDataFolder() {
 }
 
 QString Help(bool ja) {
-    const QString folder = DefaultDataFolder();
+    const QString folder = ShownPath(DefaultDataFolder());
     if (ja)
         return QStringLiteral(
                    "使い方: vardenel [--data フォルダ]\n"

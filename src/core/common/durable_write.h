@@ -46,6 +46,10 @@ inline constexpr const char* kDeleteKind = "delete";
 inline constexpr const char* kAnswerKind = "answer";
 inline constexpr const char* kTakeBackKind = "take-back";
 
+// The kind of the file a printer writes a PDF into: a print killed before
+// it was named left it, and the next print into that folder removes it.
+inline constexpr const char* kPrintedKind = "pdf";
+
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/shown_path.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -111,7 +112,7 @@ QString ProtectedFileReason(const QString& path, int error) {
     if (const QString own = ProtectionReason(ProtectionOfFile(path), QFileInfo(path).fileName(), false); !own.isEmpty())
         return own;
     const QString folder = QFileInfo(path).absolutePath();
-    return ProtectionReason(ProtectionOfFile(folder), QDir::toNativeSeparators(folder), true);
+    return ProtectionReason(ProtectionOfFile(folder), ShownPath(folder), true);
 }
 
 platform::UserId ThisFileUser() { return thisUser(); }

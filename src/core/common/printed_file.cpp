@@ -1,5 +1,6 @@
 #include "common/printed_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -29,6 +30,26 @@ bool readAll(int fd, QByteArray* bytes) {
     return true;
 }
 
+// Removes what prints killed before their PDF was named left in the folder
+// (on Windows, hidden, where the folder's listing never shows it): files
+// whose names prove them this program's PDF being written, and only those
+// no process has open; a print writing one now keeps it open until named.
+void removeLeftovers(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!durable::ownSideNameTarget(n, "tmp", durable::kPrintedKind).isEmpty())
+            platform::RemoveIfUnused(dir.filePath(n));
+}
+
+// A descriptor closed when it goes out of scope.
+struct KeptOpen {
+    int fd;
+    ~KeptOpen() { platform::Close(fd); }
+};
+
+// A new name beside the target for the PDF being written.
+QString printedName(const QString& target) { return durable::sideName(QFileInfo(target), "tmp", durable::kPrintedKind); }
+
 }  // namespace
 
 QString PrintedFile::make(const QString& target, int* error) {
@@ -37,6 +58,7 @@ QString PrintedFile::make(const QString& target, int* error) {
     target_ = target;
     if (durable::hookFails(target, WriteStep::Open, error)) return FileMakingReason(*error);
     const QString folder = QFileInfo(target).absolutePath();
+    removeLeftovers(folder);
     int fd = -1;
     int refused = 0;
     // The printer opens files by name: the unnamed one by a name that
@@ -46,6 +68,9 @@ QString PrintedFile::make(const QString& target, int* error) {
             fd = platform::CreateUnnamed(folder, &unnamed);
             return fd >= 0;
         })) {
+        // It takes a name before it is put in place: in use from the start,
+        // when nobody can reach it yet.
+        platform::MarkInUse(fd);
         fd_ = fd;
         writerName_ = unnamed;
         return {};
@@ -54,12 +79,18 @@ QString PrintedFile::make(const QString& target, int* error) {
     // exist is never written into; hidden where the system can hide it, so
     // that the folder's listing shows no half-written PDF.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString name = durable::sideName(QFileInfo(target), "tmp");
+        const QString name = printedName(target);
         fd = platform::CreateNew(name, platform::NewFile::Hidden);
-        if (fd >= 0) {
+        if (fd >= 0 && platform::MarkInUse(fd)) {
             fd_ = fd;
             named_ = writerName_ = name;
             return {};
+        }
+        // Taken, or taken away in the moment before it was marked in use
+        // (another print's removal of leftovers has it): another name.
+        if (fd >= 0) {
+            platform::Close(fd);
+            errno = EEXIST;
         }
         if (errno != EEXIST) break;
     }
@@ -116,7 +147,7 @@ QString PrintedFile::putInPlace(int* error) {
         // The rename over the target needs a name; a link takes only one
         // that is free.
         for (int attempt = 0; attempt < 8 && named_.isEmpty(); ++attempt) {
-            const QString name = durable::sideName(QFileInfo(target_), "tmp");
+            const QString name = printedName(target_);
             if (platform::NameUnnamed(writerName_, name))
                 named_ = name;
             else if (errno != EEXIST)
@@ -124,6 +155,16 @@ QString PrintedFile::putInPlace(int* error) {
         }
         if (named_.isEmpty()) return fail(errno, durable::writeFailure(errno).why);
     }
+    // Kept open until it has taken the target's name, so that no other
+    // print's removal of leftovers takes it for one once the writer's own
+    // descriptor is closed.
+    const int kept = platform::OpenToRead(named_);
+    if (kept < 0 || !platform::MarkInUse(kept)) {
+        const int failed = errno;
+        if (kept >= 0) platform::Close(kept);
+        return fail(failed, durable::writeFailure(failed).why);
+    }
+    const KeptOpen closer{kept};
     // A file system that writes on close (a network share) says so there.
     if (!platform::Close(std::exchange(fd_, -1))) return fail(errno, durable::writeFailure(errno).why);
     // Shown again before it takes the name: a rename keeps the attribute.

@@ -5,7 +5,8 @@
 // printer writes into that through its /proc name, so a print ended partway
 // (killed, crashed) leaves nothing behind; elsewhere into a named file
 // beside the target (hidden on Windows until named), which any failure
-// removes.
+// removes, and which the next print into that folder removes where a print
+// killed meanwhile left it.
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +18,9 @@ public:
     PrintedFile& operator=(const PrintedFile&) = delete;
 
     // Makes the new file for the target (the file the chosen name stands
-    // for, links followed). Empty on success, else why, in the engineer's
-    // words, with the errno in *error (0 when none was told).
+    // for, links followed), first removing from its folder what killed
+    // prints left there that nobody has open. Empty on success, else why, in
+    // the engineer's words, with the errno in *error (0 when none was told).
     QString make(const QString& target, int* error);
     bool made() const { return fd_ >= 0; }
     // The name the printer opens the new file by.

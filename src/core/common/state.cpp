@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/shown_path.h"
+
 namespace {
 
 class NullSurface : public DrawingSurface {
@@ -73,19 +75,20 @@ bool DataRootFromArguments(const QStringList& args, QString* root, QString* erro
 }
 
 QString DataFolderIsAFile(const QString& root) {
-    return QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(root);
+    return QStringLiteral("データフォルダ「%1」はフォルダではなくファイルです。").arg(ShownPath(root));
 }
 
 QString DataFolderBelowAFile(const QString& root, const QString& file) {
-    return QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。").arg(root, file);
+    return QStringLiteral("データフォルダ「%1」を作成できませんでした。「%2」はフォルダではなくファイルです。")
+        .arg(ShownPath(root), ShownPath(file));
 }
 
 QString DataFolderNotMade(const QString& root) {
-    return QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(root);
+    return QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(ShownPath(root));
 }
 
 QString DataFolderNotWritable(const QString& root) {
-    return QStringLiteral("データフォルダ「%1」に書き込めません。").arg(root);
+    return QStringLiteral("データフォルダ「%1」に書き込めません。").arg(ShownPath(root));
 }
 
 bool UseDataRoot(const QString& root, QString* error, bool ja) {
@@ -98,13 +101,14 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
         const QFileInfo found(at);
         if (found.exists() && !found.isDir() && at == wanted)
             *error = ja ? DataFolderIsAFile(root)
-                        : QStringLiteral("the data folder %1 is a file, not a folder.").arg(root);
+                        : QStringLiteral("the data folder %1 is a file, not a folder.").arg(ShownPath(root));
         else if (found.exists() && !found.isDir())
             *error = ja ? DataFolderBelowAFile(root, at)
-                        : QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.").arg(root, at);
+                        : QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.")
+                              .arg(ShownPath(root), ShownPath(at));
         else
             *error = ja ? DataFolderNotMade(root)
-                        : QStringLiteral("cannot make the data folder %1.").arg(root);
+                        : QStringLiteral("cannot make the data folder %1.").arg(ShownPath(root));
         return false;
     }
     // Found now rather than at the first store, when a case would be lost. A
@@ -112,7 +116,7 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
     // share, an archive); one that holds none is of no use.
     if (!QFileInfo(root).isWritable() && QDir(root).isEmpty(QDir::Files | QDir::Hidden | QDir::System)) {
         *error = ja ? DataFolderNotWritable(root)
-                    : QStringLiteral("cannot write in the data folder %1.").arg(root);
+                    : QStringLiteral("cannot write in the data folder %1.").arg(ShownPath(root));
         return false;
     }
     State().ProgramFolder = QDir(root).absolutePath();

@@ -7,6 +7,7 @@
 
 
 #include "common/journal.h"
+#include "common/shown_path.h"
 #include "common/state.h"
 #include "common/textfile.h"
 #include "job/job_lock.h"
@@ -29,7 +30,7 @@ QString KindWord(platform::FileKind kind) {
 QString ItemFileNamed(const QString& name) { return QStringLiteral("計算データのファイル「%1」").arg(name); }
 QString JobFileNamed(const QString& name) { return QStringLiteral("件名のファイル「%1」").arg(name); }
 
-QString LockFileText(const QString& job) { return QDir::toNativeSeparators(JobLockPath(JobFilePathFor(job))); }
+QString LockFileText(const QString& job) { return ShownPath(JobLockPath(JobFilePathFor(job))); }
 
 // The refusal, with the holder of the lock where the lock says who it is,
 // and the way out: a window known to live closes the job; only a holder the
@@ -52,7 +53,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
     // out is that user's, or an administrator's. Its owner is named as a
     // lock this user may not remove names it.
     if (got.held == JobLock::Holder::Unreadable && got.onJobFile) {
-        const QString jobFile = QDir::toNativeSeparators(JobFilePathFor(job));
+        const QString jobFile = ShownPath(JobFilePathFor(job));
         return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れないため、件名を削除できません。")
                          : QStringLiteral("件名「%1」のファイル「%2」は、このユーザーでは読み取れません。"))
                    .arg(job, jobFile) +
@@ -82,7 +83,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
         if (got.onJobFile)
             return (deleting ? QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
                              : QStringLiteral("件名「%1」のファイル「%2」は、ほかのプログラムがロックしています。"))
-                       .arg(job, QDir::toNativeSeparators(JobFilePathFor(job))) +
+                       .arg(job, ShownPath(JobFilePathFor(job))) +
                    QStringLiteral("\nそのプログラムがロックを解いてから、やり直してください。");
         return (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしているため、件名を削除できません。")
                          : QStringLiteral("件名「%1」のロックファイル「%2」は、ほかのプログラムがロックしています。"))
@@ -111,7 +112,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                             : QStringLiteral("件名「%1」のロックファイル「%2」は、ファイルではなく%3です。"))
                       .arg(job, lockFile, what);
         return m + QStringLiteral("\n「%1」をフォルダ「%2」の外に移すか、名前を変えてから、やり直してください。")
-                       .arg(lockFile, QDir::toNativeSeparators(QFileInfo(JobLockPath(JobFilePathFor(job))).absolutePath()));
+                       .arg(lockFile, ShownPath(QFileInfo(JobLockPath(JobFilePathFor(job))).absolutePath()));
     }
     QString m;
     if (got.held == JobLock::Holder::Unseen) {
@@ -121,7 +122,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
     } else if (got.held == JobLock::Holder::WindowOrProgram) {
         // The system's lock is held, by a window this one cannot see or by
         // another program: the way out of each is said.
-        const QString file = got.onJobFile ? QStringLiteral("ファイル「%1」").arg(QDir::toNativeSeparators(JobFilePathFor(job)))
+        const QString file = got.onJobFile ? QStringLiteral("ファイル「%1」").arg(ShownPath(JobFilePathFor(job)))
                                            : QStringLiteral("ロックファイル「%1」").arg(lockFile);
         m = (deleting ? QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしているため、削除できません。")
                       : QStringLiteral("件名「%1」は、別のウィンドウで開かれているか、%2をほかのプログラムがロックしています。"))
@@ -219,7 +220,7 @@ QString AdviceForCommand(const QString& advice, bool deleting) {
 // A lock file copied with the folder names the file it was made as, so the
 // copy's is refused as one whose window cannot be seen: it goes first.
 QString WritableAdvice(const QString& job, const QString& first) {
-    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
+    const QString root = ShownPath(State().ProgramFolder);
     return QStringLiteral("%4件名を開き直すか、"
                           "フォルダ「%1」をフォルダ「DataFile」ごと書き込める場所にコピーし、"
                           "プログラムをそのフォルダで起動して（vardenel --data コピー先のフォルダ）、そこで件名を開いてください。"
@@ -238,7 +239,7 @@ QString NewJobWritableAdvice() {
 
 // A job in a folder that takes no change: read and printed, never written.
 QString ReadOnlyFolder(const QString& job, bool opening) {
-    const QString root = QDir::toNativeSeparators(State().ProgramFolder);
+    const QString root = ShownPath(State().ProgramFolder);
     if (!opening)
         return QStringLiteral("フォルダ「%1」に書き込めません。件名「%2」の計算結果は、保存も削除もできません。\n%3")
             .arg(root, job, AdviceForCommand(NewJobWritableAdvice(), false));
@@ -274,7 +275,7 @@ QString ForeignFilesMessage(const QString& job, const std::vector<ForeignFile>& 
     for (const ForeignFile& f : foreign)
         m += (f.folder ? QStringLiteral("フォルダ「%1」（所有者：ユーザー「%2」、このユーザーはファイルを作成できません）\n")
                        : QStringLiteral("ファイル「%1」（所有者：ユーザー「%2」）\n"))
-                 .arg(QDir::toNativeSeparators(f.path), f.owner);
+                 .arg(ShownPath(f.path), f.owner);
     if (std::any_of(foreign.begin(), foreign.end(), [](const ForeignFile& f) { return !f.folder; }))
         m += QStringLiteral("フォルダにスティッキービットがあるため、ほかのユーザーのファイルは置き換えも削除もできません。\n");
     return m + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
@@ -286,7 +287,7 @@ QString SetAsideLines(const std::vector<std::pair<QString, QString>>& left) {
     QStringList lines;
     for (const auto& [file, aside] : left)
         lines << QStringLiteral("ファイル「%1」は「%2」という名前で残っています。")
-                     .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(aside));
+                     .arg(QFileInfo(file).fileName(), ShownPath(aside));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -320,7 +321,7 @@ QString HeldOpenWayOut(const QString& pressAgain) {
 QString ThisFile() { return QStringLiteral("このファイル"); }
 
 QString FolderNamed(const QString& folder) {
-    return QStringLiteral("フォルダ「%1」").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("フォルダ「%1」").arg(ShownPath(folder));
 }
 
 QString DeniedWayOut(const QString& what, const QString& owner, const QString& pressAgain) {
@@ -378,7 +379,7 @@ QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QStr
     // the engineer moving it aside.
     QString what, cause, advice;
     const QString moveAside = QStringLiteral("「%1」をフォルダ「%2」の外に移すか、名前を変えてください。")
-                                  .arg(name, QDir::toNativeSeparators(folder));
+                                  .arg(name, ShownPath(folder));
     const QString ownersOwn = QStringLiteral("ユーザー「%1」か管理者に、「%2」を削除してもらってください。").arg(owner, name);
     switch (fault) {
         case OwnFilesFault::NotAFile:
@@ -565,7 +566,7 @@ QString CutCommandInTheWay(const QString& job, bool cutDelete, bool deleting, co
                           "ファイル「%5」を別の場所に移すか削除して、もう一度「%7」をクリックしてください。")
         .arg(job, StoreOrDelete(cutDelete),
              deleting ? QStringLiteral("ケースを削除しませんでした") : QStringLiteral("保存しませんでした"), refused,
-             QDir::toNativeSeparators(journal), QDir::toNativeSeparators(dataFolder),
+             ShownPath(journal), ShownPath(dataFolder),
              deleting ? QStringLiteral("削除") : QStringLiteral("計算結果の保存"));
 }
 
@@ -628,9 +629,9 @@ QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading
             text += (cut.removedSince.contains(target)
                          ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されているため、ないものとして読み取ります。")
                          : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられているため、そのまま読み取ります。"))
-                        .arg(QDir::toNativeSeparators(target), command);
+                        .arg(ShownPath(target), command);
             if (const QString earlier = earlierOf(target); !earlier.isEmpty())
-                text += QStringLiteral("%1の前のファイルは「%2」として残してあります。").arg(command, QDir::toNativeSeparators(earlier));
+                text += QStringLiteral("%1の前のファイルは「%2」として残してあります。").arg(command, ShownPath(earlier));
             text += QLatin1Char('\n');
         }
         return text;
@@ -639,16 +640,16 @@ QString KeptFilesText(const CutCommit& cut, const QString& command, bool reading
         if (cut.removedSince.contains(target)) {
             text += QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで削除されていたため、削除されたままにしました。"
                                    "%2の前のファイルは「%3」として残してあります。\n")
-                        .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
+                        .arg(ShownPath(target), command, ShownPath(earlier));
             continue;
         }
         text += earlier.isEmpty()
                     ? QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで作られていたため、そのまま残しました"
                                      "（%2の前にはなかったファイルです）。\n")
-                          .arg(QDir::toNativeSeparators(target), command)
+                          .arg(ShownPath(target), command)
                     : QStringLiteral("ファイル「%1」は、途中で終わった%2のあとで書き換えられていたため、書き換えられたまま残しました。"
                                      "%2の前のファイルは「%3」として残してあります。\n")
-                          .arg(QDir::toNativeSeparators(target), command, QDir::toNativeSeparators(earlier));
+                          .arg(ShownPath(target), command, ShownPath(earlier));
     }
     return text;
 }
@@ -696,7 +697,7 @@ QString CutNotUndone(const QString& job, const QString& command, const QString& 
                      const QString& journal, const QString& dataFolder) {
     return QStringLiteral("件名「%1」の途中で終わった%2を元に戻せませんでした。\n%3\n%4"
                           "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてください。")
-        .arg(job, command, why, keptFiles, QDir::toNativeSeparators(journal), QDir::toNativeSeparators(dataFolder));
+        .arg(job, command, why, keptFiles, ShownPath(journal), ShownPath(dataFolder));
 }
 
 QString CutDeleteStuck(const QString& job, bool decided, const QString& why) {
@@ -714,7 +715,7 @@ QString CutDeleteUndone(const QString& job) {
 QString CutDeletePlacedFile(const QString& file, const QString& earlier) {
     return QStringLiteral("ファイル「%1」は、途中で終わった削除のあとで同じ名前のファイルが置かれていたため、"
                           "置かれたファイルをそのまま残しました。削除の前のファイルは「%2」として残してあります。\n")
-        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(earlier));
+        .arg(ShownPath(file), ShownPath(earlier));
 }
 
 QString ComparePlacedFiles() {
@@ -766,7 +767,7 @@ QString JobFileUnread(const QString& job, const QString& why) {
 QString EarlierItemFilesLeft(const QString& job, const QString& dataFolder, const QStringList& files) {
     return QStringLiteral("件名「%1」の以前の計算データのファイルが残っているため、この件名は使えません。\n"
                           "フォルダ「%2」の次のファイルを移すか削除してください。\n%3")
-        .arg(job, QDir::toNativeSeparators(dataFolder), files.join('\n'));
+        .arg(job, ShownPath(dataFolder), files.join('\n'));
 }
 
 QString JobFileNotReread(const QString& job, const QString& why) {

@@ -105,7 +105,22 @@ Protection ProtectionOf(const QString& path);
 int CreateUnnamed(const QString& folder, QString* writerName);
 // Names the unnamed file opened by writerName: EEXIST where name is taken.
 bool NameUnnamed(const QString& writerName, const QString& name);
-// Shows a file made NewFile::Hidden in the folder's listing again.
+// Shows a file made NewFile::Hidden in the folder's listing again (one whose
+// name begins with "." stays hidden, as every such file is on Windows).
 bool Unhide(const QString& path);
+
+// Marks the open file as in use, so that RemoveIfUnused leaves it while fd
+// is open. POSIX: a shared lock on it (an open file tells nothing there);
+// Windows: nothing to do, the open handle itself keeps RemoveIfUnused out.
+// False with EBUSY where a RemoveIfUnused has the file in that moment (it
+// goes: the caller makes another); true where the file system takes no lock.
+bool MarkInUse(int fd);
+// Removes the regular file at path only where no process has it open:
+// Windows opens it sharing nothing, which fails while any other handle is
+// open on it, and removes it through that handle; POSIX takes an exclusive
+// lock on it, which fails while a MarkInUse holds it, and removes the name
+// only while it is still that file. False with errno where it stays (EBUSY
+// in use; ENOLCK where the file system cannot tell).
+bool RemoveIfUnused(const QString& path);
 
 }  // namespace platform

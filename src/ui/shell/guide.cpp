@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "common/shown_path.h"
 #include "common/ui_seam.h"
 #include "platform/open_in_browser.h"
 
@@ -42,13 +43,13 @@ QString GuideIndex() { return GuideIndexFor(QCoreApplication::applicationDirPath
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 
 QString GuideNotFound(const QString& index) {
-    return QStringLiteral("使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。").arg(index);
+    return QStringLiteral("使い方の説明書が見つかりません。\n説明書は「%1」にあるはずです。").arg(ShownPath(index));
 }
 
 QString GuideNotOpened(const QString& index) {
     return QStringLiteral("使い方の説明書をブラウザで開けませんでした。\n"
                           "「%1」をブラウザで開いてください。")
-        .arg(index);
+        .arg(ShownPath(index));
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "items/item_list.h"
 #include "items/item_records.h"
 #include "job/job_file.h"
+#include "job/job_lock.h"
 #include "support/app_fixture.h"
 #include "support/registry_rows.h"
 #include "support/road.h"
@@ -100,6 +101,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(typeCase(row, place));
         f->cmd("cmd_H")->click();
         ASSERT_TRUE(f->IsStoredCase(f->selectedSlot()));
+    }
+    // The job "J" of the folder picked and entered as the engineer would.
+    void pickJ(const QString& dir, const std::string& where) {
+        State().ProgramFolder = dir;
+        ui.shown.clear();
+        start()->opt2()->setValue(true);
+        start()->RefreshList();
+        QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << where;
+        start()->File1()->setCurrentItem(items[0]);
+        start()->Calculate();
     }
     QStringList lines() const { return Lines(f->book().records, f->item().recordFields); }
     QString itemPath() const { return QDir(DataFileFolder()).filePath(f->FileName()); }
@@ -759,17 +771,6 @@ protected:
         if (!p.waitForFinished(300000)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
-    // The job "J" of the folder picked and entered as the engineer would.
-    void pickJ(const QString& dir, const std::string& where) {
-        State().ProgramFolder = dir;
-        ui.shown.clear();
-        start()->opt2()->setValue(true);
-        start()->RefreshList();
-        QList<QListWidgetItem*> items = start()->File1()->findItems(QStringLiteral("J"), Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << where;
-        start()->File1()->setCurrentItem(items[0]);
-        start()->Calculate();
-    }
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
     // agreeing with its record, with nothing of the cut write left. A cut
@@ -995,4 +996,72 @@ TEST_F(CutSaves, EveryItemCutBetweenItsTwoFilesReadsWhollyBeforeOrAfter) {
             cutEverywhere(row, command, false);
             if (HasFailure()) return;
         }
+}
+
+// What only the program reads in a job's folder (the job's own-files file,
+// and every file whose name begins with ".") is hidden from the folder's
+// listing on Windows, as its name hides it on Linux: made so, and kept so by
+// each later store, which puts a new file in its place. The job's own files
+// and its lock stay shown. Stores and locks over hidden files go through.
+TEST_F(ItemFiles, WhatOnlyTheProgramReadsIsHiddenAndTheJobsFilesShown) {
+    const ItemRow& row = *RowOf(ItemId::Moya);
+    const QString job = JobFilePathFor(QStringLiteral("J"));
+    const QString own = OwnFilesPathFor(QStringLiteral("J"));
+    const auto hiddenByName = [this](const std::string& where) {
+        for (const QString& folder : {root->path(), root->dataFile()})
+            for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_EQ(ListedAsHidden(QDir(folder).filePath(n)), n.startsWith(QLatin1Char('.')))
+                    << where << ": " << n.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(open(row));
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, CaptionOf(Captions::BothWays, n)));
+        ASSERT_TRUE(QFileInfo::exists(own));
+        EXPECT_TRUE(QFileInfo::exists(JobLockPath(job)));
+        hiddenByName("store " + std::to_string(n + 1));
+    }
+    main->FileNew();
+    for (int n = 0; n < 2; ++n) {
+        JobLock lock;
+        EXPECT_EQ(lock.acquire(job).result, JobLock::Result::Locked) << n;
+        EXPECT_TRUE(QFileInfo::exists(JobLockPath(job)));
+        hiddenByName("lock " + std::to_string(n + 1));
+    }
+    EXPECT_TRUE(ListedAsHidden(own));
+}
+
+// A data folder on a network share, named as Windows users type it
+// (--data \\server\share\jobs): a job is made there, a case stored, and the
+// job picked again holds it, in the share's folder as on a local disk.
+TEST_F(ItemFiles, ADataFolderOnANetworkShareTakesJobsAndTheirCases) {
+    const QString network = NetworkPathTo(root->path());
+    if (network.isEmpty())
+        GTEST_SKIP() << "needs the network share \\\\vardenel\\tmp on the temporary folder, which scripts/windows.sh "
+                        "maps under Wine";
+    const ItemRow& row = *RowOf(ItemId::Moya);
+    QString data, error;
+    ASSERT_TRUE(DataRootFromArguments(
+        {QStringLiteral("vardenel"), QStringLiteral("--data"), QDir::toNativeSeparators(network + QStringLiteral("/jobs"))},
+        &data, &error))
+        << error.toStdString();
+    ASSERT_TRUE(UseDataRoot(data, &error)) << error.toStdString();
+    EXPECT_TRUE(State().ProgramFolder.startsWith(QStringLiteral("//vardenel/tmp/"), Qt::CaseInsensitive))
+        << State().ProgramFolder.toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(row));
+    ASSERT_NO_FATAL_FAILURE(storeCase(row, "A1"));
+    ASSERT_NO_FATAL_FAILURE(storeCase(row, "A2"));
+    const QString item = f->FileName();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    main->FileNew();
+    const QString folder = State().ProgramFolder;
+    ASSERT_NO_FATAL_FAILURE(pickJ(folder, "picked again"));
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    f = choose(row.id);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->book().caption(1), QStringLiteral("A1"));
+    EXPECT_EQ(f->book().caption(2), QStringLiteral("A2"));
+    // The files lie in the test's own folder, seen there by its local path.
+    const QDir local(root->file(QStringLiteral("jobs")));
+    EXPECT_TRUE(QFileInfo(local.filePath(QStringLiteral("J"))).isFile());
+    EXPECT_TRUE(QFileInfo(local.filePath(QStringLiteral("DataFile/") + item)).isFile());
 }

@@ -1,6 +1,7 @@
 #include "support/file_calls.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -26,3 +27,8 @@ bool SetTimes(const QString& path, const FileTimes& t) {
 void WriteStandardOutputAsIs() {}
 
 void EndAtOnce(int code) { ::_exit(code); }
+
+bool ListedAsHidden(const QString& path) { return QFileInfo(path).fileName().startsWith(QLatin1Char('.')); }
+
+// Network paths of the form \\server\share are Windows'.
+QString NetworkPathTo(const QString&) { return {}; }

@@ -1,6 +1,7 @@
 #include "support/file_calls.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -72,4 +73,19 @@ void EndAtOnce(int code) {
     ::TerminateProcess(::GetCurrentProcess(), UINT(code));
     // TerminateProcess does not return for the calling process.
     for (;;) ::Sleep(INFINITE);
+}
+
+bool ListedAsHidden(const QString& path) {
+    const DWORD a = ::GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_HIDDEN);
+}
+
+QString NetworkPathTo(const QString& folder) {
+    const QString temporary = QDir(QDir::tempPath()).canonicalPath();
+    const QString local = QDir(folder).canonicalPath();
+    if (temporary.isEmpty() || !local.startsWith(temporary + QLatin1Char('/'), Qt::CaseInsensitive)) return {};
+    const QString network = QStringLiteral("//vardenel/tmp") + local.mid(temporary.size());
+    // The folder's name is its own (a scratch folder's random one): seen
+    // there, the share reaches this very folder.
+    return QFileInfo(network).isDir() ? network : QString();
 }

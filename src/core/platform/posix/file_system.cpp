@@ -152,4 +152,48 @@ bool NameUnnamed(const QString& writerName, const QString& name) {
 
 bool Unhide(const QString&) { return true; }
 
+namespace {
+
+// The whole file under an open-file-description lock of that type: EAGAIN
+// (or EACCES) where another description holds one it meets.
+bool lockWhole(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+}  // namespace
+
+bool MarkInUse(int fd) {
+    if (lockWhole(fd, F_RDLCK)) return true;
+    if (errno != EAGAIN && errno != EACCES) return true;
+    errno = EBUSY;
+    return false;
+}
+
+bool RemoveIfUnused(const QString& path) {
+    const QByteArray name = NativeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {}, named {};
+    bool removed = false;
+    int error = 0;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        error = errno ? errno : EINVAL;
+    } else if (!lockWhole(fd, F_WRLCK)) {
+        error = errno == EAGAIN || errno == EACCES ? EBUSY : ENOLCK;
+    } else if (::lstat(name.constData(), &named) != 0 || named.st_dev != opened.st_dev ||
+               named.st_ino != opened.st_ino) {
+        // Another file took the name meanwhile: not the one found unused.
+        error = EBUSY;
+    } else {
+        removed = ::unlink(name.constData()) == 0;
+        error = errno;
+    }
+    ::close(fd);
+    if (!removed) errno = error;
+    return removed;
+}
+
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include <io.h>
 #include <string>
 
+#include "platform/windows/win_files.h"
+
 namespace platform {
 
 namespace {
@@ -86,8 +88,9 @@ int descriptorOf(HANDLE h, int flags) {
 }  // namespace
 
 int CreateNewFile(const QString& path, bool readable) {
+    const DWORD attributes = win::HiddenByName(path) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
     const HANDLE h = ::CreateFileW(wide(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareMade, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                   CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         errno = errnoOf(::GetLastError());
         return -1;

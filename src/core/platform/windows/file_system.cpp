@@ -174,7 +174,7 @@ int CreateNew(const QString& path, NewFile how) {
         access |= GENERIC_READ;
         share |= FILE_SHARE_WRITE;
     }
-    if (how == NewFile::Hidden) attributes = FILE_ATTRIBUTE_HIDDEN;
+    if (how == NewFile::Hidden || win::HiddenByName(path)) attributes = FILE_ATTRIBUTE_HIDDEN;
     HANDLE h = CreateFileW(p.c_str(), access, share, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A file system or share that refuses WRITE_DAC: the file as the
@@ -382,9 +382,34 @@ bool Unhide(const QString& path) {
     const std::wstring p = WidePath(path);
     const DWORD a = attributesOf(p);
     if (a == INVALID_FILE_ATTRIBUTES) return win::Failed();
-    if (!(a & FILE_ATTRIBUTE_HIDDEN)) return true;
+    if (!(a & FILE_ATTRIBUTE_HIDDEN) || win::HiddenByName(path)) return true;
     const DWORD shown = a & ~DWORD(FILE_ATTRIBUTE_HIDDEN);
     return SetFileAttributesW(p.c_str(), shown ? shown : FILE_ATTRIBUTE_NORMAL) || win::Failed();
+}
+
+// An open handle is what keeps RemoveIfUnused's open sharing nothing out.
+bool MarkInUse(int) { return true; }
+
+bool RemoveIfUnused(const QString& path) {
+    const std::wstring p = WidePath(path);
+    // No sharing: refused (a sharing violation) while any other handle reads,
+    // writes or may remove the file, and nobody opens it until it is gone.
+    const HANDLE h = CreateFileW(p.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return win::FailedOn(p);
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool removed = false;
+    int error = EINVAL;
+    if (GetFileInformationByHandle(h, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY))) {
+        FILE_DISPOSITION_INFO gone{};
+        gone.DeleteFile = TRUE;
+        removed = SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+        if (!removed) error = win::ErrnoOf(GetLastError());
+    }
+    CloseHandle(h);
+    if (!removed) errno = error;
+    return removed;
 }
 
 }  // namespace platform

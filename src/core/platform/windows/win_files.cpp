@@ -34,6 +34,11 @@ std::wstring WidePath(const QString& path) {
     return QDir::toNativeSeparators(p).toStdWString();
 }
 
+bool HiddenByName(const QString& path) {
+    const QString p = QDir::fromNativeSeparators(path);
+    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'));
+}
+
 // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
 constexpr DWORD kDiskQuotaExceeded = 1295;
 

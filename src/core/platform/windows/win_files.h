@@ -15,6 +15,12 @@ namespace platform::win {
 // stands (no trailing dot or space dropped). A relative path stays relative.
 std::wstring WidePath(const QString& path);
 
+// Whether a file of this name is hidden: one whose name begins with "." (the
+// job folder's bookkeeping, its side and journal files), as such names are
+// on Linux, so that no Explorer window shows it and no engineer deletes it.
+// Made so, it stays so through the rename that puts a new one in its place.
+bool HiddenByName(const QString& path);
+
 // The errno that means what the system's error does: EEXIST for a name taken,
 // EACCES for access denied, EBUSY for a file another program holds open (a
 // sharing or lock violation), ENOSPC for a full disk, and so on. An error

@@ -1,0 +1,158 @@
+// What prints killed before their PDF was named left in a folder: the next
+// print into it removes those files, only those whose names prove them this
+// program's PDF being written, and never one a print still writes.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <optional>
+
+#include "common/durable_write.h"
+#include "common/printed_file.h"
+#include "common/textfile.h"
+#include "platform/file_system.h"
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QStringList everyFile(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The smallest PDF the printer's check takes as whole.
+QByteArray wholePdf() {
+    QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const QByteArray xref = QByteArray::number(b.size());
+    b += "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" +
+         xref + "\n%%EOF\n";
+    return b;
+}
+
+// The PDF written under a name beside the target on every system, as where
+// the file system has no unnamed file (and always on Windows).
+struct NamedOnly {
+    NamedOnly() {
+        SetWriteFaultHook([](const QString&, WriteStep step, int) {
+            if (step != WriteStep::Unnamed) return true;
+            errno = EOPNOTSUPP;
+            return false;
+        });
+    }
+    ~NamedOnly() { SetWriteFaultHook(nullptr); }
+    NamedOnly(const NamedOnly&) = delete;
+    NamedOnly& operator=(const NamedOnly&) = delete;
+};
+
+// A print whose PDF is written to its end and put in place.
+void printWhole(PrintedFile* file, const QString& target) {
+    int error = 0;
+    ASSERT_EQ(file->make(target, &error), QString());
+    put(file->writerName(), wholePdf());
+    ASSERT_EQ(file->putInPlace(&error), QString()) << error;
+}
+
+// The next print into the folder removes the leftovers of killed prints, of
+// any PDF there; names that only look like theirs (an earlier write's new
+// file, a name without the proof, another ending or kind) stay, and so do
+// the folder's other files.
+TEST(PrintedLeftovers, TheNextPrintIntoTheFolderRemovesOnlyThePrintsOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("sheet.pdf"));
+    const QString pdf = QStringLiteral("sheet.pdf");
+    const QString other = QString::fromUtf8("現場Ａ.pdf");
+    const QStringList leftovers = {durable::ownSideName(pdf, 0x1234, "tmp", durable::kPrintedKind),
+                                   durable::ownSideName(other, 0xbeef, "tmp", durable::kPrintedKind)};
+    const QStringList foreign = {
+        durable::ownSideName(pdf, 0x1234, "tmp"),                        // a store's new file
+        durable::ownSideName(pdf, 0x1234, "tmp", durable::kDeleteKind),  // a delete's
+        durable::ownSideName(pdf, 0x1234, "old", durable::kPrintedKind),
+        QStringLiteral("sheet.pdf.1234abcd.tmp"),  // no proof
+        QStringLiteral("sheet.pdf.tmp"),
+        other,
+    };
+    put(target, "earlier");
+    for (const QString& n : leftovers + foreign) put(dir.filePath(n), "%PDF-1.4\ncut short");
+    {
+        PrintedFile file;
+        printWhole(&file, target);
+    }
+    QStringList expected = foreign;
+    expected << pdf;
+    expected.sort();
+    EXPECT_EQ(everyFile(dir.path()), expected);
+    EXPECT_EQ(bytesOf(target), wholePdf());
+}
+
+// A print writing its PDF keeps it from another print's removal of
+// leftovers, from the file's making to its naming, unnamed or named, and
+// puts it in place whole.
+TEST(PrintedLeftovers, APdfAnotherPrintIsWritingStaysAndIsPutInPlace) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed where the system has one");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString first = dir.filePath(QStringLiteral("first.pdf"));
+        const QString second = dir.filePath(QStringLiteral("second.pdf"));
+        PrintedFile writing;
+        int error = 0;
+        {
+            std::optional<NamedOnly> namedOnly;
+            if (named) namedOnly.emplace();
+            ASSERT_EQ(writing.make(first, &error), QString());
+        }
+        put(writing.writerName(), wholePdf());
+        const QStringList whileWriting = everyFile(dir.path());
+        {
+            PrintedFile meanwhile;
+            printWhole(&meanwhile, second);
+        }
+        QStringList expected = whileWriting;
+        expected << QStringLiteral("second.pdf");
+        expected.sort();
+        EXPECT_EQ(everyFile(dir.path()), expected);
+        ASSERT_EQ(writing.putInPlace(&error), QString()) << error;
+        EXPECT_EQ(bytesOf(first), wholePdf());
+        EXPECT_EQ(everyFile(dir.path()), (QStringList{QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
+    }
+}
+
+// Removed only while nobody has it: a file marked in use stays until it is
+// closed; one that is gone is told as such.
+TEST(PrintedLeftovers, AFileInUseIsNeverRemoved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("left.tmp"));
+    const int fd = platform::CreateNew(path, platform::NewFile::Hidden);
+    ASSERT_GE(fd, 0) << errno;
+    ASSERT_TRUE(platform::MarkInUse(fd));
+    errno = 0;
+    EXPECT_FALSE(platform::RemoveIfUnused(path));
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_TRUE(platform::Close(fd));
+    EXPECT_TRUE(platform::RemoveIfUnused(path)) << errno;
+    EXPECT_FALSE(QFileInfo::exists(path));
+    errno = 0;
+    EXPECT_FALSE(platform::RemoveIfUnused(path));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+}  // namespace
