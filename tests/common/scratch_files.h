@@ -11,18 +11,8 @@
 
 #include "common/journal.h"
 #include "common/textfile.h"
+#include "support/scratch_bytes.h"
 
-inline QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-// Rewrites the file in place (the same inode) when it exists.
-inline void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A job's folder one down in the test's own scratch folder, so that names
 // outside it are still the test's: the job file, its purlin item file and

@@ -15,19 +15,10 @@
 
 #include "common/textfile.h"
 #include "platform/file_system.h"
+#include "support/scratch_bytes.h"
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A new file with the bytes, through the layer alone.
 void write(const QString& path, const QByteArray& bytes) {

@@ -22,20 +22,11 @@
 #include "common/textfile.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "support/scratch_bytes.h"
 #include "platform/windows/win_files.h"
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // The file held open by "another program": no sharing at all, as an editor
 // or a scanner may hold it.
@@ -281,14 +272,6 @@ TEST_F(WindowsFiles, AFileWhoseNameBeginsWithADotIsMadeHidden) {
     EXPECT_FALSE(hidden("J.lock"));
 }
 
-// The smallest PDF the printer's check takes as whole.
-QByteArray wholePdf() {
-    QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
-    const QByteArray xref = QByteArray::number(b.size());
-    b += "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" +
-         xref + "\n%%EOF\n";
-    return b;
-}
 
 // The PDF is written under a hidden name of its own beside the chosen one,
 // and takes that name only once whole: held open by a viewer, the earlier

@@ -18,32 +18,15 @@
 #include "common/printed_file.h"
 #include "common/textfile.h"
 #include "platform/file_system.h"
+#include "support/scratch_bytes.h"
 
 namespace {
 
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
 
 QStringList everyFile(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// The smallest PDF the printer's check takes as whole.
-QByteArray wholePdf() {
-    QByteArray b = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
-    const QByteArray xref = QByteArray::number(b.size());
-    b += "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" +
-         xref + "\n%%EOF\n";
-    return b;
-}
 
 // The PDF written under a name beside the target on every system, as where
 // the file system has no unnamed file (and always on Windows).
