@@ -90,6 +90,7 @@ QStringList TroubleMessages() {
         ItemFileNotSaved(file, durable::reasonOf(EACCES, {}) + NothingDoneTryAgain(false, MakeFolderWritable())),
         // Windows: a file another program holds open, the read-only attribute.
         ItemFileNotSaved(file, durable::reasonOf(EBUSY, {})),
+        HeldOpenNotWritten(ItemFileNamed(file), false),
         ItemFileNotSaved(file, ProtectionReason(FileProtection::ReadOnly, file, false)),
         ReadOnlyNotWritten(ItemFileNamed(file), false),
         ReadOnlyNotWritten(JobFileNamed(job), true),
@@ -139,6 +140,7 @@ QStringList ProgramMessages() {
         UnreadNotWritten(file, false, UnreadableWayOut(false, QStringLiteral("計算結果の保存"))),
         ItemFileUnread(QStringLiteral("F"), QStringLiteral("ファイルを開けません。") + QLatin1Char('\n') +
                                                 DeniedWayOut(ThisFile(), QStringLiteral("sato"), {})),
+        ItemFileUnread(QStringLiteral("F"), HeldOpenReason() + QLatin1Char('\n') + HeldOpenWayOut({})),
         ChangedOutside(file, false),
         CaseFileMissing(QStringLiteral("F"), 2, QStringLiteral("B1")),
         CutCommandUndone(job, false),
