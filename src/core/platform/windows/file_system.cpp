@@ -215,13 +215,19 @@ qint64 Write(int fd, const char* from, qint64 size) {
     return put;
 }
 
+// A read or write at a position of its own.
+static OVERLAPPED offsetOf(qint64 at) {
+    OVERLAPPED o{};
+    o.Offset = DWORD(at);
+    o.OffsetHigh = DWORD(quint64(at) >> 32);
+    return o;
+}
+
 qint64 ReadAt(int fd, char* to, qint64 size, qint64 at) {
     const HANDLE h = win::HandleOf(fd);
     if (h == INVALID_HANDLE_VALUE) return -1;
     const KeepPosition keep(h);
-    OVERLAPPED o{};
-    o.Offset = DWORD(at);
-    o.OffsetHigh = DWORD(quint64(at) >> 32);
+    OVERLAPPED o = offsetOf(at);
     DWORD got = 0;
     if (!ReadFile(h, to, chunk(size), &got, &o)) {
         if (GetLastError() == ERROR_HANDLE_EOF) return 0;
@@ -234,9 +240,7 @@ qint64 WriteAt(int fd, const char* from, qint64 size, qint64 at) {
     const HANDLE h = win::HandleOf(fd);
     if (h == INVALID_HANDLE_VALUE) return -1;
     const KeepPosition keep(h);
-    OVERLAPPED o{};
-    o.Offset = DWORD(at);
-    o.OffsetHigh = DWORD(quint64(at) >> 32);
+    OVERLAPPED o = offsetOf(at);
     DWORD put = 0;
     if (!WriteFile(h, from, chunk(size), &put, &o)) return failedCall();
     return put;
