@@ -54,9 +54,11 @@ bin="$root/usr/bin/vardenel"
 files=(usr/bin/vardenel "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
        usr/share/man/man1/vardenel.1.gz usr/share/man/ja/man1/vardenel.1.gz
        usr/share/doc/vardenel/changelog.gz usr/share/doc/vardenel/copyright usr/share/vardenel/guide/index.html)
-# Every picture the guide shows.
+# Every picture the guide shows; the guide is the Linux edition alone.
 guide="$root/usr/share/vardenel/guide/index.html"
 if [ -f "$guide" ]; then
+  has "$(cat "$guide")" "sudo apt-get install" "the installed guide"
+  ! grep -qE '%APPDATA%|<template|<!--/?linux-->' "$guide" || fail "the installed guide holds the Windows edition or its marks"
   pictures=$(grep -o '<img src="[^"]*"' "$guide" | sed 's/<img src="//; s/"$//')
   [ -n "$pictures" ] || fail "the guide shows no picture"
   for picture in $pictures; do

@@ -4,7 +4,7 @@
 # Everything the program needs lies beside vardenel.exe: the Qt and MinGW
 # runtime DLLs, Qt's platform and style plugins, qt.conf (Qt's Japanese
 # translations in "translations"), the IPA fonts in "fonts" (loaded as the
-# program's own: Windows has none) and the guide in "guide". The target
+# program's own: Windows has none) and the guide's Windows edition in "guide". The target
 # vardenel_installer installs that into package/Vardenel in the build folder
 # and makes package/vardenel-<version>-setup.exe of it with makensis
 # (packaging/windows/vardenel.nsi).
@@ -29,11 +29,12 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/windows/vardenel.rc APPEND PROPE
 # A window program: no console window opens beside it.
 set_target_properties(vardenel PROPERTIES WIN32_EXECUTABLE ON)
 
-# The guide lies in "guide" beside the executable; a build run from its folder
-# opens the source tree's.
+# The guide's Windows edition lies in "guide" beside the executable; a build
+# run from its folder opens the one it made (the source tree's reads as the
+# Linux edition).
 set(VARDENEL_INSTALLED_GUIDE guide/index.html)
 set_source_files_properties(src/ui/shell/guide.cpp PROPERTIES COMPILE_DEFINITIONS
-  "VARDENEL_BUILD_DIR=\"${CMAKE_CURRENT_BINARY_DIR}\";VARDENEL_SOURCE_GUIDE=\"${CMAKE_CURRENT_SOURCE_DIR}/doc/guide/index.html\";VARDENEL_INSTALLED_GUIDE=\"${VARDENEL_INSTALLED_GUIDE}\"")
+  "VARDENEL_BUILD_DIR=\"${CMAKE_CURRENT_BINARY_DIR}\";VARDENEL_SOURCE_GUIDE=\"${VARDENEL_GUIDE_EDITIONS}/windows/index.html\";VARDENEL_INSTALLED_GUIDE=\"${VARDENEL_INSTALLED_GUIDE}\"")
 
 # --- What is installed beside vardenel.exe ---------------------------------------
 install(TARGETS vardenel RUNTIME DESTINATION .)
@@ -77,7 +78,8 @@ foreach(folder ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/tests)
 endforeach()
 install(FILES ${VARDENEL_IPA_FONTS} DESTINATION fonts)
 install(FILES ${VARDENEL_IPA_LICENCE} DESTINATION fonts RENAME IPA_Font_License.txt)
-install(DIRECTORY doc/guide/ DESTINATION guide)
+install(FILES ${VARDENEL_GUIDE_EDITIONS}/windows/index.html DESTINATION guide)
+install(DIRECTORY doc/guide/images DESTINATION guide)
 install(FILES COPYING DESTINATION . RENAME COPYING.txt)
 
 # --- The installer ------------------------------------------------------------------

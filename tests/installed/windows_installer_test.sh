@@ -6,7 +6,7 @@
 # own folder alone; /S uninstalls exactly what was installed, leaving a file
 # the engineer put in the program's folder, the data folder and the
 # documents folder byte for byte as they were. The executable carries its
-# version and its manifest.
+# version and its manifest; the guide is the Windows edition.
 # Run as: windows_installer_test.sh INSTALLER STAGE VERSION PUBLISHER
 set -euo pipefail
 installer=$1 stage=$2 version=$3 publisher=$4
@@ -55,6 +55,14 @@ for field in "FileVersion" "ProductVersion"; do
 done
 grep -A1 -x CompanyName <<<"$resources" | tail -1 | grep -qxF "$publisher" || fail "vardenel.exe has no CompanyName $publisher"
 grep -q '<longPathAware[^>]*>true</longPathAware>' "$stage/vardenel.exe" || fail "vardenel.exe has no manifest taking long paths"
+
+# The guide that F1 opens is the Windows edition, with every picture it shows.
+guide="$stage/guide/index.html"
+grep -qF '<code>%APPDATA%\Vardenel</code>' "$guide" || fail "the guide does not say where the jobs are on Windows"
+! grep -qE 'apt-get|~/\.local|<template' "$guide" || fail "the guide tells of Linux or holds both editions"
+for picture in $(grep -o '<img src="[^"]*"' "$guide" | sed 's/<img src="//; s/"$//'); do
+  [ -f "$stage/guide/$picture" ] || fail "the guide's $picture is not staged"
+done
 
 # The staged files (what the installer holds) and the uninstaller.
 expected=$( (cd "$stage" && find . -type f; echo ./uninstall.exe) | LC_ALL=C sort)

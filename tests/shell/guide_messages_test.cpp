@@ -8,7 +8,9 @@
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <vector>
 
 #include "common/design_item.h"
 #include "common/durable_write.h"
@@ -23,7 +25,17 @@ using namespace FileMessages;
 
 namespace {
 
-QString SourceGuide() { return QDir::cleanPath(QStringLiteral(VARDENEL_TEST_DATA "/../../doc/guide/index.html")); }
+// The editions of the guide the build made from its source, one for each
+// system.
+const char* const kEditions[] = {"linux", "windows"};
+QString EditionFolder(const char* edition) {
+    return QStringLiteral(VARDENEL_GUIDE_EDITIONS "/") + QString::fromLatin1(edition);
+}
+QString ReadGuide(const QString& index) {
+    QFile guide(index);
+    EXPECT_TRUE(guide.open(QIODevice::ReadOnly)) << index.toStdString();
+    return QString::fromUtf8(guide.readAll());
+}
 
 // The quotes as the engineer reads them: a line break for <br>, the text
 // of the entities, no other markup. A quote is a block of its own
@@ -172,19 +184,56 @@ QStringList ProgramMessages() {
 }  // namespace
 
 TEST(GuideMessages, EveryQuotedMessageIsStillSaidWordForWord) {
-    QFile guide(SourceGuide());
-    ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << SourceGuide().toStdString();
-    const QStringList quotes = GuideQuotes(QString::fromUtf8(guide.readAll()));
-    ASSERT_GE(quotes.size(), 27);
     const QStringList said = ProgramMessages();
-    for (const QString& quote : quotes) {
-        const QRegularExpression pattern = PatternOf(quote);
-        ASSERT_TRUE(pattern.isValid()) << quote.toStdString();
-        const bool found =
-            std::any_of(said.begin(), said.end(), [&](const QString& m) { return pattern.match(m).hasMatch(); });
-        EXPECT_TRUE(found) << "the guide quotes what the program does not say as a whole message or whole "
-                              "sentences of one:\n"
-                           << quote.toStdString();
+    for (const char* edition : kEditions) {
+        SCOPED_TRACE(edition);
+        const QStringList quotes = GuideQuotes(ReadGuide(EditionFolder(edition) + QStringLiteral("/index.html")));
+        ASSERT_GE(quotes.size(), 27);
+        for (const QString& quote : quotes) {
+            const QRegularExpression pattern = PatternOf(quote);
+            ASSERT_TRUE(pattern.isValid()) << quote.toStdString();
+            const bool found =
+                std::any_of(said.begin(), said.end(), [&](const QString& m) { return pattern.match(m).hasMatch(); });
+            EXPECT_TRUE(found) << "the guide quotes what the program does not say as a whole message or whole "
+                                  "sentences of one:\n"
+                               << quote.toStdString();
+        }
+    }
+}
+
+// Each edition tells the engineer what his system has, and nothing that only
+// the other has; each shows only pictures that lie beside it.
+TEST(GuideEditions, EachSpeaksOfItsOwnSystemAndShowsItsPictures) {
+    struct Case {
+        const char* edition;
+        std::vector<const char*> has;
+        std::vector<const char*> hasNot;
+    };
+    const Case cases[] = {
+        {"linux",
+         {"sudo apt-get install", "~/.local/share/Vardenel", "/usr/share/vardenel/guide/index.html",
+          "<kbd>Ctrl</kbd>+<kbd>H</kbd>", "「PDF ファイルに出力」"},
+         {"%APPDATA%", "「アプリ」", "Microsoft Print to PDF", "<template", "<!--linux", "<!--/linux"}},
+        {"windows",
+         {"%APPDATA%\\Vardenel", "「アプリ」", "スタート メニュー", "エクスプローラー", "隠しファイル",
+          "「Microsoft Print to PDF」", "「読み取り専用」", "guide\\index.html"},
+         {"apt-get", "~/.local", "XDG_DATA_HOME", "/usr/share", "<kbd>Ctrl</kbd>+<kbd>H</kbd>", "cp -a", "rsync -a",
+          "chmod", "man vardenel", "xdg", "/media/", "「PDF ファイルに出力」", "ファイルマネージャー", "<template",
+          "<!--linux", "<!--/linux"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        const QString folder = EditionFolder(c.edition);
+        const QString html = ReadGuide(folder + QStringLiteral("/index.html"));
+        for (const char* words : c.has) EXPECT_TRUE(html.contains(QString::fromUtf8(words))) << "lacks " << words;
+        for (const char* words : c.hasNot) EXPECT_FALSE(html.contains(QString::fromUtf8(words))) << "has " << words;
+        static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+        int pictures = 0;
+        for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
+            const QString file = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + file).isFile()) << file.toStdString();
+        }
+        EXPECT_GE(pictures, 20);
     }
 }
 

@@ -51,14 +51,21 @@ private:
     QByteArray path_;
 };
 
-// The guide of the source tree this test was built from.
+// The guide of the source tree this test was built from: the Linux edition.
 QString SourceGuide() { return QDir::cleanPath(QStringLiteral(VARDENEL_TEST_DATA "/../../doc/guide/index.html")); }
+// The guide a build run from its folder opens: on Linux the source tree's, on
+// Windows the Windows edition the build made (the test programs lie in the
+// build folder's "tests").
+QString BuildsGuide() {
+    return kLinux ? SourceGuide()
+                  : QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../guide/windows/index.html"));
+}
 }  // namespace
 
 using GuideMenuTest = ShellTest;
 
-TEST_F(GuideMenuTest, TheMenuAndF1OpenTheSourceTreesGuideInABuild) {
-    ASSERT_TRUE(QFile::exists(SourceGuide()));
+TEST_F(GuideMenuTest, TheMenuAndF1OpenTheBuildsGuideWhichOnWindowsSpeaksOfWindows) {
+    ASSERT_TRUE(QFile::exists(BuildsGuide()));
     BrowserRecorder browser;
     QAction* use = main->menuAction(QStringLiteral("Men_HUse"));
     ASSERT_NE(use, nullptr);
@@ -71,8 +78,17 @@ TEST_F(GuideMenuTest, TheMenuAndF1OpenTheSourceTreesGuideInABuild) {
     // The same file, whichever way its path is written (under Wine the
     // source tree is on the drive Z:).
     for (const QUrl& url : browser.opened)
-        EXPECT_EQ(QFileInfo(url.toLocalFile()).absoluteFilePath(), QFileInfo(SourceGuide()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(url.toLocalFile()).absoluteFilePath(), QFileInfo(BuildsGuide()).absoluteFilePath());
     EXPECT_TRUE(ui.shown.empty());
+    // On Windows the guide speaks of Windows: where the jobs are, and no apt-get.
+    if (!kLinux) {
+        QFile opened(browser.opened.front().toLocalFile());
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(opened.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<code>%APPDATA%\\Vardenel</code>")));
+        EXPECT_FALSE(text.contains(QStringLiteral("~/.local/share/Vardenel")));
+        EXPECT_FALSE(text.contains(QStringLiteral("apt-get")));
+    }
 }
 
 // An installed program finds the guide from its own folder, wherever it was
