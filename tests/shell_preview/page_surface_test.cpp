@@ -199,7 +199,7 @@ TEST(PageSurface, ANewPageIsWhiteAfterAnotherClosed) {
 // window's thread, has that paper's size and starts white, the first and
 // every later one.
 TEST(PageSurface, APageOfTheDefaultPaperIsWhite) {
-    AskDefaultPrinterInBackground();
+    AwaitPrinterSystem();
     const PageMetrics m = DefaultPageMetrics();
     for (int i = 0; i < 2; ++i) {
         PageSurface page(m);

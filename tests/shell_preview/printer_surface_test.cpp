@@ -25,7 +25,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include "support/file_calls.h"
 #include "support/linux_only.h"
 
@@ -898,6 +901,126 @@ TEST(PrinterSurface, WithoutPrintersWhereTheDialogPrintsOnlyToThemThePdfsFileIsA
         EXPECT_EQ(entries(dir.path()), QStringList{u("工場棟_胴縁.pdf")});
         EXPECT_TRUE(IsWholePdf(bytesOf(pdf)));
     }
+}
+
+// The PDF the program writes itself, where it asks for the file on its own,
+// is the one the PDF printer of a computer without printers writes: the
+// same bytes, sheets, title and page, but for the moment it was made.
+TEST(PrinterSurface, TheProgramsOwnPdfIsThePdfPrintersWithoutPrinters) {
+    // Qt's printer classes are used here once the printer system (no server
+    // at all) has answered, as in the program.
+    AwaitPrinterSystem();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile recorded(QStringLiteral(VARDENEL_TEST_DATA "/purlin/heavy_snow_two_spans_main.txt"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QStringList transcript = QString::fromUtf8(recorded.readAll()).split('\n');
+    const QString byPrinter = dir.filePath(QStringLiteral("printer.pdf"));
+    const QString own = dir.filePath(QStringLiteral("own.pdf"));
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        ASSERT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+        printer->setOutputFileName(byPrinter);
+        printer->setDocName(u("現場Ａ_母屋"));
+        PrinterSurface s(std::move(printer));
+        Redraw(s, transcript);
+        s.EndDoc();
+        ASSERT_TRUE(s.ok()) << s.failure().toStdString();
+    }
+    {
+        PrinterSurface s(own, u("現場Ａ_母屋"));
+        ASSERT_TRUE(s.ok()) << s.failure().toStdString();
+        EXPECT_EQ(s.printer(), nullptr);
+        Redraw(s, transcript);
+        s.EndDoc();
+        ASSERT_TRUE(s.ok()) << s.failure().toStdString();
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList({QStringLiteral("own.pdf"), QStringLiteral("printer.pdf")}));
+    const QRegularExpression made(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
+    const QString printed = QString::fromLatin1(bytesOf(byPrinter)).replace(made, QString());
+    ASSERT_GT(printed.size(), 1000);
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.0*)? 842(\\.0*)?\\]"))))
+        << "A4 portrait";
+    EXPECT_TRUE(QString::fromLatin1(bytesOf(own)).replace(made, QString()) == printed);
+}
+
+// A printer system slow to answer (a CUPS server, or Windows' spooler
+// listing network printers) is never waited on for more than a print
+// command's few seconds: until it answers the preview page is A4 and no
+// printer is said to exist, and the print asks for the PDF's file on its own
+// while the question is still held. An answer after those seconds is not
+// taken; the next print command asks again, and an answer in time brings the
+// printer dialog (or, where that dialog prints only to printers and there
+// are none, the PDF's question).
+TEST(PrinterSystem, APrintCommandWaitsForItsAnswerAFewSecondsAtMost) {
+    AwaitPrinterSystem();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> held{false};
+    SetPrinterQuestionHeldForTests([released, &held] {
+        held = true;
+        released.wait();
+    });
+    // However the test ends, the question is let go and later ones are not held.
+    bool letGo = false;
+    auto letGoOnce = [&] {
+        if (!std::exchange(letGo, true)) release.set_value();
+    };
+    struct Restore {
+        std::function<void()> letGo;
+        ~Restore() {
+            letGo();
+            SetPrinterQuestionHeldForTests({});
+        }
+    } restore{letGoOnce};
+    ForgetPrinterAnswerForTests();
+    AskDefaultPrinterInBackground();
+    EXPECT_FALSE(PrinterSystemAnswered());
+    EXPECT_FALSE(PrintersInstalled());
+    const PageMetrics page = DefaultPageMetrics();
+    EXPECT_EQ(std::vector<double>({page.paperWidth, page.paperHeight, page.printableWidth, page.printableHeight}),
+              std::vector<double>({11906, 16838, 11906, 16838}));
+
+    RealUi ui;
+    // What the print showed first, and whether the question was held then.
+    QString shown;
+    bool heldWhenShown = false;
+    auto answerDialogs = [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                if (auto* d = qobject_cast<QPrintDialog*>(w)) {
+                    shown = QStringLiteral("printer dialog");
+                    d->reject();
+                } else if (auto* f = qobject_cast<QFileDialog*>(w)) {
+                    shown = QStringLiteral("pdf question ") + f->objectName();
+                    heldWhenShown = released.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+                    f->reject();
+                }
+            }
+        });
+    };
+    answerDialogs();
+    EXPECT_EQ(ui.openPrinter(u("現場Ａ_母屋")), nullptr);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(shown, QStringLiteral("pdf question pdfFile"));
+    EXPECT_TRUE(heldWhenShown);
+    EXPECT_EQ(ui.printerDialog(), nullptr);
+
+    // The answer comes, after the print's wait: not taken.
+    letGoOnce();
+    for (int i = 0; i < 1000 && !DefaultPrinterKnown(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(DefaultPrinterKnown());
+    EXPECT_FALSE(PrinterSystemAnswered());
+
+    // Asked again at the next print, the printer system answers at once.
+    SetPrinterQuestionHeldForTests({});
+    shown.clear();
+    answerDialogs();
+    EXPECT_EQ(ui.openPrinter(u("現場Ａ_母屋")), nullptr);
+    EXPECT_TRUE(PrinterSystemAnswered());
+    EXPECT_EQ(shown, PrinterDialogPrintsToFile() || PrintersInstalled() ? QStringLiteral("printer dialog")
+                                                                        : QStringLiteral("pdf question pdfFile"));
 }
 
 // Every job shows the one dialog made ahead, and finds its own PDF proposed

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -21,10 +22,13 @@
 PageMetrics A4PageMetrics() { return {11906, 16838, 11906, 16838}; }
 
 namespace {
-// What the printer system says, asked once per run.
+using Clock = std::chrono::steady_clock;
+
+// What the printer system says, and when it had said it.
 struct PrinterAnswer {
     PageMetrics metrics;
     bool printersInstalled = false;
+    Clock::time_point at;
 };
 
 PageMetrics defaultPrinterMetrics() {
@@ -45,7 +49,11 @@ PageMetrics defaultPrinterMetrics() {
 }
 
 PrinterAnswer askPrinterSystem() {
-    return {defaultPrinterMetrics(), !QPrinterInfo::availablePrinterNames().isEmpty()};
+    PrinterAnswer answer;
+    answer.metrics = defaultPrinterMetrics();
+    answer.printersInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
+    answer.at = Clock::now();
+    return answer;
 }
 
 QImage whitePage(const QSize& size) {
@@ -59,14 +67,18 @@ QImage whitePage(const QSize& size) {
 QSize pageImageSize(const PageMetrics& m) { return {std::max(1, Twips(m.paperWidth)), std::max(1, Twips(m.paperHeight))}; }
 
 // What runs beside the window's thread: the question to the printer system.
-// Its worker is joined as soon as its answer is taken, and at the program's
-// end (SettlePrinterQuestion) while it still can be. A test program's own
-// end, where nothing settles it, waits for it here: its printer system is a
-// socket no server listens on, which answers at once.
+// One worker at most: its answer is taken, and the worker joined, on the
+// window's thread, and at the program's end (SettlePrinterQuestion) while it
+// still can be. A test program's own end, where nothing settles it, waits
+// for it here: its printer system is a socket no server listens on, which
+// answers at once.
 struct Background {
     std::mutex mutex;
-    std::shared_future<PrinterAnswer> answer;
+    std::shared_future<PrinterAnswer> answer;  // of the question asked, until taken
     std::thread worker;
+    Clock::time_point askedAt;
+    std::optional<PrinterAnswer> kept;  // the answer that came in time
+    std::function<void()> holdForTests;
     ~Background() {
         if (worker.joinable()) worker.join();
     }
@@ -74,6 +86,42 @@ struct Background {
 Background& background() {
     static Background b;
     return b;
+}
+
+// The worker's answer once it has come, kept where it came in time; a late
+// one, or a question that failed, leaves the next print command to ask
+// again. Called with the mutex held.
+void takeAnswer(Background& b) {
+    if (!b.answer.valid() || b.answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (b.worker.joinable()) b.worker.join();
+    try {
+        const PrinterAnswer got = b.answer.get();
+        if (got.at - b.askedAt <= std::chrono::seconds(kPrinterAnswerSeconds)) b.kept = got;
+    } catch (...) {
+    }
+    b.answer = {};
+}
+
+void ask(Background& b) {
+    if (b.kept || b.answer.valid()) return;
+    auto answer = std::make_shared<std::promise<PrinterAnswer>>();
+    b.answer = answer->get_future().share();
+    b.askedAt = Clock::now();
+    b.worker = std::thread([answer, hold = b.holdForTests] {
+        try {
+            if (hold) hold();
+            answer->set_value(askPrinterSystem());
+        } catch (...) {
+            answer->set_exception(std::current_exception());
+        }
+    });
+}
+
+std::optional<PrinterAnswer> keptAnswer() {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    takeAnswer(b);
+    return b.kept;
 }
 
 // A page at the preview's resolution, for the font metrics the page draws with.
@@ -87,33 +135,20 @@ const QImage& metricsDevice() {
 constexpr int kBandRows = 256;
 }  // namespace
 
-namespace {
-const PrinterAnswer& printerSystem() {
-    // Asking the printer system costs tens of milliseconds: once per run.
-    static const PrinterAnswer answer = [] {
-        std::shared_future<PrinterAnswer> asked;
-        {
-            std::lock_guard<std::mutex> lock(background().mutex);
-            asked = background().answer;
-        }
-        if (!asked.valid()) return askPrinterSystem();
-        const PrinterAnswer got = asked.get();
-        // Answered, the worker only ends.
-        std::lock_guard<std::mutex> lock(background().mutex);
-        if (background().worker.joinable()) background().worker.join();
-        return got;
-    }();
-    return answer;
+PageMetrics DefaultPageMetrics() {
+    const std::optional<PrinterAnswer> answer = keptAnswer();
+    return answer ? answer->metrics : A4PageMetrics();
 }
-}  // namespace
-
-PageMetrics DefaultPageMetrics() { return printerSystem().metrics; }
 
 namespace {
 std::optional<bool> printersForTests;
 }  // namespace
 
-bool PrintersInstalled() { return printersForTests ? *printersForTests : printerSystem().printersInstalled; }
+bool PrintersInstalled() {
+    if (printersForTests) return *printersForTests;
+    const std::optional<PrinterAnswer> answer = keptAnswer();
+    return answer && answer->printersInstalled;
+}
 
 void SetPrintersInstalledForTests(std::optional<bool> installed) { printersForTests = installed; }
 
@@ -136,16 +171,43 @@ bool DefaultPrinterKnown() {
 void AskDefaultPrinterInBackground() {
     Background& b = background();
     std::lock_guard<std::mutex> lock(b.mutex);
-    if (b.answer.valid()) return;
-    auto answer = std::make_shared<std::promise<PrinterAnswer>>();
-    b.answer = answer->get_future().share();
-    b.worker = std::thread([answer] {
-        try {
-            answer->set_value(askPrinterSystem());
-        } catch (...) {
-            answer->set_exception(std::current_exception());
-        }
-    });
+    takeAnswer(b);
+    ask(b);
+}
+
+void SetPrinterQuestionHeldForTests(std::function<void()> hold) {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.holdForTests = std::move(hold);
+}
+
+void ForgetPrinterAnswerForTests() {
+    Background& b = background();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (b.worker.joinable()) b.worker.join();
+    b.answer = {};
+    b.kept.reset();
+}
+
+bool PrinterSystemAnswered() { return keptAnswer().has_value(); }
+
+bool AwaitPrinterSystem() {
+    Background& b = background();
+    std::shared_future<PrinterAnswer> asked;
+    Clock::time_point until;
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        takeAnswer(b);
+        ask(b);
+        if (b.kept) return true;
+        asked = b.answer;
+        until = b.askedAt + std::chrono::seconds(kPrinterAnswerSeconds);
+    }
+    // A few seconds at most, and only once per question: no event is
+    // handled meanwhile, so that nothing else runs in the middle of the
+    // command. A question asked longer ago is not waited for at all.
+    asked.wait_until(until);
+    return PrinterSystemAnswered();
 }
 
 bool SettlePrinterQuestion() {

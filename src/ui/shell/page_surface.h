@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 // The preview page picture: a white, paper-sized page that the sheets draw
 // on in twips from the top-left of the printer's printable area, stretched
@@ -24,11 +25,25 @@ struct PageMetrics {
 
 // A4 portrait with the printable area the whole sheet: the page without a printer.
 PageMetrics A4PageMetrics();
-// The default printer's paper and printable area; A4 when no printer is
-// installed. Asked once per run and kept; waits for the question when
-// AskDefaultPrinterInBackground started it.
+// The printer system (the printers, the default one and its paper) is asked
+// on a worker thread, and the window's thread never waits on it but for a
+// print command's few seconds (AwaitPrinterSystem). An answer that comes
+// within those seconds of the question is the printer system's for the rest
+// of the run; one that comes later tells of a system too slow to ask from
+// the window (each of Qt's printer classes asks it again, on the thread that
+// uses them): the run goes on as without printers, and the next print
+// command asks again. Until an answer is kept the window's thread uses none
+// of Qt's printer classes, so that they never run on two threads at once.
+
+// How long a print command waits for the printer system's answer, counted
+// from the question; an answer after it is not kept.
+inline constexpr int kPrinterAnswerSeconds = 3;
+// The default printer's paper and printable area, as the printer system
+// answered; A4 where no printer is installed, and while no answer is kept.
+// Never waits.
 PageMetrics DefaultPageMetrics();
-// Whether any printer is installed; asked with the default printer, once per run.
+// Whether any printer is installed, as the printer system answered; false
+// while no answer is kept. Never waits.
 bool PrintersInstalled();
 // Test seam: answers PrintersInstalled in place of the printer system
 // (nullopt: the printer system again).
@@ -39,11 +54,24 @@ bool PrinterDialogPrintsToFile();
 // Test seam: answers PrinterDialogPrintsToFile in place of the system
 // (nullopt: the system's answer again).
 void SetPrinterDialogPrintsToFileForTests(std::optional<bool> prints);
-// Starts asking the printer system on a worker thread: the window's thread
-// waits for it only when it needs the answer.
+// Starts asking the printer system on a worker thread, unless an answer is
+// kept or a question is still asked.
 void AskDefaultPrinterInBackground();
-// Whether DefaultPageMetrics would answer without waiting.
+// Whether an answer of the printer system is kept: the window's thread may
+// use Qt's printer classes.
+bool PrinterSystemAnswered();
+// For a print command: asks where no answer is kept and no question is
+// asked, and waits until the answer comes or kPrinterAnswerSeconds have
+// passed since the question began. Whether an answer is kept.
+bool AwaitPrinterSystem();
+// Whether no question is left inside the printer system.
 bool DefaultPrinterKnown();
+// Test seam: each question runs hold first on its worker, as a printer
+// system that is slow to answer (empty: none).
+void SetPrinterQuestionHeldForTests(std::function<void()> hold);
+// Test seam: forgets the answer kept, once the question asked has ended, so
+// that the printer system is asked again.
+void ForgetPrinterAnswerForTests();
 // At the program's end, before its application goes: waits for a worker
 // that has its answer, which then only ends, and says whether no question is
 // left. One still inside the printer system can be neither stopped nor waited

@@ -11,11 +11,26 @@
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 
+namespace {
+// A PDF printer's dots per inch in QPrinter::HighResolution, as every job's
+// printer is made.
+constexpr int kOwnPdfResolution = 1200;
+}  // namespace
+
 PrinterSurface::PrinterSurface(QPrinter* printer) : printer_(printer) { begin(); }
 
 PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer)
     : owned_(std::move(printer)), printer_(owned_.get()) {
     begin();
+}
+
+PrinterSurface::PrinterSurface(const QString& pdfFile, const QString& title) : ownPdf_(pdfFile), title_(title) {
+    begin();
+}
+
+QPagedPaintDevice* PrinterSurface::device() const {
+    if (printer_) return printer_;
+    return writer_.get();
 }
 
 QString ThroughLinks(const QString& path) {
@@ -30,18 +45,19 @@ QString ThroughLinks(const QString& path) {
 
 void PrinterSurface::begin() {
     fontName_ = QString::fromUtf8(kMincho);
-    if (!printer_ || !beginFile() || !painter_.begin(printer_)) {
+    if ((!printer_ && ownPdf_.isEmpty()) || !beginFile() || !painter_.begin(device())) {
         ok_ = false;
         dropFile();
         return;
     }
     // The painter's origin is the top-left of the printable area.
-    dotsPerTwip_ = DotsPerTwip(printer_->resolution());
+    dotsPerTwip_ = DotsPerTwip(printer_ ? printer_->resolution() : writer_->resolution());
 }
 
 bool PrinterSurface::beginFile() {
-    if (printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty()) return true;
-    chosen_ = printer_->outputFileName();
+    if (printer_ && (printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty()))
+        return true;
+    chosen_ = printer_ ? printer_->outputFileName() : ownPdf_;
     target_ = ThroughLinks(chosen_);
     const QFileInfo target(target_);
     QString why;
@@ -64,7 +80,13 @@ bool PrinterSurface::beginFile() {
         fail(why);
         return false;
     }
-    printer_->setOutputFileName(made_.writerName());
+    if (printer_) {
+        printer_->setOutputFileName(made_.writerName());
+        return true;
+    }
+    writer_ = std::make_unique<QPdfWriter>(made_.writerName());
+    writer_->setResolution(kOwnPdfResolution);
+    writer_->setTitle(title_);
     return true;
 }
 
@@ -84,7 +106,7 @@ void PrinterSurface::failWritten(const QString& why, int error) {
 void PrinterSurface::dropFile() {
     if (!made_.made()) return;
     made_.drop();
-    printer_->setOutputFileName(chosen_);
+    if (printer_) printer_->setOutputFileName(chosen_);
 }
 
 PrinterSurface::~PrinterSurface() {
@@ -117,7 +139,7 @@ const PrinterSurface::CachedFont& PrinterSurface::fontFor(const QString& family,
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         QFont font = NamedFont(family, points);
-        it = fonts_.emplace(key, CachedFont{font, QFontMetricsF(font, printer_).ascent()}).first;
+        it = fonts_.emplace(key, CachedFont{font, QFontMetricsF(font, device()).ascent()}).first;
     }
     return it->second;
 }
@@ -134,7 +156,7 @@ void PrinterSurface::Line(double x1, double y1, double x2, double y2) {
 
 void PrinterSurface::NewPage() {
     if (!drawing()) return;
-    if (!printer_->newPage()) writeFailed();
+    if (!device()->newPage()) writeFailed();
     x_ = 0;
     y_ = 0;
 }
@@ -145,7 +167,7 @@ void PrinterSurface::EndDoc() {
     // Neither a page nor the end tells of a write the PDF printer lost (a
     // full disk): the file itself is checked before it takes the place.
     if (ok_) {
-        printer_->setOutputFileName(chosen_);
+        if (printer_) printer_->setOutputFileName(chosen_);
         int error = 0;
         if (const QString why = made_.putInPlace(&error); !why.isEmpty()) failWritten(why, error);
     }
@@ -164,8 +186,9 @@ void PrinterSurface::writeFailed() {
 
 PageSize PrinterSurface::pageSize() const {
     // The painter's device is the printable area.
-    if (!printer_ || printer_->width() <= 0 || printer_->height() <= 0) return {};
-    return {printer_->width() / dotsPerTwip_, printer_->height() / dotsPerTwip_};
+    const QPagedPaintDevice* on = device();
+    if (!on || on->width() <= 0 || on->height() <= 0) return {};
+    return {on->width() / dotsPerTwip_, on->height() / dotsPerTwip_};
 }
 
 void PrinterSurface::Abort() {

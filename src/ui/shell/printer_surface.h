@@ -1,13 +1,15 @@
 #pragma once
 // The printer as a drawing surface: twips from the top-left of the printable
 // area, converted with the printer's resolution. The caller configures the
-// QPrinter (printer dialog, or a PDF file); the job starts here.
+// QPrinter (printer dialog, or a PDF file), or names the PDF the program
+// writes itself; the job starts here.
 // A PDF is written whole or not at all: into a new file of its own (see
 // PrintedFile), which takes the chosen one's place only once the job ends
 // with every page drawn and every byte of it written. A job aborted, cut
 // short by a full disk, or one that never began, leaves the earlier file of
 // that name as it was and no file of its own.
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <map>
 #include <memory>
@@ -26,6 +28,12 @@ class PrinterSurface : public DrawingSurface {
 public:
     explicit PrinterSurface(QPrinter* printer);            // not owned
     explicit PrinterSurface(std::unique_ptr<QPrinter> printer);  // owned
+    // A PDF the program writes itself, titled title, without asking the
+    // printer system (each QPrinter asks it for the default printer): A4
+    // portrait with the margins of the PDF printer of a computer without
+    // printers, at that printer's resolution, so that its sheets lie where
+    // that printer's do.
+    PrinterSurface(const QString& pdfFile, const QString& title);
     ~PrinterSurface() override;
     PrinterSurface(const PrinterSurface&) = delete;
     PrinterSurface& operator=(const PrinterSurface&) = delete;
@@ -45,7 +53,7 @@ public:
     QString failure() const override { return failure_; }
     PageSize pageSize() const override;
 
-    QPrinter* printer() const { return printer_; }
+    QPrinter* printer() const { return printer_; }  // none for the program's own PDF
 
 private:
     struct CachedFont {
@@ -61,9 +69,13 @@ private:
     void dropFile();
     bool drawing() const { return ok_ && painter_.isActive(); }
     double px(double twips) const { return twips * dotsPerTwip_; }
+    QPagedPaintDevice* device() const;
 
     std::unique_ptr<QPrinter> owned_;
     QPrinter* printer_ = nullptr;
+    // The program's own PDF: its file and title, and its writer once the job's file is made.
+    QString ownPdf_, title_;
+    std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     double dotsPerTwip_ = Pixels(1.0);
     double x_ = 0, y_ = 0;

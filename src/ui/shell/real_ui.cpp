@@ -172,8 +172,9 @@ QPrintDialog* RealUi::printerDialog() const { return dialog_; }
 void RealUi::preparePrinterDialog() {
     QWidget* parent = MDIForm1::instance();
     if (dialog_ && settings_ && dialog_->parentWidget() == parent) return;
-    // Printer support is loaded once, by the question about the default printer.
-    DefaultPageMetrics();
+    // Qt's printer classes ask the printer system on the thread that uses
+    // them: here only once it has answered in time.
+    if (!AwaitPrinterSystem()) return;
     delete dialog_.data();
     settings_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     dialog_ = new PrinterDialog(settings_.get(), parent);
@@ -186,8 +187,31 @@ void RealUi::preparePrinterDialog() {
     dialog_->winId();
 }
 
+namespace {
+// The program's own question for a PDF's file, and the PDF it writes there
+// without the printer system; nothing where it is cancelled.
+std::unique_ptr<DrawingSurface> printToOwnPdf(const QString& documentName) {
+    QFileDialog files(MDIForm1::instance(), QStringLiteral("印刷"), ProposedPdfPath(documentName),
+                      QStringLiteral("PDF (*.pdf)"));
+    files.setObjectName(QStringLiteral("pdfFile"));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("pdf"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return nullptr;
+    return std::make_unique<PrinterSurface>(files.selectedFiles().constFirst(), documentName);
+}
+}  // namespace
+
 std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName) {
+    // A printer system that has not answered within a few seconds of the
+    // question is not waited for: the printers it would list are not known,
+    // and the printer dialog would ask it again, as would each printer the
+    // program made. The PDF's file is asked for on its own, and the program
+    // writes it as it does from Qt's dialog. So it does where Windows' own
+    // dialog, which prints only to the system's printers, has none.
+    if (!AwaitPrinterSystem() || (!PrinterDialogPrintsToFile() && !PrintersInstalled()))
+        return printToOwnPdf(documentName);
     preparePrinterDialog();
+    if (!dialog_) return printToOwnPdf(documentName);
     // One dialog serves every job and keeps the printer chosen in it; the
     // pages and copies start afresh for each job, as in a new dialog.
     settings_->setCopyCount(1);
@@ -199,21 +223,7 @@ std::unique_ptr<DrawingSurface> RealUi::openPrinter(const QString& documentName)
     if (auto* file = dialog_->findChild<QLineEdit*>(QStringLiteral("filename")))
         file->setText(settings_->outputFileName().isEmpty() ? ProposedPdfPath(documentName) : settings_->outputFileName());
     if (auto* copies = dialog_->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(settings_->copyCount());
-    if (!PrinterDialogPrintsToFile() && !PrintersInstalled()) {
-        // Windows' own dialog prints only to the system's printers: with
-        // none installed, the PDF's file is asked for on its own, and the
-        // program writes it as it does from Qt's dialog.
-        QFileDialog files(MDIForm1::instance(), QStringLiteral("印刷"), settings_->outputFileName(),
-                          QStringLiteral("PDF (*.pdf)"));
-        files.setObjectName(QStringLiteral("pdfFile"));
-        files.setAcceptMode(QFileDialog::AcceptSave);
-        files.setDefaultSuffix(QStringLiteral("pdf"));
-        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return nullptr;
-        settings_->setOutputFormat(QPrinter::PdfFormat);
-        settings_->setOutputFileName(files.selectedFiles().constFirst());
-    } else if (dialog_->exec() != QDialog::Accepted) {
-        return nullptr;
-    }
+    if (dialog_->exec() != QDialog::Accepted) return nullptr;
     // The dialog's printer never prints: a printer that has printed keeps
     // state from that job (its last pen, in the PDF engine). Each job prints
     // on a fresh one with the dialog's settings.
@@ -263,21 +273,26 @@ private:
             case 1: PreparePageFont(11); break;
             case 2: PreparePageFont(9); break;
             case 3:
-                // The dialog once the printer question is answered, never waiting for it.
+                // The dialog once the printer system has answered, never
+                // waiting for it. A question that outlasts the print
+                // command's wait leaves the dialog to a later command.
                 if (!DefaultPrinterKnown()) {
                     --step_;
-                    QTimer::singleShot(20, this, [this] { next(); });
+                    if (++polls_ <= kPrinterAnswerSeconds * 1000 / kPollMs)
+                        QTimer::singleShot(kPollMs, this, [this] { next(); });
                     return;
                 }
-                if (ui_) ui_->preparePrinterDialog();
+                if (ui_ && PrinterSystemAnswered()) ui_->preparePrinterDialog();
                 break;
             default: return;
         }
         next();
     }
+    static constexpr int kPollMs = 20;
     QTimer* idle_ = nullptr;
     RealUi* ui_;
     int step_ = 0;
+    int polls_ = 0;
 };
 }  // namespace
 

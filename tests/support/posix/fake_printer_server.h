@@ -2,8 +2,9 @@
 // A printer server at a socket in a test's scratch folder, for the printer
 // system the program asks (CUPS_SERVER names the socket): it takes every
 // connection, reads what comes, and answers each one late, with no printers,
-// or never. Its own thread, plain sockets: it answers while the test waits
-// for a process without an event loop.
+// or closes it unanswered after a while, or does neither. Its own thread,
+// plain sockets: it answers while the test waits for a process without an
+// event loop.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,9 +23,12 @@
 
 class FakePrinterServer {
 public:
-    // answerAfter < 0: never answers. reached: a file made at the first connection.
-    FakePrinterServer(const QString& socketPath, std::chrono::milliseconds answerAfter, const QString& reached)
-        : answerAfter_(answerAfter), reached_(QFile::encodeName(reached)) {
+    // answerAfter < 0: never answers. reached: a file made at the first
+    // connection. closeInstead: at answerAfter the connection is closed
+    // without an answer.
+    FakePrinterServer(const QString& socketPath, std::chrono::milliseconds answerAfter, const QString& reached,
+                      bool closeInstead = false)
+        : answerAfter_(answerAfter), closeInstead_(closeInstead), reached_(QFile::encodeName(reached)) {
         const QByteArray path = QFile::encodeName(socketPath);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -51,6 +55,8 @@ public:
 
     bool listening() const { return thread_.joinable(); }
     int connections() const { return connections_; }
+    // The connections the server answered or closed itself.
+    int replies() const { return replies_; }
 
 private:
     struct Client {
@@ -113,8 +119,11 @@ private:
                     ++i;
                     continue;
                 }
-                const QByteArray answer = noPrinters();
-                (void)!::write(clients[i].fd, answer.constData(), size_t(answer.size()));
+                if (!closeInstead_) {
+                    const QByteArray answer = noPrinters();
+                    (void)!::write(clients[i].fd, answer.constData(), size_t(answer.size()));
+                }
+                ++replies_;
                 ::close(clients[i].fd);
                 clients.erase(clients.begin() + long(i));
             }
@@ -138,9 +147,11 @@ private:
     }
 
     std::chrono::milliseconds answerAfter_;
+    bool closeInstead_;
     QByteArray reached_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
     std::atomic<int> connections_{0};
+    std::atomic<int> replies_{0};
     std::thread thread_;
 };

@@ -8,9 +8,10 @@
 
 class FakePrinterServer {
 public:
-    FakePrinterServer(const QString&, std::chrono::milliseconds, const QString&) {}
+    FakePrinterServer(const QString&, std::chrono::milliseconds, const QString&, bool = false) {}
     FakePrinterServer(const FakePrinterServer&) = delete;
     FakePrinterServer& operator=(const FakePrinterServer&) = delete;
     bool listening() const { return false; }
     int connections() const { return 0; }
+    int replies() const { return 0; }
 };
