@@ -1329,16 +1329,25 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         const std::optional<QByteArray> jobBytes = bytesIfAny(job);
         ui.shown.clear();
         storeCase(f, "2", "A2", "0.6");
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
-            << lastMessage().toStdString();
+        // A job file gone has nothing to read again: only the read that
+        // follows says what became of it.
+        const size_t toldAtOnce = r.change == Change::JobFileRemoved ? 0u : 1u;
+        ASSERT_EQ(ui.shown.size(), toldAtOnce) << lastMessage().toStdString();
+        if (toldAtOnce) {
+            EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+                << lastMessage().toStdString();
+        }
         EXPECT_EQ(root->bytes(itemRel), item);
         EXPECT_EQ(bytesIfAny(job), jobBytes);
         QCoreApplication::processEvents();
         if (r.change == Change::JobFileRemoved || r.change == Change::JobFileSpoiled) {
             // Nothing could be read again: the window stays on the job as it
             // was, with what was typed and its lock, and says so.
-            EXPECT_EQ(ui.shown.size(), 2u) << lastMessage().toStdString();
+            EXPECT_EQ(ui.shown.size(), toldAtOnce + 1) << lastMessage().toStdString();
+            EXPECT_TRUE(lastMessage().startsWith(r.change == Change::JobFileRemoved
+                                                     ? QStringLiteral("件名のファイル「%1」がなくなっています。").arg(job)
+                                                     : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。").arg(job)))
+                << lastMessage().toStdString();
             EXPECT_TRUE(visible(main->form2()));
             EXPECT_FALSE(visible(start()));
             EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("A2"));

@@ -129,9 +129,11 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
                 EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("UTF-8")));
             }
             if (r.cause == Cause::JobFileRemoved) {
-                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                // Told alone: nothing is read again, so no word of a change
+                // outside that the job is read again for.
+                ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
                 // Worded for the command pressed, which pressed again works.
-                EXPECT_EQ(ui.shown[1].text,
+                EXPECT_EQ(ui.shown[0].text,
                           QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n")
                                   .arg(job) +
                               (deleting ? QStringLiteral("もう一度「削除」をクリックすると、ケースを削除して、"
