@@ -850,48 +850,56 @@ TEST_F(OwnFilesTest, ATakeBackForgetsWhatAnOlderCopyWroteFromItsAnswer) {
 
 // An older copy deletes a job without its .<job>.own-files; the folder-wide
 // record may still name files of that job. A new job of that name takes up
-// nothing of it at its first store: none of the deleted job's versions or
-// answers is known. A job whose job file alone was removed by hand, written
-// again by its window, keeps what its other files still hold.
+// nothing of it at its first store, whether or not its captions read both
+// ways (and so are noted): none of the deleted job's versions or answers is
+// known. A job whose job file alone was removed by hand, written again by
+// its window, keeps what its other files still hold.
 TEST_F(OwnFilesTest, ANewJobOfADeletedJobsNameTakesUpNothingOfIt) {
-    State().JobName = QStringLiteral("J");
-    JobLock lock;
-    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
-    const QStringList files = JobFilesOf("J");
-    std::vector<QByteArray> jobVersions, itemVersions;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
-        jobVersions.push_back(sha(bytesOf(files[0])));
-        itemVersions.push_back(sha(bytesOf(files[1])));
+    for (const bool newBothWays : {true, false}) {
+        SCOPED_TRACE(newBothWays ? "the new job's captions read both ways" : "the new job's captions read one way");
+        State().ProgramFolder = QDir(scratch.path()).filePath(newBothWays ? "both" : "one");
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        State().JobName = QStringLiteral("J");
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+        const QString data = State().ProgramFolder;
+        const QStringList files = JobFilesOf("J");
+        std::vector<QByteArray> jobVersions, itemVersions;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
+            jobVersions.push_back(sha(bytesOf(files[0])));
+            itemVersions.push_back(sha(bytesOf(files[1])));
+        }
+        const QByteArray recordItem = files[1].mid(data.size() + 1).toUtf8();
+        put(recordIn(data), earlierRecord({{"answer", digestOfNumber(7), "J"}, {"written", digestOfNumber(8), recordItem.constData()}}));
+        // The older copy's 削除: the job's files, not what this version keeps.
+        ASSERT_TRUE(QFile::remove(files[0]));
+        ASSERT_TRUE(QFile::remove(files[1]));
+        ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
+
+        // The new job's first store.
+        const QString caption = newBothWays ? QString::fromUtf8(kBothWays[2]) : QStringLiteral("北面");
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", caption)).ok());
+        for (const QByteArray& d : jobVersions) EXPECT_FALSE(IsOwnVersion(files[0], d));
+        for (const QByteArray& d : itemVersions) EXPECT_FALSE(IsOwnVersion(files[1], d));
+        EXPECT_FALSE(IsOwnVersion(files[0], digestOfNumber(7)));
+        EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(8)));
+        const QByteArray newJob = sha(bytesOf(files[0])), newItem = sha(bytesOf(files[1]));
+        EXPECT_EQ(IsOwnVersion(files[0], newJob), newBothWays);
+        EXPECT_EQ(IsOwnVersion(files[1], newItem), newBothWays);
+        std::vector<QByteArray> deleted = jobVersions;
+        deleted.insert(deleted.end(), itemVersions.begin(), itemVersions.end());
+        for (const QString& line : ownLines("J"))
+            for (const QByteArray& d : deleted)
+                EXPECT_FALSE(line.contains(QString::fromLatin1(d.toHex())) && !line.contains(QStringLiteral("taken-back")))
+                    << line.toStdString();
+
+        // The job file removed by hand, and written again from the window's cases.
+        ASSERT_TRUE(QFile::remove(files[0]));
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), {storeOf("J", QString::fromUtf8(kBothWays[3]))[0]}).ok());
+        EXPECT_EQ(IsOwnVersion(files[1], newItem), newBothWays);
+        EXPECT_TRUE(IsOwnVersion(files[0], sha(bytesOf(files[0]))));
     }
-    const QByteArray recordItem = files[1].mid(folder.size() + 1).toUtf8();
-    put(recordIn(folder), earlierRecord({{"answer", digestOfNumber(7), "J"}, {"written", digestOfNumber(8), recordItem.constData()}}));
-    // The older copy's 削除: the job's files, not what this version keeps.
-    ASSERT_TRUE(QFile::remove(files[0]));
-    ASSERT_TRUE(QFile::remove(files[1]));
-    ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
-
-    // The new job's first store.
-    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
-    for (const QByteArray& d : jobVersions) EXPECT_FALSE(IsOwnVersion(files[0], d));
-    for (const QByteArray& d : itemVersions) EXPECT_FALSE(IsOwnVersion(files[1], d));
-    EXPECT_FALSE(IsOwnVersion(files[0], digestOfNumber(7)));
-    EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(8)));
-    const QByteArray newJob = sha(bytesOf(files[0])), newItem = sha(bytesOf(files[1]));
-    EXPECT_TRUE(IsOwnVersion(files[0], newJob));
-    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
-    std::vector<QByteArray> deleted = jobVersions;
-    deleted.insert(deleted.end(), itemVersions.begin(), itemVersions.end());
-    for (const QString& line : ownLines("J"))
-        for (const QByteArray& d : deleted)
-            EXPECT_FALSE(line.contains(QString::fromLatin1(d.toHex())) && !line.contains(QStringLiteral("taken-back")))
-                << line.toStdString();
-
-    // The job file removed by hand, and written again from the window's cases.
-    ASSERT_TRUE(QFile::remove(files[0]));
-    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), {storeOf("J", QString::fromUtf8(kBothWays[3]))[0]}).ok());
-    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
-    EXPECT_TRUE(IsOwnVersion(files[0], sha(bytesOf(files[0]))));
 }
 
 // A .<job>.own-files that cannot be replaced (immutable, append-only, a disk
