@@ -802,6 +802,54 @@ TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
     }
 }
 
+// The other side of the same folders: a colleague of the group opens the
+// owner's job, whose own-files file the owner's store wrote (the owner's, as
+// the job file is), naming the job's files whose captions read both ways as
+// the program wrote them. That word is taken: the colleague reads the job
+// without a question and is told nothing.
+TEST_F(OwnFilesTest, AColleagueOpeningTheOwnersJobTakesTheOwnersWord) {
+    SKIP_UNLESS_LINUX("other uids and groups");
+    if (const QString why = reachableByOthers(scratch.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const gid_t group = 4321;
+    const uid_t owner = 65534, colleague = 65533;
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "3775" : "2775");
+        State().ProgramFolder = QDir(scratch.path()).filePath(QStringLiteral("group%1").arg(sticky));
+        shareWithGroup(State().ProgramFolder, group, sticky ? 03775 : 02775);
+        const QStringList files = JobFilesOf("JB");
+        const Started stored = startAs(owner, group, {}, [&] {
+            State().JobName = QStringLiteral("JB");
+            JobLock lock;
+            if (lock.acquire(files[0]).result != JobLock::Result::Locked) return 3;
+            if (!CommitFiles(CommitJournalPath(files[0]), storeOf("JB", QString::fromUtf8(kBothWays[0]))).ok()) return 4;
+            for (const QString& f : files.mid(0, 2)) NoteFileWritten(f);
+            lock.release();
+            return 0;
+        });
+        ASSERT_EQ(stored.status, 0) << stored.said.join("\n---\n").toStdString();
+        ASSERT_TRUE(stored.said.isEmpty()) << stored.said.join("\n---\n").toStdString();
+        for (const QString& f : {files[0], files[1], OwnFilesPathFor("JB")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+            ASSERT_EQ(st.st_uid, owner) << f.toStdString();
+        }
+        ASSERT_EQ(EncodingOf(bytesOf(files[0])), TextEncoding::Either);
+        ASSERT_EQ(EncodingOf(bytesOf(files[1])), TextEncoding::Either);
+
+        const Started opened = startAs(colleague, group, {MsgAnswer::No, MsgAnswer::No}, [&] {
+            State().JobName = QStringLiteral("JB");
+            JobLock lock;
+            if (lock.acquire(files[0]).result != JobLock::Result::Locked) return 3;
+            for (const QString& f : files.mid(0, 2))
+                if (!ReadJobText(f).ok) return 4;
+            lock.release();
+            return 0;
+        });
+        EXPECT_EQ(opened.status, 0);
+        EXPECT_TRUE(opened.said.isEmpty()) << opened.said.join("\n---\n").toStdString();
+    }
+}
+
 // An older copy asked about an editor's UTF-8 save, was answered はい by
 // mistake, and stored from that reading: its record holds the answer and
 // the version it wrote (among the many it keeps), this version reads the job
