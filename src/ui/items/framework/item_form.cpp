@@ -352,6 +352,17 @@ void ItemForm::Hyouji_3() {
 
 // --- Case commands ----------------------------------------------------------
 
+bool ItemForm::readQuietlyWithoutCases() {
+    // Where the job records no case of the item, a file this user may not
+    // read (another user's closed DataFile) holds nothing of the job's to
+    // lose: its read is noted, so that a store that meets it says whose it
+    // is, and nothing is said now.
+    if (book().anyCaption() || book().anyStored() || !ReadFileBytes(itemFile().path()).denied) return false;
+    QString why;
+    readItemFile(&why);
+    return true;
+}
+
 void ItemForm::OpenSlot(int n) {
     if (!itemFile().exists()) {
         // The job file says the slot holds a stored case, but its record is gone.
@@ -360,7 +371,7 @@ void ItemForm::OpenSlot(int n) {
         if (!book().caption(n).isEmpty()) slots_->putBackSelection();
         return;
     }
-    if (!Yomitori()) {
+    if (readQuietlyWithoutCases() || !Yomitori()) {
         slots_->putBackSelection();
         return;
     }
@@ -475,7 +486,7 @@ bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
 
 void ItemForm::Reload() {
     if (!itemFile().exists()) return;
-    if (!Yomitori()) return;
+    if (readQuietlyWithoutCases() || !Yomitori()) return;
     afterReload();
 }
 

@@ -262,6 +262,9 @@ private:
     // 計算結果の保存 only writes the files again: one of them is gone and the
     // form shows the selected stored case unchanged.
     bool remakesGoneFiles();
+    // An unreadable item file of an item without cases, read without a word:
+    // true where it was.
+    bool readQuietlyWithoutCases();
     // Empties the shown results of a stored case that gets no verdict.
     void clearVerdictOfStoredCase();
     // The stored case on the form calculated and shown; false when it has
