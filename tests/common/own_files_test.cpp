@@ -1075,6 +1075,25 @@ TEST_F(OwnFilesTest, AnOwnFilesFileTooLargeToReadIsSaidToBeSo) {
     NoteFileWritten(files[0]);
     EXPECT_TRUE(bytesOf(own).contains(stored.toHex()));
     EXPECT_EQ(ui.shown.size(), 1u);
+
+    // A job file that reads both ways, read while its own-files file is too
+    // large: why it is asked about is said first, then the question.
+    JobLock other;
+    ASSERT_EQ(other.acquire(JobFilePathFor("K")).result, JobLock::Result::Locked);
+    {
+        QFile f(OwnFilesPathFor("K"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65 << 20));
+    }
+    put(JobFilePathFor("K"), " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[0])).value() + "\r\n");
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    EXPECT_TRUE(ReadJobText(JobFilePathFor("K")).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[0].text.startsWith(
+        QStringLiteral("件名「K」の「.K.own-files」は、このプログラムが読み込める大きさ（64 MB）を超えているため使えません。")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1])) << ui.shown[1].text.toStdString();
 }
 
 // The counts only order the versions: a count edited by hand to the top of
