@@ -802,6 +802,54 @@ TEST_F(OwnFilesTest, AColleaguesWordOnTheOwnersJobIsNotTaken) {
     }
 }
 
+// The other side of the same folders: a colleague of the group opens the
+// owner's job, whose own-files file the owner's store wrote (the owner's, as
+// the job file is), naming the job's files whose captions read both ways as
+// the program wrote them. That word is taken: the colleague reads the job
+// without a question and is told nothing.
+TEST_F(OwnFilesTest, AColleagueOpeningTheOwnersJobTakesTheOwnersWord) {
+    SKIP_UNLESS_LINUX("other uids and groups");
+    if (const QString why = reachableByOthers(scratch.path()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const gid_t group = 4321;
+    const uid_t owner = 65534, colleague = 65533;
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "3775" : "2775");
+        State().ProgramFolder = QDir(scratch.path()).filePath(QStringLiteral("group%1").arg(sticky));
+        shareWithGroup(State().ProgramFolder, group, sticky ? 03775 : 02775);
+        const QStringList files = JobFilesOf("JB");
+        const Started stored = startAs(owner, group, {}, [&] {
+            State().JobName = QStringLiteral("JB");
+            JobLock lock;
+            if (lock.acquire(files[0]).result != JobLock::Result::Locked) return 3;
+            if (!CommitFiles(CommitJournalPath(files[0]), storeOf("JB", QString::fromUtf8(kBothWays[0]))).ok()) return 4;
+            for (const QString& f : files.mid(0, 2)) NoteFileWritten(f);
+            lock.release();
+            return 0;
+        });
+        ASSERT_EQ(stored.status, 0) << stored.said.join("\n---\n").toStdString();
+        ASSERT_TRUE(stored.said.isEmpty()) << stored.said.join("\n---\n").toStdString();
+        for (const QString& f : {files[0], files[1], OwnFilesPathFor("JB")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+            ASSERT_EQ(st.st_uid, owner) << f.toStdString();
+        }
+        ASSERT_EQ(EncodingOf(bytesOf(files[0])), TextEncoding::Either);
+        ASSERT_EQ(EncodingOf(bytesOf(files[1])), TextEncoding::Either);
+
+        const Started opened = startAs(colleague, group, {MsgAnswer::No, MsgAnswer::No}, [&] {
+            State().JobName = QStringLiteral("JB");
+            JobLock lock;
+            if (lock.acquire(files[0]).result != JobLock::Result::Locked) return 3;
+            for (const QString& f : files.mid(0, 2))
+                if (!ReadJobText(f).ok) return 4;
+            lock.release();
+            return 0;
+        });
+        EXPECT_EQ(opened.status, 0);
+        EXPECT_TRUE(opened.said.isEmpty()) << opened.said.join("\n---\n").toStdString();
+    }
+}
+
 // An older copy asked about an editor's UTF-8 save, was answered はい by
 // mistake, and stored from that reading: its record holds the answer and
 // the version it wrote (among the many it keeps), this version reads the job
@@ -850,48 +898,56 @@ TEST_F(OwnFilesTest, ATakeBackForgetsWhatAnOlderCopyWroteFromItsAnswer) {
 
 // An older copy deletes a job without its .<job>.own-files; the folder-wide
 // record may still name files of that job. A new job of that name takes up
-// nothing of it at its first store: none of the deleted job's versions or
-// answers is known. A job whose job file alone was removed by hand, written
-// again by its window, keeps what its other files still hold.
+// nothing of it at its first store, whether or not its captions read both
+// ways (and so are noted): none of the deleted job's versions or answers is
+// known. A job whose job file alone was removed by hand, written again by
+// its window, keeps what its other files still hold.
 TEST_F(OwnFilesTest, ANewJobOfADeletedJobsNameTakesUpNothingOfIt) {
-    State().JobName = QStringLiteral("J");
-    JobLock lock;
-    ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
-    const QStringList files = JobFilesOf("J");
-    std::vector<QByteArray> jobVersions, itemVersions;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
-        jobVersions.push_back(sha(bytesOf(files[0])));
-        itemVersions.push_back(sha(bytesOf(files[1])));
+    for (const bool newBothWays : {true, false}) {
+        SCOPED_TRACE(newBothWays ? "the new job's captions read both ways" : "the new job's captions read one way");
+        State().ProgramFolder = QDir(scratch.path()).filePath(newBothWays ? "both" : "one");
+        ASSERT_TRUE(QDir().mkpath(DataFileFolder()));
+        State().JobName = QStringLiteral("J");
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(JobFilePathFor("J")).result, JobLock::Result::Locked);
+        const QString data = State().ProgramFolder;
+        const QStringList files = JobFilesOf("J");
+        std::vector<QByteArray> jobVersions, itemVersions;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[i]))).ok());
+            jobVersions.push_back(sha(bytesOf(files[0])));
+            itemVersions.push_back(sha(bytesOf(files[1])));
+        }
+        const QByteArray recordItem = files[1].mid(data.size() + 1).toUtf8();
+        put(recordIn(data), earlierRecord({{"answer", digestOfNumber(7), "J"}, {"written", digestOfNumber(8), recordItem.constData()}}));
+        // The older copy's 削除: the job's files, not what this version keeps.
+        ASSERT_TRUE(QFile::remove(files[0]));
+        ASSERT_TRUE(QFile::remove(files[1]));
+        ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
+
+        // The new job's first store.
+        const QString caption = newBothWays ? QString::fromUtf8(kBothWays[2]) : QStringLiteral("北面");
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", caption)).ok());
+        for (const QByteArray& d : jobVersions) EXPECT_FALSE(IsOwnVersion(files[0], d));
+        for (const QByteArray& d : itemVersions) EXPECT_FALSE(IsOwnVersion(files[1], d));
+        EXPECT_FALSE(IsOwnVersion(files[0], digestOfNumber(7)));
+        EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(8)));
+        const QByteArray newJob = sha(bytesOf(files[0])), newItem = sha(bytesOf(files[1]));
+        EXPECT_EQ(IsOwnVersion(files[0], newJob), newBothWays);
+        EXPECT_EQ(IsOwnVersion(files[1], newItem), newBothWays);
+        std::vector<QByteArray> deleted = jobVersions;
+        deleted.insert(deleted.end(), itemVersions.begin(), itemVersions.end());
+        for (const QString& line : ownLines("J"))
+            for (const QByteArray& d : deleted)
+                EXPECT_FALSE(line.contains(QString::fromLatin1(d.toHex())) && !line.contains(QStringLiteral("taken-back")))
+                    << line.toStdString();
+
+        // The job file removed by hand, and written again from the window's cases.
+        ASSERT_TRUE(QFile::remove(files[0]));
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), {storeOf("J", QString::fromUtf8(kBothWays[3]))[0]}).ok());
+        EXPECT_EQ(IsOwnVersion(files[1], newItem), newBothWays);
+        EXPECT_TRUE(IsOwnVersion(files[0], sha(bytesOf(files[0]))));
     }
-    const QByteArray recordItem = files[1].mid(folder.size() + 1).toUtf8();
-    put(recordIn(folder), earlierRecord({{"answer", digestOfNumber(7), "J"}, {"written", digestOfNumber(8), recordItem.constData()}}));
-    // The older copy's 削除: the job's files, not what this version keeps.
-    ASSERT_TRUE(QFile::remove(files[0]));
-    ASSERT_TRUE(QFile::remove(files[1]));
-    ASSERT_TRUE(QFileInfo::exists(OwnFilesPathFor("J")));
-
-    // The new job's first store.
-    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), storeOf("J", QString::fromUtf8(kBothWays[2]))).ok());
-    for (const QByteArray& d : jobVersions) EXPECT_FALSE(IsOwnVersion(files[0], d));
-    for (const QByteArray& d : itemVersions) EXPECT_FALSE(IsOwnVersion(files[1], d));
-    EXPECT_FALSE(IsOwnVersion(files[0], digestOfNumber(7)));
-    EXPECT_FALSE(IsOwnVersion(files[1], digestOfNumber(8)));
-    const QByteArray newJob = sha(bytesOf(files[0])), newItem = sha(bytesOf(files[1]));
-    EXPECT_TRUE(IsOwnVersion(files[0], newJob));
-    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
-    std::vector<QByteArray> deleted = jobVersions;
-    deleted.insert(deleted.end(), itemVersions.begin(), itemVersions.end());
-    for (const QString& line : ownLines("J"))
-        for (const QByteArray& d : deleted)
-            EXPECT_FALSE(line.contains(QString::fromLatin1(d.toHex())) && !line.contains(QStringLiteral("taken-back")))
-                << line.toStdString();
-
-    // The job file removed by hand, and written again from the window's cases.
-    ASSERT_TRUE(QFile::remove(files[0]));
-    ASSERT_TRUE(CommitFiles(CommitJournalPath(files[0]), {storeOf("J", QString::fromUtf8(kBothWays[3]))[0]}).ok());
-    EXPECT_TRUE(IsOwnVersion(files[1], newItem));
-    EXPECT_TRUE(IsOwnVersion(files[0], sha(bytesOf(files[0]))));
 }
 
 // A .<job>.own-files that cannot be replaced (immutable, append-only, a disk
@@ -1019,6 +1075,25 @@ TEST_F(OwnFilesTest, AnOwnFilesFileTooLargeToReadIsSaidToBeSo) {
     NoteFileWritten(files[0]);
     EXPECT_TRUE(bytesOf(own).contains(stored.toHex()));
     EXPECT_EQ(ui.shown.size(), 1u);
+
+    // A job file that reads both ways, read while its own-files file is too
+    // large: why it is asked about is said first, then the question.
+    JobLock other;
+    ASSERT_EQ(other.acquire(JobFilePathFor("K")).result, JobLock::Result::Locked);
+    {
+        QFile f(OwnFilesPathFor("K"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65 << 20));
+    }
+    put(JobFilePathFor("K"), " 1 \r\n" + EncodeCp932(QString::fromUtf8(kBothWays[0])).value() + "\r\n");
+    ui.shown.clear();
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    EXPECT_TRUE(ReadJobText(JobFilePathFor("K")).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[0].text.startsWith(
+        QStringLiteral("件名「K」の「.K.own-files」は、このプログラムが読み込める大きさ（64 MB）を超えているため使えません。")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_TRUE(AsksHowToRead(ui.shown[1])) << ui.shown[1].text.toStdString();
 }
 
 // The counts only order the versions: a count edited by hand to the top of

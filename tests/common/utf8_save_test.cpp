@@ -576,6 +576,33 @@ TEST_F(HeldJobRead, AnAnswerTakenBackIsAskedAgain) {
     EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("としても UTF-8 としても読めるため")));
 }
 
+// Bytes answered はい, then other bytes the window took, then the answered
+// bytes put back in the same start: read through that answer again, so that
+// what a store writes from them is the engineer's word too, and a take-back
+// forgets it: the stored file is asked about again.
+TEST_F(HeldJobRead, AnsweredBytesPutBackAreReadThroughTheAnswerAndTakenBackWithIt) {
+    const QByteArray answered = " 1 \r\n" + EncodeCp932(QStringLiteral("茗荷谷")).value() + "\r\n";
+    const QByteArray oneWay = " 1 \r\n" + EncodeCp932(QStringLiteral("屋根")).value() + "\r\n";
+    ASSERT_EQ(EncodingOf(oneWay), TextEncoding::Cp932);
+    put(path, answered);
+    ui.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(ReadJobText(path).ok);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    put(path, oneWay);
+    ASSERT_TRUE(ReadJobText(path).ok);
+    put(path, answered);
+    ASSERT_TRUE(ReadJobText(path).ok);
+    ASSERT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+    const QByteArray stored = store(path, {QStringLiteral(" 1 "), QStringLiteral("槇山")});
+    ASSERT_EQ(EncodingOf(stored), TextEncoding::Either);
+    EXPECT_TRUE(AskAgainAbout({path}));
+    EXPECT_FALSE(IsOwnVersion(path, sha(stored)));
+    ui.answers = {MsgAnswer::No};
+    EXPECT_FALSE(ReadJobText(path).ok);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_TRUE(ui.shown[1].text.contains(QStringLiteral("としても UTF-8 としても読めるため"))) << ui.shown[1].text.toStdString();
+}
+
 // A window that only reads a job (another holds it, or its files are
 // another user's) keeps no answer in the data folder though the folder takes
 // changes: the question says why, in those words.

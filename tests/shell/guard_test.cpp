@@ -1329,16 +1329,25 @@ TEST_F(GuardTest, FilesChangedByAnotherProgramAreNotWrittenOver) {
         const std::optional<QByteArray> jobBytes = bytesIfAny(job);
         ui.shown.clear();
         storeCase(f, "2", "A2", "0.6");
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
-            << lastMessage().toStdString();
+        // A job file gone has nothing to read again: only the read that
+        // follows says what became of it.
+        const size_t toldAtOnce = r.change == Change::JobFileRemoved ? 0u : 1u;
+        ASSERT_EQ(ui.shown.size(), toldAtOnce) << lastMessage().toStdString();
+        if (toldAtOnce) {
+            EXPECT_TRUE(lastMessage().contains(QStringLiteral("このウィンドウの外で変更されています")))
+                << lastMessage().toStdString();
+        }
         EXPECT_EQ(root->bytes(itemRel), item);
         EXPECT_EQ(bytesIfAny(job), jobBytes);
         QCoreApplication::processEvents();
         if (r.change == Change::JobFileRemoved || r.change == Change::JobFileSpoiled) {
             // Nothing could be read again: the window stays on the job as it
             // was, with what was typed and its lock, and says so.
-            EXPECT_EQ(ui.shown.size(), 2u) << lastMessage().toStdString();
+            EXPECT_EQ(ui.shown.size(), toldAtOnce + 1) << lastMessage().toStdString();
+            EXPECT_TRUE(lastMessage().startsWith(r.change == Change::JobFileRemoved
+                                                     ? QStringLiteral("件名のファイル「%1」がなくなっています。").arg(job)
+                                                     : QStringLiteral("件名のファイル「%1」を読み込み直せませんでした。").arg(job)))
+                << lastMessage().toStdString();
             EXPECT_TRUE(visible(main->form2()));
             EXPECT_FALSE(visible(start()));
             EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("A2"));
@@ -2244,6 +2253,41 @@ TEST_F(GuardTest, AStoreBesideAPlantedJournalSaysWhyAndWhatToDo) {
         EXPECT_NE(root->bytes("J"), job);
         ui.shown.clear();
     }
+}
+
+// The journal of a store of captions that read both ways names the job's
+// own-files file beside the job's two files. Planted beside the open job, it
+// is judged with that file as one of the job's: a sound journal, which the
+// store cannot write its own over, said in those words; nothing is written.
+// Once it is moved away the same press stores.
+TEST_F(GuardTest, AStoreBesideAPlantedBothWaysJournalJudgesItWithTheJobsOwnFiles) {
+    makeJobJ();
+    pickAndEnter("J");
+    TestItemForm* f = choose(ItemId::Moya);
+    ASSERT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    typeCase(f, "2", "P2", "0.6");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    const QByteArray digest(64, 'a');
+    const QByteArray journal = "Vardenel commit 2\r\nstore\r\n"
+                               ".J.own-files\t.J.own-files.4c1e9a02.tmp\t.J.own-files.7b3dd1f0.old\t" + digest + "\r\n"
+                               "DataFile/J_Moya.text\tDataFile/J_Moya.text.0a9f6c3e.tmp\tDataFile/J_Moya.text.e2175b4d.old\t" +
+                               digest + "\r\nJ\tJ.c4d80f19.tmp\tJ.3e6a02b7.old\t" + digest + "\r\n";
+    root->write("J.commit", journal);
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("件名「J」の保存の記録ファイル「J.commit」を書けなかったため、保存しませんでした。\n"
+                                            "ファイルに書き込めません。"));
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_EQ(root->bytes("J.commit"), journal);
+    QDir().mkpath(root->file("aside"));
+    ASSERT_TRUE(RenameOver(root->file("J.commit"), root->file("aside/J.commit")));
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    EXPECT_EQ(f->slotOption(2)->text(), QStringLiteral("P2"));
 }
 
 // A leftover of a cut write that cannot be removed is not reported as a save

@@ -374,4 +374,22 @@ TEST_F(OwnerTest, AnItemFileInAnotherUsersClosedFolderIsUnreadableNotMissing) {
         EXPECT_FALSE(allSaid().contains(QStringLiteral("計算データがありません"))) << allSaid().toStdString();
     }
     EXPECT_EQ(ui.printerDialogs, 0);
+    // An item the job records no case of has no file behind that folder to
+    // speak of: chosen, and chosen again later, it says nothing.
+    for (const ItemId id : {ItemId::Seppan, ItemId::Doubuti, ItemId::Seppan, ItemId::Seppan}) {
+        SCOPED_TRACE(Item(id).itemWord);
+        ui.shown.clear();
+        TestItemForm* g = choose(id);
+        EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+        EXPECT_TRUE(g->slotOption(1)->text().isEmpty());
+    }
+    // A store there meets the folder, and says whose it is.
+    TestItemForm* g = choose(ItemId::Seppan);
+    typeCase(g, "1", "S1", "0.5");
+    ui.shown.clear();
+    g->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    ASSERT_GE(ui.shown.size(), 1u);
+    EXPECT_TRUE(allSaid().contains(denied)) << allSaid().toStdString();
+    EXPECT_TRUE(g->slotOption(1)->text().isEmpty());
 }

@@ -129,9 +129,11 @@ TEST_F(RefusalTest, ARefusedStoreOrDeleteKeepsWhatWasTypedAndTheJob) {
                 EXPECT_TRUE(ui.shown[2].text.contains(QStringLiteral("UTF-8")));
             }
             if (r.cause == Cause::JobFileRemoved) {
-                ASSERT_EQ(ui.shown.size(), 2u) << allSaid().toStdString();
+                // Told alone: nothing is read again, so no word of a change
+                // outside that the job is read again for.
+                ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
                 // Worded for the command pressed, which pressed again works.
-                EXPECT_EQ(ui.shown[1].text,
+                EXPECT_EQ(ui.shown[0].text,
                           QStringLiteral("件名のファイル「%1」がなくなっています。入力した値とケースは、このウィンドウにそのまま残しています。\n")
                                   .arg(job) +
                               (deleting ? QStringLiteral("もう一度「削除」をクリックすると、ケースを削除して、"
@@ -596,6 +598,27 @@ TEST_F(RefusalTest, EachRefusalsAdviceFollowedAsWrittenStoresTheTypedCase) {
                 EXPECT_TRUE(jobText.contains(QStringLiteral("南面"))) << jobText.toStdString();
                 EXPECT_TRUE(itemText.contains(QStringLiteral("南面")));
                 EXPECT_TRUE(itemText.contains(QStringLiteral("B通り")));
+            }
+            // Every stored case once, in both files and on the sheet.
+            QStringList sheet;
+            ui.printer = [&sheet]() -> std::unique_ptr<DrawingSurface> {
+                struct Keep : RecordingSurface {
+                    QStringList* out;
+                    explicit Keep(QStringList* o) : out(o) {}
+                    ~Keep() override { *out = lines(); }
+                };
+                return std::make_unique<Keep>(&sheet);
+            };
+            f->cmd("cmd2")->click();
+            ui.printer = nullptr;
+            EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+            const QString printed = sheet.join(QLatin1Char('\n'));
+            for (const char* c : {"B通り", "北面", "南面"}) {
+                const QString caption = QString::fromUtf8(c);
+                const int held = deleting && caption == QStringLiteral("B通り") ? 0 : !deleting || caption != QStringLiteral("南面") ? 1 : 0;
+                EXPECT_EQ(itemText.count(QStringLiteral("\"%1\"").arg(caption)), held) << c;
+                EXPECT_EQ(jobText.count(caption), held) << c;
+                EXPECT_EQ(printed.count(QStringLiteral("◇ ") + caption), held) << c << "\n" << printed.toStdString();
             }
             SetWriteFaultHook(nullptr);
         }

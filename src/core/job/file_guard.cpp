@@ -223,8 +223,10 @@ Reading readingOf(const QString& path, const QByteArray& bytes, const QByteArray
     }
     askedNow() = path;
     // Why a file of the program's own may be asked about: what the job
-    // knows was in a file whose owner may not write the job.
+    // knows was in a file whose owner may not write the job, or in one that
+    // cannot be read.
     SayIfOwnFilesAreNotTrusted(path);
+    SayIfOwnFilesCannotBeRead(path);
     const bool shiftJis = engineerReadsAsShiftJis(path, bytes, digest);
     if (shiftJis) {
         chosen = digest;

@@ -765,6 +765,15 @@ void SayIfOwnFilesCannotBeKept() {
     cannotUse().clear();
 }
 
+void SayIfOwnFilesCannotBeRead(const QString& path) {
+    const std::optional<JobsFile> f = jobsFileOf(path);
+    if (!f) return;
+    const AtName at = lookAt(OwnFilesPathFor(f->job));
+    if (at.state != AtName::State::Unusable) return;
+    cannotUse()[f->job] = at;
+    SayIfOwnFilesCannotBeKept();
+}
+
 void SayIfOwnFilesAreNotTrusted(const QString& path) {
     const std::optional<JobsFile> f = jobsFileOf(path);
     if (!f) return;

@@ -79,6 +79,10 @@ void SayIfOwnFilesCannotBeKept();
 // file, the folder-wide record), where a look of this start found one: the
 // program's own files may be asked about.
 void SayIfOwnFilesAreNotTrusted(const QString& path);
+// Says once a start, for the job of the file at path, that its own-files
+// file cannot be read (too large, not this user's to read, not a file), in
+// the words a write that met it says: before a question that follows.
+void SayIfOwnFilesCannotBeRead(const QString& path);
 // Whether what is noted now of the job's file at path would be known at the
 // next start, and why not: the data folder takes nothing, or this window
 // only reads the job (another holds it, or its files are others').

@@ -668,6 +668,12 @@ void Form19::leaveJob() {
     main_->showChild(this, 0, 0);
 }
 
+namespace {
+// Nothing at the job file's name, not even a link: the next store or delete
+// writes it again from the window's cases.
+bool JobFileGone(const QString& path) { return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink(); }
+}  // namespace
+
 void Form19::ReadAgainKeepingInputs(FileCommand command) {
     const QString job = State().JobName;
     if (job.isEmpty() || job != enteredJob_) return;
@@ -687,7 +693,7 @@ void Form19::ReadAgainKeepingInputs(FileCommand command) {
         // read has marked a file it could not read, so nothing is written
         // over it, and a job file gone is written again by the next store
         // or delete.
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        if (!JobFileGone(path))
             ShowError(JobFileNotReread(job, why));
         else if (command == FileCommand::Delete)
             ShowError(JobFileGone(job, true));
@@ -752,6 +758,7 @@ void Form19::takeJobKeepingInputs(const JobFileContent& content) {
 bool Form19::MayWrite(ItemId id, FileCommand command) {
     const QString targets[] = {ItemFilePath(id), JobFilePathFor(State().JobName)};
     QStringList changed;
+    bool jobFileGone = false;
     for (const QString& path : targets) {
         switch (const FileGuard g = CheckBeforeWrite(path)) {
             case FileGuard::Ok: break;
@@ -764,14 +771,20 @@ bool Form19::MayWrite(ItemId id, FileCommand command) {
                           (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
                 return false;
             }
-            case FileGuard::Changed: changed << JobFileTitle(path); break;
+            case FileGuard::Changed:
+                changed << JobFileTitle(path);
+                jobFileGone = jobFileGone || (path == targets[1] && JobFileGone(path));
+                break;
             case FileGuard::Refused:
             case FileGuard::HeldOpen:
             case FileGuard::ReadOnly: ShowError(FileGuardRefusal(g, JobFileTitle(path), command, path)); return false;
         }
     }
     if (changed.isEmpty()) return true;
-    ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と")), command));
+    // A job file gone is told by the read that follows, alone: nothing can
+    // be read again, and the press it advises writes the file.
+    if (!jobFileGone)
+        ShowError(FileGuardRefusal(FileGuard::Changed, changed.join(QStringLiteral("と")), command));
     // After the item window's own command has returned.
     QTimer::singleShot(0, this, [this, command] { ReadAgainKeepingInputs(command); });
     return false;

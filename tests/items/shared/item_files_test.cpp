@@ -462,6 +462,64 @@ TEST_P(ItemRecords, AStoreAfterARefusedFileIsPutBackKeepsEveryCaseAndTakesTheSlo
     EXPECT_EQ(f->selectedSlot(), 3);
 }
 
+// A file of the job gone while its window holds the cases: the refusal says
+// that 計算結果の保存 makes it again from the window's cases. Followed as
+// written with the last stored case on the form, that press writes the files
+// as they were and stores no copy, so the sheets print every case once; a
+// further press stores a copy, as any press on a stored case does.
+TEST_P(ItemRecords, AGoneFileMadeAgainAsTheRefusalSaysHoldsEveryCaseOnce) {
+    const ItemRow& row = GetParam();
+    struct Gone {
+        const char* name;
+        bool jobFile;  // else the item file, found by a print
+    };
+    for (const Gone gone : {Gone{"item file, found by 全頁印刷", false}, Gone{"job file, found by 計算結果の保存", true}}) {
+        SCOPED_TRACE(gone.name);
+        const QString job = gone.jobFile ? QStringLiteral("倉庫棟") : QStringLiteral("事務所棟");
+        main->FileNew();
+        ASSERT_NO_FATAL_FAILURE(open(row, job));
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, "桁行"));
+        ASSERT_NO_FATAL_FAILURE(storeCase(row, "梁間"));
+        ASSERT_EQ(f->selectedSlot(), 2);
+        QStringList printed;
+        ui.printer = road::RecordingPrinter(&printed);
+        f->cmd("cmd2")->click();
+        const QStringList sheets = printed;
+        ASSERT_FALSE(sheets.isEmpty());
+        const QByteArray jobBytes = root->bytes(job), itemBytes = *FileBytes(itemPath());
+        ASSERT_TRUE(QFile::remove(gone.jobFile ? root->file(job) : itemPath()));
+        ui.shown.clear();
+        f->cmd(gone.jobFile ? "cmd_H" : "cmd2")->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.shown.size(), 1u) << ui.lastText().toStdString();
+        EXPECT_TRUE(ui.lastText().endsWith(
+            gone.jobFile ? QStringLiteral("「計算結果の保存」をクリックすると、このウィンドウのケースで件名のファイルを作り直します。")
+                         : QStringLiteral("次に計算結果を保存すると、この画面に残っているケースからファイルを作り直します。"
+                                          "その後で印刷できます。")))
+            << ui.lastText().toStdString();
+        // As it says: 計算結果の保存, then the print.
+        ui.shown.clear();
+        f->cmd("cmd_H")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        auto text = [](const std::optional<QByteArray>& b) { return b ? DecodeCp932(*b).value_or(QString()).toStdString() : "(none)"; };
+        EXPECT_EQ(text(root->bytes(job)), text(jobBytes));
+        EXPECT_EQ(text(FileBytes(itemPath())), text(itemBytes));
+        EXPECT_EQ(f->slotOption(3)->text(), QString());
+        EXPECT_EQ(f->selectedSlot(), 2);
+        printed.clear();
+        f->cmd("cmd2")->click();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), sheets.join(QLatin1Char('\n')).toStdString());
+        // The files whole again: the press stores the shown case once more.
+        f->cmd("cmd_H")->click();
+        EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+        EXPECT_EQ(f->slotOption(3)->text(), f->slotOption(2)->text());
+        EXPECT_TRUE(f->IsStoredCase(3));
+        ui.printer = nullptr;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Items, ItemRecords, ::testing::ValuesIn(Items()),
                          [](const auto& info) { return std::string(info.param.name()); });
 

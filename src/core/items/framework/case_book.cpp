@@ -182,6 +182,20 @@ CaseBook::Outcome CaseBook::store(const std::function<CaseRecord()>& record, con
     return out;
 }
 
+CaseBook::Outcome CaseBook::rewrite(const ItemFile& file, const JobFileSink& jobFile) {
+    Outcome out;
+    out.slot = selected_;
+    const Saved before = save();
+    if (!file.copy().known) {
+        out.result = Result::Unreadable;
+        return out;
+    }
+    records.resize(static_cast<size_t>(slotCount()));
+    const FileChange item = file.change(records);
+    commit(&item, file, jobFile, before, nullptr, false, &out);
+    return out;
+}
+
 CaseBook::Outcome CaseBook::remove(const ItemFile& file, const JobFileSink& jobFile, const RemoveSteps& steps) {
     Outcome out;
     const int sel = selected_;

@@ -116,6 +116,12 @@ public:
         return store(record, caption, file, DraftJobFile, opened);
     }
 
+    // The item file and the job file written again from the book as it is,
+    // nothing stored: the press that makes a file gone again from the
+    // window's cases, with nothing new on the form.
+    Outcome rewrite(const ItemFile& file, const JobFileSink& jobFile);
+    Outcome rewrite(const ItemFile& file) { return rewrite(file, DraftJobFile); }
+
     // "削除": the selected case's record is replaced by the cleared one
     // (before runs first, cleared after the tick goes) and its caption
     // emptied; emptied runs before the job file is drafted. The item file

@@ -202,12 +202,29 @@ bool ItemForm::Kakunou() {
     const WindowState before = saveWindowState();
     // A stored case: the item's block goes into the job file.
     Hyouji_2();
-    const CaseBook::Outcome out = book().store(
-        [this] { return BuildRecord(); }, CaseCaption(), itemFile(), [this](int n) { slotOption(n)->setValue(true); });
+    const CaseBook::Outcome out =
+        remakesGoneFiles()
+            ? book().rewrite(itemFile())
+            : book().store([this] { return BuildRecord(); }, CaseCaption(), itemFile(),
+                           [this](int n) { slotOption(n)->setValue(true); });
     commandEnded(out, before);
     if (out.result != CaseBook::Result::Done) return false;
     for (const char* b : {"cmd_I", "cmd_C", "cmd_E", "cmd2", "cmd3"}) cmd(b)->setEnabled(true);
     return true;
+}
+
+bool ItemForm::remakesGoneFiles() {
+    // The refusal that found the item file or the job file gone says that
+    // this press makes it again from the window's cases. With the selected
+    // stored case on the form as it was stored there is nothing new to
+    // store: a copy of it would print that case twice.
+    const int sel = selectedSlot();
+    if (!sel || book().tick(sel) != 1 || !IsStoredCase(sel)) return false;
+    if (!IsMissingFile(itemFile().path()) && !IsMissingFile(JobFilePathFor(State().JobName))) return false;
+    CaseRecord shown = BuildRecord(), stored = book().records[static_cast<size_t>(sel - 1)];
+    shown.resize(static_cast<size_t>(item_.recordFields));
+    stored.resize(static_cast<size_t>(item_.recordFields));
+    return EncodeRecord(shown) == EncodeRecord(stored);
 }
 
 FileCommand ItemForm::command() const { return deleting_ ? FileCommand::Delete : FileCommand::Store; }
@@ -335,6 +352,17 @@ void ItemForm::Hyouji_3() {
 
 // --- Case commands ----------------------------------------------------------
 
+bool ItemForm::readQuietlyWithoutCases() {
+    // Where the job records no case of the item, a file this user may not
+    // read (another user's closed DataFile) holds nothing of the job's to
+    // lose: its read is noted, so that a store that meets it says whose it
+    // is, and nothing is said now.
+    if (book().anyCaption() || book().anyStored() || !ReadFileBytes(itemFile().path()).denied) return false;
+    QString why;
+    readItemFile(&why);
+    return true;
+}
+
 void ItemForm::OpenSlot(int n) {
     if (!itemFile().exists()) {
         // The job file says the slot holds a stored case, but its record is gone.
@@ -343,7 +371,7 @@ void ItemForm::OpenSlot(int n) {
         if (!book().caption(n).isEmpty()) slots_->putBackSelection();
         return;
     }
-    if (!Yomitori()) {
+    if (readQuietlyWithoutCases() || !Yomitori()) {
         slots_->putBackSelection();
         return;
     }
@@ -381,13 +409,14 @@ void ItemForm::SaveCase() {
         return;
     }
     bool reopen = false;
-    if (!book().storeTarget(&reopen)) {
+    const bool remake = remakesGoneFiles();
+    if (!book().storeTarget(&reopen) && !remake) {
         message(QStringLiteral("空いているケースがありません。\n"
                                "保存するには、変更するケースを選んで「変更」をクリックするか、不要なケースを削除してください。"));
         return;
     }
     RefreshSection();
-    if (!CanStore()) return;
+    if (!remake && !CanStore()) return;
     Kakunou();
 }
 
@@ -457,7 +486,7 @@ bool ItemForm::ReloadForPrint(bool checkOnly, QString* why) {
 
 void ItemForm::Reload() {
     if (!itemFile().exists()) return;
-    if (!Yomitori()) return;
+    if (readQuietlyWithoutCases() || !Yomitori()) return;
     afterReload();
 }
 

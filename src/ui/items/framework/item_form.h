@@ -259,6 +259,12 @@ private:
     bool anyStoredCase() const { return book().anyStored(); }
     // Whether stored case n fails the input checks; the reason in *why.
     bool storedCaseRefused(int n, QString* why) const;
+    // 計算結果の保存 only writes the files again: one of them is gone and the
+    // form shows the selected stored case unchanged.
+    bool remakesGoneFiles();
+    // An unreadable item file of an item without cases, read without a word:
+    // true where it was.
+    bool readQuietlyWithoutCases();
     // Empties the shown results of a stored case that gets no verdict.
     void clearVerdictOfStoredCase();
     // The stored case on the form calculated and shown; false when it has
