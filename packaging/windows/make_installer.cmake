@@ -3,7 +3,7 @@
 # there or Windows' own, lists the files for the installer and the
 # uninstaller, and runs makensis on vardenel.nsi.
 # Run as: cmake -DBUILD=... -DPACKAGE=... -DOBJDUMP=... -DSTRIP=... -DMAKENSIS=... -DSCRIPT=...
-#         -DICON=... -DVERSION=... -DPUBLISHER=... -DOUTFILE=... -P make_installer.cmake
+#         -DICON=... -DVERSION=... -DVERSION_QUAD=... -DPUBLISHER=... -DOUTFILE=... -P make_installer.cmake
 cmake_minimum_required(VERSION 3.22)
 set(stage ${PACKAGE}/Vardenel)
 file(REMOVE_RECURSE ${stage})
@@ -92,7 +92,7 @@ file(WRITE ${PACKAGE}/unfiles.nsh "${uninstall_lines}")
 math(EXPR size_kb "(${size} + 1023) / 1024")
 
 execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-                        -DVERSION=${VERSION} -DPUBLISHER=${PUBLISHER} -DICON=${ICON}
+                        -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} -DPUBLISHER=${PUBLISHER} -DICON=${ICON}
                         -DFILES=${PACKAGE}/files.nsh -DUNFILES=${PACKAGE}/unfiles.nsh
                         -DSIZE_KB=${size_kb} -DOUTFILE=${OUTFILE} ${SCRIPT}
                 RESULT_VARIABLE rc)

@@ -8,7 +8,7 @@ if(WIN32)
     set_tests_properties(Installer.IsMade PROPERTIES FIXTURES_SETUP windows_installer)
     add_test(NAME Installer.InstallsAndUninstallsSilentlyForTheUserAndForAllUsersLeavingTheEngineersFiles
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/installed/windows_installer_test.sh
-                     ${VARDENEL_INSTALLER} ${VARDENEL_PACKAGE_DIR}/Vardenel ${PROJECT_VERSION} ${VARDENEL_PUBLISHER})
+                     ${VARDENEL_INSTALLER} ${VARDENEL_PACKAGE_DIR}/Vardenel ${VARDENEL_RELEASE} ${VARDENEL_PUBLISHER})
     set_tests_properties(Installer.InstallsAndUninstallsSilentlyForTheUserAndForAllUsersLeavingTheEngineersFiles
                          PROPERTIES FIXTURES_REQUIRED windows_installer)
   endif()

@@ -1,7 +1,8 @@
 ; The Windows installer of Vardenel, made by makensis from the staged program
 ; (the vardenel_installer target, packaging/windows/windows.cmake), which
 ; defines:
-;   VERSION      the program's version
+;   VERSION      the release, 1.08.N
+;   VERSION_QUAD the same as Windows' four numbers, 1.8.N.0
 ;   PUBLISHER    who publishes it
 ;   ICON         the program's icon (.ico)
 ;   FILES        the staged files to install (File lines)
@@ -37,10 +38,11 @@ ManifestDPIAware true
 !include MUI2.nsh
 !include LogicLib.nsh
 
-Name "${APP_NAME}"
+Name "${APP_NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 BrandingText "${APP_NAME} ${VERSION}"
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${VERSION_QUAD}"
+VIFileVersion "${VERSION_QUAD}"
 VIAddVersionKey /LANG=1041 "ProductName" "${APP_NAME}"
 VIAddVersionKey /LANG=1041 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1041 "FileDescription" "${APP_NAME} ${VERSION} のセットアップ"
