@@ -10,7 +10,8 @@
 # (packaging/windows/vardenel.nsi).
 
 enable_language(RC)
-set(VARDENEL_PUBLISHER "Vardenel" CACHE STRING "Who publishes the Windows program (its version resource, its uninstall entry)")
+# The name the AppStream file and the licence give the program's makers.
+set(VARDENEL_PUBLISHER "Vardenel maintainers" CACHE STRING "Who publishes the Windows program (its version resource, its uninstall entry)")
 set(VARDENEL_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
 
 # The executable's icon, version and manifest. Windows' version numbers are
