@@ -266,7 +266,9 @@ start_program() {
   # Its fonts are loaded after the folder is made.
   sleep 2
 }
-stop_program() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null || true; program_pid=""; }
+# Ended as a crash would end it, with a moment for Wine's server to let go
+# of its files.
+stop_program() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null || true; program_pid=""; sleep 1; }
 box_text() {  # the message box's words, as the installer and the uninstaller say them
   printf 'Vardenel が実行中のため、%sできません（「%s」が使用中です）。\n\n保存していないケースがあれば保存してから Vardenel を終了し、「再試行」をクリックしてください。\n「キャンセル」をクリックすると、何も変更せずに終了します。' \
     "$1" "$winroot\\vardenel.exe"
