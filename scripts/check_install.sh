@@ -25,7 +25,11 @@ cd "$(dirname "$0")/.."
 src=$PWD
 build=$(cd "${1:-build-tests}" && pwd)
 id=io.github.vardenel.Vardenel
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# The product's version, as designed, and this release of it: the top entry of
+# the change log, the one place it is kept, which every place below must tell.
+product=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)
+case "$version" in "$product".[1-9]*) ;; *) echo "check_install: the change log's release $version is no release of $product" >&2; exit 1 ;; esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 case "$scratch/" in "$src/"* | "$build/"*) echo "the scratch folder lies in the tree" >&2; exit 1 ;; esac
@@ -140,7 +144,20 @@ if grep -nP '[\p{Han}\p{Hiragana}\p{Katakana}ー、。（）「」] +[\p{Han}\p{
   fail "the Japanese manual page has a space inside a Japanese sentence"
 fi
 if grep -nP '\([^()（）]*）|（[^()（）]*\)' <<<"$shown"; then fail "the Japanese manual page closes a bracket in another width"; fi
-has "$(zcat "$root/usr/share/doc/vardenel/changelog.gz")" "vardenel ($version) " "the change log"
+# The installed change log is whole as dpkg reads it, and each release in it
+# is later than the one below it, and later than the plain product version
+# every build called itself before releases were numbered: apt upgrades every
+# earlier release to this one.
+zcat "$root/usr/share/doc/vardenel/changelog.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>&1)" = "$version" ] ||
+  fail "the installed change log does not name $version first: $(dpkg-parsechangelog -l "$scratch/changelog" 2>&1 | head -3)"
+releases=$(dpkg-parsechangelog -l "$scratch/changelog" --all --format rfc822 | sed -n 's/^Version: //p')
+dpkg --compare-versions "$product" lt "$version" || fail "$version is not later than $product, which earlier builds called themselves"
+newer=""
+for r in $releases; do
+  [ -z "$newer" ] || dpkg --compare-versions "$r" lt "$newer" || fail "the change log's $r is not earlier than $newer above it"
+  newer=$r
+done
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "appstreamcli validate"
 metainfo=$(cat "$root/usr/share/metainfo/$id.metainfo.xml")
 for tag in "<release version=\"$version\"" "<project_license>GPL-3.0-or-later</project_license>" "<metadata_license>" \
@@ -184,7 +201,7 @@ has "$out" "$home/.local/share/Vardenel" "--help (ja)"
 out=$(bare C.UTF-8 --version) || fail "--version ended with status $?"
 [ "$out" = "Vardenel $version" ] || fail "--version: $out"
 out=$(bare ja_JP.UTF-8 --version) || fail "--version (ja) ended with status $?"
-[ "$out" = "Vardenel　Version $version" ] || fail "--version (ja): $out"
+[ "$out" = "Vardenel　Version $product　リリース $version" ] || fail "--version (ja): $out"
 rc=0
 out=$(bare C.UTF-8 --bogus 2>&1 >/dev/null) || rc=$?
 [ "$rc" = 2 ] || fail "an unknown argument ended with status $rc, not 2"
@@ -318,7 +335,9 @@ fi
 deb=$(VARDENEL_PACKAGE_BUILD="$build" bash scripts/package.sh | tail -1)
 [ -f "$deb" ] || fail "no package"
 info=$(dpkg-deb -I "$deb")
-for field in "Package: vardenel" "Version: $version" "Section: science" "Priority: optional" "Maintainer: " \
+[ "$(basename "$deb")" = "vardenel_${version}_$(dpkg --print-architecture).deb" ] || fail "the package's file: $(basename "$deb")"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version: $(dpkg-deb -f "$deb" Version)"
+for field in "Package: vardenel" "Section: science" "Priority: optional" "Maintainer: " \
              "Description: secondary steel member design" " Its windows, messages and calculation sheets are in Japanese."; do
   has "$info" "$field" "the package's fields"
 done

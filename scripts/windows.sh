@@ -14,8 +14,9 @@
 #   with the IPA fonts), in a Wine prefix of its own (build-windows/wine),
 #   its temporary files in build-windows/tmp, and fails where a test fails;
 #   a test that needs what only Linux has here is skipped and says why;
-# - makes the installer, build-windows/package/vardenel-<version>-setup.exe,
-#   and installs and uninstalls it with /S under Wine in a fresh prefix.
+# - makes the installer, build-windows/package/vardenel-<release>-setup.exe,
+#   and installs and uninstalls it under Wine in fresh prefixes: with /S, and
+#   over an earlier release while that program runs.
 # Its last line is the installer's path.
 # VARDENEL_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
@@ -258,7 +259,8 @@ stage "tests under Wine"
 # The program with its DLLs, fonts, translations and guide, staged in
 # build-windows/package/Vardenel and made into the installer by makensis
 # (packaging/windows/), by the installer's tests (Installer.*), which then
-# install and uninstall it with /S under Wine in a fresh prefix of their own.
+# install and uninstall it under Wine in fresh prefixes of their own: with /S,
+# and over an earlier release while that program runs.
 # Where the tests above did not run them (ctest's log of its last run names
 # every test it ran), they run here.
 installer=$(sed -n 's/^VARDENEL_INSTALLER:INTERNAL=//p' "$build/CMakeCache.txt")

@@ -3,7 +3,7 @@
 # there or Windows' own, lists the files for the installer and the
 # uninstaller, and runs makensis on vardenel.nsi.
 # Run as: cmake -DBUILD=... -DPACKAGE=... -DOBJDUMP=... -DSTRIP=... -DMAKENSIS=... -DSCRIPT=...
-#         -DICON=... -DVERSION=... -DPUBLISHER=... -DOUTFILE=... -P make_installer.cmake
+#         -DICON=... -DVERSION=... -DVERSION_QUAD=... -DPUBLISHER=... -DOUTFILE=... -P make_installer.cmake
 cmake_minimum_required(VERSION 3.22)
 set(stage ${PACKAGE}/Vardenel)
 file(REMOVE_RECURSE ${stage})
@@ -53,11 +53,13 @@ endif()
 
 # The installer's File lines and the uninstaller's Delete and RMDir lines, for
 # exactly the staged files: the uninstaller removes what was installed and
-# nothing else, deepest folders last to first.
+# nothing else, deepest folders last to first; and the same files checked for
+# a running program before either changes anything.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${stage} ${stage}/*)
 list(SORT files)
 set(install_lines "")
 set(uninstall_lines "")
+set(in_use_lines "")
 set(folders "")
 set(size 0)
 foreach(f ${files})
@@ -76,6 +78,12 @@ foreach(f ${files})
   endif()
   string(APPEND install_lines "SetOutPath \"${out}\"\nFile \"${stage}/${f}\"\n")
   string(APPEND uninstall_lines "Delete \"$INSTDIR\\${wfile}\"\n")
+  # The program itself first: the one a message then names.
+  if(f STREQUAL "vardenel.exe")
+    string(PREPEND in_use_lines "!insertmacro VARDENEL_IN_USE \"${wfile}\"\n")
+  else()
+    string(APPEND in_use_lines "!insertmacro VARDENEL_IN_USE \"${wfile}\"\n")
+  endif()
   file(SIZE ${stage}/${f} bytes)
   math(EXPR size "${size} + ${bytes}")
 endforeach()
@@ -89,11 +97,12 @@ foreach(folder ${folders})
 endforeach()
 file(WRITE ${PACKAGE}/files.nsh "${install_lines}")
 file(WRITE ${PACKAGE}/unfiles.nsh "${uninstall_lines}")
+file(WRITE ${PACKAGE}/inuse.nsh "${in_use_lines}")
 math(EXPR size_kb "(${size} + 1023) / 1024")
 
 execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-                        -DVERSION=${VERSION} -DPUBLISHER=${PUBLISHER} -DICON=${ICON}
-                        -DFILES=${PACKAGE}/files.nsh -DUNFILES=${PACKAGE}/unfiles.nsh
+                        -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} -DPUBLISHER=${PUBLISHER} -DICON=${ICON}
+                        -DFILES=${PACKAGE}/files.nsh -DUNFILES=${PACKAGE}/unfiles.nsh -DINUSE=${PACKAGE}/inuse.nsh
                         -DSIZE_KB=${size_kb} -DOUTFILE=${OUTFILE} ${SCRIPT}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUTFILE})

@@ -10,15 +10,17 @@
 # (packaging/windows/vardenel.nsi).
 
 enable_language(RC)
-set(VARDENEL_PUBLISHER "Vardenel" CACHE STRING "Who publishes the Windows program (its version resource, its uninstall entry)")
+# The name the AppStream file and the licence give the program's makers.
+set(VARDENEL_PUBLISHER "Vardenel maintainers" CACHE STRING "Who publishes the Windows program (its version resource, its uninstall entry)")
 set(VARDENEL_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
 
 # The executable's icon, version and manifest. Windows' version numbers are
-# four integers: 1.08 is 1,8,0,0.
+# four integers, which cannot keep 1.08's leading zero: release 1.08.N is
+# 1.8.N.0, beside the version strings "1.08.N" that Explorer and 「アプリ」 show.
 math(EXPR major "${PROJECT_VERSION_MAJOR}")
 math(EXPR minor "${PROJECT_VERSION_MINOR}")
-set(VARDENEL_VERSION_COMMAS "${major},${minor},0,0")
-set(VARDENEL_VERSION_QUAD "${major}.${minor}.0.0")
+set(VARDENEL_VERSION_COMMAS "${major},${minor},${VARDENEL_RELEASE_NUMBER},0")
+set(VARDENEL_VERSION_QUAD "${major}.${minor}.${VARDENEL_RELEASE_NUMBER}.0")
 set(VARDENEL_ICO ${VARDENEL_WINDOWS_DIR}/vardenel.ico)
 set(VARDENEL_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/windows/vardenel.manifest)
 configure_file(${VARDENEL_WINDOWS_DIR}/vardenel.manifest ${VARDENEL_MANIFEST} @ONLY)
@@ -85,7 +87,7 @@ install(FILES COPYING DESTINATION . RENAME COPYING.txt)
 # --- The installer ------------------------------------------------------------------
 find_program(MAKENSIS makensis)
 set(VARDENEL_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package)
-set(VARDENEL_INSTALLER ${VARDENEL_PACKAGE_DIR}/vardenel-${PROJECT_VERSION}-setup.exe CACHE INTERNAL "The Windows installer (scripts/windows.sh prints it)")
+set(VARDENEL_INSTALLER ${VARDENEL_PACKAGE_DIR}/vardenel-${VARDENEL_RELEASE}-setup.exe CACHE INTERNAL "The Windows installer (scripts/windows.sh prints it)")
 find_program(VARDENEL_OBJDUMP NAMES ${VARDENEL_MINGW_TRIPLE}-objdump x86_64-w64-mingw32-objdump)
 if(MAKENSIS)
   add_custom_target(vardenel_installer
@@ -93,7 +95,8 @@ if(MAKENSIS)
             -DBUILD=${CMAKE_CURRENT_BINARY_DIR} -DPACKAGE=${VARDENEL_PACKAGE_DIR}
             -DOBJDUMP=${VARDENEL_OBJDUMP} -DSTRIP=${CMAKE_STRIP} -DMAKENSIS=${MAKENSIS}
             -DSCRIPT=${VARDENEL_WINDOWS_DIR}/vardenel.nsi -DICON=${VARDENEL_ICO}
-            -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${VARDENEL_PUBLISHER}
+            -DVERSION=${VARDENEL_RELEASE} -DVERSION_QUAD=${VARDENEL_VERSION_QUAD}
+            -DPUBLISHER=${VARDENEL_PUBLISHER}
             -DOUTFILE=${VARDENEL_INSTALLER}
             -P ${VARDENEL_WINDOWS_DIR}/make_installer.cmake
     DEPENDS vardenel

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "common/command_line.h"
+#include "support/release.h"
 #include "system_calls.h"
 
 namespace {
@@ -30,8 +31,8 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
         {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, Action::Start, "", ""},
         {{"--help"}, Action::Print, "Usage: vardenel [--data DIR]\n", "使い方: vardenel [--data フォルダ]\n"},
         {{"--data", "jobs", "-h"}, Action::Print, "--data DIR", "--data フォルダ"},
-        {{"--version"}, Action::Print, "Vardenel 1.08\n", "Vardenel　Version 1.08\n"},
-        {{"-v", "--bogus"}, Action::Print, "Vardenel 1.08\n", "Vardenel　Version 1.08\n"},
+        {{"--version"}, Action::Print, "Vardenel 1.08.", "Vardenel　Version 1.08　リリース 1.08."},
+        {{"-v", "--bogus"}, Action::Print, "Vardenel 1.08.", "Vardenel　Version 1.08　リリース 1.08."},
         {{"--bogus", "--help"}, Action::Refuse, "vardenel: unknown argument: --bogus (see vardenel --help)\n",
          "vardenel: 使えない引数です: --bogus（使い方: vardenel --help）\n"},
         {{"jobs"}, Action::Refuse, "unknown argument: jobs", "使えない引数です: jobs"},
@@ -62,6 +63,19 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
             }
         }
     }
+}
+
+// A copy tells which release it is, the one the package's change log names:
+// in Japanese as the version box's two lines read.
+TEST(CommandLine, VersionTellsTheReleaseTheChangeLogNames) {
+    const QString release = ChangeLogRelease();
+    ASSERT_TRUE(release.startsWith(QStringLiteral("1.08."))) << release.toStdString();
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("1.08"));
+    EXPECT_EQ(ProgramRelease(), release);
+    EXPECT_EQ(ReleaseLine(), QStringLiteral("リリース ") + release);
+    EXPECT_EQ(Read({"--version"}, false).text, QStringLiteral("Vardenel ") + release + QLatin1Char('\n'));
+    EXPECT_EQ(Read({"--version"}, true).text,
+              QStringLiteral("Vardenel　Version 1.08　リリース ") + release + QLatin1Char('\n'));
 }
 
 // Qt takes its options out of argv before the program could see them; the

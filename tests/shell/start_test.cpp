@@ -3,6 +3,7 @@
 
 #include "common/fonts.h"
 #include "job/job_file.h"
+#include "support/release.h"
 #include "shell_fixture.h"
 #include "shell/version_box.h"
 
@@ -335,6 +336,14 @@ TEST_F(ShellTest, VersionBoxShowsNameAndVersion) {
     Form22 box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Vardenel　Version 1.08"));
+    // The second line tells this release from an older copy's.
+    const QString release = ChangeLogRelease();
+    ASSERT_FALSE(release.isEmpty());
+    EXPECT_EQ(box.findChild<QLabel*>("Label2")->text(), QStringLiteral("リリース ") + release);
+    for (const char* name : {"Label1", "Label2"}) {
+        auto* l = box.findChild<QLabel*>(name);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << name;
+    }
     auto* ok = box.findChild<QPushButton*>("cmd1");
     EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
     box.show();

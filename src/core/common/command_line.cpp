@@ -119,6 +119,10 @@ CommandLineAnswer Refuse(const QString& line, bool ja) {
 
 QString ProgramVersion() { return QStringLiteral(VARDENEL_VERSION); }
 
+QString ProgramRelease() { return QStringLiteral(VARDENEL_RELEASE); }
+
+QString ReleaseLine() { return QStringLiteral("リリース ") + ProgramRelease(); }
+
 bool JapaneseLocale() {
     // As gettext chooses a message catalogue; read here, before Qt caches the
     // system locale.
@@ -172,9 +176,12 @@ CommandLineAnswer ReadCommandLine(const QStringList& args, bool ja) {
             return Refuse((ja ? QStringLiteral("使えない引数です: ") : QStringLiteral("unknown argument: ")) + a, ja);
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) return {CommandLineAnswer::Action::Print, Help(ja), {}, {}};
         if (a == QLatin1String("-v") || a == QLatin1String("--version"))
+            // In Japanese both lines of the version box, on one line.
             return {CommandLineAnswer::Action::Print,
-                    QString::fromUtf8(kProgramName) + (ja ? QStringLiteral("　Version ") : QStringLiteral(" ")) +
-                        ProgramVersion() + QLatin1Char('\n'),
+                    QString::fromUtf8(kProgramName) +
+                        (ja ? QStringLiteral("　Version ") + ProgramVersion() + QStringLiteral("　") + ReleaseLine()
+                            : QLatin1Char(' ') + ProgramRelease()) +
+                        QLatin1Char('\n'),
                     {},
                     {}};
         QString folder;

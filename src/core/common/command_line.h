@@ -27,5 +27,11 @@ bool JapaneseLocale();
 // the environment. Where it cannot, QApplication would end the process, or a
 // message box would wait for a click nobody can give.
 bool WindowCanBeShown(const QString& platform);
-// "1.08": the version the version box shows.
+// "1.08": the version the version box's first line shows, as designed.
 QString ProgramVersion();
+// "1.08.1": this release of it, from the top entry of the package's change
+// log, the same in the package, the Windows installer and vardenel.exe.
+QString ProgramRelease();
+// "リリース 1.08.1": the version box's second line, which tells this copy from
+// an older one.
+QString ReleaseLine();

@@ -28,7 +28,7 @@ Form22::Form22(QWidget* parent) : QDialog(parent) {
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setFont(FormFont(QString::fromUtf8(kGothic), 12));
     PlaceTwips(l1, 1380, 240, 4095, 255);
-    auto* l2 = new QLabel(QStringLiteral("鉄骨造二次部材の断面算定と計算書の作成"), this);
+    auto* l2 = new QLabel(ReleaseLine(), this);
     l2->setObjectName(QStringLiteral("Label2"));
     l2->setFont(FormFont(QString::fromUtf8(kGothic), 9.75));
     l2->setAlignment(Qt::AlignCenter);
