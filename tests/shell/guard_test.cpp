@@ -1781,23 +1781,27 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
         EXPECT_EQ(CheckJobName(QString::fromUtf8(name)), JobNameFault::None) << name;
 }
 
-// A job made here under a name Windows keeps for a device (before such a
-// name was refused) is still the engineer's: it is listed, opens and
-// stores; only a new job may not take such a name.
+// A job made under a name Windows keeps for a device (before such a name
+// was refused, or on Linux and carried over) is still the engineer's: it is
+// listed, opens and stores, with its lock beside it while it is open; only a
+// new job may not take such a name.
 TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
-    SKIP_UNLESS_LINUX("a job file named as a Windows device (com1), which Windows cannot make");
     makeJobJ();
-    for (const char* name : {"com1", "PRN"}) {
+    for (const char* name : {"com1", "PRN", "aux", "CONIN$"}) {
         SCOPED_TRACE(name);
         const QString job = QString::fromLatin1(name);
         root->write(job, root->bytes("J"));
         root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/J_Moya.text"));
         pickAndEnter(job);
         ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        EXPECT_TRUE(JobLockHeldHere(JobFilePathFor(job)));
+        EXPECT_TRUE(QFileInfo(root->file(job + ".lock")).isFile());
         storeCase(choose(ItemId::Moya), "2", "P2", "0.7");
         EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
         EXPECT_TRUE(root->bytes("DataFile/" + job + "_Moya.text").contains("P2"));
+        EXPECT_TRUE(root->bytes(job).startsWith(root->bytes("J").left(5)));
         main->FileNew();
+        EXPECT_FALSE(QFileInfo::exists(root->file(job + ".lock")));
         ui.shown.clear();
         enterNewJob(QStringLiteral("lpt1"));
         ASSERT_EQ(ui.shown.size(), 1u);
