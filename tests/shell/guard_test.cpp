@@ -1863,18 +1863,25 @@ TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
     for (const char* name : {"com1", "PRN", "aux", "CONIN$"}) {
         SCOPED_TRACE(name);
         const QString job = QString::fromLatin1(name);
-        root->write(job, root->bytes("J"));
+        // Made and looked at as the program does, by the long form of the
+        // path on Windows: by the usual form, such a name is the device.
+        root->write("made", root->bytes("J"));
+        ASSERT_TRUE(platform::Rename(root->file("made"), root->file(job)));
         root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/J_Moya.text"));
+        const auto isFile = [](const QString& path) {
+            platform::FileStatus st;
+            return platform::StatusOf(path, platform::Links::NotFollowed, &st) && st.regular();
+        };
         pickAndEnter(job);
         ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
         EXPECT_TRUE(JobLockHeldHere(JobFilePathFor(job)));
-        EXPECT_TRUE(QFileInfo(root->file(job + ".lock")).isFile());
+        EXPECT_TRUE(isFile(root->file(job + ".lock")));
         storeCase(choose(ItemId::Moya), "2", "P2", "0.7");
         EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
         EXPECT_TRUE(root->bytes("DataFile/" + job + "_Moya.text").contains("P2"));
-        EXPECT_TRUE(root->bytes(job).startsWith(root->bytes("J").left(5)));
+        EXPECT_TRUE(ReadFileBytes(root->file(job)).bytes.startsWith(root->bytes("J").left(5)));
         main->FileNew();
-        EXPECT_FALSE(QFileInfo::exists(root->file(job + ".lock")));
+        EXPECT_FALSE(isFile(root->file(job + ".lock")));
         ui.shown.clear();
         enterNewJob(QStringLiteral("lpt1"));
         ASSERT_EQ(ui.shown.size(), 1u);
