@@ -17,6 +17,7 @@
 #include "job/job_lock.h"
 #include "support/exclusive_open.h"
 #include "support/other_program.h"
+#include "support/reading_open.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -116,6 +117,57 @@ TEST(LockAcrossProcesses, ALockFileAnotherProgramHasOpenForItselfAloneIsThatProg
     // Read once that program let it go (nobody reads it meanwhile); and
     // then, as the message says, the job is taken.
     EXPECT_EQ(bytesIn(lock), text);
+    EXPECT_EQ(a.acquire(job).result, JobLock::Result::Locked);
+    a.release();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+// A lock whose window ended, that another program has open to read it and
+// lets nobody remove (a viewer, a backup tool copying it): no window has the
+// job, but the lock cannot go until that program closes it. Said so, with
+// what to do, never as a lock being written that may be deleted by hand; and
+// once that program lets go, trying again, as the message says, takes it.
+TEST(LockAcrossProcesses, ALeftLockAnotherProgramHasOpenToReadIsRemovedOnceItIsClosedThere) {
+    TempRoot root;
+    root.write(QStringLiteral("J"), "job\r\n");
+    const QString job = root.file(QStringLiteral("J"));
+    const QString lock = JobLockPath(job);
+    qint64 pid = 0;
+    {
+        OtherProgram ended(job);
+        ASSERT_TRUE(ended.locked());
+        pid = ended.pid();
+        ended.kill();
+    }
+    const QByteArray text = bytesIn(lock);
+    const QString lockFile = FileMessages::LockFileText(QStringLiteral("J"));
+    const QString holder = QStringLiteral("\n（コンピュータ「%1」のプロセス %2）").arg(QSysInfo::machineHostName()).arg(pid);
+    const QString wayOut = QStringLiteral(
+        "\nほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+        "そのプログラムでファイルを閉じてから、やり直してください。");
+    JobLock a;
+    {
+        ReadingOpen other(lock);
+        if (!other.open()) GTEST_SKIP() << "this system has no open of a file that keeps it from removal";
+        const JobLock::Outcome got = a.acquire(job);
+        EXPECT_EQ(got.result, JobLock::Result::HeldElsewhere);
+        EXPECT_EQ(got.held, JobLock::Holder::OpenElsewhere);
+        EXPECT_FALSE(a.holds(job));
+        EXPECT_EQ(FileMessages::HeldElsewhere(QStringLiteral("J"), got, false),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、閉じずに終わったウィンドウが残したもので、"
+                                 "どのウィンドウも使っていませんが、削除できません。")
+                          .arg(lockFile) +
+                      holder + wayOut);
+        EXPECT_EQ(FileMessages::HeldElsewhere(QStringLiteral("J"), got, true),
+                  QStringLiteral("件名「J」のロックファイル「%1」は、閉じずに終わったウィンドウが残したもので、"
+                                 "どのウィンドウも使っていませんが、削除できないため、件名を削除できません。")
+                          .arg(lockFile) +
+                      holder + wayOut);
+        // Asked again while it is still open there: the same.
+        EXPECT_EQ(a.acquire(job).held, JobLock::Holder::OpenElsewhere);
+        EXPECT_EQ(bytesIn(lock), text);
+        EXPECT_FALSE(QFile::exists(lock + QStringLiteral(".rmlock")));
+    }
     EXPECT_EQ(a.acquire(job).result, JobLock::Result::Locked);
     a.release();
     EXPECT_FALSE(QFile::exists(lock));

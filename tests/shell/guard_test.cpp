@@ -20,6 +20,7 @@
 
 #include "common/cp932.h"
 #include "common/durable_write.h"
+#include "common/file_owner.h"
 #include "common/recording_surface.h"
 #include "job/file_guard.h"
 #include "job/job_lock.h"
@@ -28,6 +29,7 @@
 #include "job/job_file.h"
 #include "test_form_shell.h"
 #include "support/other_program.h"
+#include "file_attribute.h"
 
 namespace {
 
@@ -323,6 +325,77 @@ TEST_F(GuardTest, AStaleLockThatCannotBeRemovedOpensTheJobToRead) {
     pickAndEnter("J");
     EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
     EXPECT_TRUE(root->bytes("J.lock").startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+// A lock whose window ended, kept by an attribute that refuses its removal
+// whoever asks (Windows' read-only one, Linux's immutable one): the words
+// name the attribute and how it is taken away, never this user's rights; the
+// job opens to read and print, and once the attribute is gone, picked again
+// as they say, to store.
+TEST_F(GuardTest, AStaleLockAnAttributeKeepsNamesItAndStoresOnceItIsTakenAway) {
+    makeJobJ();
+    qint64 pid = 0;
+    {
+        OtherProgram crashed(root->file("J"));
+        ASSERT_TRUE(crashed.locked());
+        pid = crashed.pid();
+    }
+    const QString lock = root->file("J.lock");
+    if (!SetRemovalRefused(lock, true)) GTEST_SKIP() << "no attribute that refuses a file's removal can be set here";
+    struct Attribute {
+        FileProtection protection;
+        const char* name;
+        const char* takenAway;
+    };
+    const Attribute attributes[] = {
+        {FileProtection::ReadOnly, "読み取り専用の属性", "ロックファイル「%1」のプロパティで「読み取り専用」のチェックを外してから"},
+        {FileProtection::Immutable, "変更不可の属性", "管理者がロックファイル「%1」の変更不可の属性を外してから（chattr -i）"},
+    };
+    const FileProtection kept = ProtectionOfFile(lock);
+    const auto a = std::find_if(std::begin(attributes), std::end(attributes),
+                                [kept](const Attribute& x) { return x.protection == kept; });
+    ASSERT_NE(a, std::end(attributes));
+    const QString shownLock = QDir::toNativeSeparators(lock);
+    const QString head = QStringLiteral("件名「J」のロックファイル「%1」は、閉じずに終わったウィンドウが残したもので、"
+                                        "どのウィンドウも使っていませんが、%2があるため削除できません。\n"
+                                        "（コンピュータ「%3」のプロセス %4）\n")
+                             .arg(shownLock, QString::fromUtf8(a->name), QSysInfo::machineHostName())
+                             .arg(pid);
+    const QString takenAway = QString::fromUtf8(a->takenAway).arg(shownLock);
+    const QByteArray lockBytes = root->bytes("J.lock");
+
+    pickAndEnter("J");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(lastMessage(), head + QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n") +
+                                 takenAway + QStringLiteral("件名を開き直すと、保存できるようになります。"));
+    ASSERT_TRUE(main->hasForm2());
+    EXPECT_FALSE(JobLockHeldHere(root->file("J")));
+    // The store refused says the same way out.
+    ui.shown.clear();
+    TestItemForm* f = choose(ItemId::Moya);
+    typeCase(f, "2", "P2", "0.7");
+    f->cmd("cmd_H")->click();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("\n保存するときは、") + takenAway + QStringLiteral("、")))
+        << lastMessage().toStdString();
+    EXPECT_FALSE(root->bytes("DataFile/J_Moya.text").contains("P2"));
+
+    main->FileNew();
+    ui.shown.clear();
+    deleteJob("J");
+    EXPECT_EQ(lastMessage(), head + QStringLiteral("件名は削除しませんでした。\n") + takenAway + QStringLiteral("、やり直してください。"));
+    EXPECT_TRUE(QFileInfo::exists(root->file("J")));
+    EXPECT_EQ(root->bytes("J.lock"), lockBytes);
+
+    // As the words say: the attribute taken away, the job picked again.
+    ASSERT_TRUE(SetRemovalRefused(lock, false));
+    main->FileNew();
+    ui.shown.clear();
+    pickAndEnter("J");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(JobLockHeldHere(root->file("J")));
+    storeCase(choose(ItemId::Moya), "2", "P2", "0.7");
+    EXPECT_TRUE(ui.shown.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(root->bytes("DataFile/J_Moya.text").contains("P2"));
 }
 
 // The window's shared lock on the job file follows the file now there:
@@ -1790,23 +1863,34 @@ TEST_F(GuardTest, JobNamesEveryItemFileCanHold) {
         EXPECT_EQ(CheckJobName(QString::fromUtf8(name)), JobNameFault::None) << name;
 }
 
-// A job made here under a name Windows keeps for a device (before such a
-// name was refused) is still the engineer's: it is listed, opens and
-// stores; only a new job may not take such a name.
+// A job made under a name Windows keeps for a device (before such a name
+// was refused, or on Linux and carried over) is still the engineer's: it is
+// listed, opens and stores, with its lock beside it while it is open; only a
+// new job may not take such a name.
 TEST_F(GuardTest, AJobAlreadyNamedAsAWindowsDeviceStillOpensAndStores) {
-    SKIP_UNLESS_LINUX("a job file named as a Windows device (com1), which Windows cannot make");
     makeJobJ();
-    for (const char* name : {"com1", "PRN"}) {
+    for (const char* name : {"com1", "PRN", "aux", "CONIN$"}) {
         SCOPED_TRACE(name);
         const QString job = QString::fromLatin1(name);
-        root->write(job, root->bytes("J"));
+        // Made and looked at as the program does, by the long form of the
+        // path on Windows: by the usual form, such a name is the device.
+        root->write("made", root->bytes("J"));
+        ASSERT_TRUE(platform::Rename(root->file("made"), root->file(job)));
         root->write("DataFile/" + job + "_Moya.text", root->bytes("DataFile/J_Moya.text"));
+        const auto isFile = [](const QString& path) {
+            platform::FileStatus st;
+            return platform::StatusOf(path, platform::Links::NotFollowed, &st) && st.regular();
+        };
         pickAndEnter(job);
         ASSERT_TRUE(main->hasForm2()) << allSaid().toStdString();
+        EXPECT_TRUE(JobLockHeldHere(JobFilePathFor(job)));
+        EXPECT_TRUE(isFile(root->file(job + ".lock")));
         storeCase(choose(ItemId::Moya), "2", "P2", "0.7");
         EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
         EXPECT_TRUE(root->bytes("DataFile/" + job + "_Moya.text").contains("P2"));
+        EXPECT_TRUE(ReadFileBytes(root->file(job)).bytes.startsWith(root->bytes("J").left(5)));
         main->FileNew();
+        EXPECT_FALSE(isFile(root->file(job + ".lock")));
         ui.shown.clear();
         enterNewJob(QStringLiteral("lpt1"));
         ASSERT_EQ(ui.shown.size(), 1u);

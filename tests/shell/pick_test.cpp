@@ -21,6 +21,7 @@
 #include "shell/version_box.h"
 #include "shell_fixture.h"
 #include "system_calls.h"
+#include "file_attribute.h"
 
 namespace {
 
@@ -256,6 +257,76 @@ TEST(DataRoot, IsMadeOnFirstUseAndNeverTheExecutablesFolder) {
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(State().ProgramFolder.isEmpty());
     State() = AppState{};
+}
+
+// A data folder that cannot be made says why, where that can be told, and
+// what to do, in each language: a drive or network share that is not there
+// (Windows' paths), a folder above it that takes no new folder; and else
+// what to do alone. Nothing is made anywhere.
+TEST(DataRoot, AFolderThatCannotBeMadeSaysWhyAndWhatToDo) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    // A drive letter no drive has, where paths have drives.
+    QString drive;
+    for (char letter = 'Q'; letter <= 'Y' && drive.isEmpty(); ++letter)
+        if (!QFileInfo(QStringLiteral("%1:/").arg(QLatin1Char(letter))).exists()) drive = QStringLiteral("%1:").arg(QLatin1Char(letter));
+    const bool drives = QDir::isAbsolutePath(QStringLiteral("Q:/jobs"));
+    const bool shares = QDir::cleanPath(QStringLiteral("//server/share")).startsWith(QLatin1String("//"));
+    const QString share = QStringLiteral("//vardenel-no-such-host/jobs");
+    // A folder that takes no new folder (immutable, which stops root too).
+    const QString closed = QDir(tmp.path()).filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkpath(closed));
+    const bool closable = SetFileAttribute(closed, FS_IMMUTABLE_FL, true);
+    struct Row {
+        bool possible;
+        QString root;
+        QString japanese, english;
+    };
+    const Row rows[] = {
+        {drives && !drive.isEmpty(), drive + QStringLiteral("/jobs"),
+         QStringLiteral("データフォルダ「%1\\jobs」を作成できませんでした。ドライブ「%1」が見つかりません。"
+                        "ディスクやネットワークドライブをつないでから起動し直すか、--data で別のフォルダを指定して起動し直してください。")
+             .arg(drive),
+         QStringLiteral("cannot make the data folder %1\\jobs: the drive %1 cannot be found. Connect the disk or network "
+                        "drive and start again, or name another folder with --data.")
+             .arg(drive)},
+        {shares, share + QStringLiteral("/a"),
+         QStringLiteral("データフォルダ「%1\\a」を作成できませんでした。ネットワークの場所「%1」に接続できません。"
+                        "ネットワークにつないでから起動し直すか、--data で別のフォルダを指定して起動し直してください。")
+             .arg(shown(share)),
+         QStringLiteral("cannot make the data folder %1\\a: the network location %1 cannot be reached. Connect to the "
+                        "network and start again, or name another folder with --data.")
+             .arg(shown(share))},
+        {closable, closed + QStringLiteral("/jobs/a"),
+         QStringLiteral("データフォルダ「%1」を作成できませんでした。フォルダ「%2」に書き込めないため、その中にフォルダを作成できません。"
+                        "--data で書き込めるフォルダを指定して起動し直してください。")
+             .arg(shown(closed + QStringLiteral("/jobs/a")), shown(closed)),
+         QStringLiteral("cannot make the data folder %1: the folder %2 cannot be written. Name a folder that can be "
+                        "written with --data.")
+             .arg(shown(closed + QStringLiteral("/jobs/a")), shown(closed))},
+    };
+    int tried = 0;
+    for (const Row& r : rows) {
+        if (!r.possible) continue;
+        SCOPED_TRACE(r.root.toStdString());
+        ++tried;
+        State() = AppState{};
+        QString error;
+        EXPECT_FALSE(UseDataRoot(r.root, &error, true));
+        EXPECT_EQ(error, r.japanese);
+        EXPECT_FALSE(UseDataRoot(r.root, &error, false));
+        EXPECT_EQ(error, r.english);
+        EXPECT_FALSE(QFileInfo::exists(r.root));
+        EXPECT_TRUE(State().ProgramFolder.isEmpty());
+    }
+    // Where the cause cannot be told: what to do, alone.
+    EXPECT_EQ(DataFolderNotMade(QStringLiteral("/d")),
+              QStringLiteral("データフォルダ「%1」を作成できませんでした。--data で別のフォルダを指定して起動し直してください。")
+                  .arg(shown(QStringLiteral("/d"))));
+    if (closable) SetFileAttribute(closed, FS_IMMUTABLE_FL, false);
+    State() = AppState{};
+    if (tried == 0) GTEST_SKIP() << "no drive, share or closed folder can be had here";
 }
 
 TEST_F(ShellTest, VersionBoxClosesOnEnterAndIsCentredOnTheScreen) {

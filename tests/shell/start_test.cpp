@@ -84,7 +84,7 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
     const QString rule = QStringLiteral(
         "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
         "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"
-        "CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません（大文字と小文字は区別しません）。");
+        "CON、CONIN$、CONOUT$、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません（大文字と小文字は区別しません）。");
     struct Row {
         QString name;
         const char* found;  // the line between the first and the rule
@@ -116,6 +116,11 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
         {QStringLiteral("COM1"), "「COM1」という名前は件名に使えません。"},
         {QStringLiteral("com0"), "「com0」という名前は件名に使えません。"},
         {QStringLiteral("LPT9"), "「LPT9」という名前は件名に使えません。"},
+        {QStringLiteral("CONIN$"), "「CONIN$」という名前は件名に使えません。"},
+        {QStringLiteral("conout$"), "「conout$」という名前は件名に使えません。"},
+        // A port's superscript digit, which CP932 cannot hold: both are said.
+        {QStringLiteral("COM\u00B9"), "Shift_JIS（CP932）で表せない文字「¹」、「COM¹」という名前は件名に使えません。"},
+        {QStringLiteral("lpt\u00B3"), "Shift_JIS（CP932）で表せない文字「³」、「lpt³」という名前は件名に使えません。"},
         {QStringLiteral("母屋😀"), "Shift_JIS（CP932）で表せない文字「😀」は件名に使えません。"},
         // An invisible character is named by its code.
         {QStringLiteral("梁\u00A0😀1😀"), "Shift_JIS（CP932）で表せない文字「［U+00A0］」「😀」は件名に使えません。"},
@@ -137,6 +142,9 @@ TEST_F(ShellTest, NamesThatAreNotOneFileNameAreRefusedAndWriteNothing) {
         EXPECT_TRUE(start()->txt_Kenmei()->selectedText().isEmpty());  // caret at the start
         EXPECT_EQ(start()->txt_Kenmei()->cursorPosition(), 0);
     }
+    // Only the devices' very names: these are files on Windows.
+    for (const char* name : {"CONIN", "CONOUT$1", "COM10", "LPT", "AUX1", "NUL$"})
+        EXPECT_EQ(JobNameRefusal(QString::fromLatin1(name), JobNameUse::New), QString()) << name;
     // A lone half of a surrogate pair (a cut paste) is named by its code.
     EXPECT_EQ(JobNameRefusal(QStringLiteral("a") + QChar(0xD800)).section('\n', 1, 1),
               QStringLiteral("Shift_JIS（CP932）で表せない文字「［U+D800］」は件名に使えません。"));

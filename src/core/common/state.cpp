@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "common/shown_path.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -83,9 +84,92 @@ QString DataFolderBelowAFile(const QString& root, const QString& file) {
         .arg(ShownPath(root), ShownPath(file));
 }
 
-QString DataFolderNotMade(const QString& root) {
-    return QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(ShownPath(root));
+namespace {
+
+// The drive ("Q:") or network share ("//server/share") a clean absolute
+// path lies on, where it names one (Windows' paths; Qt keeps a leading "//"
+// only there).
+QString VolumeOf(const QString& path) {
+    if (path.size() >= 2 && path[0].isLetter() && path[1] == QLatin1Char(':')) return path.left(2);
+    if (path.startsWith(QLatin1String("//"))) {
+        const QStringList parts = path.mid(2).split(QLatin1Char('/'));
+        if (parts.size() >= 2 && !parts[0].isEmpty() && !parts[1].isEmpty())
+            return QStringLiteral("//%1/%2").arg(parts[0], parts[1]);
+    }
+    return {};
 }
+
+// The nearest path at or above path that exists (path's root where none does).
+QString NearestThere(const QString& path) {
+    QString at = path;
+    while (!QFileInfo::exists(at) && QFileInfo(at).path() != at) at = QFileInfo(at).path();
+    return at;
+}
+
+}  // namespace
+
+DataFolderCause WhyDataFolderNotMade(const QString& root) {
+    const QString wanted = QDir::cleanPath(root);
+    DataFolderCause cause;
+    if (const QString volume = VolumeOf(wanted);
+        !volume.isEmpty() && !QFileInfo(volume + QLatin1Char('/')).isDir()) {
+        cause.kind = volume.startsWith(QLatin1String("//")) ? DataFolderCause::Kind::NoShare : DataFolderCause::Kind::NoDrive;
+        cause.where = volume;
+        return cause;
+    }
+    const QString at = NearestThere(wanted);
+    if (at != wanted && QFileInfo(at).isDir() && !platform::MayChangeNamesIn(at)) {
+        cause.kind = DataFolderCause::Kind::FolderTakesNothing;
+        cause.where = at;
+    }
+    return cause;
+}
+
+QString DataFolderNotMade(const QString& root, const DataFolderCause& cause) {
+    const QString head = QStringLiteral("データフォルダ「%1」を作成できませんでした。").arg(ShownPath(root));
+    switch (cause.kind) {
+        case DataFolderCause::Kind::NoDrive:
+            return head + QStringLiteral("ドライブ「%1」が見つかりません。"
+                                         "ディスクやネットワークドライブをつないでから起動し直すか、"
+                                         "--data で別のフォルダを指定して起動し直してください。")
+                              .arg(cause.where);
+        case DataFolderCause::Kind::NoShare:
+            return head + QStringLiteral("ネットワークの場所「%1」に接続できません。"
+                                         "ネットワークにつないでから起動し直すか、"
+                                         "--data で別のフォルダを指定して起動し直してください。")
+                              .arg(ShownPath(cause.where));
+        case DataFolderCause::Kind::FolderTakesNothing:
+            return head + QStringLiteral("フォルダ「%1」に書き込めないため、その中にフォルダを作成できません。"
+                                         "--data で書き込めるフォルダを指定して起動し直してください。")
+                              .arg(ShownPath(cause.where));
+        case DataFolderCause::Kind::Unknown: break;
+    }
+    return head + QStringLiteral("--data で別のフォルダを指定して起動し直してください。");
+}
+
+namespace {
+
+// The same in English.
+QString DataFolderNotMadeInEnglish(const QString& root, const DataFolderCause& cause) {
+    const QString head = QStringLiteral("cannot make the data folder %1").arg(ShownPath(root));
+    switch (cause.kind) {
+        case DataFolderCause::Kind::NoDrive:
+            return head + QStringLiteral(": the drive %1 cannot be found. Connect the disk or network drive and start again, "
+                                         "or name another folder with --data.")
+                              .arg(cause.where);
+        case DataFolderCause::Kind::NoShare:
+            return head + QStringLiteral(": the network location %1 cannot be reached. Connect to the network and start "
+                                         "again, or name another folder with --data.")
+                              .arg(ShownPath(cause.where));
+        case DataFolderCause::Kind::FolderTakesNothing:
+            return head + QStringLiteral(": the folder %1 cannot be written. Name a folder that can be written with --data.")
+                              .arg(ShownPath(cause.where));
+        case DataFolderCause::Kind::Unknown: break;
+    }
+    return head + QStringLiteral(". Name another folder with --data.");
+}
+
+}  // namespace
 
 QString DataFolderNotWritable(const QString& root) {
     return QStringLiteral("データフォルダ「%1」に書き込めません。").arg(ShownPath(root));
@@ -107,8 +191,8 @@ bool UseDataRoot(const QString& root, QString* error, bool ja) {
                         : QStringLiteral("cannot make the data folder %1: %2 is a file, not a folder.")
                               .arg(ShownPath(root), ShownPath(at));
         else
-            *error = ja ? DataFolderNotMade(root)
-                        : QStringLiteral("cannot make the data folder %1.").arg(ShownPath(root));
+            *error = ja ? DataFolderNotMade(root, WhyDataFolderNotMade(root))
+                        : DataFolderNotMadeInEnglish(root, WhyDataFolderNotMade(root));
         return false;
     }
     // Found now rather than at the first store, when a case would be lost. A

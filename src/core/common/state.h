@@ -52,12 +52,21 @@ bool DataRootFromArguments(const QStringList& args, QString* root, QString* erro
 // where it cannot, that it holds jobs to read and print) and makes it the
 // program folder.
 bool UseDataRoot(const QString& root, QString* error, bool japanese = true);
+// Why a data folder could not be made, where that can be told: the drive
+// or network share it lies on is not there (where: "Q:", "//server/share"),
+// or the nearest folder above it takes no new folder (where: that folder).
+struct DataFolderCause {
+    enum class Kind { Unknown, NoDrive, NoShare, FolderTakesNothing };
+    Kind kind = Kind::Unknown;
+    QString where;
+};
+DataFolderCause WhyDataFolderNotMade(const QString& root);
 // What UseDataRoot says in Japanese: a file at the folder's name, a file
-// (file) at a folder's name above it, a folder not made, or one that holds
-// no job and cannot be written.
+// (file) at a folder's name above it, a folder not made (why, and what to
+// do), or one that holds no job and cannot be written.
 QString DataFolderIsAFile(const QString& root);
 QString DataFolderBelowAFile(const QString& root, const QString& file);
-QString DataFolderNotMade(const QString& root);
+QString DataFolderNotMade(const QString& root, const DataFolderCause& cause = {});
 QString DataFolderNotWritable(const QString& root);
 
 QString DataFileFolder();          // <program folder>/DataFile

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 
+#include "common/durable_write.h"
 #include "common/journal.h"
 #include "common/shown_path.h"
 #include "common/state.h"
@@ -76,6 +77,18 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                               "開いていないときは、ユーザー「%1」か管理者がロックファイル「%2」を削除するか、"
                               "このユーザーが読み取れるようにしてから、やり直してください。")
                    .arg(got.owner, lockFile);
+    }
+    // A lock left by a window that ended, which this window would remove but
+    // for another program that has it open (Windows): that program closes
+    // it, and the next try removes it. Deleting it by hand fails as well.
+    if (got.held == JobLock::Holder::OpenElsewhere) {
+        QString m = (deleting ? QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                                               "どのウィンドウも使っていませんが、削除できないため、件名を削除できません。")
+                              : QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                                               "どのウィンドウも使っていませんが、削除できません。"))
+                        .arg(job, lockFile);
+        if (!got.holder.isEmpty()) m += QStringLiteral("\n（%1）").arg(got.holder);
+        return m + QLatin1Char('\n') + durable::reasonOf(EBUSY, {});
     }
     // Another program's lock: removing the file would break that program's
     // exclusion, so the way out is to wait for it.
@@ -151,6 +164,7 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
         case JobLock::Holder::NotAFile:
         case JobLock::Holder::Stranger:
         case JobLock::Holder::Unreadable:
+        case JobLock::Holder::OpenElsewhere:
         case JobLock::Holder::Unknown: break;
     }
     // Most often the lock came with a copy of the folder; a window through
@@ -167,16 +181,60 @@ QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool dele
                    .arg(lockFile);
 }
 
+namespace {
+
+// The attribute that keeps a lock file nobody holds, and how it is taken
+// away (lockFile: as shown), before "…から".
+QString AttributeName(FileProtection protection) {
+    switch (protection) {
+        case FileProtection::Immutable: return QStringLiteral("変更不可の属性");
+        case FileProtection::AppendOnly: return QStringLiteral("追記のみの属性");
+        case FileProtection::ReadOnly:
+        case FileProtection::None: break;
+    }
+    return QStringLiteral("読み取り専用の属性");
+}
+
+QString AttributeTakenAway(FileProtection protection, const QString& lockFile) {
+    switch (protection) {
+        case FileProtection::Immutable:
+            return QStringLiteral("管理者がロックファイル「%1」の変更不可の属性を外してから（chattr -i）").arg(lockFile);
+        case FileProtection::AppendOnly:
+            return QStringLiteral("管理者がロックファイル「%1」の追記のみの属性を外してから（chattr -a）").arg(lockFile);
+        case FileProtection::ReadOnly:
+        case FileProtection::None: break;
+    }
+    return QStringLiteral("ロックファイル「%1」のプロパティで「読み取り専用」のチェックを外してから").arg(lockFile);
+}
+
+// Who or what frees a stuck lock file: its attribute taken away, or its
+// owner or an administrator removing it.
+QString StuckLockFreedBy(const JobLock::Outcome& got, const QString& lockFile) {
+    if (got.protection != FileProtection::None) return AttributeTakenAway(got.protection, lockFile);
+    return QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから").arg(got.owner, lockFile);
+}
+
+}  // namespace
+
 // A lock no window holds that this user cannot remove (another user's, in a
-// folder with the sticky bit): it never frees itself, so the engineer is
-// told whose it is and who can remove it.
+// folder with the sticky bit; one an attribute keeps): it never frees
+// itself, so the engineer is told whose it is, or which attribute keeps it,
+// and who can free it.
 QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked) {
     const QString lockFile = LockFileText(job);
-    QString m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
-                               "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n（ファイルの所有者：ユーザー「%3」")
-                    .arg(job, lockFile, got.owner);
-    if (!got.holder.isEmpty()) m += QStringLiteral("、%1").arg(got.holder);
-    m += QStringLiteral("）\n");
+    QString m;
+    if (got.protection != FileProtection::None) {
+        m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                           "どのウィンドウも使っていませんが、%3があるため削除できません。\n")
+                .arg(job, lockFile, AttributeName(got.protection));
+        if (!got.holder.isEmpty()) m += QStringLiteral("（%1）\n").arg(got.holder);
+    } else {
+        m = QStringLiteral("件名「%1」のロックファイル「%2」は、閉じずに終わったウィンドウが残したもので、"
+                           "どのウィンドウも使っていませんが、このユーザーでは削除できません。\n（ファイルの所有者：ユーザー「%3」")
+                .arg(job, lockFile, got.owner);
+        if (!got.holder.isEmpty()) m += QStringLiteral("、%1").arg(got.holder);
+        m += QStringLiteral("）\n");
+    }
     switch (asked) {
         case StuckFor::Opening:
             m += QStringLiteral("件名は、読み取りと印刷のためだけに開きます。計算結果の保存と削除はできません。\n");
@@ -186,13 +244,9 @@ QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor aske
             break;
         case StuckFor::FactsOnly: return m;
         case StuckFor::Deleting:
-            return m + QStringLiteral("件名は削除しませんでした。\nユーザー「%1」か管理者がロックファイル「%2」を削除してから、"
-                                      "やり直してください。")
-                           .arg(got.owner, lockFile);
+            return m + QStringLiteral("件名は削除しませんでした。\n%1、やり直してください。").arg(StuckLockFreedBy(got, lockFile));
     }
-    return m + QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから件名を開き直すと、"
-                              "保存できるようになります。")
-                   .arg(got.owner, lockFile);
+    return m + QStringLiteral("%1件名を開き直すと、保存できるようになります。").arg(StuckLockFreedBy(got, lockFile));
 }
 
 QString PickAgain() { return QStringLiteral("起動画面の「既計算建物の再計算」でこの件名を選び直してください。"); }
@@ -592,8 +646,8 @@ QString ItemFileMissingToPrint(const QString& file) {
 
 QString ItemFileMissing(const QString& file) { return QStringLiteral("計算データのファイル「%1」がありません。").arg(file); }
 
-QString StuckLockAdvice(const QString& owner, const QString& job, const QString& openAgain) {
-    return QStringLiteral("ユーザー「%1」か管理者がロックファイル「%2」を削除してから、%3").arg(owner, LockFileText(job), openAgain);
+QString StuckLockAdvice(const JobLock::Outcome& got, const QString& job, const QString& openAgain) {
+    return QStringLiteral("%1、%2").arg(StuckLockFreedBy(got, LockFileText(job)), openAgain);
 }
 
 QString LockNotMadeAdvice(const QString& job, const QString& openAgain) {

@@ -32,8 +32,8 @@ QString LockFileText(const QString& job);
 // deleting: refused for "件名（計算データ）の削除" rather than for opening.
 QString HeldElsewhere(const QString& job, const JobLock::Outcome& got, bool deleting);
 
-// A lock no window holds that this user cannot remove: whose it is, and
-// what it means for the command asked.
+// A lock no window holds that this user cannot remove: whose it is (or the
+// attribute that keeps it), and what it means for the command asked.
 enum class StuckFor { Opening, NewJob, Deleting, FactsOnly };
 QString StuckLock(const QString& job, const JobLock::Outcome& got, StuckFor asked);
 
@@ -196,7 +196,7 @@ QString ItemFileMissing(const QString& file);
 
 // What to do about a lock no window holds that this user cannot remove, or
 // one that could not be made (openAgain: PickAgain() or NewJobAgain()).
-QString StuckLockAdvice(const QString& owner, const QString& job, const QString& openAgain);
+QString StuckLockAdvice(const JobLock::Outcome& got, const QString& job, const QString& openAgain);
 QString LockNotMadeAdvice(const QString& job, const QString& openAgain);
 // opening: the job is picked (read and printed), else entered as new.
 QString LockNotMade(const QString& job, bool opening, const QString& why, const QString& advice);

@@ -187,19 +187,19 @@ struct NameFaults {
 };
 
 // Windows keeps these names for its devices, in any case and with any
-// ending: no job file (nor its lock, CON.lock) can be made there.
+// ending: no job file (nor its lock, CON.lock) can be made there by a path
+// of the usual form.
 bool IsWindowsDeviceName(const QString& name) {
-    if (name.size() == 3) {
-        for (const char* d : {"CON", "PRN", "AUX", "NUL"})
-            if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0) return true;
-        return false;
-    }
+    for (const char* d : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (name.compare(QLatin1String(d), Qt::CaseInsensitive) == 0) return true;
     if (name.size() != 4) return false;
     const QString head = name.left(3);
     const bool port = head.compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0 ||
                       head.compare(QLatin1String("LPT"), Qt::CaseInsensitive) == 0;
-    // (Its superscript digits ¹ ² ³ count too, but CP932 cannot hold them.)
-    return port && name[3] >= QLatin1Char('0') && name[3] <= QLatin1Char('9');
+    // Its superscript digits count too, though CP932 cannot hold them.
+    const QChar n = name[3];
+    return port && ((n >= QLatin1Char('0') && n <= QLatin1Char('9')) || n == QChar(0x00B9) || n == QChar(0x00B2) ||
+                    n == QChar(0x00B3));
 }
 
 NameFaults FaultsOf(const QString& name) {
@@ -284,7 +284,7 @@ QString JobNameRefusal(const QString& name, JobNameUse use) {
                           "%1は件名に使えません。\n"
                           "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
                           "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"
-                          "CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません"
+                          "CON、CONIN$、CONOUT$、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません"
                           "（大文字と小文字は区別しません）。")
         .arg(found.join(QStringLiteral("、")));
 }

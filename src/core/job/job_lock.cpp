@@ -42,7 +42,7 @@ void closeFd(int* fd) {
 
 void removeFile(const QString& path) { platform::RemoveFile(path); }
 
-enum class Removal { Removed, Kept, Failed, Stuck, Foreign };
+enum class Removal { Removed, Kept, Failed, Stuck, Foreign, HeldOpen };
 
 // Whether another open file holds a flock(2) lock on the file, as a script's
 // flock(1) or a backup tool does: the system's locks (lock_holder.h) never
@@ -56,7 +56,8 @@ bool flockedElsewhere(int fd) { return platform::FlockedElsewhere(fd); }
 // Failed: the remover could not be made (*error says why). Stuck: the lock
 // itself could not be removed (another user's, in a folder with the sticky
 // bit), and never will be by this user. Foreign: another program holds it
-// with flock.
+// with flock. HeldOpen: another program has it open without leave to remove
+// it (Windows: an editor, a backup or sync tool reading it), until it lets go.
 Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* error) {
     const QString remover = lockPath + QStringLiteral(".rmlock");
     int fd = makeNew(remover, false);
@@ -107,7 +108,16 @@ Removal removeStale(const QString& lockPath, const LockFileSeen& judged, int* er
         if (!failed) failed = !platform::RemoveFile(lockPath);
         // Gone meanwhile is as good as removed. Open elsewhere (Windows): a
         // window made it a moment ago and holds it, or another program does.
-        removal = !failed || errno == ENOENT ? Removal::Removed : errno == EBUSY ? Removal::Kept : Removal::Stuck;
+        // A window's is new and has no text yet (it writes its text once it
+        // holds the system's lock, which this removal holds shared): a text
+        // written whole, or one left long enough, is another program's to let go.
+        if (!failed || errno == ENOENT)
+            removal = Removal::Removed;
+        else if (errno == EBUSY)
+            removal = WholeLockTextOfThisProgram(now) || LockFileOldEnough(lockPath, now) ? Removal::HeldOpen
+                                                                                         : Removal::Kept;
+        else
+            removal = Removal::Stuck;
         if (removal == Removal::Stuck) *error = errno;
     }
     closeFd(&held);
@@ -233,12 +243,19 @@ JobLock::Outcome JobLock::acquire(const QString& jobFilePath) {
                     out.cannotStore = folderReadOnly(error);
                     out.why = FileMakingReason(error);
                     return out;
+                case Removal::HeldOpen:
+                    out.result = Result::HeldElsewhere;
+                    out.held = Holder::OpenElsewhere;
+                    out.holder = DescribeLockHolder(seen.bytes);
+                    return out;
                 case Removal::Stuck:
-                    // It stays until its owner removes it: no window takes
-                    // the job meanwhile, and this one only reads it.
+                    // It stays until its owner removes it, or its attribute
+                    // is taken away: no window takes the job meanwhile, and
+                    // this one only reads it.
                     out.result = Result::Unremovable;
                     out.holder = DescribeLockHolder(seen.bytes);
                     out.owner = platform::UserNameOf(seen.owner);
+                    out.protection = ProtectionOfFile(lockPath);
                     return out;
             }
         }

@@ -37,6 +37,8 @@
 
 #include <functional>
 
+#include "common/file_owner.h"
+
 class JobLock {
 public:
     JobLock() = default;
@@ -61,6 +63,7 @@ public:
         NotAFile,       // a folder, a pipe, a device or a link at the lock's name
         Stranger,       // a file whose text this program did not write
         Unreadable,     // a lock file this user cannot open: whose it is cannot be judged
+        OpenElsewhere,  // a lock nobody holds that another program has open, so that it cannot be removed
     };
     // What lies at the lock's name, for NotAFile.
     enum class Kind { Folder, Pipe, Device, Socket, Link };
@@ -73,6 +76,9 @@ public:
         bool cannotStore = false;  // NotMade: the folder takes no file at all
         bool onJobFile = false;    // OtherProgram, WindowOrProgram: the lock is on the job file itself
         Kind kind = Kind::Folder;  // NotAFile
+        // Unremovable: the attribute that keeps the lock file (read-only,
+        // immutable), where one does rather than this user's rights.
+        FileProtection protection = FileProtection::None;
     };
     // Locks the job whose job file is at jobFilePath (kept when this window
     // holds it already).

@@ -234,7 +234,7 @@ Form19::LockState Form19::lockJob(const QString& job, JobLock& lock, bool openin
             return LockState::Refused;
         case JobLock::Result::Unremovable:
             // An opening says so once the job's files are known to be readable.
-            notHeldAdvice_ = StuckLockAdvice(got.owner, job, opening ? PickAgain() : NewJobAgain());
+            notHeldAdvice_ = StuckLockAdvice(got, job, opening ? PickAgain() : NewJobAgain());
             notHeldMessage_ = StuckLock(job, got, opening ? StuckFor::Opening : StuckFor::NewJob);
             // Deleting the lock would not let this user store where the
             // job's files are another user's too: the message says both.

@@ -398,7 +398,7 @@ TEST_F(EnteredJob, AJobFileReadIsDraftedBackLineForLineAndANewJobStartsBare) {
                              "「/」は件名に使えません。\n"
                              "件名には \\ / : * ? \" < > | と「.」（件名のファイルには拡張子を付けません）、制御文字、"
                              "Shift_JIS（CP932）で表せない文字は使えません。末尾の空白と「DataFile」という名前も使えません。"
-        "CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません（大文字と小文字は区別しません）。"));
+        "CON、CONIN$、CONOUT$、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 も、Windows ではファイルの名前にできないため使えません（大文字と小文字は区別しません）。"));
 }
 
 TEST_F(EnteredJob, AStoreAndADeleteWriteTheJobFileTheBooksAndTicksMake) {

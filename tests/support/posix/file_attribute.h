@@ -23,3 +23,8 @@ inline bool SetFileAttribute(const QString& path, int flag, bool on) {
     ::close(fd);
     return ok;
 }
+
+// Gives the file, or takes away, the attribute that refuses its removal
+// whoever asks: here the immutable one (chattr +i), as Windows' read-only one
+// does there. False where it cannot be set.
+inline bool SetRemovalRefused(const QString& path, bool on) { return SetFileAttribute(path, FS_IMMUTABLE_FL, on); }

@@ -1,10 +1,10 @@
 // The lock file's calls on Windows: files opened through CreateFileW (others
 // read and write them; a file this program made is removed by nobody while it
 // is open), handed to the C library as descriptors; the system's lock is
-// LockFileEx.
+// LockFileEx. Paths take the long form as every other file's do: a job named
+// as a device (com1, carried from Linux) is a file, and no path is held to
+// 260 characters.
 #include "platform/file_lock.h"
-
-#include <QDir>
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@ namespace platform {
 
 namespace {
 
-std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+using win::WidePath;
 
 // The system's error as the C library's.
 int errnoOf(DWORD error) {
@@ -89,7 +89,7 @@ int descriptorOf(HANDLE h, int flags) {
 
 int CreateNewFile(const QString& path, bool readable) {
     const DWORD attributes = win::HiddenByName(path) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE h = ::CreateFileW(wide(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareMade, nullptr,
+    const HANDLE h = ::CreateFileW(WidePath(path).c_str(), (readable ? GENERIC_READ : 0) | GENERIC_WRITE, kShareMade, nullptr,
                                    CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         errno = errnoOf(::GetLastError());
@@ -101,7 +101,7 @@ int CreateNewFile(const QString& path, bool readable) {
 int OpenToLook(const QString& path) {
     // Opened as it lies (a link, a junction not followed), a folder too, so
     // that what it is can be told.
-    const HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    const HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         errno = errnoOf(::GetLastError());
@@ -136,7 +136,7 @@ qint64 ReadSome(int fd, char* data, qint64 size) { return _read(fd, data, unsign
 qint64 WriteSome(int fd, const char* data, qint64 size) { return _write(fd, data, unsigned(qMin<qint64>(size, INT_MAX))); }
 
 bool RemoveFile(const QString& path) {
-    if (::DeleteFileW(wide(path).c_str())) return true;
+    if (::DeleteFileW(WidePath(path).c_str())) return true;
     errno = errnoOf(::GetLastError());
     return false;
 }
@@ -153,7 +153,7 @@ bool RemoveAndClose(int fd, const QString& path) {
         errno = EIO;
         return false;
     }
-    const HANDLE again = ::CreateFileW(wide(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+    const HANDLE again = ::CreateFileW(WidePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (again == INVALID_HANDLE_VALUE) {
         errno = errnoOf(::GetLastError());

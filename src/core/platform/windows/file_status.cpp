@@ -61,14 +61,10 @@ bool fromHandle(HANDLE h, bool linkItself, FileStatus* s) {
     }
     FileStatus st;
     const DWORD a = info.dwFileAttributes;
-    st.kind = (a & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
-    if (linkItself && (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) &&
-            (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT))
-            st.kind = FileKind::Link;
-    }
-    if (GetFileType(h) == FILE_TYPE_CHAR) st.kind = FileKind::Device;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!(a & FILE_ATTRIBUTE_REPARSE_POINT) || !GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag))
+        tag.ReparseTag = 0;
+    st.kind = win::KindOf(a, tag.ReparseTag, GetFileType(h), linkItself);
     st.permissions = (a & FILE_ATTRIBUTE_READONLY) ? 0444 : st.kind == FileKind::Folder ? 0777 : 0666;
     st.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     epochOf(ticksOf(info.ftLastWriteTime), &st.modifiedSeconds, &st.modifiedNanoseconds);

@@ -34,6 +34,14 @@ std::wstring WidePath(const QString& path) {
     return QDir::toNativeSeparators(p).toStdWString();
 }
 
+FileKind KindOf(DWORD attributes, DWORD reparseTag, DWORD fileType, bool linkItself) {
+    if (fileType == FILE_TYPE_CHAR) return FileKind::Device;
+    if (linkItself && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT))
+        return FileKind::Link;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
+}
+
 bool HiddenByName(const QString& path) {
     const QString p = QDir::fromNativeSeparators(path);
     return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'));

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/file_status.h"
+
 #include <string>
 
 namespace platform::win {
@@ -20,6 +22,13 @@ std::wstring WidePath(const QString& path);
 // on Linux, so that no Explorer window shows it and no engineer deletes it.
 // Made so, it stays so through the rename that puts a new one in its place.
 bool HiddenByName(const QString& path);
+
+// What a file is, from what the system tells of it: its attributes, its
+// reparse tag and its type (GetFileType). Opened as it lies (linkItself), a
+// symbolic link or a junction (mount point) is a link, never what it points
+// at; any other reparse point (a cloud or deduplicated file) is the file it
+// stands for. A character device (CON, COM1) is a device.
+FileKind KindOf(DWORD attributes, DWORD reparseTag, DWORD fileType, bool linkItself);
 
 // The errno that means what the system's error does: EEXIST for a name taken,
 // EACCES for access denied, EBUSY for a file another program holds open (a

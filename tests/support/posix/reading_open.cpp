@@ -1,0 +1,5 @@
+#include "support/reading_open.h"
+
+ReadingOpen::ReadingOpen(const QString&) {}
+
+ReadingOpen::~ReadingOpen() = default;
