@@ -29,12 +29,13 @@ namespace {
 
 
 // The file held open by "another program": no sharing at all, as an editor
-// or a scanner may hold it.
+// may hold it, or sharing what share says (virus scanners, indexers, sync
+// and backup tools share reading, writing and removal).
 class HeldOpen {
 public:
-    explicit HeldOpen(const QString& path)
+    explicit HeldOpen(const QString& path, DWORD share = 0)
         : h_(path.isEmpty() ? INVALID_HANDLE_VALUE
-                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
+                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, share, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~HeldOpen() { close(); }
     bool held() const { return h_ != INVALID_HANDLE_VALUE; }
@@ -168,6 +169,106 @@ TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneCannotBeReplac
     }
 }
 
+// A rename over a file any other program has open fails whatever that
+// program shares: each file the program replaces (a store's and a case
+// deletion's item and job files, a file written alone, the job's own
+// file, a PDF over an earlier one), held in each sharing mode, is refused
+// in the words of a file another program holds, never of the folder; it
+// reads as before, nothing is left beside it, and once let go the same
+// write goes through.
+TEST(WindowsHeldFiles, AFileIsNotReplacedWhileAnotherProgramHasItOpenHoweverItShares) {
+    const struct {
+        const char* name;
+        DWORD share;
+    } shares[] = {
+        {"sharing nothing", 0},
+        {"sharing reading", FILE_SHARE_READ},
+        {"sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"sharing reading, writing and removal", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    enum class Write { Store, CaseDeletion, Alone, OwnFiles, Pdf };
+    const struct {
+        const char* name;
+        Write write;
+        const char* held;  // the file held, below the scratch folder
+    } files[] = {
+        {"a store's item file", Write::Store, "DataFile/J_Moya.text"},
+        {"a store's job file", Write::Store, "J"},
+        {"a case deletion's item file", Write::CaseDeletion, "DataFile/J_Moya.text"},
+        {"a case deletion's job file", Write::CaseDeletion, "J"},
+        {"a file written alone", Write::Alone, "J"},
+        {"the job's own file", Write::OwnFiles, ".J.own-files"},
+        {"a PDF over an earlier one", Write::Pdf, "sheet.pdf"},
+    };
+    for (const auto& f : files)
+        for (const auto& sh : shares) {
+            SCOPED_TRACE(std::string(f.name) + ", " + sh.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+            const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+            const QString own = dir.filePath(QStringLiteral(".J.own-files")), pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            put(job, "job\r\n");
+            put(item, "item\r\n");
+            put(own, "own\r\n");
+            put(pdf, "earlier");
+            const QStringList top = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            // The write: why it was refused (empty when done), and its errno.
+            auto write = [&](int* error) -> QString {
+                *error = 0;
+                switch (f.write) {
+                    case Write::Store:
+                    case Write::CaseDeletion: {
+                        const CommitOutcome out = CommitFiles(
+                            dir.filePath(QStringLiteral("J.commit")),
+                            {{item, false, {QStringLiteral("new item")}}, {job, false, {QStringLiteral("new job")}}},
+                            f.write == Write::Store ? CommitKind::Store : CommitKind::Delete);
+                        EXPECT_TRUE(out.putBack);
+                        *error = out.error;
+                        return out.why;
+                    }
+                    case Write::Alone: {
+                        const QString why = WriteTextFile(job, {QStringLiteral("new job")});
+                        if (!why.isEmpty()) *error = EBUSY;
+                        return why;
+                    }
+                    case Write::OwnFiles: {
+                        const durable::Failure failure =
+                            durable::commitChunks(own, *durable::encodeLines({QStringLiteral("new own")}), nullptr, job);
+                        *error = failure.error;
+                        return failure.why;
+                    }
+                    case Write::Pdf: {
+                        PrintedFile file;
+                        const QString made = file.make(pdf, error);
+                        if (!made.isEmpty()) return made;
+                        put(file.writerName(), wholePdf());
+                        return file.putInPlace(error);
+                    }
+                }
+                return {};
+            };
+            const QString held = dir.filePath(QString::fromLatin1(f.held));
+            const QByteArray before = bytesOf(held);
+            {
+                HeldOpen other(held, sh.share);
+                ASSERT_TRUE(other.held());
+                int error = 0;
+                EXPECT_EQ(write(&error), kHeldOpen);
+                EXPECT_EQ(error, EBUSY);
+            }
+            EXPECT_EQ(bytesOf(job), "job\r\n");
+            EXPECT_EQ(bytesOf(item), "item\r\n");
+            EXPECT_EQ(bytesOf(own), "own\r\n");
+            EXPECT_EQ(bytesOf(pdf), "earlier");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), top);
+            EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DataFile"))).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("J_Moya.text")});
+            int error = 0;
+            EXPECT_EQ(write(&error), QString());
+            EXPECT_NE(bytesOf(held), before);
+        }
+}
+
 TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {
     put(at("J"), "old\r\n");
     HeldOpen other(at("J"));
@@ -271,7 +372,6 @@ TEST_F(WindowsFiles, AFileWhoseNameBeginsWithADotIsMadeHidden) {
     EXPECT_FALSE(hidden("J"));
     EXPECT_FALSE(hidden("J.lock"));
 }
-
 
 // The PDF is written under a hidden name of its own beside the chosen one,
 // and takes that name only once whole: held open by a viewer, the earlier

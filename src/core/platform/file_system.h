@@ -88,6 +88,11 @@ bool MayWrite(const QString& path);
 // editor, a virus scanner, a backup or sync tool); errno EBUSY then. Never on
 // POSIX, where an open file may always be renamed and removed.
 bool HeldOpenByAnother(const QString& path);
+// Whether another program has the file open at all, so that no file can be
+// renamed over it now (Windows: such a rename fails whatever that program
+// shares, its removal included, as virus scanners, indexers, sync and
+// backup tools do); errno EBUSY then. Never on POSIX.
+bool OpenByAnother(const QString& path);
 // Whether this process may change any file whatever its owner (POSIX:
 // CAP_FOWNER, root; Windows: never judged so).
 bool Privileged();
