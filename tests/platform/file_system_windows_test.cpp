@@ -373,6 +373,37 @@ TEST_F(WindowsFiles, AFileWhoseNameBeginsWithADotIsMadeHidden) {
     EXPECT_FALSE(hidden("J.lock"));
 }
 
+// A file the engineer made hidden stays so once replaced, by a store under
+// the journal or a file written alone; one shown stays shown.
+TEST_F(WindowsFiles, AReplacedFileKeepsItsHiddenAttribute) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = at("J"), item = at("DataFile/J_Moya.text");
+    const auto hidden = [](const QString& path) {
+        return (GetFileAttributesW(platform::win::WidePath(path).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    };
+    for (const bool journal : {true, false})
+        for (const bool wasHidden : {true, false}) {
+            SCOPED_TRACE(std::string(journal ? "a store of two files" : "a file written alone") +
+                         (wasHidden ? ", hidden" : ", shown"));
+            for (const QString& f : {job, item}) {
+                if (QFileInfo::exists(f)) setAttribute(f, FILE_ATTRIBUTE_HIDDEN, false);
+                put(f, "old\r\n");
+                setAttribute(f, FILE_ATTRIBUTE_HIDDEN, wasHidden);
+            }
+            if (journal) {
+                ASSERT_TRUE(CommitFiles(at("J.commit"), {{item, false, {QStringLiteral("new")}}, {job, false, {QStringLiteral("new")}}})
+                                .ok());
+            } else {
+                ASSERT_EQ(WriteTextFile(item, {QStringLiteral("new")}), QString());
+                ASSERT_EQ(WriteTextFile(job, {QStringLiteral("new")}), QString());
+            }
+            for (const QString& f : {job, item}) {
+                EXPECT_EQ(bytesOf(f), "new\r\n");
+                EXPECT_EQ(hidden(f), wasHidden) << f.toStdString();
+            }
+        }
+}
+
 // The PDF is written under a hidden name of its own beside the chosen one,
 // and takes that name only once whole: held open by a viewer, the earlier
 // PDF stays and the hidden file goes; let go, it is replaced and shown.

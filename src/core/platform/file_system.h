@@ -72,8 +72,9 @@ bool Remove(const QString& path);
 bool SyncFolder(const QString& folder);
 
 // Gives the open file the permissions of the file at path, and where this
-// user may, its owner and group (Windows: its owner and access list, and its
-// read-only attribute off as new files have it). True where nothing is there
+// user may, its owner and group (Windows: its owner and access list, its
+// hidden, system and not-indexed attributes, and its read-only attribute
+// off as new files have it). True where nothing is there
 // to give; false with *error where the permissions could not be given.
 bool KeepOwnerAndMode(int fd, const QString& path, int* error);
 

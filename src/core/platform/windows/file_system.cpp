@@ -358,6 +358,24 @@ bool KeepOwnerAndMode(int fd, const QString& path, int* error) {
             ok = false;
         }
     }
+    // The attributes an engineer or Explorer gives a file, which change
+    // nothing of its writing: a hidden item file stays hidden. Read-only
+    // is not given (the new file is still to be written), and none is taken
+    // off that the file's name gives it.
+    if (ok) {
+        const DWORD a = attributesOf(WidePath(path));
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        FILE_BASIC_INFO basic{};
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & kept) &&
+            GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
+            basic.FileAttributes = (basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL)) | (a & kept);
+            // Times left as they are (0: not changed).
+            basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;
+            basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+            // A file system that takes no such attribute: the store goes on.
+            SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+        }
+    }
     // Another owner only an administrator may give (SeRestorePrivilege);
     // elsewhere the file stays this user's, as any file it makes.
     if (ok && owner) {
