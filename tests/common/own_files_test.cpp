@@ -934,6 +934,20 @@ TEST_F(OwnFilesTest, AnOwnFilesFileThatCannotBeReplacedNeverStopsAStoreAndIsSaid
              ASSERT_TRUE(QFile::rename(own, own + QStringLiteral(".moved")));
          },
          QStringLiteral("ディスクの読み書きに失敗しました。"), QString()},
+        // Moved aside, it would take what the program knows with it: only
+        // closed, and the next store writes it where it lies.
+        {"another program holding it open",
+         [](const QString& own) {
+             SetWriteFaultHook([own](const QString& path, WriteStep step, int) {
+                 if (path != own || step != WriteStep::Rename) return true;
+                 errno = EBUSY;
+                 return false;
+             });
+             return true;
+         },
+         [](const QString&) { SetWriteFaultHook(nullptr); },
+         QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"),
+         QStringLiteral("そのプログラムで「.J.own-files」を閉じてください。")},
     };
     int made = 0;
     for (const Row& row : rows) {

@@ -533,8 +533,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // a folder that takes nothing) meets the command's own files then, and
     // is told as theirs.
     QString companionWhy;
+    int companionError = 0;
     if (withCompanion && !done.ok() && !done.journal && done.failed == 0 && done.putBack) {
         companionWhy = done.why;
+        companionError = done.error;
         changes.erase(changes.begin());
         chunks.erase(chunks.begin());
         withCompanion = false;
@@ -543,7 +545,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // The command's own files by their places.
     if (withCompanion && !done.ok() && !done.journal)
         done.failed = done.failed == 0 ? int(asked.size()) - 1 : done.failed - 1;
-    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion, companionWhy);
+    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion, companionWhy, companionError);
     return done;
 }
 

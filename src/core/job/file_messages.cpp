@@ -402,6 +402,14 @@ QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QStr
             cause = detail;
             advice = moveAside;
             break;
+        // Moved aside or renamed, it would take with it what the program
+        // knows of its own files: only closed.
+        case OwnFilesFault::ReadHeldOpen:
+        case OwnFilesFault::HeldOpen:
+            what = fault == OwnFilesFault::ReadHeldOpen ? QStringLiteral("読み込めないため") : QStringLiteral("書き換えられないため");
+            cause = HeldOpenReason();
+            advice = QStringLiteral("そのプログラムで「%1」を閉じてください。").arg(name);
+            break;
         case OwnFilesFault::Immutable:
             what = QStringLiteral("書き換えられないため");
             cause = QStringLiteral("「%1」は、変更も削除もできないように保護されています（変更不可の属性）。").arg(name);

@@ -125,15 +125,19 @@ QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept 
 // user's file (owner) this user cannot read or write, one larger than the
 // program reads, one whose read failed (detail: why), or one a store could
 // not replace: protected by an attribute, or another cause (detail: why).
+// One another program holds open, at its read or its replace, is the
+// program's own all the same: closed there, it is read and written again.
 enum class OwnFilesFault {
     NotAFile,
     Unreadable,
     Unwritable,
     TooLarge,
     ReadFailed,
+    ReadHeldOpen,
     Immutable,
     AppendOnly,
     ReadOnly,
+    HeldOpen,
     NotReplaced
 };
 QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QString& folder, OwnFilesFault fault,
