@@ -718,6 +718,14 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         out.found = true;
         JournalRead read = readJournal(journal, absTargets);
         out.deleting = read.deleting;
+        // Undone, it could not go while that program has it: the undo waits
+        // until it lets go, rather than be told and then refused.
+        if (platform::OpenByAnother(journal)) {
+            out.resolved = false;
+            out.journalHeld = true;
+            out.why = reasonOf(EBUSY, {});
+            return out;
+        }
         if (!read.why.isEmpty()) {
             out.resolved = false;
             out.why = read.why;

@@ -708,6 +708,14 @@ QString CutNotUndone(const QString& job, const QString& command, const QString& 
         .arg(job, command, why, keptFiles, ShownPath(journal), ShownPath(dataFolder));
 }
 
+QString CutJournalHeldOpen(const QString& job, const QString& command, const QString& journal) {
+    return QStringLiteral("件名「%1」の前回の%2は途中で終わっていましたが、%2の記録ファイル「%3」を元に戻したあとで削除できないため、"
+                          "まだ元に戻していません。どのファイルも変えていません。\n")
+               .arg(job, command, ShownPath(journal)) +
+           HeldOpenReason() + QStringLiteral("そのプログラムでファイルを閉じてから、") + PickAgain() +
+           QStringLiteral("それまでは、この件名を開くことも削除することもできません。");
+}
+
 QString CutDeleteStuck(const QString& job, bool decided, const QString& why) {
     return (decided ? QStringLiteral("件名「%1」の途中で終わった削除を、最後まで終えられませんでした。\n%2\n")
                     : QStringLiteral("件名「%1」の途中で終わった削除を元に戻せませんでした。\n%2\n"))

@@ -224,6 +224,9 @@ QString CutNotUndoneReadOnly(const QString& job, const QString& command, const Q
                              const QString& advice);
 QString CutNotUndone(const QString& job, const QString& command, const QString& why, const QString& keptFiles,
                      const QString& journal, const QString& dataFolder);
+// A cut command whose journal another program has open: nothing undone or
+// changed, until that program lets go and the job is picked again.
+QString CutJournalHeldOpen(const QString& job, const QString& command, const QString& journal);
 // A deletion cut short (decided: the job file was already gone).
 QString CutDeleteStuck(const QString& job, bool decided, const QString& why);
 QString CutDeleteUndone(const QString& job);
