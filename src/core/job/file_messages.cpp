@@ -297,6 +297,15 @@ QString KeepingCases(const QString& advice) {
 
 QString JobNameTaken() { return QStringLiteral("その件名は既に使われています。"); }
 
+QString JobNameTakenByHiddenFile(const QString& path) {
+    return JobNameTaken() +
+           QStringLiteral("\n件名のファイル「%1」は隠しファイルのため、一覧に表示されていません。\n"
+                          "別の件名を入力してください。この件名の計算データを開くときは、エクスプローラーで隠しファイルを表示し、"
+                          "ファイル「%1」のプロパティで「隠しファイル」のチェックを外してから、"
+                          "「既計算建物の再計算」でこの件名を選んでください。")
+               .arg(ShownPath(path));
+}
+
 QString ThenWords(const QString& pressAgain) {
     return pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
                                 : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);

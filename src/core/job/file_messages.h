@@ -72,8 +72,10 @@ QString SetAsideLines(const std::vector<std::pair<QString, QString>>& left);
 // screen that keep them, in place of PickAgain() and NewJobAgain().
 QString KeepingCases(const QString& advice);
 
-// A new job's name that an existing job has.
+// A new job's name that an existing job has; one whose job file is hidden
+// (path: that file), so that the list leaves it out.
 QString JobNameTaken();
+QString JobNameTakenByHiddenFile(const QString& path);
 
 // --- Files the program cannot read as its own, and their encodings ---
 

@@ -595,7 +595,9 @@ void Form19::Calculate() {
             }
         }
         if (QFileInfo::exists(JobFilePathFor(job)) || JobNameTakenInAnyCase(job)) {
-            refuseName(JobNameTaken());
+            // A hidden job file is left out of the list: said, and how to show it.
+            const QString hidden = HiddenFileTakingJobName(job);
+            refuseName(hidden.isEmpty() ? JobNameTaken() : JobNameTakenByHiddenFile(hidden));
             return;
         }
         // Item files left by an earlier job of this name would show up as
