@@ -13,7 +13,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/durable_write.h"
 #include "common/file_owner.h"
@@ -548,6 +553,140 @@ TEST(WindowsKill, AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart) {
     // Every step of a store under the journal: its files written, synced,
     // their second names, the journal, the renames, the removals.
     EXPECT_GT(killed, 10);
+}
+
+// The system's calls this test program's own code makes, watched through
+// its import table as Linux's test programs watch fsync and rename: each
+// flush by the name of the file flushed, each move with its names and
+// whether it is written through. Qt's DLLs have tables of their own and are
+// not watched.
+std::vector<std::wstring> g_calls;
+using FlushCall = BOOL(WINAPI*)(HANDLE);
+using MoveCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+FlushCall g_realFlush = nullptr;
+MoveCall g_realMove = nullptr;
+
+std::wstring fileNameOf(std::wstring path) {
+    const size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+BOOL WINAPI watchedFlush(HANDLE h) {
+    wchar_t name[MAX_PATH * 4];
+    const DWORD n = GetFinalPathNameByHandleW(h, name, DWORD(std::size(name)), FILE_NAME_NORMALIZED);
+    g_calls.push_back(L"flush " + fileNameOf(n > 0 && n < std::size(name) ? std::wstring(name, n) : std::wstring(L"?")));
+    return g_realFlush(h);
+}
+
+BOOL WINAPI watchedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    g_calls.push_back(L"move " + fileNameOf(from) + L" " + fileNameOf(to) +
+                      ((flags & MOVEFILE_WRITE_THROUGH) ? L" written through" : L" not written through"));
+    return g_realMove(from, to, flags);
+}
+
+// Points every entry of this program's import table that holds the system's
+// function at another; the entries' earlier value, or nullptr where none.
+void* replaceImport(void* function, void* by) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    void* was = nullptr;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d)
+        for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t) {
+            if (reinterpret_cast<void*>(t->u1.Function) != function) continue;
+            DWORD protect = 0;
+            VirtualProtect(&t->u1.Function, sizeof t->u1.Function, PAGE_READWRITE, &protect);
+            was = reinterpret_cast<void*>(t->u1.Function);
+            t->u1.Function = reinterpret_cast<ULONG_PTR>(by);
+            VirtualProtect(&t->u1.Function, sizeof t->u1.Function, protect, &protect);
+        }
+    return was;
+}
+
+class WatchedCalls {
+public:
+    WatchedCalls() {
+        const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        g_realFlush = reinterpret_cast<FlushCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "FlushFileBuffers")));
+        g_realMove = reinterpret_cast<MoveCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "MoveFileExW")));
+        watching_ = replaceImport(reinterpret_cast<void*>(g_realFlush), reinterpret_cast<void*>(&watchedFlush)) &&
+                    replaceImport(reinterpret_cast<void*>(g_realMove), reinterpret_cast<void*>(&watchedMove));
+        g_calls.clear();
+    }
+    ~WatchedCalls() {
+        replaceImport(reinterpret_cast<void*>(&watchedFlush), reinterpret_cast<void*>(g_realFlush));
+        replaceImport(reinterpret_cast<void*>(&watchedMove), reinterpret_cast<void*>(g_realMove));
+    }
+    bool watching() const { return watching_; }
+
+private:
+    bool watching_ = false;
+};
+
+// Every new file is flushed before it takes its target's name, and every
+// move is written through (MoveFileExW returns once the rename is on the
+// disk, which is all a folder's sync does on Linux): a store of two files
+// under the journal, a file written alone, a PDF over an earlier one. A
+// power cut after the store never leaves a target named for bytes the disk
+// has not got.
+TEST(WindowsDurability, EveryNewFileIsFlushedBeforeItTakesItsNameAndEveryMoveIsWrittenThrough) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    put(job, "job\r\n");
+    put(item, "item\r\n");
+    put(pdf, "earlier");
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::wstring> targets;  // the names that must be moved into
+    } writes[] = {
+        {"a store of two files",
+         [&] {
+             ASSERT_TRUE(CommitFiles(dir.filePath(QStringLiteral("J.commit")),
+                                     {{item, false, {QStringLiteral("new item")}}, {job, false, {QStringLiteral("new job")}}})
+                             .ok());
+         },
+         {L"J.commit", L"J_Moya.text", L"J"}},
+        {"a file written alone", [&] { ASSERT_EQ(WriteTextFile(job, {QStringLiteral("alone")}), QString()); }, {L"J"}},
+        {"a PDF over an earlier one",
+         [&] {
+             PrintedFile file;
+             int error = 0;
+             ASSERT_EQ(file.make(pdf, &error), QString());
+             put(file.writerName(), wholePdf());
+             ASSERT_EQ(file.putInPlace(&error), QString()) << error;
+         },
+         {L"sheet.pdf"}},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        std::vector<std::wstring> calls;
+        {
+            WatchedCalls watch;
+            ASSERT_TRUE(watch.watching());
+            w.write();
+            calls = g_calls;
+        }
+        std::wstring all;
+        for (const std::wstring& c : calls) all += c + L"\n";
+        for (const std::wstring& target : w.targets) {
+            SCOPED_TRACE(QString::fromStdWString(target).toStdString());
+            // The move into the target, and the flush of the file moved.
+            const auto move = std::find_if(calls.begin(), calls.end(), [&](const std::wstring& c) {
+                return c.starts_with(L"move ") && c.find(L" " + target + L" ") != std::wstring::npos;
+            });
+            ASSERT_NE(move, calls.end()) << QString::fromStdWString(all).toStdString();
+            const std::wstring from = move->substr(5, move->find(L' ', 5) - 5);
+            EXPECT_TRUE(move->ends_with(L" written through")) << QString::fromStdWString(*move).toStdString();
+            EXPECT_NE(std::find(calls.begin(), move, L"flush " + from), move)
+                << QString::fromStdWString(all).toStdString();
+        }
+        for (const std::wstring& c : calls)
+            if (c.starts_with(L"move ")) EXPECT_TRUE(c.ends_with(L" written through")) << QString::fromStdWString(c).toStdString();
+    }
 }
 
 TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {
