@@ -580,7 +580,7 @@ BOOL WINAPI watchedFlush(HANDLE h) {
 
 BOOL WINAPI watchedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     g_calls.push_back(L"move " + fileNameOf(from) + L" " + fileNameOf(to) +
-                      ((flags & MOVEFILE_WRITE_THROUGH) ? L" written through" : L" not written through"));
+                      ((flags & MOVEFILE_WRITE_THROUGH) ? L" written through" : L" left to the cache"));
     return g_realMove(from, to, flags);
 }
 
@@ -684,8 +684,9 @@ TEST(WindowsDurability, EveryNewFileIsFlushedBeforeItTakesItsNameAndEveryMoveIsW
             EXPECT_NE(std::find(calls.begin(), move, L"flush " + from), move)
                 << QString::fromStdWString(all).toStdString();
         }
-        for (const std::wstring& c : calls)
+        for (const std::wstring& c : calls) {
             if (c.starts_with(L"move ")) EXPECT_TRUE(c.ends_with(L" written through")) << QString::fromStdWString(c).toStdString();
+        }
     }
 }
 
