@@ -719,8 +719,9 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         JournalRead read = readJournal(journal, absTargets);
         out.deleting = read.deleting;
         // Undone, it could not go while that program has it: the undo waits
-        // until it lets go, rather than be told and then refused.
-        if (platform::OpenByAnother(journal)) {
+        // until it lets go, rather than be told and then refused. Only a
+        // file: anything else at its name is refused as its read says.
+        if (kindOfName(journal) == NameKind::RegularFile && platform::OpenByAnother(journal)) {
             out.resolved = false;
             out.journalHeld = true;
             out.why = reasonOf(EBUSY, {});
