@@ -976,9 +976,10 @@ TEST_F(GuardTest, ACutStoresJournalAnotherProgramHasOpenIsUndoneOnlyOnceLetGoAnd
         SCOPED_TRACE(SharingName(shares));
         ExclusiveOpen other(journal, shares);
         ASSERT_TRUE(other.open());
-        main->FileNew();
         ui.shown.clear();
-        pick("J");
+        // The row clicked (again).
+        start()->opt2()->setValue(true);
+        start()->Pick(QStringLiteral("J"));
         ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
         EXPECT_EQ(ui.shown[0].text, said);
         ui.shown.clear();
@@ -989,15 +990,16 @@ TEST_F(GuardTest, ACutStoresJournalAnotherProgramHasOpenIsUndoneOnlyOnceLetGoAnd
         EXPECT_EQ(files(), left);
         EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), cutItem);
     }
-    main->FileNew();
     ui.shown.clear();
-    pickAndEnter("J");
+    start()->Pick(QStringLiteral("J"));
+    start()->Calculate();
     ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
                                                "最後に保存したケースが残っているか確かめてください。"));
     EXPECT_FALSE(root->exists("J.commit"));
     EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
     EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_TRUE(visible(main->form2()));
 }
 
 // A cut store whose undo is refused partway (the item file cannot be put
