@@ -610,18 +610,20 @@ public:
         const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
         g_realFlush = reinterpret_cast<FlushCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "FlushFileBuffers")));
         g_realMove = reinterpret_cast<MoveCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "MoveFileExW")));
-        watching_ = replaceImport(reinterpret_cast<void*>(g_realFlush), reinterpret_cast<void*>(&watchedFlush)) &&
-                    replaceImport(reinterpret_cast<void*>(g_realMove), reinterpret_cast<void*>(&watchedMove));
+        // Not in the table: this program never calls it.
+        flushes_ = replaceImport(reinterpret_cast<void*>(g_realFlush), reinterpret_cast<void*>(&watchedFlush));
+        moves_ = replaceImport(reinterpret_cast<void*>(g_realMove), reinterpret_cast<void*>(&watchedMove));
         g_calls.clear();
     }
     ~WatchedCalls() {
         replaceImport(reinterpret_cast<void*>(&watchedFlush), reinterpret_cast<void*>(g_realFlush));
         replaceImport(reinterpret_cast<void*>(&watchedMove), reinterpret_cast<void*>(g_realMove));
     }
-    bool watching() const { return watching_; }
+    bool flushes() const { return flushes_; }
+    bool moves() const { return moves_; }
 
 private:
-    bool watching_ = false;
+    bool flushes_ = false, moves_ = false;
 };
 
 // Every new file is flushed before it takes its target's name, and every
@@ -666,7 +668,8 @@ TEST(WindowsDurability, EveryNewFileIsFlushedBeforeItTakesItsNameAndEveryMoveIsW
         std::vector<std::wstring> calls;
         {
             WatchedCalls watch;
-            ASSERT_TRUE(watch.watching());
+            ASSERT_TRUE(watch.flushes()) << "FlushFileBuffers is never called";
+            ASSERT_TRUE(watch.moves()) << "MoveFileExW is never called";
             w.write();
             calls = g_calls;
         }
@@ -685,7 +688,9 @@ TEST(WindowsDurability, EveryNewFileIsFlushedBeforeItTakesItsNameAndEveryMoveIsW
                 << QString::fromStdWString(all).toStdString();
         }
         for (const std::wstring& c : calls) {
-            if (c.starts_with(L"move ")) EXPECT_TRUE(c.ends_with(L" written through")) << QString::fromStdWString(c).toStdString();
+            if (c.starts_with(L"move ")) {
+                EXPECT_TRUE(c.ends_with(L" written through")) << QString::fromStdWString(c).toStdString();
+            }
         }
     }
 }
