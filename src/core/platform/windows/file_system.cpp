@@ -186,6 +186,25 @@ bool openElsewhere(const std::wstring& path) {
     return false;
 }
 
+// The attributes an engineer or Explorer gives a file, which change nothing
+// of its writing, passed to the new file that replaces it: a hidden item
+// file stays hidden. Read-only is not given (the new file is still to be
+// written), and none is taken off that the file's name gives it. A file
+// system that takes no such attribute leaves the new file as it is.
+void keepAttributes(HANDLE h, const QString& path) {
+    const DWORD a = attributesOf(WidePath(path));
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY) || !(a & kept) ||
+        !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic))
+        return;
+    basic.FileAttributes = (basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL)) | (a & kept);
+    // The times left as they are (0: not changed).
+    basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;
+    basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+    SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+}
+
 }  // namespace
 
 int CreateNew(const QString& path, NewFile how) {
@@ -332,6 +351,8 @@ bool KeepOwnerAndMode(int fd, const QString& path, int* error) {
         *error = EBADF;
         return false;
     }
+    // Whoever's the old file is, and whatever its file system keeps.
+    keepAttributes(h, path);
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
@@ -356,24 +377,6 @@ bool KeepOwnerAndMode(int fd, const QString& path, int* error) {
             e != ERROR_CALL_NOT_IMPLEMENTED) {
             *error = win::ErrnoOf(e);
             ok = false;
-        }
-    }
-    // The attributes an engineer or Explorer gives a file, which change
-    // nothing of its writing: a hidden item file stays hidden. Read-only
-    // is not given (the new file is still to be written), and none is taken
-    // off that the file's name gives it.
-    if (ok) {
-        const DWORD a = attributesOf(WidePath(path));
-        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        FILE_BASIC_INFO basic{};
-        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & kept) &&
-            GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
-            basic.FileAttributes = (basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL)) | (a & kept);
-            // Times left as they are (0: not changed).
-            basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;
-            basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
-            // A file system that takes no such attribute: the store goes on.
-            SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
         }
     }
     // Another owner only an administrator may give (SeRestorePrivilege);
