@@ -38,6 +38,7 @@
 #include "job/own_files.h"
 #include "scratch_files.h"
 #include "file_attribute.h"
+#include "support/exclusive_open.h"
 #include "support/fake_dialogs.h"
 #include "support/flock_holder.h"
 #include "pipe_writer.h"
@@ -990,6 +991,20 @@ TEST_F(OwnFilesTest, AnOwnFilesFileThatCannotBeReplacedNeverStopsAStoreAndIsSaid
              ASSERT_TRUE(QFile::rename(own, own + QStringLiteral(".moved")));
          },
          QStringLiteral("ディスクの読み書きに失敗しました。"), QString()},
+        // Moved aside, it would take what the program knows with it: only
+        // closed, and the next store writes it where it lies.
+        {"another program holding it open",
+         [](const QString& own) {
+             SetWriteFaultHook([own](const QString& path, WriteStep step, int) {
+                 if (path != own || step != WriteStep::Rename) return true;
+                 errno = EBUSY;
+                 return false;
+             });
+             return true;
+         },
+         [](const QString&) { SetWriteFaultHook(nullptr); },
+         QStringLiteral("ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"),
+         QStringLiteral("そのプログラムで「.J.own-files」を閉じてください。")},
     };
     int made = 0;
     for (const Row& row : rows) {
@@ -1042,6 +1057,63 @@ TEST_F(OwnFilesTest, AnOwnFilesFileThatCannotBeReplacedNeverStopsAStoreAndIsSaid
         lock.release();
     }
     EXPECT_GE(made, 1);
+}
+
+// A .<job>.own-files another program has open (an editor sharing nothing;
+// a virus scanner, an indexer, a backup or sync tool sharing more) never
+// stops a store, and is said once to be closed there, never to be moved
+// aside: closed, the next store writes in it every version kept meanwhile.
+TEST_F(OwnFilesTest, AnOwnFilesFileAnotherProgramHasOpenIsToldToBeClosedAndIsWrittenOnceItIs) {
+    {
+        const QString own = OwnFilesPathFor("J");
+        put(own, "x");
+        if (!ExclusiveOpen(own).open())
+            GTEST_SKIP() << "needs an open that shares nothing with other programs, which only the Windows build has";
+        ASSERT_TRUE(QFile::remove(own));
+    }
+    const QString middle = QStringLiteral(
+        "ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+        "「.J.own-files」は、このプログラムが保存したファイルと文字コードの答えを覚えておくためのファイルです。"
+        "使えないあいだは、プログラムを終了するまでしか覚えておけないため、次に起動したときに、"
+        "このプログラムが保存したファイルについても文字コードを尋ねることがあります。\n"
+        "そのプログラムで「.J.own-files」を閉じてください。次に計算結果を保存するときに、覚えていることを書き込みます。");
+    int n = 0;
+    for (const OtherProgramShares shares : kEverySharing) {
+        SCOPED_TRACE(SharingName(shares));
+        // A job of its own each time: each is said once.
+        const QString job = QStringLiteral("J%1").arg(++n);
+        State().JobName = job;
+        JobLock lock;
+        ASSERT_EQ(lock.acquire(JobFilePathFor(job)).result, JobLock::Result::Locked);
+        const QStringList jobFiles = JobFilesOf(job);
+        const QString jobOwn = OwnFilesPathFor(job);
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(jobFiles[0]), storeOf(job, QString::fromUtf8(kBothWays[0]))).ok());
+        NoteFileWritten(jobFiles[0]);
+        ui.shown.clear();
+        std::vector<QByteArray> stored;
+        {
+            ExclusiveOpen other(jobOwn, shares);
+            ASSERT_TRUE(other.open());
+            for (int i = 1; i <= 2; ++i) {
+                const CommitOutcome out = CommitFiles(CommitJournalPath(jobFiles[0]), storeOf(job, QString::fromUtf8(kBothWays[i])));
+                EXPECT_TRUE(out.ok()) << out.why.toStdString();
+                NoteFileWritten(jobFiles[0]);
+                stored.push_back(sha(bytesOf(jobFiles[0])));
+            }
+        }
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text,
+                  QStringLiteral("件名「%1」の「.%1.own-files」は、%2使えません。")
+                          .arg(job, shares == OtherProgramShares::Nothing ? QStringLiteral("読み込めないため")
+                                                                          : QStringLiteral("書き換えられないため")) +
+                      QString(middle).replace(QStringLiteral(".J.own-files"), QStringLiteral(".%1.own-files").arg(job)));
+        ASSERT_TRUE(CommitFiles(CommitJournalPath(jobFiles[0]), storeOf(job, QString::fromUtf8(kBothWays[3]))).ok());
+        NoteFileWritten(jobFiles[0]);
+        const QByteArray written = bytesOf(jobOwn);
+        for (const QByteArray& d : stored) EXPECT_TRUE(written.contains(d.toHex()));
+        EXPECT_EQ(ui.shown.size(), 1u);
+        lock.release();
+    }
 }
 
 // A .<job>.own-files larger than the program reads is said to be so (not

@@ -13,7 +13,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/durable_write.h"
 #include "common/file_owner.h"
@@ -29,12 +34,13 @@ namespace {
 
 
 // The file held open by "another program": no sharing at all, as an editor
-// or a scanner may hold it.
+// may hold it, or sharing what share says (virus scanners, indexers, sync
+// and backup tools share reading, writing and removal).
 class HeldOpen {
 public:
-    explicit HeldOpen(const QString& path)
+    explicit HeldOpen(const QString& path, DWORD share = 0)
         : h_(path.isEmpty() ? INVALID_HANDLE_VALUE
-                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
+                            : CreateFileW(platform::win::WidePath(path).c_str(), GENERIC_READ, share, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~HeldOpen() { close(); }
     bool held() const { return h_ != INVALID_HANDLE_VALUE; }
@@ -168,6 +174,106 @@ TEST_F(WindowsFiles, AStoreOfSeveralFilesIsRefusedWholeWhereverOneCannotBeReplac
     }
 }
 
+// A rename over a file any other program has open fails whatever that
+// program shares: each file the program replaces (a store's and a case
+// deletion's item and job files, a file written alone, the job's own
+// file, a PDF over an earlier one), held in each sharing mode, is refused
+// in the words of a file another program holds, never of the folder; it
+// reads as before, nothing is left beside it, and once let go the same
+// write goes through.
+TEST(WindowsHeldFiles, AFileIsNotReplacedWhileAnotherProgramHasItOpenHoweverItShares) {
+    const struct {
+        const char* name;
+        DWORD share;
+    } shares[] = {
+        {"sharing nothing", 0},
+        {"sharing reading", FILE_SHARE_READ},
+        {"sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"sharing reading, writing and removal", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    enum class Write { Store, CaseDeletion, Alone, OwnFiles, Pdf };
+    const struct {
+        const char* name;
+        Write write;
+        const char* held;  // the file held, below the scratch folder
+    } files[] = {
+        {"a store's item file", Write::Store, "DataFile/J_Moya.text"},
+        {"a store's job file", Write::Store, "J"},
+        {"a case deletion's item file", Write::CaseDeletion, "DataFile/J_Moya.text"},
+        {"a case deletion's job file", Write::CaseDeletion, "J"},
+        {"a file written alone", Write::Alone, "J"},
+        {"the job's own file", Write::OwnFiles, ".J.own-files"},
+        {"a PDF over an earlier one", Write::Pdf, "sheet.pdf"},
+    };
+    for (const auto& f : files)
+        for (const auto& sh : shares) {
+            SCOPED_TRACE(std::string(f.name) + ", " + sh.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+            const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+            const QString own = dir.filePath(QStringLiteral(".J.own-files")), pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            put(job, "job\r\n");
+            put(item, "item\r\n");
+            put(own, "own\r\n");
+            put(pdf, "earlier");
+            const QStringList top = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            // The write: why it was refused (empty when done), and its errno.
+            auto write = [&](int* error) -> QString {
+                *error = 0;
+                switch (f.write) {
+                    case Write::Store:
+                    case Write::CaseDeletion: {
+                        const CommitOutcome out = CommitFiles(
+                            dir.filePath(QStringLiteral("J.commit")),
+                            {{item, false, {QStringLiteral("new item")}}, {job, false, {QStringLiteral("new job")}}},
+                            f.write == Write::Store ? CommitKind::Store : CommitKind::Delete);
+                        EXPECT_TRUE(out.putBack);
+                        *error = out.error;
+                        return out.why;
+                    }
+                    case Write::Alone: {
+                        const QString why = WriteTextFile(job, {QStringLiteral("new job")});
+                        if (!why.isEmpty()) *error = EBUSY;
+                        return why;
+                    }
+                    case Write::OwnFiles: {
+                        const durable::Failure failure =
+                            durable::commitChunks(own, *durable::encodeLines({QStringLiteral("new own")}), nullptr, job);
+                        *error = failure.error;
+                        return failure.why;
+                    }
+                    case Write::Pdf: {
+                        PrintedFile file;
+                        const QString made = file.make(pdf, error);
+                        if (!made.isEmpty()) return made;
+                        put(file.writerName(), wholePdf());
+                        return file.putInPlace(error);
+                    }
+                }
+                return {};
+            };
+            const QString held = dir.filePath(QString::fromLatin1(f.held));
+            const QByteArray before = bytesOf(held);
+            {
+                HeldOpen other(held, sh.share);
+                ASSERT_TRUE(other.held());
+                int error = 0;
+                EXPECT_EQ(write(&error), kHeldOpen);
+                EXPECT_EQ(error, EBUSY);
+            }
+            EXPECT_EQ(bytesOf(job), "job\r\n");
+            EXPECT_EQ(bytesOf(item), "item\r\n");
+            EXPECT_EQ(bytesOf(own), "own\r\n");
+            EXPECT_EQ(bytesOf(pdf), "earlier");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), top);
+            EXPECT_EQ(QDir(dir.filePath(QStringLiteral("DataFile"))).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("J_Moya.text")});
+            int error = 0;
+            EXPECT_EQ(write(&error), QString());
+            EXPECT_NE(bytesOf(held), before);
+        }
+}
+
 TEST_F(WindowsFiles, AFileAnotherProgramHoldsOpenIsNeitherMovedNorRemoved) {
     put(at("J"), "old\r\n");
     HeldOpen other(at("J"));
@@ -272,6 +378,36 @@ TEST_F(WindowsFiles, AFileWhoseNameBeginsWithADotIsMadeHidden) {
     EXPECT_FALSE(hidden("J.lock"));
 }
 
+// A file the engineer made hidden stays so once replaced, by a store under
+// the journal or a file written alone; one shown stays shown.
+TEST_F(WindowsFiles, AReplacedFileKeepsItsHiddenAttribute) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = at("J"), item = at("DataFile/J_Moya.text");
+    const auto hidden = [](const QString& path) {
+        return (GetFileAttributesW(platform::win::WidePath(path).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    };
+    for (const bool journal : {true, false})
+        for (const bool wasHidden : {true, false}) {
+            SCOPED_TRACE(std::string(journal ? "a store of two files" : "a file written alone") +
+                         (wasHidden ? ", hidden" : ", shown"));
+            for (const QString& f : {job, item}) {
+                if (QFileInfo::exists(f)) setAttribute(f, FILE_ATTRIBUTE_HIDDEN, false);
+                put(f, "old\r\n");
+                setAttribute(f, FILE_ATTRIBUTE_HIDDEN, wasHidden);
+            }
+            if (journal) {
+                ASSERT_TRUE(CommitFiles(at("J.commit"), {{item, false, {QStringLiteral("new")}}, {job, false, {QStringLiteral("new")}}})
+                                .ok());
+            } else {
+                ASSERT_EQ(WriteTextFile(item, {QStringLiteral("new")}), QString());
+                ASSERT_EQ(WriteTextFile(job, {QStringLiteral("new")}), QString());
+            }
+            for (const QString& f : {job, item}) {
+                EXPECT_EQ(bytesOf(f), "new\r\n");
+                EXPECT_EQ(hidden(f), wasHidden) << f.toStdString();
+            }
+        }
+}
 
 // The PDF is written under a hidden name of its own beside the chosen one,
 // and takes that name only once whole: held open by a viewer, the earlier
@@ -417,6 +553,146 @@ TEST(WindowsKill, AStoreKilledBeforeAnyStepIsUndoneOrWholeAtTheNextStart) {
     // Every step of a store under the journal: its files written, synced,
     // their second names, the journal, the renames, the removals.
     EXPECT_GT(killed, 10);
+}
+
+// The system's calls this test program's own code makes, watched through
+// its import table as Linux's test programs watch fsync and rename: each
+// flush by the name of the file flushed, each move with its names and
+// whether it is written through. Qt's DLLs have tables of their own and are
+// not watched.
+std::vector<std::wstring> g_calls;
+using FlushCall = BOOL(WINAPI*)(HANDLE);
+using MoveCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+FlushCall g_realFlush = nullptr;
+MoveCall g_realMove = nullptr;
+
+std::wstring fileNameOf(std::wstring path) {
+    const size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+BOOL WINAPI watchedFlush(HANDLE h) {
+    wchar_t name[MAX_PATH * 4];
+    const DWORD n = GetFinalPathNameByHandleW(h, name, DWORD(std::size(name)), FILE_NAME_NORMALIZED);
+    g_calls.push_back(L"flush " + fileNameOf(n > 0 && n < std::size(name) ? std::wstring(name, n) : std::wstring(L"?")));
+    return g_realFlush(h);
+}
+
+BOOL WINAPI watchedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    g_calls.push_back(L"move " + fileNameOf(from) + L" " + fileNameOf(to) +
+                      ((flags & MOVEFILE_WRITE_THROUGH) ? L" written through" : L" left to the cache"));
+    return g_realMove(from, to, flags);
+}
+
+// Points every entry of this program's import table that holds the system's
+// function at another; the entries' earlier value, or nullptr where none.
+void* replaceImport(void* function, void* by) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    void* was = nullptr;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d)
+        for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t) {
+            if (reinterpret_cast<void*>(t->u1.Function) != function) continue;
+            DWORD protect = 0;
+            VirtualProtect(&t->u1.Function, sizeof t->u1.Function, PAGE_READWRITE, &protect);
+            was = reinterpret_cast<void*>(t->u1.Function);
+            t->u1.Function = reinterpret_cast<ULONG_PTR>(by);
+            VirtualProtect(&t->u1.Function, sizeof t->u1.Function, protect, &protect);
+        }
+    return was;
+}
+
+class WatchedCalls {
+public:
+    WatchedCalls() {
+        const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        g_realFlush = reinterpret_cast<FlushCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "FlushFileBuffers")));
+        g_realMove = reinterpret_cast<MoveCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "MoveFileExW")));
+        // Not in the table: this program never calls it.
+        flushes_ = replaceImport(reinterpret_cast<void*>(g_realFlush), reinterpret_cast<void*>(&watchedFlush));
+        moves_ = replaceImport(reinterpret_cast<void*>(g_realMove), reinterpret_cast<void*>(&watchedMove));
+        g_calls.clear();
+    }
+    ~WatchedCalls() {
+        replaceImport(reinterpret_cast<void*>(&watchedFlush), reinterpret_cast<void*>(g_realFlush));
+        replaceImport(reinterpret_cast<void*>(&watchedMove), reinterpret_cast<void*>(g_realMove));
+    }
+    bool flushes() const { return flushes_; }
+    bool moves() const { return moves_; }
+
+private:
+    bool flushes_ = false, moves_ = false;
+};
+
+// Every new file is flushed before it takes its target's name, and every
+// move is written through (MoveFileExW returns once the rename is on the
+// disk, which is all a folder's sync does on Linux): a store of two files
+// under the journal, a file written alone, a PDF over an earlier one. A
+// power cut after the store never leaves a target named for bytes the disk
+// has not got.
+TEST(WindowsDurability, EveryNewFileIsFlushedBeforeItTakesItsNameAndEveryMoveIsWrittenThrough) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataFile")));
+    const QString job = dir.filePath(QStringLiteral("J")), item = dir.filePath(QStringLiteral("DataFile/J_Moya.text"));
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    put(job, "job\r\n");
+    put(item, "item\r\n");
+    put(pdf, "earlier");
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::wstring> targets;  // the names that must be moved into
+    } writes[] = {
+        {"a store of two files",
+         [&] {
+             ASSERT_TRUE(CommitFiles(dir.filePath(QStringLiteral("J.commit")),
+                                     {{item, false, {QStringLiteral("new item")}}, {job, false, {QStringLiteral("new job")}}})
+                             .ok());
+         },
+         {L"J.commit", L"J_Moya.text", L"J"}},
+        {"a file written alone", [&] { ASSERT_EQ(WriteTextFile(job, {QStringLiteral("alone")}), QString()); }, {L"J"}},
+        {"a PDF over an earlier one",
+         [&] {
+             PrintedFile file;
+             int error = 0;
+             ASSERT_EQ(file.make(pdf, &error), QString());
+             put(file.writerName(), wholePdf());
+             ASSERT_EQ(file.putInPlace(&error), QString()) << error;
+         },
+         {L"sheet.pdf"}},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        std::vector<std::wstring> calls;
+        {
+            WatchedCalls watch;
+            ASSERT_TRUE(watch.flushes()) << "FlushFileBuffers is never called";
+            ASSERT_TRUE(watch.moves()) << "MoveFileExW is never called";
+            w.write();
+            calls = g_calls;
+        }
+        std::wstring all;
+        for (const std::wstring& c : calls) all += c + L"\n";
+        for (const std::wstring& target : w.targets) {
+            SCOPED_TRACE(QString::fromStdWString(target).toStdString());
+            // The move into the target, and the flush of the file moved.
+            const auto move = std::find_if(calls.begin(), calls.end(), [&](const std::wstring& c) {
+                return c.starts_with(L"move ") && c.find(L" " + target + L" ") != std::wstring::npos;
+            });
+            ASSERT_NE(move, calls.end()) << QString::fromStdWString(all).toStdString();
+            const std::wstring from = move->substr(5, move->find(L' ', 5) - 5);
+            EXPECT_TRUE(move->ends_with(L" written through")) << QString::fromStdWString(*move).toStdString();
+            EXPECT_NE(std::find(calls.begin(), move, L"flush " + from), move)
+                << QString::fromStdWString(all).toStdString();
+        }
+        for (const std::wstring& c : calls) {
+            if (c.starts_with(L"move ")) {
+                EXPECT_TRUE(c.ends_with(L" written through")) << QString::fromStdWString(c).toStdString();
+            }
+        }
+    }
 }
 
 TEST(WindowsUsers, TheProcesssUserIsItsSidAndHasAName) {

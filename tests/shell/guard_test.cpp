@@ -30,6 +30,7 @@
 #include "test_form_shell.h"
 #include "support/other_program.h"
 #include "file_attribute.h"
+#include "support/exclusive_open.h"
 
 namespace {
 
@@ -1008,6 +1009,70 @@ TEST_F(GuardTest, ACommandCutBeforeItsJournalIsNamedAndAFileRemovedSinceIsKept) 
             QDir(itemPath).removeRecursively();
         }
     }
+}
+
+// A cut store whose journal another program has open (a virus scanner, a
+// backup or sync tool, whatever it shares): undone, the journal could not go,
+// so the pick changes nothing and says so once, with the way out, and
+// 計　算 says the same. That program closed and the job picked again as the
+// words say, the store is undone and told once.
+TEST_F(GuardTest, ACutStoresJournalAnotherProgramHasOpenIsUndoneOnlyOnceLetGoAndToldOnce) {
+    {
+        root->write(QStringLiteral("probe"), "x");
+        if (!ExclusiveOpen(root->file(QStringLiteral("probe"))).open())
+            GTEST_SKIP() << "needs an open that shares nothing with other programs, which only the Windows build has";
+        ASSERT_TRUE(QFile::remove(root->file(QStringLiteral("probe"))));
+    }
+    makeJobJ();
+    const QString jobPath = root->file("J"), itemPath = root->file("DataFile/J_Moya.text"), journal = root->file("J.commit");
+    const QByteArray job = root->bytes("J"), item = root->bytes("DataFile/J_Moya.text");
+    SetWriteFaultHook([&](const QString& path, WriteStep step, int) {
+        if (path == journal && step == WriteStep::Finish) throw 1;
+        return true;
+    });
+    const TextReadResult itemLines = DecodeTextLines(itemFile({record("1", "P1", "0.9", "x")}));
+    EXPECT_THROW(CommitFiles(journal, {{itemPath, false, itemLines.lines}, {jobPath, false, DecodeTextLines(job).lines}}),
+                 int);
+    SetWriteFaultHook(nullptr);
+    ASSERT_TRUE(root->exists("J.commit"));
+    const QByteArray cutItem = root->bytes("DataFile/J_Moya.text");
+    ASSERT_NE(cutItem, item);
+    const QStringList left = files();
+    const QString said =
+        QStringLiteral("件名「J」の前回の保存は途中で終わっていましたが、保存の記録ファイル「%1」を元に戻したあとで削除できないため、"
+                       "まだ元に戻していません。どのファイルも変えていません。\n"
+                       "ほかのプログラム（エディタ、ウイルス対策ソフト、バックアップや同期のソフトなど）がファイルを開いています。"
+                       "そのプログラムでファイルを閉じてから、起動画面の「既計算建物の再計算」でこの件名を選び直してください。"
+                       "それまでは、この件名を開くことも削除することもできません。")
+            .arg(QDir::toNativeSeparators(journal));
+    for (const OtherProgramShares shares : kEverySharing) {
+        SCOPED_TRACE(SharingName(shares));
+        ExclusiveOpen other(journal, shares);
+        ASSERT_TRUE(other.open());
+        ui.shown.clear();
+        // The row clicked (again).
+        start()->opt2()->setValue(true);
+        start()->Pick(QStringLiteral("J"));
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_EQ(ui.shown[0].text, said);
+        ui.shown.clear();
+        start()->Calculate();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_EQ(ui.shown[0].text, said);
+        EXPECT_TRUE(visible(start()));
+        EXPECT_EQ(files(), left);
+        EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), cutItem);
+    }
+    ui.shown.clear();
+    start()->Pick(QStringLiteral("J"));
+    start()->Calculate();
+    ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("件名「J」の前回の保存は途中で終わっていたため、保存前の状態に戻しました。\n"
+                                               "最後に保存したケースが残っているか確かめてください。"));
+    EXPECT_FALSE(root->exists("J.commit"));
+    EXPECT_EQ(root->bytes("DataFile/J_Moya.text"), item);
+    EXPECT_EQ(root->bytes("J"), job);
+    EXPECT_TRUE(visible(main->form2()));
 }
 
 // A cut store whose undo is refused partway (the item file cannot be put

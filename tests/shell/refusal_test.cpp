@@ -719,6 +719,48 @@ TEST_F(RefusalTest, AFileAnotherProgramHoldsOpenIsToldAsSuchAndOnceClosedTheAdvi
     }
 }
 
+// A slot clicked while another program holds the item file open is refused
+// and the form keeps the case typed on it; that program closed, 計算結果の保存
+// pressed straight away (no slot clicked again, the job not picked again)
+// reads the file and stores the typed case, every stored case kept once.
+TEST_F(RefusalTest, AStoreRightAfterASlotClickRefusedForAHeldFileKeepsEveryCaseOnceLetGo) {
+    {
+        const QString probe = root->file(QStringLiteral("probe"));
+        root->write(QStringLiteral("probe"), "x");
+        if (!ExclusiveOpen(probe).open())
+            GTEST_SKIP() << "needs an open that shares nothing with other programs, which only the Windows build has";
+    }
+    QPointer<TestItemForm> f = jobWithTwoCases(QStringLiteral("H"));
+    ASSERT_TRUE(f) << allSaid().toStdString();
+    TypeTestCase(f, "3", "南面", "0.9");
+    const QString itemRel = QStringLiteral("DataFile/H_Moya.text");
+    {
+        ExclusiveOpen other(root->file(itemRel));
+        ASSERT_TRUE(other.open());
+        ui.shown.clear();
+        f->slotOption(1)->button()->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.shown.size(), 1u) << allSaid().toStdString();
+        EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("ファイルを開いています。"))) << allSaid().toStdString();
+    }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->box("txt_N")->text(), QStringLiteral("南面"));
+    ui.shown.clear();
+    f->cmd("cmd_H")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.shown.empty()) << allSaid().toStdString();
+    ASSERT_TRUE(f);
+    const QString itemText = DecodeCp932(root->bytes(itemRel)).value_or(QString());
+    const QString jobText = DecodeCp932(root->bytes(QStringLiteral("H"))).value_or(QString());
+    for (const char* place : {"B通り", "北面", "南面"}) {
+        EXPECT_EQ(itemText.count(QString::fromUtf8(place)), 1) << place << "\n" << itemText.toStdString();
+        EXPECT_EQ(jobText.count(QString::fromUtf8(place)), 1) << place << "\n" << jobText.toStdString();
+    }
+    EXPECT_EQ(f->book().caption(1), QStringLiteral("B通り"));
+    EXPECT_EQ(f->book().caption(2), QStringLiteral("北面"));
+    EXPECT_EQ(f->book().caption(3), QStringLiteral("南面"));
+}
+
 // A new job entered where its lock could not be made: its refused store says
 // to type its name again, and doing so keeps the typed case, which the next
 // press stores. Another name typed instead starts afresh.

@@ -6,6 +6,7 @@
 #include "support/release.h"
 #include "shell_fixture.h"
 #include "shell/version_box.h"
+#include "support/file_calls.h"
 
 TEST_F(ShellTest, StartsInTheNewBuildingMode) {
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Vardenel"));
@@ -166,6 +167,42 @@ TEST_F(ShellTest, ANewJobMayNotTakeAnExistingJobsName) {
         EXPECT_TRUE(visible(start()));
         EXPECT_EQ(QDir(root->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ab")});
     }
+}
+
+// A job file the engineer made hidden (Windows' attribute) is left out of
+// the list, as any hidden file is: a new job of its name is refused with
+// why it is not listed and how to show it; followed, the job is listed and
+// opens.
+TEST_F(ShellTest, ANewJobNamedAsAHiddenJobFileSaysSoAndHowToShowIt) {
+    writeJob("Ab", QByteArray(" 0 \r\n").repeated(11));
+    if (!SetHiddenAttribute(root->file("Ab"), true)) GTEST_SKIP() << "Windows' hidden attribute";
+    start()->RefreshList();
+    EXPECT_EQ(start()->File1()->count(), 0);
+    for (const char* name : {"Ab", "ab"}) {
+        SCOPED_TRACE(name);
+        ui.shown.clear();
+        enterNewJob(QString::fromUtf8(name));
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.lastText(),
+                  QStringLiteral("その件名は既に使われています。\n"
+                                 "件名のファイル「%1」は隠しファイルのため、一覧に表示されていません。\n"
+                                 "別の件名を入力してください。この件名の計算データを開くときは、エクスプローラーで隠しファイルを表示し、"
+                                 "ファイル「%1」のプロパティで「隠しファイル」のチェックを外してから、"
+                                 "「既計算建物の再計算」でこの件名を選んでください。")
+                      .arg(QDir::toNativeSeparators(root->file("Ab"))));
+        EXPECT_TRUE(visible(start()));
+        EXPECT_EQ(QDir(root->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ab")});
+    }
+    ASSERT_TRUE(SetHiddenAttribute(root->file("Ab"), false));
+    start()->opt2()->setValue(true);
+    start()->RefreshList();
+    ASSERT_EQ(start()->File1()->count(), 1);
+    ui.shown.clear();
+    start()->File1()->setCurrentRow(0);
+    start()->Calculate();
+    EXPECT_TRUE(ui.shown.empty()) << ui.lastText().toStdString();
+    EXPECT_EQ(State().JobName, QStringLiteral("Ab"));
+    EXPECT_TRUE(visible(main->form2()));
 }
 
 TEST_F(ShellTest, DeletingAJobRemovesExactlyItsFiles) {

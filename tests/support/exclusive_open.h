@@ -6,9 +6,26 @@
 // CMake picks the implementation: support/windows or support/posix.
 #include <QString>
 
+// What that program lets others do with the file meanwhile (Windows' share
+// modes): nothing, as an editor; read it; read and write it; or read, write
+// and remove it, as virus scanners, indexers, sync and backup tools do.
+enum class OtherProgramShares { Nothing, Reading, ReadingAndWriting, Everything };
+inline constexpr OtherProgramShares kEverySharing[] = {OtherProgramShares::Nothing, OtherProgramShares::Reading,
+                                                       OtherProgramShares::ReadingAndWriting,
+                                                       OtherProgramShares::Everything};
+inline const char* SharingName(OtherProgramShares s) {
+    switch (s) {
+        case OtherProgramShares::Nothing: return "sharing nothing";
+        case OtherProgramShares::Reading: return "sharing reading";
+        case OtherProgramShares::ReadingAndWriting: return "sharing reading and writing";
+        case OtherProgramShares::Everything: return "sharing reading, writing and removal";
+    }
+    return "";
+}
+
 class ExclusiveOpen {
 public:
-    explicit ExclusiveOpen(const QString& path);
+    explicit ExclusiveOpen(const QString& path, OtherProgramShares shares = OtherProgramShares::Nothing);
     ~ExclusiveOpen();
     ExclusiveOpen(const ExclusiveOpen&) = delete;
     ExclusiveOpen& operator=(const ExclusiveOpen&) = delete;

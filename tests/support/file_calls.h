@@ -28,6 +28,10 @@ void WriteStandardOutputAsIs();
 // Whether a folder's listing hides the file: on Windows its hidden
 // attribute; elsewhere a name that begins with ".".
 bool ListedAsHidden(const QString& path);
+// Sets or clears Windows' hidden attribute, as the file's プロパティ in
+// Explorer do. False elsewhere: there a name beginning with "." is what
+// hides a file, and no job's name does.
+bool SetHiddenAttribute(const QString& path, bool on);
 
 // The folder as a network path reaches it ("//vardenel/tmp/..."): under
 // Wine, scripts/windows.sh maps the share \\vardenel\tmp to the suite's

@@ -28,8 +28,9 @@ struct CompanionChange {
     QString modeOf;
     // Told once the command ended: whether it was done, and the companion
     // with it; where it was done without the companion, why that alone
-    // could not be written (the command goes on without it).
-    std::function<void(bool done, bool written, const QString& whyNotWritten)> ended;
+    // could not be written (the command goes on without it), with the
+    // errno of the call that failed (0 when none was told).
+    std::function<void(bool done, bool written, const QString& whyNotWritten, int errorNotWritten)> ended;
 };
 
 using CommandCompanion = std::function<std::optional<CompanionChange>(const std::vector<CommandFile>& files)>;

@@ -533,8 +533,10 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // a folder that takes nothing) meets the command's own files then, and
     // is told as theirs.
     QString companionWhy;
+    int companionError = 0;
     if (withCompanion && !done.ok() && !done.journal && done.failed == 0 && done.putBack) {
         companionWhy = done.why;
+        companionError = done.error;
         changes.erase(changes.begin());
         chunks.erase(chunks.begin());
         withCompanion = false;
@@ -543,7 +545,7 @@ CommitOutcome CommitFiles(const QString& journal, const std::vector<FileChange>&
     // The command's own files by their places.
     if (withCompanion && !done.ok() && !done.journal)
         done.failed = done.failed == 0 ? int(asked.size()) - 1 : done.failed - 1;
-    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion, companionWhy);
+    if (companion && companion->ended) companion->ended(done.ok(), done.ok() && withCompanion, companionWhy, companionError);
     return done;
 }
 
@@ -716,6 +718,15 @@ CutCommit ResolveCutCommit(const QString& journal, const QStringList& targets,
         out.found = true;
         JournalRead read = readJournal(journal, absTargets);
         out.deleting = read.deleting;
+        // Undone, it could not go while that program has it: the undo waits
+        // until it lets go, rather than be told and then refused. Only a
+        // file: anything else at its name is refused as its read says.
+        if (kindOfName(journal) == NameKind::RegularFile && platform::OpenByAnother(journal)) {
+            out.resolved = false;
+            out.journalHeld = true;
+            out.why = reasonOf(EBUSY, {});
+            return out;
+        }
         if (!read.why.isEmpty()) {
             out.resolved = false;
             out.why = read.why;

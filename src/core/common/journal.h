@@ -84,6 +84,10 @@ struct CutCommit {
     QStringList removedSince;
     bool resolved = true;   // false: the journal stays, the files may disagree
     bool cannotWrite = false;  // unresolved because the files could not be changed
+    // Unresolved because another program has the journal open (a virus
+    // scanner, a backup or sync tool): it could not go once the files were
+    // put back, so nothing was changed.
+    bool journalHeld = false;
     QString why;
     // Unresolved because the files could not be changed: where each target
     // reads as it was before the cut command (its own name, a second name,

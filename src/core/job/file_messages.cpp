@@ -351,6 +351,15 @@ QString KeepingCases(const QString& advice) {
 
 QString JobNameTaken() { return QStringLiteral("その件名は既に使われています。"); }
 
+QString JobNameTakenByHiddenFile(const QString& path) {
+    return JobNameTaken() +
+           QStringLiteral("\n件名のファイル「%1」は隠しファイルのため、一覧に表示されていません。\n"
+                          "別の件名を入力してください。この件名の計算データを開くときは、エクスプローラーで隠しファイルを表示し、"
+                          "ファイル「%1」のプロパティで「隠しファイル」のチェックを外してから、"
+                          "「既計算建物の再計算」でこの件名を選んでください。")
+               .arg(ShownPath(path));
+}
+
 QString ThenWords(const QString& pressAgain) {
     return pressAgain.isEmpty() ? QStringLiteral("件名を開き直してください。")
                                 : QStringLiteral("もう一度「%1」をクリックしてください。").arg(pressAgain);
@@ -455,6 +464,14 @@ QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QStr
             what = QStringLiteral("読み込めないため");
             cause = detail;
             advice = moveAside;
+            break;
+        // Moved aside or renamed, it would take with it what the program
+        // knows of its own files: only closed.
+        case OwnFilesFault::ReadHeldOpen:
+        case OwnFilesFault::HeldOpen:
+            what = fault == OwnFilesFault::ReadHeldOpen ? QStringLiteral("読み込めないため") : QStringLiteral("書き換えられないため");
+            cause = HeldOpenReason();
+            advice = QStringLiteral("そのプログラムで「%1」を閉じてください。").arg(name);
             break;
         case OwnFilesFault::Immutable:
             what = QStringLiteral("書き換えられないため");
@@ -752,6 +769,14 @@ QString CutNotUndone(const QString& job, const QString& command, const QString& 
     return QStringLiteral("件名「%1」の途中で終わった%2を元に戻せませんでした。\n%3\n%4"
                           "ファイル「%5」と、フォルダ「%6」の件名「%1」のファイルを確かめてください。")
         .arg(job, command, why, keptFiles, ShownPath(journal), ShownPath(dataFolder));
+}
+
+QString CutJournalHeldOpen(const QString& job, const QString& command, const QString& journal) {
+    return QStringLiteral("件名「%1」の前回の%2は途中で終わっていましたが、%2の記録ファイル「%3」を元に戻したあとで削除できないため、"
+                          "まだ元に戻していません。どのファイルも変えていません。\n")
+               .arg(job, command, ShownPath(journal)) +
+           HeldOpenReason() + QStringLiteral("そのプログラムでファイルを閉じてから、") + PickAgain() +
+           QStringLiteral("それまでは、この件名を開くことも削除することもできません。");
 }
 
 QString CutDeleteStuck(const QString& job, bool decided, const QString& why) {

@@ -72,8 +72,10 @@ QString SetAsideLines(const std::vector<std::pair<QString, QString>>& left);
 // screen that keep them, in place of PickAgain() and NewJobAgain().
 QString KeepingCases(const QString& advice);
 
-// A new job's name that an existing job has.
+// A new job's name that an existing job has; one whose job file is hidden
+// (path: that file), so that the list leaves it out.
 QString JobNameTaken();
+QString JobNameTakenByHiddenFile(const QString& path);
 
 // --- Files the program cannot read as its own, and their encodings ---
 
@@ -125,15 +127,19 @@ QString BothWaysQuestion(const QString& title, const QStringList& rows, NotKept 
 // user's file (owner) this user cannot read or write, one larger than the
 // program reads, one whose read failed (detail: why), or one a store could
 // not replace: protected by an attribute, or another cause (detail: why).
+// One another program holds open, at its read or its replace, is the
+// program's own all the same: closed there, it is read and written again.
 enum class OwnFilesFault {
     NotAFile,
     Unreadable,
     Unwritable,
     TooLarge,
     ReadFailed,
+    ReadHeldOpen,
     Immutable,
     AppendOnly,
     ReadOnly,
+    HeldOpen,
     NotReplaced
 };
 QString OwnFilesCannotBeKept(const QString& job, const QString& name, const QString& folder, OwnFilesFault fault,
@@ -220,6 +226,9 @@ QString CutNotUndoneReadOnly(const QString& job, const QString& command, const Q
                              const QString& advice);
 QString CutNotUndone(const QString& job, const QString& command, const QString& why, const QString& keptFiles,
                      const QString& journal, const QString& dataFolder);
+// A cut command whose journal another program has open: nothing undone or
+// changed, until that program lets go and the job is picked again.
+QString CutJournalHeldOpen(const QString& job, const QString& command, const QString& journal);
 // A deletion cut short (decided: the job file was already gone).
 QString CutDeleteStuck(const QString& job, bool decided, const QString& why);
 QString CutDeleteUndone(const QString& job);

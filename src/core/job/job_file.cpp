@@ -139,6 +139,13 @@ bool JobNameTakenInAnyCase(const QString& job) {
     return false;
 }
 
+QString HiddenFileTakingJobName(const QString& job) {
+    const QDir folder = QFileInfo(JobFilePathFor(job)).dir();
+    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (fi.fileName().compare(job, Qt::CaseInsensitive) == 0 && fi.isHidden()) return fi.absoluteFilePath();
+    return {};
+}
+
 QStringList JobFilesOf(const QString& job) {
     QStringList files{JobFilePathFor(job)};
     QDir data(DataFileFolder());

@@ -85,6 +85,10 @@ QStringList JobFilesOf(const QString& job);
 // data folder: on Windows and exFAT the two names are one file, and a job
 // folder is carried there.
 bool JobNameTakenInAnyCase(const QString& job);
+// The path of the file that takes the job's name, in this case or another,
+// where it is hidden (Windows' hidden attribute), so that the list of jobs
+// leaves it out; empty otherwise.
+QString HiddenFileTakingJobName(const QString& job);
 // Where the program keeps what it knows of the job's own files
 // (own_files.h): hidden, and with a point, so never listed as a job.
 QString OwnFilesPathFor(const QString& job);

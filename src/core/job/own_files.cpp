@@ -246,7 +246,8 @@ AtName lookAt(const QString& path) {
     if (!b.ok) {
         // Said as what it is: another user's file this user may not read,
         // one larger than the program reads, or a read that failed.
-        const AtName seen = b.denied ? unusable(FileMessages::OwnFilesFault::Unreadable, {}, platform::UserNameOf(st.owner))
+        const AtName seen = b.denied      ? unusable(FileMessages::OwnFilesFault::Unreadable, {}, platform::UserNameOf(st.owner))
+                            : b.heldOpen  ? unusable(FileMessages::OwnFilesFault::ReadHeldOpen)
                             : st.size > kMaxTextFileBytes ? unusable(FileMessages::OwnFilesFault::TooLarge)
                                                              : unusable(FileMessages::OwnFilesFault::ReadFailed, b.error);
         // Seen again at the next look.
@@ -569,8 +570,10 @@ Knowledge next(const QString& job, const AtName& at, const Change& change) {
 }
 
 // Why the job's own file could not be replaced where the command went on
-// without it: its attribute, or the failure's words.
-AtName notReplaced(const QString& own, const QString& why) {
+// without it: another program holding it open, its attribute, or the
+// failure's words.
+AtName notReplaced(const QString& own, const QString& why, int error) {
+    if (error == EBUSY) return unusable(FileMessages::OwnFilesFault::HeldOpen);
     switch (ProtectionOfFile(own)) {
         case FileProtection::Immutable: return unusable(FileMessages::OwnFilesFault::Immutable);
         case FileProtection::AppendOnly: return unusable(FileMessages::OwnFilesFault::AppendOnly);
@@ -602,7 +605,7 @@ bool keep(const QString& job, const Change& change, const char* kind) {
         // A folder that takes nothing, or a full disk, is said elsewhere.
         if (f.failed() && f.error != EROFS && !DiskIsFull(f.error) &&
             platform::MayWrite(QFileInfo(own).absolutePath()))
-            cannotUse()[job] = notReplaced(own, f.why);
+            cannotUse()[job] = notReplaced(own, f.why, f.error);
     }
     unkept()[own].push_back(change);
     return false;
@@ -649,7 +652,7 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
     c.path = own;
     c.lines = linesOf(next(job, at, change));
     c.modeOf = JobFilePathFor(job);
-    c.ended = [own, job, change](bool done, bool written, const QString& whyNotWritten) {
+    c.ended = [own, job, change](bool done, bool written, const QString& whyNotWritten, int errorNotWritten) {
         cache().erase(own);
         if (written) {
             unkept().erase(own);
@@ -658,7 +661,7 @@ std::optional<CompanionChange> companionOf(const std::vector<CommandFile>& files
         if (!done) return;
         unkept()[own].push_back(change);
         // The command went on without it: said once, with its cause.
-        if (!whyNotWritten.isEmpty()) cannotUse()[job] = notReplaced(own, whyNotWritten);
+        if (!whyNotWritten.isEmpty()) cannotUse()[job] = notReplaced(own, whyNotWritten, errorNotWritten);
     };
     return c;
 }

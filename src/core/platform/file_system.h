@@ -72,8 +72,9 @@ bool Remove(const QString& path);
 bool SyncFolder(const QString& folder);
 
 // Gives the open file the permissions of the file at path, and where this
-// user may, its owner and group (Windows: its owner and access list, and its
-// read-only attribute off as new files have it). True where nothing is there
+// user may, its owner and group (Windows: its owner and access list, its
+// hidden, system and not-indexed attributes, and its read-only attribute
+// off as new files have it). True where nothing is there
 // to give; false with *error where the permissions could not be given.
 bool KeepOwnerAndMode(int fd, const QString& path, int* error);
 
@@ -88,6 +89,11 @@ bool MayWrite(const QString& path);
 // editor, a virus scanner, a backup or sync tool); errno EBUSY then. Never on
 // POSIX, where an open file may always be renamed and removed.
 bool HeldOpenByAnother(const QString& path);
+// Whether another program has the file open at all, so that no file can be
+// renamed over it now (Windows: such a rename fails whatever that program
+// shares, its removal included, as virus scanners, indexers, sync and
+// backup tools do); errno EBUSY then. Never on POSIX.
+bool OpenByAnother(const QString& path);
 // Whether this process may change any file whatever its owner (POSIX:
 // CAP_FOWNER, root; Windows: never judged so).
 bool Privileged();

@@ -307,6 +307,13 @@ Form19::CutSave Form19::resolveCutSave(const QString& job, bool quiet, bool open
     // journal to tell) keeps the store's words.
     const QString command = CutCommandName(cut.deleting);
     cutCommand_ = command;
+    cutHeldWhy_.clear();
+    // Nothing was undone: said once, with the way out, and again at 計　算.
+    if (cut.journalHeld) {
+        cutHeldWhy_ = CutJournalHeldOpen(job, command, journal);
+        ShowError(cutHeldWhy_);
+        return CutSave::Failed;
+    }
     if (!cut.resolved && cut.cannotWrite && opening) {
         // Nothing can be written there: the job can still be read and
         // printed, as it was before that save where that can be told.
@@ -476,7 +483,7 @@ bool Form19::readJobFile(const QString& picked) {
     }
     const CutSave cut = resolveCutSave(picked);
     if (cut == CutSave::Failed) {
-        failedPickWhy_ = CutCommandNotOpened(picked, cutCommand_);
+        failedPickWhy_ = cutHeldWhy_.isEmpty() ? CutCommandNotOpened(picked, cutCommand_) : cutHeldWhy_;
         return false;
     }
     JobFileContent content;
@@ -588,7 +595,9 @@ void Form19::Calculate() {
             }
         }
         if (QFileInfo::exists(JobFilePathFor(job)) || JobNameTakenInAnyCase(job)) {
-            refuseName(JobNameTaken());
+            // A hidden job file is left out of the list: said, and how to show it.
+            const QString hidden = HiddenFileTakingJobName(job);
+            refuseName(hidden.isEmpty() ? JobNameTaken() : JobNameTakenByHiddenFile(hidden));
             return;
         }
         // Item files left by an earlier job of this name would show up as

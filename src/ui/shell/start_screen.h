@@ -109,4 +109,5 @@ private:
     // about just then).
     bool failedPickLeftToCalculate_ = false;
     QString cutCommand_;  // the last cut command resolved: 保存 or 削除
+    QString cutHeldWhy_;  // what it said where another program held its journal
 };

@@ -1,5 +1,5 @@
 #include "support/exclusive_open.h"
 
-ExclusiveOpen::ExclusiveOpen(const QString&) {}
+ExclusiveOpen::ExclusiveOpen(const QString&, OtherProgramShares) {}
 
 ExclusiveOpen::~ExclusiveOpen() = default;

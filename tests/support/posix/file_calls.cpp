@@ -30,5 +30,7 @@ void EndAtOnce(int code) { ::_exit(code); }
 
 bool ListedAsHidden(const QString& path) { return QFileInfo(path).fileName().startsWith(QLatin1Char('.')); }
 
+bool SetHiddenAttribute(const QString&, bool) { return false; }
+
 // Network paths of the form \\server\share are Windows'.
 QString NetworkPathTo(const QString&) { return {}; }

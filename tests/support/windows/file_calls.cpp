@@ -80,6 +80,14 @@ bool ListedAsHidden(const QString& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_HIDDEN);
 }
 
+bool SetHiddenAttribute(const QString& path, bool on) {
+    const std::wstring p = Native(path);
+    const DWORD a = ::GetFileAttributesW(p.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD now = on ? (a | FILE_ATTRIBUTE_HIDDEN) : (a & ~DWORD(FILE_ATTRIBUTE_HIDDEN));
+    return ::SetFileAttributesW(p.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
 QString NetworkPathTo(const QString& folder) {
     const QString temporary = QDir(QDir::tempPath()).canonicalPath();
     const QString local = QDir(folder).canonicalPath();

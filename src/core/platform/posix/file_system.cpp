@@ -99,6 +99,8 @@ bool MayWrite(const QString& path) { return ::faccessat(AT_FDCWD, NativeName(pat
 
 bool HeldOpenByAnother(const QString&) { return false; }
 
+bool OpenByAnother(const QString&) { return false; }
+
 // The kernel asks for CAP_FOWNER (root has it).
 bool Privileged() {
     if (::geteuid() == 0) return true;

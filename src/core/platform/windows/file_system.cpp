@@ -44,6 +44,7 @@ int failedCall() {
 DWORD attributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
 bool heldOpen(const std::wstring& path);
+bool openElsewhere(const std::wstring& path);
 
 // A failed rename or removal over the file at path: the read-only attribute
 // forbids it whoever asks, as Linux's immutable one does (EPERM there); a
@@ -59,9 +60,11 @@ bool failedOver(const std::wstring& path) {
         else if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY))
             errno = EPERM;
         else
-            // A file another program holds open is refused so too, not
-            // only as a sharing violation.
-            heldOpen(path);
+            // A file another program has open is refused so too, not only
+            // as a sharing violation: a rename over an open file fails
+            // whatever that program shares, its removal included (virus
+            // scanners, indexers, sync and backup tools share it).
+            openElsewhere(path);
     }
     return false;
 }
@@ -159,6 +162,47 @@ bool heldOpen(const std::wstring& path) {
     if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
     errno = EBUSY;
     return true;
+}
+
+// Whether any other handle has the file open, whatever it shares: EBUSY.
+// Asked by an open that shares nothing, which fails while another handle
+// reads, writes or may remove the file. Where this user may not remove
+// the file, asked by a read instead.
+bool openElsewhere(const std::wstring& path) {
+    for (const DWORD access : {DWORD(DELETE), DWORD(FILE_READ_DATA)}) {
+        const HANDLE h = CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return false;
+        }
+        const DWORD e = GetLastError();
+        if (e == ERROR_SHARING_VIOLATION) {
+            errno = EBUSY;
+            return true;
+        }
+        if (e != ERROR_ACCESS_DENIED) return false;
+    }
+    return false;
+}
+
+// The attributes an engineer or Explorer gives a file, which change nothing
+// of its writing, passed to the new file that replaces it: a hidden item
+// file stays hidden. Read-only is not given (the new file is still to be
+// written), and none is taken off that the file's name gives it. A file
+// system that takes no such attribute leaves the new file as it is.
+void keepAttributes(HANDLE h, const QString& path) {
+    const DWORD a = attributesOf(WidePath(path));
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY) || !(a & kept) ||
+        !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic))
+        return;
+    basic.FileAttributes = (basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL)) | (a & kept);
+    // The times left as they are (0: not changed).
+    basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;
+    basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+    SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
 }
 
 }  // namespace
@@ -307,6 +351,8 @@ bool KeepOwnerAndMode(int fd, const QString& path, int* error) {
         *error = EBADF;
         return false;
     }
+    // Whoever's the old file is, and whatever its file system keeps.
+    keepAttributes(h, path);
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
@@ -360,6 +406,8 @@ bool MayWrite(const QString& path) {
 }
 
 bool HeldOpenByAnother(const QString& path) { return heldOpen(WidePath(path)); }
+
+bool OpenByAnother(const QString& path) { return openElsewhere(WidePath(path)); }
 
 // Windows has no sticky folders that only a privileged user passes.
 bool Privileged() { return false; }
