@@ -39,6 +39,7 @@
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
 #include "file_size_limit.h"
+#include "print_by_two_paths.h"
 #include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 #include "support/transcript.h"
@@ -727,6 +728,71 @@ TEST(PrinterSurface, APrintKilledPartwayLeavesNothingOnceTheNextIsDone) {
     ASSERT_TRUE(next.first) << next.second.toStdString();
     EXPECT_EQ(entries(dir.path()), (QStringList{u("next.pdf"), u("sheet.pdf")}));
     EXPECT_EQ(bytesOf(path), kEarlier);
+}
+
+// A print over an earlier PDF killed at any step of its file (its making,
+// its bytes made durable, the earlier PDF's second name, the rename over it,
+// the rename made durable): the earlier PDF stays as it was, or the new one
+// took its place whole, and once the next print into the folder is done
+// nothing but the PDFs is there, whatever step it was.
+TEST(PrinterSurface, APrintKilledAtEveryStepLeavesNothingOnceTheNextIsDone) {
+    for (Made made : kBothWays) {
+        // Windows has no file without a name.
+        if (made == Made::Unnamed && !kLinux) continue;
+        int step = 1;
+        for (;; ++step) {
+            SCOPED_TRACE(nameOf(made) + ", killed at step " + std::to_string(step));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString path = dir.filePath("sheet.pdf");
+            writeEarlier(path);
+            QProcess other;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kPrintKilledAtStepVariable),
+                       QStringLiteral("%1 %2 %3").arg(step).arg(made == Made::Named ? 1 : 0).arg(path));
+            other.setProcessEnvironment(env);
+            other.start(QCoreApplication::applicationFilePath(), {});
+            ASSERT_TRUE(other.waitForFinished(300000));
+            const QByteArray said = other.readAllStandardOutput();
+            if (other.exitCode() != kKilledAtStepStatus) {
+                // Printed through: every step was a kill's.
+                EXPECT_EQ(other.exitCode(), 0);
+                EXPECT_TRUE(said.startsWith("printed ")) << said.toStdString();
+                EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "sheet.pdf");
+                break;
+            }
+            const QByteArray left = bytesOf(path);
+            EXPECT_TRUE(left == kEarlier || IsWholePdf(left));
+            const auto next = printPages(dir.filePath(u("next.pdf")), 1);
+            ASSERT_TRUE(next.first) << next.second.toStdString();
+            EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "next.pdf sheet.pdf");
+            EXPECT_EQ(bytesOf(path), left);
+        }
+        // Made, made durable, renamed, made durable: at least those.
+        EXPECT_GE(step, 5) << nameOf(made);
+    }
+}
+
+// A print still writing its PDF stays, and puts it in place whole, while
+// another print into the folder removes what killed prints left there,
+// though that print reached the folder by another path, one whose files the
+// system takes for others: a stacked file system mounted over the folder.
+TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByAnotherPath) {
+    for (const char* firstOn : {"real", "over"}) {
+        SCOPED_TRACE(std::string("the print still writing reached the folder through ") + firstOn);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const TwoPathsPrint got = PrintByTwoPathsIn(dir.path(), firstOn);
+        if (!got.unmounted.isEmpty())
+            GTEST_SKIP() << "no stacked file system can be mounted here: " << got.unmounted.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^first printing [1-9][0-9]*\n"
+                                                      "second printed yes\n"
+                                                      "first printed yes\n"
+                                                      "entries first.pdf second.pdf\n$"))
+                        .match(got.said)
+                        .hasMatch())
+            << got.said.toStdString();
+    }
 }
 
 // A PDF printer writes its file whole even when the job is aborted: an

@@ -394,6 +394,28 @@ bool Unhide(const QString& path) {
 // An open handle is what keeps RemoveIfUnused's open sharing nothing out.
 bool MarkInUse(int) { return true; }
 
+int OpenToMarkInUse(const QString&) {
+    errno = ENOTSUP;
+    return -1;
+}
+
+// In the global name space, so that another user's print (another session
+// on this machine) holds its names too.
+qintptr ClaimName(const QString& key) {
+    const std::wstring name = (QStringLiteral("Global\\Vardenel name ") + key).toStdWString();
+    const HANDLE h = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD error = GetLastError();
+    if (h && error != ERROR_ALREADY_EXISTS) return reinterpret_cast<qintptr>(h);
+    if (h) CloseHandle(h);
+    // Another user's mutex of that name, which this one may not open.
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? EBUSY : win::ErrnoOf(error);
+    return -1;
+}
+
+void ReleaseName(qintptr claim) {
+    if (claim != -1) CloseHandle(reinterpret_cast<HANDLE>(claim));
+}
+
 bool RemoveIfUnused(const QString& path) {
     const std::wstring p = WidePath(path);
     // No sharing: refused (a sharing violation) while any other handle reads,
