@@ -129,7 +129,8 @@ int OpenToMarkInUse(const QString& path);
 // and a lock taken through one is not seen through the other. The key is
 // the caller's (from the file's name alone, never its folder). Held until
 // ReleaseName or the end of the process, a kill included: POSIX binds an
-// abstract local socket's address, Windows makes a named mutex. The claim,
+// abstract local socket's address, Windows makes a named mutex (in the
+// session's name space). The claim,
 // or -1 with EBUSY where any process holds that key, another errno where
 // the system can tell nothing.
 qintptr ClaimName(const QString& key);

@@ -399,15 +399,15 @@ int OpenToMarkInUse(const QString&) {
     return -1;
 }
 
-// In the global name space, so that another user's print (another session
-// on this machine) holds its names too.
+// In the session's name space, where this user may always make one: a
+// file's sharing already keeps another session's removal out, but for the
+// earlier PDF's second name for the moment it stands.
 qintptr ClaimName(const QString& key) {
-    const std::wstring name = (QStringLiteral("Global\\Vardenel name ") + key).toStdWString();
+    const std::wstring name = (QStringLiteral("Local\\Vardenel name ") + key).toStdWString();
     const HANDLE h = CreateMutexW(nullptr, FALSE, name.c_str());
     const DWORD error = GetLastError();
     if (h && error != ERROR_ALREADY_EXISTS) return reinterpret_cast<qintptr>(h);
     if (h) CloseHandle(h);
-    // Another user's mutex of that name, which this one may not open.
     errno = error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? EBUSY : win::ErrnoOf(error);
     return -1;
 }
