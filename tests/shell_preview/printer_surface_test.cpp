@@ -773,25 +773,37 @@ TEST(PrinterSurface, APrintKilledAtEveryStepLeavesNothingOnceTheNextIsDone) {
     }
 }
 
-// A print still writing its PDF stays, and puts it in place whole, while
-// another print into the folder removes what killed prints left there,
-// though that print reached the folder by another path, one whose files the
-// system takes for others: a stacked file system mounted over the folder.
+// A print still writing its PDF, or putting it in place over an earlier
+// one (which has its second name meanwhile), keeps its files, and puts its
+// PDF in place whole, while another print into the folder removes what
+// killed prints left there, though that print reached the folder by another
+// path, one whose files the system takes for others: a stacked file system
+// mounted over the folder.
 TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByAnotherPath) {
-    for (const char* firstOn : {"real", "over"}) {
-        SCOPED_TRACE(std::string("the print still writing reached the folder through ") + firstOn);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const TwoPathsPrint got = PrintByTwoPathsIn(dir.path(), firstOn);
-        if (!got.unmounted.isEmpty())
-            GTEST_SKIP() << "no stacked file system can be mounted here: " << got.unmounted.toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^first printing [1-9][0-9]*\n"
-                                                      "second printed yes\n"
-                                                      "first printed yes\n"
-                                                      "entries first.pdf second.pdf\n$"))
-                        .match(got.said)
-                        .hasMatch())
-            << got.said.toStdString();
+    for (const char* stage : {"writing", "renaming"}) {
+        for (const char* firstOn : {"real", "over"}) {
+            SCOPED_TRACE(std::string("the print still ") + stage + " reached the folder through " + firstOn);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const TwoPathsPrint got = PrintByTwoPathsIn(dir.path(), firstOn, stage);
+            if (!got.unmounted.isEmpty())
+                GTEST_SKIP() << "no stacked file system can be mounted here: " << got.unmounted.toStdString();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^first printing [1-9][0-9]*\n(first renaming\n)?"
+                                                  "before ([^\n]*)\nsecond printed yes\nwhile ([^\n]*)\n"
+                                                  "first printed yes\nentries first.pdf second.pdf\n$"))
+                    .match(got.said);
+            ASSERT_TRUE(m.hasMatch()) << got.said.toStdString();
+            EXPECT_EQ(m.hasCaptured(1), std::string(stage) == "renaming");
+            // Its files as they were, the earlier PDF's second name too.
+            QStringList before = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            EXPECT_EQ(before.filter(QRegularExpression(QStringLiteral("\\.old$"))).size(),
+                      std::string(stage) == "renaming" ? 1 : 0)
+                << got.said.toStdString();
+            before << QStringLiteral("second.pdf");
+            before.sort();
+            EXPECT_EQ(m.captured(3).toStdString(), before.join(QLatin1Char(' ')).toStdString());
+        }
     }
 }
 

@@ -72,16 +72,27 @@ inline std::optional<int> PrintKilledAtStep() {
 // went ("printed yes", or "printed no" and why).
 inline constexpr char kPrintUntilKilledNamedVariable[] = "VARDENEL_PRINT_UNTIL_KILLED_NAMED";
 inline constexpr char kPrintUntilToldVariable[] = "VARDENEL_PRINT_UNTIL_TOLD";
+// Set besides told: once told to end, the print waits again as its PDF is
+// about to take the earlier one's place (the earlier one has its second
+// name then), says "renaming", and goes on when told again.
+inline constexpr char kPrintHeldAtRenameVariable[] = "VARDENEL_PRINT_HELD_AT_RENAME";
 
 inline std::optional<int> PrintUntilKilled() {
     const QString pdf = qEnvironmentVariable(kPrintUntilKilledVariable);
     if (pdf.isEmpty()) return std::nullopt;
-    if (qEnvironmentVariableIsSet(kPrintUntilKilledNamedVariable))
-        SetWriteFaultHook([](const QString&, WriteStep step, int) {
-            if (step != WriteStep::Unnamed) return true;
-            errno = EOPNOTSUPP;
-            return false;
-        });
+    const bool named = qEnvironmentVariableIsSet(kPrintUntilKilledNamedVariable);
+    const bool heldAtRename = qEnvironmentVariableIsSet(kPrintHeldAtRenameVariable);
+    SetWriteFaultHook([named, heldAtRename](const QString&, WriteStep step, int) {
+        if (heldAtRename && step == WriteStep::Rename) {
+            std::puts("renaming");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin)) std::_Exit(1);
+        }
+        if (!named || step != WriteStep::Unnamed) return true;
+        errno = EOPNOTSUPP;
+        return false;
+    });
     PrinterSurface s(PdfPrinterFor(pdf));
     if (!s.ok()) {
         std::puts("refused");

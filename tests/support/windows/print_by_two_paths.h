@@ -14,7 +14,7 @@ struct TwoPathsPrint {
     QString said;
 };
 
-inline TwoPathsPrint PrintByTwoPathsIn(const QString&, const char*) {
+inline TwoPathsPrint PrintByTwoPathsIn(const QString&, const char*, const char*) {
     TwoPathsPrint out;
     out.unmounted = QStringLiteral("a file system mounted for one process is Linux's own");
     return out;
