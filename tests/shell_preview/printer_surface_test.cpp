@@ -807,6 +807,50 @@ TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByAnothe
     }
 }
 
+// The same on Windows by a drive path and a network path to one folder: a
+// print still writing keeps its file while another, by the other path,
+// prints into the folder, and puts its PDF in place whole.
+TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByANetworkPath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString network = NetworkPathTo(dir.path());
+    if (network.isEmpty())
+        GTEST_SKIP() << "needs the network share \\\\vardenel\\tmp on the temporary folder, which scripts/windows.sh "
+                        "maps under Wine";
+    for (const bool firstByNetwork : {false, true}) {
+        SCOPED_TRACE(firstByNetwork ? "the print still writing by the network path" : "by the drive path");
+        const QString firstIn = firstByNetwork ? network : dir.path();
+        const QString secondIn = firstByNetwork ? dir.path() : network;
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPrintUntilKilledVariable), firstIn + QStringLiteral("/first.pdf"));
+        env.insert(QString::fromLatin1(kPrintUntilToldVariable), QStringLiteral("1"));
+        first.setProcessEnvironment(env);
+        first.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(first.waitForStarted(10000));
+        const auto line = [&first] {
+            QByteArray said;
+            while (!said.contains('\n') && (first.canReadLine() || first.waitForReadyRead(60000))) said += first.readLine();
+            return said.trimmed().toStdString();
+        };
+        ASSERT_EQ(line().substr(0, 9), "printing ");
+        QStringList expected = entries(dir.path());
+        const auto second = printPages(secondIn + QStringLiteral("/second.pdf"), 1);
+        EXPECT_TRUE(second.first) << second.second.toStdString();
+        expected << u("second.pdf");
+        expected.sort();
+        EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), expected.join(' ').toStdString());
+        first.write("end\n");
+        first.closeWriteChannel();
+        EXPECT_EQ(line(), "printed yes");
+        ASSERT_TRUE(first.waitForFinished(60000));
+        EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "first.pdf second.pdf");
+        EXPECT_TRUE(IsWholePdf(bytesOf(dir.filePath(u("first.pdf")))));
+        QFile::remove(dir.filePath(u("first.pdf")));
+        QFile::remove(dir.filePath(u("second.pdf")));
+    }
+}
+
 // A PDF printer writes its file whole even when the job is aborted: an
 // aborted job leaves no file that could pass for its sheets.
 TEST(PrinterSurface, AnAbortedPdfJobLeavesNoFile) {
