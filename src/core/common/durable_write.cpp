@@ -104,6 +104,12 @@ NameClaim& NameClaim::operator=(NameClaim&& o) noexcept {
 
 void NameClaim::release() { platform::ReleaseName(std::exchange(claim_, -1)); }
 
+bool stillNamed(int fd, const QString& name) {
+    platform::FileStatus opened, named;
+    return platform::StatusOfOpen(fd, &opened) && platform::StatusOf(name, platform::Links::NotFollowed, &named) &&
+           opened.sameFile(named);
+}
+
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder) { return platform::SyncFolder(folder); }
 
@@ -278,9 +284,7 @@ bool makeBackup(const QFileInfo& target, const char* kind, Backup* backup) {
             const int fd = platform::OpenToMarkInUse(name);
             if (fd < 0 && errno == EBUSY) continue;  // a removal elsewhere has it: gone
             if (fd >= 0) {
-                platform::FileStatus opened, named;
-                if (!platform::StatusOfOpen(fd, &opened) || !platform::StatusOf(name, platform::Links::NotFollowed, &named) ||
-                    !opened.sameFile(named)) {
+                if (!stillNamed(fd, name)) {
                     platform::Close(fd);
                     continue;
                 }

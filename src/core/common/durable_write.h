@@ -74,6 +74,10 @@ private:
     int error_ = 0;
 };
 
+// Whether the name is still the open file's (none took it away, or its
+// place, since it was opened).
+bool stillNamed(int fd, const QString& name);
+
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);
 

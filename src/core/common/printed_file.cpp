@@ -55,13 +55,6 @@ struct KeptOpen {
     ~KeptOpen() { platform::Close(fd); }
 };
 
-// Whether the name is still the open file's.
-bool stillNamed(int fd, const QString& name) {
-    platform::FileStatus opened, named;
-    return platform::StatusOfOpen(fd, &opened) && platform::StatusOf(name, platform::Links::NotFollowed, &named) &&
-           opened.sameFile(named);
-}
-
 // A new name beside the target for the PDF being written.
 QString printedName(const QString& target) { return durable::sideName(QFileInfo(target), "tmp", durable::kPrintedKind); }
 
@@ -108,7 +101,7 @@ QString PrintedFile::make(const QString& target, int* error) {
             continue;
         }
         fd = platform::CreateNew(name, platform::NewFile::Hidden);
-        if (fd >= 0 && platform::MarkInUse(fd) && stillNamed(fd, name)) {
+        if (fd >= 0 && platform::MarkInUse(fd) && durable::stillNamed(fd, name)) {
             fd_ = fd;
             named_ = writerName_ = name;
             claim_ = std::move(claim);
