@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "common/durable_write.h"
 #include "common/printed_file.h"
@@ -61,12 +62,16 @@ TEST(PrintedLeftovers, TheNextPrintIntoTheFolderRemovesOnlyThePrintsOwn) {
     const QString target = dir.filePath(QStringLiteral("sheet.pdf"));
     const QString pdf = QStringLiteral("sheet.pdf");
     const QString other = QString::fromUtf8("現場Ａ.pdf");
+    // The PDF being written, and the earlier PDF's second name while the
+    // new one took its place.
     const QStringList leftovers = {durable::ownSideName(pdf, 0x1234, "tmp", durable::kPrintedKind),
-                                   durable::ownSideName(other, 0xbeef, "tmp", durable::kPrintedKind)};
+                                   durable::ownSideName(other, 0xbeef, "tmp", durable::kPrintedKind),
+                                   durable::ownSideName(pdf, 0x1234, "old", durable::kPrintedKind)};
     const QStringList foreign = {
         durable::ownSideName(pdf, 0x1234, "tmp"),                        // a store's new file
         durable::ownSideName(pdf, 0x1234, "tmp", durable::kDeleteKind),  // a delete's
-        durable::ownSideName(pdf, 0x1234, "old", durable::kPrintedKind),
+        durable::ownSideName(pdf, 0x1234, "old"),                        // a store's old file
+        durable::ownSideName(pdf, 0x1234, "bak", durable::kPrintedKind),
         QStringLiteral("sheet.pdf.1234abcd.tmp"),  // no proof
         QStringLiteral("sheet.pdf.tmp"),
         other,
@@ -115,6 +120,37 @@ TEST(PrintedLeftovers, APdfAnotherPrintIsWritingStaysAndIsPutInPlace) {
         EXPECT_EQ(bytesOf(first), wholePdf());
         EXPECT_EQ(everyFile(dir.path()), (QStringList{QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
     }
+}
+
+// A print by another path to the folder holds its files' names, which no
+// lock taken through one path shows through the other: a leftover whose
+// name a print holds stays, however the folder was reached, and goes with
+// the next print once let go. A name is held whatever folder it is in.
+TEST(PrintedLeftovers, AFileWhoseNameAPrintHoldsStaysByWhateverPathItWasReached) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = QStringLiteral("sheet.pdf");
+    const QStringList held = {durable::ownSideName(pdf, 0x0042, "tmp", durable::kPrintedKind),
+                              durable::ownSideName(pdf, 0x0042, "old", durable::kPrintedKind)};
+    for (const QString& n : held) put(dir.filePath(n), "%PDF-1.4\nheld");
+    {
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        std::vector<durable::NameClaim> claims;
+        for (const QString& n : held) {
+            claims.emplace_back(elsewhere.filePath(n));
+            ASSERT_FALSE(claims.back().taken()) << n.toStdString();
+            EXPECT_TRUE(durable::NameClaim(dir.filePath(n)).taken()) << n.toStdString();
+        }
+        PrintedFile file;
+        printWhole(&file, dir.filePath(pdf));
+        QStringList expected = QStringList{pdf} + held;
+        expected.sort();
+        EXPECT_EQ(everyFile(dir.path()), expected);
+    }
+    PrintedFile next;
+    printWhole(&next, dir.filePath(QStringLiteral("next.pdf")));
+    EXPECT_EQ(everyFile(dir.path()), (QStringList{QStringLiteral("next.pdf"), pdf}));
 }
 
 // Removed only while nobody has it: a file marked in use stays until it is

@@ -45,8 +45,21 @@ public:
         QFile f(bin_.filePath(QStringLiteral("xdg-open.asked")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
+    // A named pipe an opener waits on, until letEnd.
+    void holdOpen() { ASSERT_EQ(::mkfifo(QFile::encodeName(word()).constData(), 0600), 0) << errno; }
+    // Lets the opener waiting on that pipe go on to its end.
+    void letEnd() {
+        const QByteArray name = QFile::encodeName(word());
+        int fd = -1;
+        for (int tries = 0; tries < 3000 && fd < 0; ++tries)
+            if ((fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK)) < 0) QTest::qWait(10);
+        ASSERT_GE(fd, 0) << "the opener never waited for its word";
+        EXPECT_EQ(::write(fd, "go\n", 3), 3);
+        ::close(fd);
+    }
 
 private:
+    QString word() const { return bin_.filePath(QStringLiteral("xdg-open.go")); }
     QTemporaryDir bin_;
     QByteArray path_;
 };
@@ -143,30 +156,44 @@ TEST(GuideLocation, AnInstalledProgramOpensItsInstalledGuideOrSaysWhereItShouldB
 
 // With no seam, the guide goes to the desktop's opener, and the program
 // learns from its end whether a browser opened the page: an opener that
-// starts and then fails (no browser installed), or no opener at all, gets
-// the message; one that opens the page gets no word.
+// starts and then fails (no browser installed), however late it gives up,
+// one that ends by a signal, or no opener at all, gets the message; one that
+// opens the page gets no word, and one still running is no failure yet.
 TEST_F(GuideMenuTest, F1SaysSoWheneverNoBrowserOpensTheGuide) {
     SKIP_UNLESS_LINUX("xdg-open as the desktop's opener of pages");
     struct Case {
         const char* what;
         const char* opener;  // the opener's last line; empty: none installed
+        int runsMs;          // how long the test lets it run before it ends
         bool message;
     };
     const Case cases[] = {
-        {"no browser installed: the opener fails", "exit 3", true},
-        {"the opener's action fails", "exit 4", true},
-        {"no opener installed", "", true},
-        {"a browser opens the guide", "exit 0", false},
+        {"no browser installed: the opener fails", "exit 3", 0, true},
+        {"the opener's action fails", "exit 4", 0, true},
+        {"the opener ends by a signal", "kill -KILL $$", 0, true},
+        {"a slow browser gives up after more than 10 s", "exit 3", 10500, true},
+        {"no opener installed", "", 0, true},
+        {"a browser opens the guide", "exit 0", 0, false},
+        {"a slow browser opens the guide", "exit 0", 500, false},
     };
     const QString index = GuideIndex();
     ASSERT_EQ(index, SourceGuide());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui.shown.clear();
-        FakeOpener opener(c.opener);
+        // A slow one waits for the test's word before its end.
+        const QByteArray body = c.runsMs ? QByteArray("read word <\"$0.go\"\n") + c.opener : QByteArray(c.opener);
+        FakeOpener opener(body.constData());
+        if (c.runsMs) opener.holdOpen();
         start()->txt_Kenmei()->setFocus();
         QTest::keyClick(start()->txt_Kenmei(), Qt::Key_F1);
         if (*c.opener) QTRY_COMPARE_WITH_TIMEOUT(opener.asked(), index, 30000);
+        if (c.runsMs) {
+            QTest::qWait(c.runsMs);
+            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_EQ(GuideOpenersWatched(), 1);
+            opener.letEnd();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(GuideOpenersWatched(), 0, 30000);
         if (c.message) {
             ASSERT_EQ(ui.shown.size(), 1u);

@@ -1,9 +1,12 @@
 #include <QFile>
 #include <QMenuBar>
+#include <QTest>
+#include <QUrl>
 
 #include "common/recording_surface.h"
 #include "common/textfile.h"
 #include "job/job_file.h"
+#include "shell/guide.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
 #include "shell_fixture.h"
@@ -403,6 +406,28 @@ TEST_F(JobTest, ShowDrawsTheSelectedCaseOnThePreview) {
     p->closeAction()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+}
+
+// The preview's menus stand in the bar in place of ﾍﾙﾌﾟ; F1 still opens the
+// guide, pressed in the preview as the engineer reads the sheet.
+TEST_F(JobTest, F1WhileAPreviewsMenusStandInTheBarOpensTheGuide) {
+    enterNewJob("H");
+    TestItemForm* f = choose(ItemId::Doubuti);
+    storeCase(f, "5.1", "G1", "0.5");
+    f->ShowSheet();
+    PreviewWindow* p = main->previews().previews().ExistingForm24();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(main->menuBar()->actions(), p->menuActions());
+    std::vector<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    p->setFocus();
+    QTest::keyClick(p, Qt::Key_F1);
+    SetUrlOpener({});
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(GuideIndex())});
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST(JobFileReader, LinesAfterTheLastBlockAreNotReadButEverythingBeforeIs) {

@@ -42,6 +42,7 @@
 #include "shell/printer_surface.h"
 #include "shell/real_ui.h"
 #include "file_size_limit.h"
+#include "print_by_two_paths.h"
 #include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 #include "support/transcript.h"
@@ -730,6 +731,127 @@ TEST(PrinterSurface, APrintKilledPartwayLeavesNothingOnceTheNextIsDone) {
     ASSERT_TRUE(next.first) << next.second.toStdString();
     EXPECT_EQ(entries(dir.path()), (QStringList{u("next.pdf"), u("sheet.pdf")}));
     EXPECT_EQ(bytesOf(path), kEarlier);
+}
+
+// A print over an earlier PDF killed at any step of its file (its making,
+// its bytes made durable, the earlier PDF's second name, the rename over it,
+// the rename made durable): the earlier PDF stays as it was, or the new one
+// took its place whole, and once the next print into the folder is done
+// nothing but the PDFs is there, whatever step it was.
+TEST(PrinterSurface, APrintKilledAtEveryStepLeavesNothingOnceTheNextIsDone) {
+    for (Made made : kBothWays) {
+        // Windows has no file without a name.
+        if (made == Made::Unnamed && !kLinux) continue;
+        int step = 1;
+        for (;; ++step) {
+            SCOPED_TRACE(nameOf(made) + ", killed at step " + std::to_string(step));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString path = dir.filePath("sheet.pdf");
+            writeEarlier(path);
+            QProcess other;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kPrintKilledAtStepVariable),
+                       QStringLiteral("%1 %2 %3").arg(step).arg(made == Made::Named ? 1 : 0).arg(path));
+            other.setProcessEnvironment(env);
+            other.start(QCoreApplication::applicationFilePath(), {});
+            ASSERT_TRUE(other.waitForFinished(300000));
+            const QByteArray said = other.readAllStandardOutput();
+            if (other.exitCode() != kKilledAtStepStatus) {
+                // Printed through: every step was a kill's.
+                EXPECT_EQ(other.exitCode(), 0);
+                EXPECT_TRUE(said.startsWith("printed ")) << said.toStdString();
+                EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "sheet.pdf");
+                break;
+            }
+            const QByteArray left = bytesOf(path);
+            EXPECT_TRUE(left == kEarlier || IsWholePdf(left));
+            const auto next = printPages(dir.filePath(u("next.pdf")), 1);
+            ASSERT_TRUE(next.first) << next.second.toStdString();
+            EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "next.pdf sheet.pdf");
+            EXPECT_EQ(bytesOf(path), left);
+        }
+        // Made, made durable, renamed, made durable: at least those.
+        EXPECT_GE(step, 5) << nameOf(made);
+    }
+}
+
+// A print still writing its PDF, or putting it in place over an earlier
+// one (which has its second name meanwhile), keeps its files, and puts its
+// PDF in place whole, while another print into the folder removes what
+// killed prints left there, though that print reached the folder by another
+// path, one whose files the system takes for others: a stacked file system
+// mounted over the folder.
+TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByAnotherPath) {
+    for (const char* stage : {"writing", "renaming"}) {
+        for (const char* firstOn : {"real", "over"}) {
+            SCOPED_TRACE(std::string("the print still ") + stage + " reached the folder through " + firstOn);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const TwoPathsPrint got = PrintByTwoPathsIn(dir.path(), firstOn, stage);
+            if (!got.unmounted.isEmpty())
+                GTEST_SKIP() << "no stacked file system can be mounted here: " << got.unmounted.toStdString();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^first printing [1-9][0-9]*\n(first renaming\n)?"
+                                                  "before ([^\n]*)\nsecond printed yes\nwhile ([^\n]*)\n"
+                                                  "first printed yes\nentries first.pdf second.pdf\n$"))
+                    .match(got.said);
+            ASSERT_TRUE(m.hasMatch()) << got.said.toStdString();
+            EXPECT_EQ(m.hasCaptured(1), std::string(stage) == "renaming");
+            // Its files as they were, the earlier PDF's second name too.
+            QStringList before = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            EXPECT_EQ(before.filter(QRegularExpression(QStringLiteral("\\.old$"))).size(),
+                      std::string(stage) == "renaming" ? 1 : 0)
+                << got.said.toStdString();
+            before << QStringLiteral("second.pdf");
+            before.sort();
+            EXPECT_EQ(m.captured(3).toStdString(), before.join(QLatin1Char(' ')).toStdString());
+        }
+    }
+}
+
+// The same on Windows by a drive path and a network path to one folder: a
+// print still writing keeps its file while another, by the other path,
+// prints into the folder, and puts its PDF in place whole.
+TEST(PrinterSurface, APrintStillWritingStaysWhileAnotherReachesTheFolderByANetworkPath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString network = NetworkPathTo(dir.path());
+    if (network.isEmpty())
+        GTEST_SKIP() << "needs the network share \\\\vardenel\\tmp on the temporary folder, which scripts/windows.sh "
+                        "maps under Wine";
+    for (const bool firstByNetwork : {false, true}) {
+        SCOPED_TRACE(firstByNetwork ? "the print still writing by the network path" : "by the drive path");
+        const QString firstIn = firstByNetwork ? network : dir.path();
+        const QString secondIn = firstByNetwork ? dir.path() : network;
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPrintUntilKilledVariable), firstIn + QStringLiteral("/first.pdf"));
+        env.insert(QString::fromLatin1(kPrintUntilToldVariable), QStringLiteral("1"));
+        first.setProcessEnvironment(env);
+        first.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(first.waitForStarted(10000));
+        const auto line = [&first] {
+            QByteArray said;
+            while (!said.contains('\n') && (first.canReadLine() || first.waitForReadyRead(60000))) said += first.readLine();
+            return said.trimmed().toStdString();
+        };
+        ASSERT_EQ(line().substr(0, 9), "printing ");
+        QStringList expected = entries(dir.path());
+        const auto second = printPages(secondIn + QStringLiteral("/second.pdf"), 1);
+        EXPECT_TRUE(second.first) << second.second.toStdString();
+        expected << u("second.pdf");
+        expected.sort();
+        EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), expected.join(' ').toStdString());
+        first.write("end\n");
+        first.closeWriteChannel();
+        EXPECT_EQ(line(), "printed yes");
+        ASSERT_TRUE(first.waitForFinished(60000));
+        EXPECT_EQ(entries(dir.path()).join(' ').toStdString(), "first.pdf second.pdf");
+        EXPECT_TRUE(IsWholePdf(bytesOf(dir.filePath(u("first.pdf")))));
+        QFile::remove(dir.filePath(u("first.pdf")));
+        QFile::remove(dir.filePath(u("second.pdf")));
+    }
 }
 
 // A PDF printer writes its file whole even when the job is aborted: an

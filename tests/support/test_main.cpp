@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "items/framework/form_builder.h"
+#include "print_by_two_paths.h"
 #include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 #include "support/test_main.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     SetUnknownControlHandler([](const QString& name) { ADD_FAILURE() << "no control named " << name.toStdString(); });
     return RunTestProgram<QApplication>(argc, argv, []() -> std::optional<int> {
         if (const std::optional<int> status = PrintUntilKilled()) return status;
+        if (const std::optional<int> status = PrintKilledAtStep()) return status;
+        if (const std::optional<int> status = PrintByTwoPaths()) return status;
         return PrintOnSmallDisk();
     });
 }

@@ -82,6 +82,34 @@ QString ownSideNameTarget(const QString& name, const char* ending, const char* k
     return hex.right(4) == proofOf(target, hex.left(4), ending, kind) ? target : QString();
 }
 
+NameClaim::NameClaim(const QString& path) {
+    // The name alone, never its folder: the same file by any path.
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData("Vardenel name claim");
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(QFileInfo(path).fileName().toUtf8());
+    errno = 0;
+    claim_ = platform::ClaimName(QString::fromLatin1(h.result().left(16).toHex()));
+    error_ = claim_ == -1 ? errno : 0;
+}
+
+NameClaim& NameClaim::operator=(NameClaim&& o) noexcept {
+    if (this != &o) {
+        release();
+        claim_ = std::exchange(o.claim_, -1);
+        error_ = o.error_;
+    }
+    return *this;
+}
+
+void NameClaim::release() { platform::ReleaseName(std::exchange(claim_, -1)); }
+
+bool stillNamed(int fd, const QString& name) {
+    platform::FileStatus opened, named;
+    return platform::StatusOfOpen(fd, &opened) && platform::StatusOf(name, platform::Links::NotFollowed, &named) &&
+           opened.sameFile(named);
+}
+
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder) { return platform::SyncFolder(folder); }
 
@@ -206,7 +234,7 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
     return {};
 }
 
-Failure putInPlace(const QString& made, const QString& path);
+Failure putInPlace(const QString& made, const QString& path, const char* backupKind);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.
@@ -216,21 +244,75 @@ Failure commitChunks(const QString& path, const QList<QByteArray>& chunks, const
     return putInPlace(made, path);
 }
 
+namespace {
+
+// The old file's second name while the new one takes its place; one of a
+// kind held while it stands.
+struct Backup {
+    QString name;
+    NameClaim claim;
+    int inUse = -1;
+    Backup() = default;
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+    ~Backup() { letGo(); }
+    void letGo() {
+        if (inUse >= 0) platform::Close(std::exchange(inUse, -1));
+        claim.release();
+    }
+};
+
+// Gives the file at path a second name beside it, of that kind where one is
+// given: claimed before it is made, so that no removal of leftovers on this
+// machine takes it by any path, and marked in use once made (where the
+// system marks without keeping the rename out), proved still that file, for
+// one elsewhere. False where it has none (no hard links).
+bool makeBackup(const QFileInfo& target, const char* kind, Backup* backup) {
+    const QString path = target.filePath();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name = sideName(target, "old", kind);
+        NameClaim claim;
+        if (kind) {
+            claim = NameClaim(name);
+            if (claim.taken()) continue;
+        }
+        if (!platform::Link(path, name)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (kind) {
+            const int fd = platform::OpenToMarkInUse(name);
+            if (fd < 0 && errno == EBUSY) continue;  // a removal elsewhere has it: gone
+            if (fd >= 0) {
+                if (!stillNamed(fd, name)) {
+                    platform::Close(fd);
+                    continue;
+                }
+                backup->inUse = fd;
+            }
+        }
+        backup->name = name;
+        backup->claim = std::move(claim);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Renames the durable new file made beside the target over it, and makes the
 // rename durable; on failure the target is as it was and the new file gone.
-Failure putInPlace(const QString& made, const QString& path) {
+Failure putInPlace(const QString& made, const QString& path, const char* backupKind) {
     const QFileInfo target(path);
     // The old file keeps a second name until the rename is durable, so that
     // a failure there can still put it back. Never a link this user could
     // not remove again (another user's file in a folder with the sticky bit).
-    QString backup;
+    Backup backup;
     const bool existed = target.exists();
-    if (existed && !IsAnotherUsersInStickyFolder(path)) {
-        backup = sideName(target, "old");
-        if (!platform::Link(path, backup)) backup.clear();
-    }
+    if (existed && !IsAnotherUsersInStickyFolder(path)) makeBackup(target, backupKind, &backup);
     auto dropBackup = [&backup] {
-        if (!backup.isEmpty()) platform::Remove(backup);
+        if (!backup.name.isEmpty()) platform::Remove(backup.name);
+        backup.letGo();
     };
     int error = 0;
     if (stepFailed(path, WriteStep::Rename, &error,
@@ -240,8 +322,8 @@ Failure putInPlace(const QString& made, const QString& path) {
         return replaceFailure(path, error);
     }
     if (stepFailed(path, WriteStep::SyncFolder, &error, [&] { return syncFolder(target.absolutePath()); })) {
-        if (!backup.isEmpty()) {
-            platform::Rename(backup, path);
+        if (!backup.name.isEmpty()) {
+            platform::Rename(backup.name, path);
         } else if (!existed) {
             platform::Remove(path);
         }

@@ -46,9 +46,37 @@ inline constexpr const char* kDeleteKind = "delete";
 inline constexpr const char* kAnswerKind = "answer";
 inline constexpr const char* kTakeBackKind = "take-back";
 
-// The kind of the file a printer writes a PDF into: a print killed before
-// it was named left it, and the next print into that folder removes it.
+// The kind of the file a printer writes a PDF into, and of the earlier
+// PDF's second name while the new one takes its place: a print killed
+// meanwhile left it, and the next print into that folder removes it.
 inline constexpr const char* kPrintedKind = "pdf";
+
+// A claim of this process on a side file's name (platform::ClaimName), by
+// the name alone, so that it holds by whatever path the folder is reached:
+// a removal of leftovers leaves a file whose name is claimed. Held until
+// released or the claim goes, or the process ends.
+class NameClaim {
+public:
+    NameClaim() = default;
+    // Claims the file name of path.
+    explicit NameClaim(const QString& path);
+    ~NameClaim() { release(); }
+    NameClaim(NameClaim&& o) noexcept : claim_(std::exchange(o.claim_, -1)), error_(o.error_) {}
+    NameClaim& operator=(NameClaim&& o) noexcept;
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
+    // Another process, or another claim in this one, has the name.
+    bool taken() const { return error_ == EBUSY; }
+    void release();
+
+private:
+    qintptr claim_ = -1;
+    int error_ = 0;
+};
+
+// Whether the name is still the open file's (none took it away, or its
+// place, since it was opened).
+bool stillNamed(int fd, const QString& name);
 
 // Makes the folder's entries (a rename) durable.
 bool syncFolder(const QString& folder);
@@ -112,7 +140,11 @@ Failure writeBeside(const QString& path, const QList<QByteArray>& chunks, QStrin
 
 // Renames the durable new file made beside the target over it, and makes the
 // rename durable; on failure the target is as it was and the new file gone.
-Failure putInPlace(const QString& made, const QString& path);
+// The old file's second name meanwhile is of that kind where one is given,
+// and held while it stands (its name claimed, the file marked in use), so
+// that only a process ended meanwhile leaves it, for a removal of that
+// kind's leftovers.
+Failure putInPlace(const QString& made, const QString& path, const char* backupKind = nullptr);
 
 // Writes the chunks beside the target, and only then renames the new file
 // over the target and makes the rename durable.

@@ -30,15 +30,23 @@ bool readAll(int fd, QByteArray* bytes) {
     return true;
 }
 
-// Removes what prints killed before their PDF was named left in the folder
-// (on Windows, hidden, where the folder's listing never shows it): files
-// whose names prove them this program's PDF being written, and only those
-// no process has open; a print writing one now keeps it open until named.
+// Removes what prints killed left in the folder: the PDF being written,
+// before it was named (on Windows, hidden, where the folder's listing never
+// shows it), and the earlier PDF's second name while the new one took its
+// place. Only files whose names prove them this program's PDF side files,
+// and only those no print has in hand, by whatever path it reached the
+// folder: their names claimed (a print holds the claim on its own while they
+// stand) and no process having them open.
 void removeLeftovers(const QString& folder) {
     const QDir dir(folder);
-    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!durable::ownSideNameTarget(n, "tmp", durable::kPrintedKind).isEmpty())
-            platform::RemoveIfUnused(dir.filePath(n));
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (durable::ownSideNameTarget(n, "tmp", durable::kPrintedKind).isEmpty() &&
+            durable::ownSideNameTarget(n, "old", durable::kPrintedKind).isEmpty())
+            continue;
+        const QString path = dir.filePath(n);
+        const durable::NameClaim claim(path);
+        if (!claim.taken()) platform::RemoveIfUnused(path);
+    }
 }
 
 // A descriptor closed when it goes out of scope.
@@ -51,6 +59,10 @@ struct KeptOpen {
 QString printedName(const QString& target) { return durable::sideName(QFileInfo(target), "tmp", durable::kPrintedKind); }
 
 }  // namespace
+
+PrintedFile::PrintedFile() = default;
+
+PrintedFile::~PrintedFile() { drop(); }
 
 QString PrintedFile::make(const QString& target, int* error) {
     drop();
@@ -77,17 +89,27 @@ QString PrintedFile::make(const QString& target, int* error) {
     }
     // A named file beside the target, new, so that a name that happens to
     // exist is never written into; hidden where the system can hide it, so
-    // that the folder's listing shows no half-written PDF.
+    // that the folder's listing shows no half-written PDF. Its name is
+    // claimed first, so that no print on this machine takes it for a
+    // leftover by any path; marked in use, and proved still named, for one
+    // elsewhere.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString name = printedName(target);
+        auto claim = std::make_unique<durable::NameClaim>(name);
+        if (claim->taken()) {
+            errno = EEXIST;
+            continue;
+        }
         fd = platform::CreateNew(name, platform::NewFile::Hidden);
-        if (fd >= 0 && platform::MarkInUse(fd)) {
+        if (fd >= 0 && platform::MarkInUse(fd) && durable::stillNamed(fd, name)) {
             fd_ = fd;
             named_ = writerName_ = name;
+            claim_ = std::move(claim);
             return {};
         }
         // Taken, or taken away in the moment before it was marked in use
-        // (another print's removal of leftovers has it): another name.
+        // (another print's removal of leftovers has it, or had it): another
+        // name.
         if (fd >= 0) {
             platform::Close(fd);
             errno = EEXIST;
@@ -148,10 +170,17 @@ QString PrintedFile::putInPlace(int* error) {
         // that is free.
         for (int attempt = 0; attempt < 8 && named_.isEmpty(); ++attempt) {
             const QString name = printedName(target_);
-            if (platform::NameUnnamed(writerName_, name))
+            auto claim = std::make_unique<durable::NameClaim>(name);
+            if (claim->taken()) {
+                errno = EEXIST;
+                continue;
+            }
+            if (platform::NameUnnamed(writerName_, name)) {
                 named_ = name;
-            else if (errno != EEXIST)
+                claim_ = std::move(claim);
+            } else if (errno != EEXIST) {
                 break;
+            }
         }
         if (named_.isEmpty()) return fail(errno, durable::writeFailure(errno).why);
     }
@@ -169,8 +198,9 @@ QString PrintedFile::putInPlace(int* error) {
     if (!platform::Close(std::exchange(fd_, -1))) return fail(errno, durable::writeFailure(errno).why);
     // Shown again before it takes the name: a rename keeps the attribute.
     if (!platform::Unhide(named_)) return fail(errno, durable::writeFailure(errno).why);
-    const durable::Failure put = durable::putInPlace(std::exchange(named_, QString()), target_);
+    const durable::Failure put = durable::putInPlace(std::exchange(named_, QString()), target_, durable::kPrintedKind);
     writerName_.clear();
+    claim_.reset();
     *error = put.error;
     return put.why;
 }
@@ -178,6 +208,7 @@ QString PrintedFile::putInPlace(int* error) {
 void PrintedFile::drop() {
     if (fd_ >= 0) platform::Close(std::exchange(fd_, -1));
     if (!named_.isEmpty()) platform::Remove(std::exchange(named_, QString()));
+    claim_.reset();
     writerName_.clear();
 }
 

@@ -6,21 +6,29 @@
 // (killed, crashed) leaves nothing behind; elsewhere into a named file
 // beside the target (hidden on Windows until named), which any failure
 // removes, and which the next print into that folder removes where a print
-// killed meanwhile left it.
+// killed meanwhile left it, as it does the earlier PDF's second name that a
+// print killed while putting its PDF in place left.
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+namespace durable {
+class NameClaim;
+}
+
 class PrintedFile {
 public:
-    PrintedFile() = default;
-    ~PrintedFile() { drop(); }
+    PrintedFile();
+    ~PrintedFile();
     PrintedFile(const PrintedFile&) = delete;
     PrintedFile& operator=(const PrintedFile&) = delete;
 
     // Makes the new file for the target (the file the chosen name stands
     // for, links followed), first removing from its folder what killed
-    // prints left there that nobody has open. Empty on success, else why, in
-    // the engineer's words, with the errno in *error (0 when none was told).
+    // prints left there, never what a print, by any path to the folder, has
+    // in hand. Empty on success, else why, in the engineer's words, with the
+    // errno in *error (0 when none was told).
     QString make(const QString& target, int* error);
     bool made() const { return fd_ >= 0; }
     // The name the printer opens the new file by.
@@ -39,6 +47,7 @@ public:
 private:
     QString target_;
     QString named_;  // the named file beside the target; empty for an unnamed one
+    std::unique_ptr<durable::NameClaim> claim_;  // on named_'s name while it stands
     QString writerName_;
     int fd_ = -1;
 };

@@ -121,6 +121,27 @@ bool Unhide(const QString& path);
 // False with EBUSY where a RemoveIfUnused has the file in that moment (it
 // goes: the caller makes another); true where the file system takes no lock.
 bool MarkInUse(int fd);
+// Opens the file at path only to mark it in use (MarkInUse) while the
+// descriptor is open, where that keeps nothing else from the file: on POSIX.
+// -1 with ENOTSUP on Windows, where any handle open on a file keeps a rename
+// over its other names out; there its claimed name (ClaimName) holds it.
+int OpenToMarkInUse(const QString& path);
+
+// Claims a file's name for this process, so that a removal of leftovers,
+// in any process on this machine, leaves a file of that name alone by
+// whatever path it reached the folder. A lock (MarkInUse) holds only where
+// both paths see the same file: a folder reached both through a stacked file
+// system (an overlay, a FUSE mount such as bindfs) and beneath it has two,
+// and a lock taken through one is not seen through the other. The key is
+// the caller's (from the file's name alone, never its folder). Held until
+// ReleaseName or the end of the process, a kill included: POSIX binds an
+// abstract local socket's address, Windows makes a named mutex (in the
+// session's name space). The claim,
+// or -1 with EBUSY where any process holds that key, another errno where
+// the system can tell nothing.
+qintptr ClaimName(const QString& key);
+void ReleaseName(qintptr claim);
+
 // Removes the regular file at path only where no process has it open:
 // Windows opens it sharing nothing, which fails while any other handle is
 // open on it, and removes it through that handle; POSIX takes an exclusive

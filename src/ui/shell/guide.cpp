@@ -53,20 +53,20 @@ QString GuideNotOpened(const QString& index) {
 }
 
 namespace {
-// How long the desktop's opener is watched. An opener that fails (no
-// browser installed, none that can start) ends within a second or so, with
-// a failing status; one that has started a browser either ends at once or,
-// with no desktop of its own, waits while that browser shows the page. Still
-// running at the end of this: a browser has the page.
-constexpr int kOpenerPatienceMs = 10000;
+// An opener that fails (no browser installed, none that can start) mostly
+// ends within a second or so; it is asked that often for as long.
+constexpr int kQuickAnswerMs = 10000;
 
 int& openersWatched() {
     static int watched = 0;
     return watched;
 }
 
-// Watches one opener without blocking the window: says so where it ends with
-// a failure while watched, and reaps it whenever it ends.
+// Watches one opener without blocking the window, until it ends, however
+// late: where it ends without a browser having the page (a failing status, a
+// signal; a slow browser that gives up), says so. One still running is no
+// failure yet: with no desktop of its own it waits while its browser shows
+// the page.
 class OpenerWatch : public QObject {
 public:
     OpenerWatch(qint64 opening, QString index)
@@ -76,35 +76,24 @@ public:
         connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
         poll_.start(20);
     }
-    ~OpenerWatch() override {
-        if (watched_) --openersWatched();
-    }
+    ~OpenerWatch() override { --openersWatched(); }
 
 private:
     void poll() {
         const platform::Opening now = platform::PageOpening(opening_);
         if (now == platform::Opening::Going) {
-            if (watched_ && since_.elapsed() >= kOpenerPatienceMs) {
-                // A browser has the page; the opener is only reaped from now.
-                watched_ = false;
-                --openersWatched();
-                poll_.setInterval(1000);
-            }
+            if (since_.elapsed() >= kQuickAnswerMs) poll_.setInterval(1000);
             return;
         }
         poll_.stop();
         deleteLater();
-        const bool say = watched_ && now == platform::Opening::Failed;
-        if (watched_) --openersWatched();
-        watched_ = false;
-        if (say) ShowError(GuideNotOpened(index_));
+        if (now == platform::Opening::Failed) ShowError(GuideNotOpened(index_));
     }
 
     qint64 opening_;
     QString index_;
     QElapsedTimer since_;
     QTimer poll_;
-    bool watched_ = true;
 };
 
 }  // namespace

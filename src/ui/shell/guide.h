@@ -20,7 +20,7 @@ QString GuideIndex();
 // ends with a failure (no browser could open the page), a message says so,
 // when it ends, without holding up the window meanwhile.
 void OpenGuide(const QString& index);
-// How many openers OpenGuide started are still watched for a failure; tests
+// How many openers OpenGuide started have not ended yet; tests
 // wait for none.
 int GuideOpenersWatched();
 // What is said where the guide is not at index, or no browser opened it.

@@ -2,12 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -172,6 +176,42 @@ bool MarkInUse(int fd) {
     if (errno != EAGAIN && errno != EACCES) return true;
     errno = EBUSY;
     return false;
+}
+
+int OpenToMarkInUse(const QString& path) {
+    const int fd = OpenToRead(path);
+    if (fd >= 0 && !MarkInUse(fd)) {
+        const KeepErrno keep;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+qintptr ClaimName(const QString& key) {
+    // The abstract name space: nothing in any folder, gone with the socket.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = "vardenel-name/" + key.toUtf8();
+    if (qsizetype(sizeof address.sun_path) < name.size() + 1) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::copy(name.begin(), name.end(), address.sun_path + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        const int error = errno == EADDRINUSE ? EBUSY : errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void ReleaseName(qintptr claim) {
+    if (claim >= 0) ::close(int(claim));
 }
 
 bool RemoveIfUnused(const QString& path) {

@@ -442,6 +442,28 @@ bool Unhide(const QString& path) {
 // An open handle is what keeps RemoveIfUnused's open sharing nothing out.
 bool MarkInUse(int) { return true; }
 
+int OpenToMarkInUse(const QString&) {
+    errno = ENOTSUP;
+    return -1;
+}
+
+// In the session's name space, where this user may always make one: a
+// file's sharing already keeps another session's removal out, but for the
+// earlier PDF's second name for the moment it stands.
+qintptr ClaimName(const QString& key) {
+    const std::wstring name = (QStringLiteral("Local\\Vardenel name ") + key).toStdWString();
+    const HANDLE h = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD error = GetLastError();
+    if (h && error != ERROR_ALREADY_EXISTS) return reinterpret_cast<qintptr>(h);
+    if (h) CloseHandle(h);
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? EBUSY : win::ErrnoOf(error);
+    return -1;
+}
+
+void ReleaseName(qintptr claim) {
+    if (claim != -1) CloseHandle(reinterpret_cast<HANDLE>(claim));
+}
+
 bool RemoveIfUnused(const QString& path) {
     const std::wstring p = WidePath(path);
     // No sharing: refused (a sharing violation) while any other handle reads,
