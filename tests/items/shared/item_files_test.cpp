@@ -30,6 +30,7 @@
 #include "support/registry_rows.h"
 #include "support/road.h"
 #include "support/transcript.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -766,9 +767,7 @@ protected:
         if (noLinks) env.insert(QStringLiteral("VARDENEL_CUT_NO_LINKS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
-        // Only a child that hangs fails here: under Wine on a loaded machine
-        // a child's start alone has taken most of a minute.
-        if (!p.waitForFinished(300000)) return -1;
+        if (!p.waitForFinished(kPatienceMs)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
     // The job reopened as the engineer would after the crash: it reads
