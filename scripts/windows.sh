@@ -252,7 +252,31 @@ status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 3600 || status=$?
 wineserver -w
 stage "tests under Wine"
-[ "$status" -eq 0 ] || { echo "Tests failed under Wine" >&2; exit "$status"; }
+if [ "$status" -ne 0 ]; then
+  # What each failed test said, kept for good: ctest's own log of the run
+  # (Testing/Temporary/LastTest.log) is written anew by the next one. A
+  # folder per failed run, named by its time, in build-windows/test-failures:
+  # <test>.log for each test that did not pass, and ctest's whole log.
+  mkdir -p "$build/test-failures"
+  kept=$(mktemp -d "$build/test-failures/$(date -u +%Y%m%dT%H%M%SZ)-XXXX")
+  log="$build/Testing/Temporary/LastTest.log"
+  if [ -f "$log" ]; then
+    cp "$log" "$kept/LastTest.log"
+    cp "$build/Testing/Temporary/LastTestsFailed.log" "$kept/" 2>/dev/null || true
+    awk -v kept="$kept" '
+      /^[0-9]+\/[0-9]+ Testing: / { name = $3; text = ""; inside = 1 }
+      inside { text = text $0 "\n" }
+      inside && index($0, "\"" name "\" time elapsed:") == 1 {
+        if (text !~ /\nTest Passed\.\n/) {
+          file = name; gsub(/[^A-Za-z0-9._-]/, "_", file)
+          printf "%s", text > (kept "/" file ".log"); close(kept "/" file ".log")
+        }
+        inside = 0
+      }' "$log"
+  fi
+  echo "Tests failed under Wine; what each failed test said is kept in $kept" >&2
+  exit "$status"
+fi
 
 # --- The installer ---------------------------------------------------------------
 # The program with its DLLs, fonts, translations and guide, staged in
