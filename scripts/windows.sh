@@ -243,6 +243,13 @@ for v in TEMP TMP; do
   wine reg add 'HKCU\Environment' /v "$v" /t REG_SZ /d "$(winpath "$scratch")" /f >/dev/null 2>&1 \
     || { echo "Wine's temporary folder could not be set to $scratch" >&2; exit 1; }
 done
+# Windows are made though none is shown: Wine's null graphics driver stands
+# in for a display. The tests' own windows are Qt's offscreen ones; a test
+# that starts the program with Qt's Windows platform finds its message box
+# there. Taken by the next Wine session, which the tests begin.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >"$build/wine-drivers.log" 2>&1 \
+  || { cat "$build/wine-drivers.log" >&2; echo "Wine's graphics driver could not be set to null" >&2; exit 1; }
+wineserver -w
 # No test reaches the machine's printers: Wine's printers come from the
 # printer system (CUPS), asked here at a socket nobody listens on.
 export CUPS_SERVER="$scratch/no-printers.sock"
