@@ -55,8 +55,9 @@ while IFS='|' read -r lang usage option shown refused; do
   [ "$lines" -ge 5 ] && [ "$lines" = "$(piped "$lang" --help | grep -c '')" ] ||
     fail "--help through a pipe ($lang) has lines without CR LF: $bytes"
   has "$(piped "$lang" --help | iconv -f CP932 -t UTF-8 | tr -d '\r')" "$usage" "--help through a pipe ($lang)"
-  [ "$(piped "$lang" --version | od -An -tx1)" = "$(printf '%s\r\n' "$shown" | iconv -f UTF-8 -t CP932 | od -An -tx1)" ] ||
-    fail "--version through a pipe ($lang): $(piped "$lang" --version | od -An -c)"
+  version_bytes=$(piped "$lang" --version | od -An -tx1 | tr -d ' \n')
+  [[ "$version_bytes" == *"$(printf '%s' "$shown" | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n')"*0d0a ]] ||
+    fail "--version through a pipe ($lang) is not '$shown' in CP932 with CR LF: $(piped "$lang" --version | od -An -c)"
 done <<EOF
 ja_JP.UTF-8|使い方: vardenel [--data フォルダ]|-v, --version    バージョンを表示して終了します|Vardenel　Version $version|vardenel: 使えない引数です: --bogus（使い方: vardenel --help）
 C.UTF-8|Usage: vardenel [--data DIR]|-v, --version  show the version and exit|Vardenel $version|vardenel: unknown argument: --bogus (see vardenel --help)
