@@ -244,6 +244,13 @@ for v in TEMP TMP; do
   wine reg add 'HKCU\Environment' /v "$v" /t REG_SZ /d "$(winpath "$scratch")" /f >/dev/null 2>&1 \
     || { echo "Wine's temporary folder could not be set to $scratch" >&2; exit 1; }
 done
+# Windows are made though none is shown: Wine's null graphics driver stands
+# in for a display. The tests' own windows are Qt's offscreen ones; a test
+# that starts the program with Qt's Windows platform finds its message box
+# there. Taken by the next Wine session, which the tests begin.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >"$build/wine-drivers.log" 2>&1 \
+  || { cat "$build/wine-drivers.log" >&2; echo "Wine's graphics driver could not be set to null" >&2; exit 1; }
+wineserver -w
 # No test reaches the machine's printers: Wine's printers come from the
 # printer system (CUPS), asked here at a socket nobody listens on.
 export CUPS_SERVER="$scratch/no-printers.sock"
@@ -253,7 +260,31 @@ status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 3600 || status=$?
 wineserver -w
 stage "tests under Wine"
-[ "$status" -eq 0 ] || { echo "Tests failed under Wine" >&2; exit "$status"; }
+if [ "$status" -ne 0 ]; then
+  # What each failed test said, kept for good: ctest's own log of the run
+  # (Testing/Temporary/LastTest.log) is written anew by the next one. A
+  # folder per failed run, named by its time, in build-windows/test-failures:
+  # <test>.log for each test that did not pass, and ctest's whole log.
+  mkdir -p "$build/test-failures"
+  kept=$(mktemp -d "$build/test-failures/$(date -u +%Y%m%dT%H%M%SZ)-XXXX")
+  log="$build/Testing/Temporary/LastTest.log"
+  if [ -f "$log" ]; then
+    cp "$log" "$kept/LastTest.log"
+    cp "$build/Testing/Temporary/LastTestsFailed.log" "$kept/" 2>/dev/null || true
+    awk -v kept="$kept" '
+      /^[0-9]+\/[0-9]+ Testing: / { name = $3; text = ""; inside = 1 }
+      inside { text = text $0 "\n" }
+      inside && index($0, "\"" name "\" time elapsed:") == 1 {
+        if (text !~ /\nTest Passed\.\n/) {
+          file = name; gsub(/[^A-Za-z0-9._-]/, "_", file)
+          printf "%s", text > (kept "/" file ".log"); close(kept "/" file ".log")
+        }
+        inside = 0
+      }' "$log"
+  fi
+  echo "Tests failed under Wine; what each failed test said is kept in $kept" >&2
+  exit "$status"
+fi
 
 # --- The installer ---------------------------------------------------------------
 # The program with its DLLs, fonts, translations and guide, staged in

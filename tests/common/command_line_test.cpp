@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <optional>
 
 #include "common/command_line.h"
 #include "support/release.h"
@@ -153,29 +154,36 @@ TEST(CommandLine, AWindowIsShownOnlyWhereThePlatformCanShowOne) {
     const char* vars[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     QByteArray saved[3];
     for (int i = 0; i < 3; ++i) saved[i] = qgetenv(vars[i]);
+    // Linux needs a display named for its plugin; Windows has its own plugin
+    // in every desktop session, with or without DISPLAY (a Unix tool may
+    // leave one set, a batch file may clear it).
     struct Env {
         const char *platformOption, *env, *display, *wayland;
-        bool window;
+        bool onLinux, onWindows;
     };
     const Env rows[] = {
-        {"", "", ":0", "", true},
-        {"", "", "", "wayland-0", true},
-        {"", "", "", "", false},
-        {"", "offscreen", ":0", "wayland-0", false},
-        {"", "minimal", ":0", "", false},
-        {"offscreen", "xcb", ":0", "", false},
-        {"xcb", "offscreen", ":0", "", true},
-        {"", "xcb", "", "wayland-0", false},
-        {"", "xcb:nomousegrab", ":0", "", true},
-        {"", "wayland;xcb", "", "wayland-0", true},
-        {"", "wayland-egl", ":0", "", false},
-        {"", "vnc", ":0", "", false},
+        {"", "", ":0", "", true, true},
+        {"", "", "", "wayland-0", true, true},
+        {"", "", "", "", false, true},
+        {"", "offscreen", ":0", "wayland-0", false, false},
+        {"", "minimal", ":0", "", false, false},
+        {"offscreen", "xcb", ":0", "", false, false},
+        {"xcb", "offscreen", ":0", "", true, false},
+        {"", "xcb", "", "wayland-0", false, false},
+        {"", "xcb:nomousegrab", ":0", "", true, false},
+        {"", "wayland;xcb", "", "wayland-0", true, false},
+        {"", "wayland-egl", ":0", "", false, false},
+        {"", "vnc", ":0", "", false, false},
+        {"", "windows", "", "", false, true},
+        {"", "windows:fontengine=freetype", "", "", false, true},
+        {"windows", "offscreen", "", "", false, true},
+        {"offscreen", "windows", ":0", "", false, false},
     };
     for (const Env& e : rows) {
         qputenv("QT_QPA_PLATFORM", e.env);
         qputenv("DISPLAY", e.display);
         qputenv("WAYLAND_DISPLAY", e.wayland);
-        EXPECT_EQ(WindowCanBeShown(QString::fromUtf8(e.platformOption)), e.window)
+        EXPECT_EQ(WindowCanBeShown(QString::fromUtf8(e.platformOption)), kLinux ? e.onLinux : e.onWindows)
             << e.platformOption << " | " << e.env << " | " << e.display << " | " << e.wayland;
     }
     for (int i = 0; i < 3; ++i) {
@@ -206,13 +214,19 @@ TEST(CommandLine, HelpSaysWhereTheDataFolderIsAndThatTheTextsAreJapanese) {
     QCoreApplication::setApplicationName(name);
 }
 
+// Linux follows the locale; Windows sets no LANG and follows the display
+// language alone, whatever a Unix tool left in the environment (the test of
+// the program's start under Wine tries both languages).
 TEST(CommandLine, JapaneseWhereTheLocaleIsJapanese) {
-    const QByteArray saved[] = {qgetenv("LANGUAGE"), qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+    const char* vars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    QByteArray saved[4];
+    for (int i = 0; i < 4; ++i) saved[i] = qgetenv(vars[i]);
     struct Env {
         const char *language, *all, *messages, *lang;
         bool japanese;
     };
     const Env rows[] = {
+        {"", "", "", "", false},
         {"", "", "", "ja_JP.UTF-8", true},
         {"", "", "", "en_US.UTF-8", false},
         {"", "", "", "C", false},
@@ -222,17 +236,16 @@ TEST(CommandLine, JapaneseWhereTheLocaleIsJapanese) {
         {"ja:en", "", "", "en_US.UTF-8", true},
         {"en", "", "", "ja_JP.UTF-8", false},
         {"ja", "", "", "C", false},
-        {"", "", "", "", false},
     };
+    std::optional<bool> displayLanguage;
     for (const Env& e : rows) {
         qputenv("LANGUAGE", e.language);
         qputenv("LC_ALL", e.all);
         qputenv("LC_MESSAGES", e.messages);
         qputenv("LANG", e.lang);
-        EXPECT_EQ(JapaneseLocale(), e.japanese) << e.language << " " << e.all << " " << e.messages << " " << e.lang;
+        if (!displayLanguage) displayLanguage = JapaneseLocale();
+        EXPECT_EQ(JapaneseLocale(), kLinux ? e.japanese : *displayLanguage)
+            << e.language << " " << e.all << " " << e.messages << " " << e.lang;
     }
-    qputenv("LANGUAGE", saved[0]);
-    qputenv("LC_ALL", saved[1]);
-    qputenv("LC_MESSAGES", saved[2]);
-    qputenv("LANG", saved[3]);
+    for (int i = 0; i < 4; ++i) qputenv(vars[i], saved[i]);
 }

@@ -19,6 +19,7 @@
 #include "support/other_program.h"
 #include "support/reading_open.h"
 #include "support/temp_root.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST(LockAcrossProcesses, ALockFileAnotherProgramHoldsWithTheSystemsLockIsThatPr
     const QString lock = JobLockPath(job);
     QProcess other;
     other.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hold_file_lock")), {lock});
-    ASSERT_TRUE(other.waitForStarted(30000)) << other.errorString().toStdString();
-    ASSERT_TRUE(other.waitForReadyRead(30000));
+    ASSERT_TRUE(other.waitForStarted(kPatienceMs)) << other.errorString().toStdString();
+    ASSERT_TRUE(other.waitForReadyRead(kPatienceMs));
     const QByteArray said = other.readLine().trimmed();
     if (said == "none") GTEST_SKIP() << "this file system takes no lock";
     ASSERT_EQ(said, "locked");
@@ -86,7 +87,7 @@ TEST(LockAcrossProcesses, ALockFileAnotherProgramHoldsWithTheSystemsLockIsThatPr
                   .arg(FileMessages::LockFileText(QStringLiteral("J"))));
     EXPECT_EQ(bytesIn(lock), "held by another process\n");
     other.kill();
-    other.waitForFinished(30000);
+    other.waitForFinished(kPatienceMs);
 }
 
 TEST(LockAcrossProcesses, ALockFileAnotherProgramHasOpenForItselfAloneIsThatProgramsAtOnce) {

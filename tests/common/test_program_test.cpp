@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/patience.h"
+
 // The test programs' own main(), as the README runs one alone: whatever it
 // makes in the temporary folder is gone when it ends, and a TMPDIR that is
 // not there sends nothing to the root folder.
@@ -40,7 +42,7 @@ TEST(TestProgram, LeavesNothingInTheTemporaryFolder) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(scratch.path());
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(kPatienceMs));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         const QString said = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << said.toStdString();

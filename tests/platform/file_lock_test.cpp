@@ -23,6 +23,7 @@
 #include "platform/file_status.h"
 #include "platform/process.h"
 #include "support/exclusive_open.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -232,13 +233,13 @@ public:
     explicit Holder(const QString& file) {
         const QString program = QFileInfo(platform::OwnProgramPath()).dir().filePath(QStringLiteral("hold_file_lock"));
         process.start(program, {file});
-        if (process.waitForStarted(30000) && process.waitForReadyRead(30000)) said = process.readLine().trimmed();
+        if (process.waitForStarted(kPatienceMs) && process.waitForReadyRead(kPatienceMs)) said = process.readLine().trimmed();
     }
     ~Holder() { kill(); }
     void kill() {
         if (process.state() == QProcess::NotRunning) return;
         process.kill();
-        process.waitForFinished(30000);
+        process.waitForFinished(kPatienceMs);
     }
 
     QProcess process;

@@ -22,6 +22,7 @@
 #include "shell_fixture.h"
 #include "system_calls.h"
 #include "file_attribute.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ TEST(ProgramStart, MessagesShowWhatNoFontDrawsByItsCode) {
     env.insert(QString::fromLatin1(kProgramStartedVariable), QDir(scratch.path()).filePath(QStringLiteral("data")));
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramStarted.ShowsCharacters")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(kPatienceMs));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
     const QString code = QStringLiteral("［U+%1］").arg(QString::number(uint(c), 16).toUpper());

@@ -34,6 +34,7 @@
 #include "file_attribute.h"
 #include "support/road.h"
 #include "test_form_shell.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ Utf8SaveTest::StartedAgain Utf8SaveTest::startAgain(const QStringList& jobs, Ite
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StartedAgainTest.PicksEachJob")});
     StartedAgain out;
-    out.ran = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    out.ran = p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
         if (line.startsWith(QStringLiteral("@@shows\t"))) out.shows << line.mid(8);
         if (line.startsWith(QStringLiteral("@@said\t"))) out.said << line.mid(7);

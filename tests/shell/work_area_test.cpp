@@ -7,6 +7,7 @@
 #include "items/framework/item_registry.h"
 #include "job/job_file.h"
 #include "shell_fixture.h"
+#include "support/patience.h"
 
 namespace {
 // Whether the whole widget lies inside the work area's viewport.
@@ -92,7 +93,7 @@ TEST_F(ShellTest, FormsHiddenOrShownUnderADialogTakeInputOnceItCloses) {
     dialog.exec();
     ASSERT_TRUE(visible(purlins));
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kPatienceMs));
 
     for (ItemForm* f : {purlins, girts}) {
         choose(f == purlins ? ItemId::Moya : ItemId::Doubuti);

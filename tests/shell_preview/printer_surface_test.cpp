@@ -46,6 +46,7 @@
 #include "print_on_small_disk.h"
 #include "support/print_until_killed.h"
 #include "support/transcript.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -708,14 +709,14 @@ TEST(PrinterSurface, APrintKilledPartwayLeavesNothingOnceTheNextIsDone) {
     env.insert(QString::fromLatin1(kPrintUntilKilledVariable), path);
     other.setProcessEnvironment(env);
     other.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(other.waitForStarted(10000));
+    ASSERT_TRUE(other.waitForStarted(kPatienceMs));
     QByteArray said;
-    while (!said.contains('\n') && other.waitForReadyRead(30000)) said += other.readAllStandardOutput();
+    while (!said.contains('\n') && other.waitForReadyRead(kPatienceMs)) said += other.readAllStandardOutput();
     ASSERT_TRUE(said.startsWith("printing ")) << said.toStdString();
     EXPECT_GT(said.mid(9).trimmed().toLongLong(), 0) << said.toStdString();
     EXPECT_EQ(shown(), QStringList{u("sheet.pdf")});
     other.kill();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.waitForFinished(kPatienceMs));
     EXPECT_EQ(shown(), QStringList{u("sheet.pdf")});
     if (!kLinux) {
         const QRegularExpression hidden(QStringLiteral("^sheet\\.pdf\\.[0-9a-f]{8}\\.tmp$"));

@@ -17,6 +17,7 @@
 #include "shell/start_screen.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_root.h"
+#include "support/patience.h"
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -38,7 +39,7 @@ protected:
         main->previews().previews().setPageMetricsSource(A4PageMetrics);
         main->Load();
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kPatienceMs));
     }
     void TearDown() override {
         main.reset();

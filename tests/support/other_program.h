@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "support/patience.h"
+
 inline constexpr char kHoldLockVariable[] = "VARDENEL_HOLD_LOCK";
 
 class OtherProgram {
@@ -24,8 +26,8 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
     // Waits until it holds the lock or has been refused; whether it holds it.
     bool settle() {
-        if (!p_.waitForStarted(10000)) return false;
-        while (!said_.contains("locked") && !said_.contains("refused") && p_.waitForReadyRead(10000))
+        if (!p_.waitForStarted(kPatienceMs)) return false;
+        while (!said_.contains("locked") && !said_.contains("refused") && p_.waitForReadyRead(kPatienceMs))
             said_ += p_.readAllStandardOutput();
         locked_ = said_.contains("locked") && p_.state() == QProcess::Running;
         return locked_;
@@ -35,14 +37,14 @@ public:
     // Leaves the job, as its window would, and lives on.
     bool leave() {
         p_.write("leave\n");
-        while (!said_.contains("left") && p_.waitForReadyRead(10000)) said_ += p_.readAllStandardOutput();
+        while (!said_.contains("left") && p_.waitForReadyRead(kPatienceMs)) said_ += p_.readAllStandardOutput();
         return said_.contains("left");
     }
     // Ends at once (SIGKILL), leaving its lock file behind as a crash would.
     void kill() {
         if (p_.state() == QProcess::NotRunning) return;
         p_.kill();
-        p_.waitForFinished(10000);
+        p_.waitForFinished(kPatienceMs);
     }
 
 private:

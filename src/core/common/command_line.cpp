@@ -4,6 +4,7 @@
 
 #include "common/shown_path.h"
 #include "common/ui_seam.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -123,33 +124,13 @@ QString ProgramRelease() { return QStringLiteral(VARDENEL_RELEASE); }
 
 QString ReleaseLine() { return QStringLiteral("リリース ") + ProgramRelease(); }
 
-bool JapaneseLocale() {
-    // As gettext chooses a message catalogue; read here, before Qt caches the
-    // system locale.
-    QString locale;
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        locale = qEnvironmentVariable(v);
-        if (!locale.isEmpty()) break;
-    }
-    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX") ||
-        locale.startsWith(QLatin1String("C.")))
-        return false;
-    const QString first = qEnvironmentVariable("LANGUAGE").section(QLatin1Char(':'), 0, 0);
-    const QString name = first.isEmpty() ? locale : first;
-    return name == QLatin1String("ja") || name.startsWith(QLatin1String("ja_")) ||
-           name.startsWith(QLatin1String("ja.")) || name.startsWith(QLatin1String("ja@"));
-}
+bool JapaneseLocale() { return platform::JapaneseMessages(); }
 
 bool WindowCanBeShown(const QString& platform) {
     QString p = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
     // "xcb:option", "wayland;xcb": the first plugin Qt tries.
     p = p.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (p.isEmpty()) return x11 || wayland;
-    if (p == QLatin1String("xcb")) return x11;
-    if (p.startsWith(QLatin1String("wayland"))) return wayland;
-    return false;
+    return platform::PluginShowsWindows(p);
 }
 
 CommandLineAnswer ReadCommandLine(const QStringList& args, bool ja) {

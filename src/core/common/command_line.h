@@ -19,13 +19,14 @@ struct CommandLineAnswer {
 // args as main() gets them, the program's name first. japanese: the texts
 // in Japanese, else in English.
 CommandLineAnswer ReadCommandLine(const QStringList& args, bool japanese);
-// Whether the user's locale asks for Japanese messages (LC_ALL, LC_MESSAGES,
-// LANG, and LANGUAGE unless the locale is C).
+// Whether the user asks for Japanese messages: on Linux the locale (LC_ALL,
+// LC_MESSAGES, LANG, and LANGUAGE unless the locale is C), on Windows the
+// display language (platform::JapaneseMessages).
 bool JapaneseLocale();
 // Whether Qt can show a window on platform (the "-platform" given, else
-// QT_QPA_PLATFORM): a platform that shows windows, with its display named in
-// the environment. Where it cannot, QApplication would end the process, or a
-// message box would wait for a click nobody can give.
+// QT_QPA_PLATFORM): a platform that shows windows here, on Linux with its
+// display named in the environment. Where it cannot, QApplication would end
+// the process, or a message box would wait for a click nobody can give.
 bool WindowCanBeShown(const QString& platform);
 // "1.08": the version the version box's first line shows, as designed.
 QString ProgramVersion();

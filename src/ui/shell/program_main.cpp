@@ -9,6 +9,7 @@
 #include "common/state.h"
 #include "common/text_encoding.h"
 #include "common/textfile.h"
+#include "platform/program_start.h"
 #include "shell/main_window.h"
 #include "shell/page_surface.h"
 #include "shell/program_icon.h"
@@ -62,7 +63,7 @@ int ProgramMain(QApplication& app, const CommandLineAnswer& line, const std::fun
 int ProgramMain(QApplication& app, const std::function<void(MDIForm1&)>& started) {
     const CommandLineAnswer line = ReadCommandLine(QCoreApplication::arguments(), true);
     if (line.action != CommandLineAnswer::Action::Start) {
-        std::fputs(line.text.toLocal8Bit().constData(), stderr);
+        platform::PrintText(platform::Stream::Err, line.text);
         return 2;
     }
     return ProgramMain(app, line, started);

@@ -12,6 +12,7 @@
 #include "items/item_list.h"
 #include "support/app_fixture.h"
 #include "support/road.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -162,14 +163,14 @@ TEST_F(CaseFocus, TheCaretPutAtTheStartAfterAMessageStaysWhenTheWindowBecomesAct
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
     f->cmd("cmd1")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("入力値が大きすぎるか小さすぎるため、計算できません。"));
     ASSERT_FALSE(span->hasFocus());
 
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kPatienceMs));
     QCoreApplication::processEvents();
     ASSERT_TRUE(span->hasFocus());
     EXPECT_FALSE(span->hasSelectedText()) << span->selectedText().toStdString();

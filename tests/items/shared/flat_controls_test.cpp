@@ -18,6 +18,7 @@
 
 #include "common/fonts.h"
 #include "items/framework/controls.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Bench {
         window.resize(400, 300);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kPatienceMs));
     }
 };
 

@@ -30,6 +30,7 @@
 #include "support/registry_rows.h"
 #include "support/road.h"
 #include "support/transcript.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -824,11 +825,19 @@ protected:
         if (noLinks) env.insert(QStringLiteral("VARDENEL_CUT_NO_LINKS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CutSaves.Child")});
-        // Only a child that hangs fails here: under Wine on a loaded machine
-        // a child's start alone has taken most of a minute.
-        if (!p.waitForFinished(300000)) return -1;
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const bool ended = p.waitForFinished(kPatienceMs);
+        const bool normal = ended && p.exitStatus() == QProcess::NormalExit;
+        // How the child ended and what it said, for the failure an end not
+        // looked for gives: a crash, a start refused, a hang.
+        childSaid = QStringLiteral("\nthe child %1 (%2, exit code 0x%3)\n%4%5")
+                        .arg(!ended ? QStringLiteral("did not end") : normal ? QStringLiteral("ended") : QStringLiteral("crashed"),
+                             p.errorString(), QString::number(uint(p.exitCode()), 16),
+                             QString::fromLocal8Bit(p.readAllStandardOutput().right(8000)),
+                             QString::fromLocal8Bit(p.readAllStandardError().right(8000)))
+                        .toStdString();
+        return normal ? p.exitCode() : -1;
     }
+    std::string childSaid;
     // The job reopened as the engineer would after the crash: it reads
     // wholly as before or wholly as after, each slot's caption and tick
     // agreeing with its record, with nothing of the cut write left. A cut
@@ -887,13 +896,13 @@ protected:
         }
         QTemporaryDir scratch;
         const QString done = QDir(scratch.path()).filePath(QStringLiteral("done"));
-        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never"), captions, noLinks), 0);
+        ASSERT_EQ(run(before, done, item, command, QStringLiteral("never"), captions, noLinks), 0) << childSaid;
         std::map<QString, QByteArray> after = JobFiles(done);
         after.erase(QStringLiteral("./J.lock"));
         ASSERT_FALSE(after == before);
         if (!everyStep) {
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("cut"));
-            ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7);
+            ASSERT_EQ(run(before, dir, item, command, QStringLiteral("job-rename")), 7) << childSaid;
             ASSERT_NO_FATAL_FAILURE(reopenAndCheck(row, dir, command, before, after, std::string(row.name()) + " " + command));
             return;
         }
@@ -901,7 +910,7 @@ protected:
             ASSERT_LT(k, 200);
             const QString dir = QDir(scratch.path()).filePath(QString::number(k));
             const int code = run(before, dir, item, command, QString::number(k), captions, noLinks);
-            ASSERT_TRUE(code == 7 || code == 0) << "step " << k << " exit " << code;
+            ASSERT_TRUE(code == 7 || code == 0) << "step " << k << " exit " << code << childSaid;
             if (code == 0) {
                 EXPECT_GT(k, noLinks ? 20 : 10) << "every step of the command was cut";
                 break;
@@ -995,7 +1004,7 @@ TEST_F(CutSaves, AJobFileEditedByHandAfterACutStoreOrDeleteIsKeptWithItsEarlierV
             const std::string where = std::string(command) + " step " + std::to_string(k);
             const QString dir = QDir(scratch.path()).filePath(QStringLiteral("%1%2").arg(command).arg(k));
             const int code = run(before, dir, static_cast<int>(row.id), command, QString::number(k));
-            ASSERT_TRUE(code == 7 || code == 0) << where << " exit " << code;
+            ASSERT_TRUE(code == 7 || code == 0) << where << " exit " << code << childSaid;
             if (code == 0) break;
             const QString jobFile = QDir(dir).filePath(QStringLiteral("J"));
             const bool journal = QFile::exists(jobFile + QStringLiteral(".commit"));

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "items/framework/controls.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(TextBoxFocus, SelectsTheWholeTextWhateverBringsTheFocus) {
     box->setText(QStringLiteral("12.5"));
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatienceMs));
     for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ShortcutFocusReason,
                                          Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
         from->setFocus(Qt::OtherFocusReason);
@@ -50,7 +51,7 @@ TEST(TextBoxFocus, KeysTypedAheadOfTheFocusAreKept) {
     };
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatienceMs));
     box->setText(QStringLiteral("12.5"));
     from->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
@@ -82,7 +83,7 @@ TEST(TextBoxFocus, TextPutInAfterTheFocusIsSelectedUntilTheEngineerActs) {
     box->move(0, 40);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatienceMs));
     box->setFocus(Qt::OtherFocusReason);
     for (const QString& text : {QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("12.5")}) {
         box->setText(text);
@@ -124,7 +125,7 @@ TEST(TextBoxFocus, TheEngineersInputOrACaretPutByCodeEndsTheWholeSelection) {
     auto* box = new TextBox(&window);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatienceMs));
     const auto commit = [box](const QString& text) {
         QInputMethodEvent e;
         e.setCommitString(text);
