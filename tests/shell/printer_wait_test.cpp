@@ -15,17 +15,15 @@
 #include <chrono>
 #include <cstdio>
 
-#include "common/command_line.h"
 #include "fake_printer_server.h"
 #include "items/framework/item_form.h"
 #include "shell/navigator.h"
 #include "shell/page_surface.h"
 #include "shell/preview_host.h"
 #include "shell/preview_window.h"
-#include "shell/program_main.h"
 #include "shell_fixture.h"
 #include "support/linux_only.h"
-#include "support/test_main.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -49,34 +47,24 @@ const QByteArray kJobWithPurlins =
 // Drives the program as the engineer does: picks the job "A", enters it,
 // chooses 母屋, clicks 表示, then 全頁印刷, answers what the print asks, and
 // chooses 終了. Each step is told on standard output as it is done.
-class PrintRightAfterPick : public QObject {
+class PrintRightAfterPick : public ProgramDriver {
 public:
-    PrintRightAfterPick(MDIForm1& main, QString pdf) : QObject(&main), main_(main), pdf_(std::move(pdf)) {
-        connect(&poll_, &QTimer::timeout, this, [this] { tick(); });
-        poll_.start(10);
-    }
+    PrintRightAfterPick(MDIForm1& main, QString pdf) : ProgramDriver(main), pdf_(std::move(pdf)) {}
 
 private:
     static void say(const QByteArray& what) {
         std::printf("@@%s\n", what.constData());
         std::fflush(stdout);
     }
-    void tick() {
+    void tick() override {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             answer(modal);
             return;
         }
         switch (step_) {
-            case 0: {
-                Form19* start = main_.form19();
-                if (!start || !start->isVisible() || start->File1()->count() == 0) return;
-                start->opt2()->setValue(true);
-                QListWidget* list = start->File1();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-                QTest::mouseClick(start->control(QStringLiteral("cmd1")), Qt::LeftButton);
-                step_ = 1;
+            case 0:
+                if (pickFirstJob()) step_ = 1;
                 return;
-            }
             case 1:
                 if (!main_.form2() || !main_.form2()->isVisible()) return;
                 say("entered");
@@ -132,9 +120,7 @@ private:
         modal->close();
     }
 
-    MDIForm1& main_;
     QString pdf_;
-    QTimer poll_;
     int step_ = 0;
 };
 
@@ -145,12 +131,7 @@ TEST(PrintRightAfterPickRun, TheProgram) {
     const QString data = qEnvironmentVariable(kWaitDataVariable);
     if (data.isEmpty()) GTEST_SKIP() << "run by the test of the printer system that does not answer";
     const QString pdf = qEnvironmentVariable(kWaitPdfVariable);
-    const CommandLineAnswer line = ReadCommandLine({QStringLiteral("vardenel"), QStringLiteral("--data"), data}, true);
-    const int rc = ProgramMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), line,
-                               [pdf](MDIForm1& main) { new PrintRightAfterPick(main, pdf); });
-    std::printf("@@returned %d\n", rc);
-    std::fflush(stdout);
-    EXPECT_EQ(rc, 0);
+    RunProgramDriven(data, [pdf](MDIForm1& main) { new PrintRightAfterPick(main, pdf); });
 }
 
 // A job picked and entered starts the question to the printer system; 表示
@@ -194,19 +175,11 @@ TEST(PrinterSystem, ThePreviewAndThePrintNeverWaitOnAServerThatDoesNotAnswer) {
             ASSERT_TRUE(printers.listening());
 
             QProcess program;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const char* gtest :
-                 {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
-                env.remove(QString::fromLatin1(gtest));
+            QProcessEnvironment env = ProgramRunEnvironment(socket);
             env.insert(QString::fromLatin1(kWaitDataVariable), data);
             env.insert(QString::fromLatin1(kWaitPdfVariable), pdf);
-            // The program asks this server, and keeps it (see RunTestProgram).
-            env.insert(QStringLiteral("CUPS_SERVER"), socket);
-            env.insert(QString::fromLatin1(kNoPrintersVariable), socket);
-            program.setProcessEnvironment(env);
             program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            program.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--gtest_filter=PrintRightAfterPickRun.TheProgram")});
+            StartProgramRun(program, env, "PrintRightAfterPickRun.TheProgram");
             ASSERT_TRUE(program.waitForStarted(10000));
             // What the program said, each line with how many connections
             // the server had answered or closed when the line was read.

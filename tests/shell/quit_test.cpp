@@ -11,13 +11,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "common/command_line.h"
-#include "shell/page_surface.h"
-#include "shell/program_main.h"
-#include "shell_fixture.h"
 #include "fake_printer_server.h"
+#include "shell/page_surface.h"
+#include "shell_fixture.h"
 #include "support/linux_only.h"
-#include "support/test_main.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -38,15 +36,12 @@ QWidget* shownChild(MDIForm1& main, const char* name) {
 // Drives the program as the engineer does: picks the job "A" for
 // recalculation, enters it, and once the printer system has been reached
 // (and has not answered) chooses 終了, or closes the window, and answers はい.
-class QuitAfterPick : public QObject {
+class QuitAfterPick : public ProgramDriver {
 public:
-    QuitAfterPick(MDIForm1& main, QString asked) : QObject(&main), main_(main), asked_(std::move(asked)) {
-        connect(&poll_, &QTimer::timeout, this, [this] { tick(); });
-        poll_.start(10);
-    }
+    QuitAfterPick(MDIForm1& main, QString asked) : ProgramDriver(main), asked_(std::move(asked)) {}
 
 private:
-    void tick() {
+    void tick() override {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
                 if (step_ != 3) std::printf("@@unexpected message: %s\n", qPrintable(box->text()));
@@ -58,16 +53,9 @@ private:
             return;
         }
         switch (step_) {
-            case 0: {
-                Form19* start = main_.form19();
-                if (!start || !start->isVisible() || start->File1()->count() == 0) return;
-                start->opt2()->setValue(true);
-                QListWidget* list = start->File1();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-                QTest::mouseClick(start->control(QStringLiteral("cmd1")), Qt::LeftButton);
-                step_ = 1;
+            case 0:
+                if (pickFirstJob()) step_ = 1;
                 return;
-            }
             case 1:
                 if (!shownChild(main_, "Form2")) return;
                 std::printf("@@entered\n");
@@ -90,9 +78,7 @@ private:
         }
     }
 
-    MDIForm1& main_;
     QString asked_;
-    QTimer poll_;
     int step_ = 0;
 };
 
@@ -103,12 +89,7 @@ TEST(QuitAfterPickRun, TheProgram) {
     const QString data = qEnvironmentVariable(kQuitDataVariable);
     if (data.isEmpty()) GTEST_SKIP() << "run by the test of 終了 while the printer system is asked";
     const QString asked = qEnvironmentVariable(kQuitAskedVariable);
-    const CommandLineAnswer line = ReadCommandLine({QStringLiteral("vardenel"), QStringLiteral("--data"), data}, true);
-    const int rc = ProgramMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), line,
-                               [asked](MDIForm1& main) { new QuitAfterPick(main, asked); });
-    std::printf("@@returned %d\n", rc);
-    std::fflush(stdout);
-    EXPECT_EQ(rc, 0);
+    RunProgramDriven(data, [asked](MDIForm1& main) { new QuitAfterPick(main, asked); });
 }
 
 // A job picked and entered starts the question to the printer system; 終了
@@ -147,19 +128,11 @@ TEST(ProgramEnd, QuitRightAfterAPickEndsWhateverThePrinterSystemDoes) {
             ASSERT_TRUE(printers.listening());
 
             QProcess program;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const char* gtest :
-                 {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
-                env.remove(QString::fromLatin1(gtest));
+            QProcessEnvironment env = ProgramRunEnvironment(socket);
             env.insert(QString::fromLatin1(kQuitDataVariable), data);
             env.insert(QString::fromLatin1(kQuitAskedVariable), asked);
             if (byClose) env.insert(QString::fromLatin1(kQuitByCloseVariable), QStringLiteral("1"));
-            // The program asks this server, and keeps it (see RunTestProgram).
-            env.insert(QStringLiteral("CUPS_SERVER"), socket);
-            env.insert(QString::fromLatin1(kNoPrintersVariable), socket);
-            program.setProcessEnvironment(env);
-            program.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--gtest_filter=QuitAfterPickRun.TheProgram")});
+            StartProgramRun(program, env, "QuitAfterPickRun.TheProgram");
             ASSERT_TRUE(program.waitForStarted(10000));
             QByteArray said;
             while (!said.contains("@@quit") && program.waitForReadyRead(60000)) said += program.readAllStandardOutput();

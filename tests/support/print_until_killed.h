@@ -27,6 +27,27 @@ inline constexpr char kPrintKilledAtStepVariable[] = "VARDENEL_PRINT_KILLED_AT_S
 // The status of a print so ended.
 inline constexpr int kKilledAtStepStatus = 37;
 
+// What an earlier print left at the PDF's name, for a print over it.
+inline constexpr char kEarlierPdf[] = "%PDF-1.4 the sheets printed before\n%%EOF\n";
+
+// A write seam's hook: the file written under a name beside it, as where
+// the folder's file system has no unnamed file.
+inline bool NoUnnamedFile(const QString&, WriteStep step, int) {
+    if (step != WriteStep::Unnamed) return true;
+    errno = EOPNOTSUPP;
+    return false;
+}
+
+// Twenty pages of forty lines: long enough that the file is partly written
+// while its pages are on their way.
+inline void PrintLongJob(PrinterSurface& s) {
+    for (int page = 0; page < 20; ++page) {
+        if (page) s.NewPage();
+        for (int line = 0; line < 40; ++line)
+            s.PrintText(QStringLiteral("§1.母屋の設計 %1-%2").arg(page).arg(line));
+    }
+}
+
 inline std::unique_ptr<QPrinter> PdfPrinterFor(const QString& pdf) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -43,16 +64,12 @@ inline std::optional<int> PrintKilledAtStep() {
     const bool named = asked.section(QLatin1Char(' '), 1, 1) == QLatin1String("1");
     const QString pdf = asked.section(QLatin1Char(' '), 2);
     int steps = 0;
-    SetWriteFaultHook([&steps, at, named](const QString&, WriteStep step, int) {
+    SetWriteFaultHook([&steps, at, named](const QString& path, WriteStep step, int index) {
         if (++steps == at) {
             std::fflush(stdout);
             std::_Exit(kKilledAtStepStatus);
         }
-        if (named && step == WriteStep::Unnamed) {
-            errno = EOPNOTSUPP;
-            return false;
-        }
-        return true;
+        return !named || NoUnnamedFile(path, step, index);
     });
     {
         PrinterSurface s(PdfPrinterFor(pdf));
@@ -82,27 +99,21 @@ inline std::optional<int> PrintUntilKilled() {
     if (pdf.isEmpty()) return std::nullopt;
     const bool named = qEnvironmentVariableIsSet(kPrintUntilKilledNamedVariable);
     const bool heldAtRename = qEnvironmentVariableIsSet(kPrintHeldAtRenameVariable);
-    SetWriteFaultHook([named, heldAtRename](const QString&, WriteStep step, int) {
+    SetWriteFaultHook([named, heldAtRename](const QString& path, WriteStep step, int index) {
         if (heldAtRename && step == WriteStep::Rename) {
             std::puts("renaming");
             std::fflush(stdout);
             char line[16];
             if (!std::fgets(line, sizeof line, stdin)) std::_Exit(1);
         }
-        if (!named || step != WriteStep::Unnamed) return true;
-        errno = EOPNOTSUPP;
-        return false;
+        return !named || NoUnnamedFile(path, step, index);
     });
     PrinterSurface s(PdfPrinterFor(pdf));
     if (!s.ok()) {
         std::puts("refused");
         return 1;
     }
-    for (int page = 0; page < 20; ++page) {
-        if (page) s.NewPage();
-        for (int line = 0; line < 40; ++line)
-            s.PrintText(QStringLiteral("§1.母屋の設計 %1-%2").arg(page).arg(line));
-    }
+    PrintLongJob(s);
     // The pages done so far lie in the file the printer writes.
     const QFileInfo file(s.printer()->outputFileName());
     const long written = file.exists() ? long(file.size()) : -1;

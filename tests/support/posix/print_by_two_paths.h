@@ -16,17 +16,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include "common/textfile.h"
+#include "mount_space.h"
 #include "shell/printer_surface.h"
 #include "support/print_until_killed.h"
 
@@ -51,8 +46,7 @@ inline std::optional<int> PrintByTwoPaths() {
     };
     if (renaming) {
         QFile earlier(scratch.filePath(QStringLiteral("real/first.pdf")));
-        if (!earlier.open(QIODevice::WriteOnly) || earlier.write("%PDF-1.4 the sheets printed before\n%%EOF\n") < 0)
-            return 1;
+        if (!earlier.open(QIODevice::WriteOnly) || earlier.write(kEarlierPdf) < 0) return 1;
     }
     const QString secondOn = firstOn == QLatin1String("real") ? QStringLiteral("over") : QStringLiteral("real");
     // Both written under a name beside the PDF, as where the folder's file
@@ -78,11 +72,7 @@ inline std::optional<int> PrintByTwoPaths() {
         report += "first " + line();
     }
     report += "before " + entries();
-    SetWriteFaultHook([](const QString&, WriteStep step, int) {
-        if (step != WriteStep::Unnamed) return true;
-        errno = EOPNOTSUPP;
-        return false;
-    });
+    SetWriteFaultHook(NoUnnamedFile);
     {
         PrinterSurface s(PdfPrinterFor(scratch.filePath(secondOn + QStringLiteral("/second.pdf"))));
         s.PrintText(QStringLiteral("§1.母屋の設計"));
@@ -109,45 +99,20 @@ struct TwoPathsPrint {
 // here), the first through the path named (real or over), at the stage
 // named (writing or renaming).
 inline TwoPathsPrint PrintByTwoPathsIn(const QString& scratch, const char* firstOn, const char* stage) {
-    constexpr int kNotMounted = 77;
     TwoPathsPrint out;
     const QDir dir(scratch);
     for (const char* f : {"real", "over", "lower", "work"}) dir.mkpath(QString::fromLatin1(f));
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kTwoPathsVariable),
                QStringLiteral("%1 %2 %3").arg(scratch, QString::fromLatin1(firstOn), QString::fromLatin1(stage)));
-    p.setProcessEnvironment(env);
     const auto at = [&dir](const char* f) { return QFile::encodeName(dir.filePath(QString::fromLatin1(f))).toStdString(); };
-    p.setChildProcessModifier([over = at("over"), options = "lowerdir=" + at("lower") + ",upperdir=" + at("real") +
-                                                             ",workdir=" + at("work")] {
-        const char* step = "unshare";
-        bool done = ::unshare(CLONE_NEWNS) == 0;
-        if (done) {
-            step = "mount --make-rprivate /";
-            done = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        }
-        if (done) {
-            step = "mount -t overlay";
-            done = ::mount("overlay", over.c_str(), "overlay", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        }
-        if (done) return;
-        const std::string why = std::string(step) + ": " + std::strerror(errno);
-        if (::write(STDERR_FILENO, why.data(), why.size()) < 0) {
-        }
-        ::_exit(kNotMounted);
-    });
-    p.start(QCoreApplication::applicationFilePath(), {});
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished(10000);
-        out.said = QStringLiteral("the printing program did not end");
+    const MountSpaceRun run =
+        RunInMountSpace(env, "overlay", dir.filePath(QStringLiteral("over")),
+                        "lowerdir=" + at("lower") + ",upperdir=" + at("real") + ",workdir=" + at("work"), 120000);
+    if (!run.unmounted.isEmpty()) {
+        out.unmounted = run.unmounted;
         return out;
     }
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == kNotMounted) {
-        out.unmounted = QString::fromLocal8Bit(p.readAllStandardError());
-        return out;
-    }
-    out.said = QString::fromUtf8(p.readAllStandardOutput());
+    out.said = run.ended ? QString::fromUtf8(run.said) : QStringLiteral("the printing program did not end");
     return out;
 }
