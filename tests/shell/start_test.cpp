@@ -187,15 +187,19 @@ TEST_F(ShellTest, ANewJobNamedAsAHiddenJobFileSaysSoAndHowToShowIt) {
                   QStringLiteral("その件名は既に使われています。\n"
                                  "件名のファイル「%1」は隠しファイルのため、一覧に表示されていません。\n"
                                  "別の件名を入力してください。この件名の計算データを開くときは、エクスプローラーで隠しファイルを表示し、"
-                                 "ファイル「%1」のプロパティで「隠しファイル」のチェックを外してから、"
+                                 "ファイル「%1」のプロパティで「隠しファイル」のチェックを外し、Vardenel を起動し直してから、"
                                  "「既計算建物の再計算」でこの件名を選んでください。")
                       .arg(QDir::toNativeSeparators(root->file("Ab"))));
         EXPECT_TRUE(visible(start()));
         EXPECT_EQ(QDir(root->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ab")});
     }
     ASSERT_TRUE(SetHiddenAttribute(root->file("Ab"), false));
+    // The list is read when the start screen loads, at the next start: a
+    // click of 既計算建物の再計算 alone does not read it again.
     start()->opt2()->setValue(true);
-    start()->RefreshList();
+    EXPECT_EQ(start()->File1()->count(), 0);
+    start()->Load();
+    start()->opt2()->setValue(true);
     ASSERT_EQ(start()->File1()->count(), 1);
     ui.shown.clear();
     start()->File1()->setCurrentRow(0);

@@ -355,7 +355,7 @@ QString JobNameTakenByHiddenFile(const QString& path) {
     return JobNameTaken() +
            QStringLiteral("\n件名のファイル「%1」は隠しファイルのため、一覧に表示されていません。\n"
                           "別の件名を入力してください。この件名の計算データを開くときは、エクスプローラーで隠しファイルを表示し、"
-                          "ファイル「%1」のプロパティで「隠しファイル」のチェックを外してから、"
+                          "ファイル「%1」のプロパティで「隠しファイル」のチェックを外し、Vardenel を起動し直してから、"
                           "「既計算建物の再計算」でこの件名を選んでください。")
                .arg(ShownPath(path));
 }
